@@ -1,0 +1,42 @@
+# make run    - install what is missing, build, start orv
+# make chess  - the same, then start the chess program
+# make test   - install, build, run every test (loopback-only network)
+# make bench  - build and run the benchmarks
+# make fuzz   - build the fuzz targets with clang and libFuzzer
+BUILD ?= build
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps configure build run chess test bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD)
+
+run: build
+	$(BUILD)/orv
+
+chess: build
+	$(BUILD)/chess
+
+test: build
+	scripts/run-tests $(BUILD)
+
+bench: build
+	scripts/run-bench $(BUILD)
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DORV_FUZZ=ON -DORV_BUILD_UI=OFF -DORV_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,6 @@
+#include "mainwin/ui/MainDlg.h"
+
+CMainDlg::CMainDlg(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle("Orvane");
+  resize(900, 600);
+}

@@ -1,0 +1,47 @@
+#include "platform/ui/QtPrompt.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "platform/ui/TextCodec.h"
+
+PromptAnswer QtPrompt::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
+                           PromptIcon icon) {
+  QMessageBox box(m_parent);
+  box.setWindowTitle(ToQString(caption));
+  box.setText(ToQString(text));
+  switch (icon) {
+    case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case PromptIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case PromptIcon::None: break;
+  }
+  switch (buttons) {
+    case PromptButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case PromptButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case PromptButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case PromptButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes: return PromptAnswer::Yes;
+    case QMessageBox::No: return PromptAnswer::No;
+    case QMessageBox::Cancel: return PromptAnswer::Cancel;
+    default: return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
+  }
+}
+
+std::optional<std::string> QtPrompt::AskValue(const std::string& caption, const std::string& prompt,
+                                              const std::string& initial) {
+  bool ok = false;
+  QString value = QInputDialog::getText(m_parent, ToQString(caption), ToQString(prompt), QLineEdit::Normal,
+                                        ToQString(initial), &ok);
+  if (!ok) return std::nullopt;
+  return FromQString(value);
+}
+
+void QtPrompt::Notice(const std::string& text, const std::string& caption) {
+  if (m_sink) m_sink(ToQString(text));
+}

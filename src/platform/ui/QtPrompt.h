@@ -1,0 +1,24 @@
+#pragma once
+#include <QWidget>
+#include <QPointer>
+
+#include "platform/Prompt.h"
+
+// Prompt through Qt message boxes and an input dialog. Notices go to a
+// callback (the main window's status bar) so they never block.
+class QtPrompt final : public Prompt {
+ public:
+  explicit QtPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
+  void SetParent(QWidget* parent) { m_parent = parent; }
+  void SetNoticeSink(std::function<void(const QString&)> sink) { m_sink = std::move(sink); }
+
+  PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
+                   PromptIcon icon) override;
+  std::optional<std::string> AskValue(const std::string& caption, const std::string& prompt,
+                                      const std::string& initial) override;
+  void Notice(const std::string& text, const std::string& caption) override;
+
+ private:
+  QPointer<QWidget> m_parent;
+  std::function<void(const QString&)> m_sink;
+};
