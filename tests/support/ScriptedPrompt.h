@@ -1,0 +1,44 @@
+#pragma once
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Prompt.h"
+
+// Prompt for tests: records every question and answers from a script
+// (default: Ok / Yes for questions, nothing for values).
+class ScriptedPrompt final : public Prompt {
+ public:
+  struct Shown {
+    std::string text;
+    std::string caption;
+    PromptButtons buttons;
+    PromptIcon icon;
+  };
+
+  PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
+                   PromptIcon icon) override {
+    shown.push_back({text, caption, buttons, icon});
+    if (!answers.empty()) {
+      PromptAnswer a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    return buttons == PromptButtons::Ok || buttons == PromptButtons::OkCancel ? PromptAnswer::Ok : PromptAnswer::Yes;
+  }
+  std::optional<std::string> AskValue(const std::string& caption, const std::string& prompt,
+                                      const std::string& initial) override {
+    shown.push_back({prompt, caption, PromptButtons::OkCancel, PromptIcon::None});
+    if (values.empty()) return std::nullopt;
+    auto v = values.front();
+    values.pop_front();
+    return v;
+  }
+  void Notice(const std::string& text, const std::string& caption) override { notices.push_back(text); }
+
+  std::deque<PromptAnswer> answers;
+  std::deque<std::optional<std::string>> values;
+  std::vector<Shown> shown;
+  std::vector<std::string> notices;
+};
