@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+class EventLoop;
+class Clock;
+
+// Hand-over between running copies of orv: each copy that has shown its main
+// window listens on a Unix-domain socket "<pid>.sock" in a private folder
+// ($XDG_RUNTIME_DIR/orv, mode 0700). A starting copy connects and sends one
+// frame: the tag 0x13579BDF, the length of the text plus its zero, the text
+// and the zero (all little-endian). The receiver answers one byte once it has
+// stored the text. Only processes of the same user are heard.
+class CInstanceChannel {
+ public:
+  static constexpr uint32_t kTag = 0x13579BDF;
+  static constexpr size_t kMaxFrameText = 4096;  // longer frames are dropped
+  static constexpr size_t kSendLimit = 199;      // the text fits a 200-byte buffer
+  static constexpr int kTimeoutMs = 5000;
+
+  // The folder for the sockets: $ORV_RUNTIME_DIR, else $XDG_RUNTIME_DIR/orv,
+  // else /tmp/orv-<uid>; created 0700 and refused when owned by someone else.
+  static std::string SocketFolder();
+  static std::string SocketPath(const std::string& folder, int pid);
+
+  CInstanceChannel(EventLoop& loop, const Clock& clock);
+  ~CInstanceChannel();
+
+  // Starts listening as process `pid`. Returns false (and leaves no socket)
+  // when the socket cannot be made.
+  bool Listen(const std::string& folder, int pid);
+  void Close();
+  // Called with the text of every accepted frame.
+  void SetReceiver(std::function<void(const std::string&)> onCommand) { m_onCommand = std::move(onCommand); }
+  // Drops connections that did not complete a frame within the time-out.
+  void ExpireStale();
+
+  // Sends `command` to the copy listening at `path`. False when nobody
+  // listens there (a stale socket file is then removed) or no answer came
+  // within the time-out.
+  static bool Send(const std::string& path, const std::string& command, int timeoutMs = kTimeoutMs);
+
+ private:
+  struct Connection {
+    int64_t since;
+    std::string data;
+  };
+  void OnAccept();
+  void OnData(int fd);
+  void Drop(int fd);
+
+  EventLoop& m_loop;
+  const Clock& m_clock;
+  int m_listenFd = -1;
+  std::string m_path;
+  std::map<int, Connection> m_connections;
+  std::function<void(const std::string&)> m_onCommand;
+};
