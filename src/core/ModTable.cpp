@@ -1,0 +1,132 @@
+#include "core/ModTable.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<const char*, const char*>, ModTable::kBuiltInCount> kBuiltInMods{{
+    {"action", "Action"},
+    {"action4", "Action Teamplay"},
+    {"ag", "Half-Life"},
+    {"aghl", "AG Custom"},
+    {"Avalve", "Half-Life"},
+    {"bfh", "BFH Deathmatch"},
+    {"botm", "Botm"},
+    {"buzzybots", "BuzzyBots"},
+    {"cl_dlls", "Half-Life"},
+    {"cstrike", "CounterStrike"},
+    {"cstrike2", "CounterStrike"},
+    {"dcrisis", "DC Teamplay"},
+    {"dmc", "DMC"},
+    {"dod", "Day of Defeat"},
+    {"ESFORCES", "Half-Life"},
+    {"existence", "Existence"},
+    {"firearms", "FireArms"},
+    {"frontline", "Front Line Force"},
+    {"gathering", "TG Deathmatch"},
+    {"gearbox", "OpFor Teamplay"},
+    {"globalwarfare", "GW Teamplay"},
+    {"goldeneye", "Goldeneye DM"},
+    {"halflife", "Half-Life"},
+    {"VHLDM", "Half-Life"},
+    {"holywars", "Holy Wars"},
+    {"Hunger", "They Hunger"},
+    {"ice", "Cold Ice"},
+    {"jumbot", "Half-Life"},
+    {"mg386", "MG386"},
+    {"ms", "Master Sword v0.5"},
+    {"OPERA", "Opera Deathmatch"},
+    {"osjb", "OSJB"},
+    {"oz", "Oz Teamplay"},
+    {"paintball", "Paintball CF"},
+    {"phineas", "Half-Life"},
+    {"pvk", "PVK"},
+    {"rewolf", "Gunman"},
+    {"RHOBOT", "Half-Life"},
+    {"ricochet", "Half-Life"},
+    {"rockcrowbar", "Rocket Crowbar"},
+    {"SGM", "SGM"},
+    {"si", "Science and Industry"},
+    {"SCIHUNT", "SciHunt"},
+    {"snow", "SW 0.94b"},
+    {"specialists", "HL Teamplay"},
+    {"svencoop", "SvenCoop"},
+    {"svinstagib", "SV Insta Gib"},
+    {"tfc", "Team Fortress Classic"},
+    {"valve", "Half-Life"},
+    {"VS", "Vampire Slayer"},
+    {"WANTEDHL", "Half-Life"},
+    {"wasteland", "Wasteland"},
+    {"wf", "Weapons Factory"},
+    {"WIE", "War-In-Europe"},
+    {"wizwars", "Wizard Wars"},
+    {"wormshl", "WormsHL"},
+    {"eradicators", "Eradicators"},
+    {"bagman", "HL Teamplay"},
+    {"cs_punkbuster", "CounterStrike"},
+    {"DCRISIS", "DC Teamplay"},
+    {"warfare", "CounterStrike"},
+    {"dodtest", "Day of Defeat"},
+    {"dragonmodz", "DMZ"},
+    {"FLEXBOT", "HL Teamplay"},
+    {"hldm", "Half-Life"},
+    {"judgedm", "Judgement"},
+    {"palisade", ""},
+    {"timeless", "Project Timeless"},
+    {"tod", "Tour of Duty"},
+}};
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+ModTable::ModTable() { ResetToBuiltIns(); }
+
+void ModTable::ResetToBuiltIns() {
+  m_entries.clear();
+  m_entries.reserve(kMaxEntries);
+  for (const auto& [dir, description] : kBuiltInMods) m_entries.push_back({dir, description});
+}
+
+int ModTable::Find(std::string_view dir) const {
+  for (int i = 0; i < Count(); ++i)
+    if (EqualsIgnoringAsciiCase(m_entries[static_cast<size_t>(i)].dir, dir)) return i;
+  return -1;
+}
+
+int ModTable::Add(std::string_view dir, std::string_view description) {
+  if (dir.empty()) return 0;
+  if (Count() >= kMaxEntries) return -1;
+  if (int known = Find(dir); known >= 0) return known;
+  m_entries.push_back({std::string(dir), std::string(description)});
+  return Count() - 1;
+}
+
+bool ModLaunchList::Append(ModLaunchEntry entry) {
+  if (Count() >= kMaxEntries) return false;
+  m_entries.push_back(std::move(entry));
+  return true;
+}
+
+void ModLaunchList::Remove(int index) {
+  if (index >= 0 && index < Count()) m_entries.erase(m_entries.begin() + index);
+}
+
+int ModLaunchList::Find(std::string_view mod, std::string* path, std::string* dir) const {
+  for (int i = 0; i < Count(); ++i) {
+    const ModLaunchEntry& e = m_entries[static_cast<size_t>(i)];
+    if (!EqualsIgnoringAsciiCase(e.mod, mod)) continue;
+    if (path) *path = e.path;
+    if (dir) *dir = e.dir;
+    return i;
+  }
+  return -1;
+}

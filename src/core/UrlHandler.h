@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+// Registration of the orv:// link scheme with the desktop: an XDG desktop
+// entry for x-scheme-handler/orv and its line in mimeapps.list. Files are
+// rewritten only when their text would change.
+
+inline constexpr const char* kUrlHandlerDesktopFile = "orv-url-handler.desktop";
+inline constexpr const char* kUrlSchemeMimeType = "x-scheme-handler/orv";
+
+// The desktop entry that starts `program` with -URL:<link>; "" when the path
+// cannot be written into an Exec line (line breaks).
+std::string UrlHandlerDesktopEntry(const std::string& program);
+// `existing` mimeapps.list text with the orv scheme's default set to our
+// entry in [Default Applications]; every other line is kept as it was.
+std::string MimeAppsWithUrlHandler(const std::string& existing);
+
+class UrlProtocolRegistrar {
+ public:
+  virtual ~UrlProtocolRegistrar() = default;
+  // Failures are silent: true only when both files are in place afterwards.
+  virtual bool Register(const std::string& program) = 0;
+};
+
+// Writes into $XDG_DATA_HOME/applications and $XDG_CONFIG_HOME (or the
+// folders given).
+class XdgUrlProtocolRegistrar final : public UrlProtocolRegistrar {
+ public:
+  XdgUrlProtocolRegistrar();  // from the environment
+  XdgUrlProtocolRegistrar(std::string dataHome, std::string configHome)
+      : m_dataHome(std::move(dataHome)), m_configHome(std::move(configHome)) {}
+  bool Register(const std::string& program) override;
+  std::string DesktopFilePath() const;
+  std::string MimeAppsPath() const;
+
+ private:
+  std::string m_dataHome;
+  std::string m_configHome;
+};
+
+// Registers the running program (called at every start).
+bool RegisterUrlProtocol(const std::string& program);

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/UrlHandler.h"
+#include "platform/AtomicFile.h"
+#include "platform/DataFolder.h"
+#include "support/TempDir.h"
+
+TEST(UrlHandler, DesktopEntryText) {
+  EXPECT_EQ(UrlHandlerDesktopEntry("/opt/orv/bin/orv"),
+            "[Desktop Entry]\n"
+            "Type=Application\n"
+            "Name=Orvane Game-Server Link\n"
+            "Exec=\"/opt/orv/bin/orv\" -URL:%u\n"
+            "MimeType=x-scheme-handler/orv;\n"
+            "NoDisplay=true\n"
+            "Terminal=false\n");
+}
+
+TEST(UrlHandler, ExecLineQuotesThePath) {
+  struct Case {
+    const char* path;
+    const char* exec;
+  } cases[] = {
+      {"/home/a b/orv", "Exec=\"/home/a b/orv\" -URL:%u\n"},
+      {"/x/\"q\"/orv", "Exec=\"/x/\\\\\"q\\\\\"/orv\" -URL:%u\n"},
+      {"/x/$HOME/`id`/orv", "Exec=\"/x/\\\\$HOME/\\\\`id\\\\`/orv\" -URL:%u\n"},
+      {"/x/back\\slash", "Exec=\"/x/back\\\\\\\\slash\" -URL:%u\n"},
+      {"/x/100%/orv", "Exec=\"/x/100%%/orv\" -URL:%u\n"},
+  };
+  for (const Case& c : cases) {
+    std::string entry = UrlHandlerDesktopEntry(c.path);
+    EXPECT_NE(entry.find(c.exec), std::string::npos) << c.path << "\n" << entry;
+  }
+  EXPECT_EQ(UrlHandlerDesktopEntry("/x/new\nline"), "");
+  EXPECT_EQ(UrlHandlerDesktopEntry(""), "");
+}
+
+TEST(UrlHandler, MimeAppsKeepsOtherLines) {
+  const std::string line = "x-scheme-handler/orv=orv-url-handler.desktop";
+  EXPECT_EQ(MimeAppsWithUrlHandler(""), "[Default Applications]\n" + line + "\n");
+  EXPECT_EQ(MimeAppsWithUrlHandler("[Added Associations]\ntext/plain=a.desktop;\n"),
+            "[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n" + line + "\n");
+  EXPECT_EQ(MimeAppsWithUrlHandler("# mine\n[Default Applications]\ntext/html=b.desktop\n\n[Added Associations]\n"
+                                   "x-scheme-handler/orv=other.desktop\n"),
+            "# mine\n[Default Applications]\ntext/html=b.desktop\n" + line +
+                "\n\n[Added Associations]\nx-scheme-handler/orv=other.desktop\n");
+  EXPECT_EQ(MimeAppsWithUrlHandler("[Default Applications]\r\nx-scheme-handler/orv=old.desktop\r\ntext/html=b\r\n"),
+            "[Default Applications]\r\n" + line + "\r\ntext/html=b\r\n");
+  std::string done = MimeAppsWithUrlHandler("[Default Applications]\ntext/html=b\n");
+  EXPECT_EQ(MimeAppsWithUrlHandler(done), done);
+}
+
+TEST(UrlHandler, RegisterWritesOnlyWhenTheTextDiffers) {
+  TempDir dir;
+  std::string data = dir.Path() + "/data", config = dir.Path() + "/config";
+  XdgUrlProtocolRegistrar registrar(data, config);
+  ASSERT_TRUE(MakeFolders(config));
+  ASSERT_TRUE(AtomicFile::Save(config + "/mimeapps.list", "[Default Applications]\ntext/html=b.desktop\n").ok);
+  ASSERT_TRUE(registrar.Register("/opt/orv/orv"));
+
+  std::string entry, mime;
+  ASSERT_TRUE(ReadWholeFile(data + "/applications/orv-url-handler.desktop", entry));
+  EXPECT_EQ(entry, UrlHandlerDesktopEntry("/opt/orv/orv"));
+  ASSERT_TRUE(ReadWholeFile(config + "/mimeapps.list", mime));
+  EXPECT_EQ(mime, "[Default Applications]\ntext/html=b.desktop\nx-scheme-handler/orv=orv-url-handler.desktop\n");
+
+  struct stat before1 {}, before2 {}, after1 {}, after2 {};
+  stat(registrar.DesktopFilePath().c_str(), &before1);
+  stat(registrar.MimeAppsPath().c_str(), &before2);
+  ASSERT_TRUE(registrar.Register("/opt/orv/orv"));
+  stat(registrar.DesktopFilePath().c_str(), &after1);
+  stat(registrar.MimeAppsPath().c_str(), &after2);
+  EXPECT_EQ(before1.st_ino, after1.st_ino);  // a save would have renamed a new file over it
+  EXPECT_EQ(before2.st_ino, after2.st_ino);
+
+  ASSERT_TRUE(registrar.Register("/usr/bin/orv"));
+  ASSERT_TRUE(ReadWholeFile(registrar.DesktopFilePath(), entry));
+  EXPECT_NE(entry.find("Exec=\"/usr/bin/orv\" -URL:%u"), std::string::npos);
+}
+
+TEST(UrlHandler, EnvironmentPicksTheXdgFolders) {
+  TempDir dir;
+  setenv("XDG_DATA_HOME", (dir.Path() + "/d").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dir.Path() + "/c").c_str(), 1);
+  XdgUrlProtocolRegistrar registrar;
+  EXPECT_EQ(registrar.DesktopFilePath(), dir.Path() + "/d/applications/orv-url-handler.desktop");
+  EXPECT_EQ(registrar.MimeAppsPath(), dir.Path() + "/c/mimeapps.list");
+  EXPECT_TRUE(RegisterUrlProtocol("/opt/orv/orv"));
+  std::string mime;
+  EXPECT_TRUE(ReadWholeFile(dir.Path() + "/c/mimeapps.list", mime));
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+}
