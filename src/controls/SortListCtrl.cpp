@@ -1,0 +1,446 @@
+#include "controls/SortListCtrl.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QContextMenuEvent>
+#include <QItemSelectionModel>
+#include <QPalette>
+#include <algorithm>
+#include <array>
+
+#include "controls/SortHeaderCtrl.h"
+#include "core/StableSort.h"
+#include "platform/ui/TextCodec.h"
+
+namespace {
+
+int AlwaysEqual(void*, void*, CSortListCtrl*, void*) { return 0; }
+
+QColor FromColorRef(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+Qt::Alignment ToQtAlign(int align) {
+  switch (align) {
+    case CSortListCtrl::AlignRight: return Qt::AlignRight | Qt::AlignVCenter;
+    case CSortListCtrl::AlignCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+}  // namespace
+
+// Rows hold a record pointer and an image choice, never text: every cell is
+// asked of the owner when the view needs it.
+class CSortListModel : public QAbstractTableModel {
+ public:
+  struct Row {
+    void* record = nullptr;
+    int image = CSortListCtrl::kNoImage;
+  };
+  struct Column {
+    QString heading;
+    int align = CSortListCtrl::AlignLeft;
+  };
+
+  explicit CSortListModel(CSortListCtrl* list) : QAbstractTableModel(list), m_list(list) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(columns.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    const Row& row = rows[index.row()];
+    switch (role) {
+      case Qt::DisplayRole: {
+        if (!m_list->m_text) return QString();
+        const char* text = m_list->m_text(m_list->m_textContext, m_list, index.row(), index.column(), row.record);
+        return text ? ToQString(text) : QString();
+      }
+      case Qt::DecorationRole: {
+        if (index.column() != 0) return {};
+        int image = row.image;
+        if (image == CSortListCtrl::kImageCallback)
+          image = m_list->m_image ? m_list->m_image(m_list->m_imageContext, m_list, index.row(), row.record)
+                                  : CSortListCtrl::kNoImage;
+        if (image < 0 || image >= static_cast<int>(m_list->m_images.size())) return {};
+        return m_list->m_images[image];
+      }
+      case Qt::ForegroundRole:
+      case Qt::BackgroundRole: {
+        std::uint32_t text = 0x000000, back = 0xFFFFFF;
+        if (!m_list->m_color ||
+            !m_list->m_color(m_list->m_colorContext, m_list, index.row(), index.column(), row.record, &text, &back))
+          return {};
+        return FromColorRef(role == Qt::ForegroundRole ? text : back);
+      }
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(ToQtAlign(columns[index.column()].align));
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    if (role == Qt::DisplayRole) return columns[section].heading;
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ToQtAlign(columns[section].align));
+    return {};
+  }
+
+  void InsertColumn(int at, Column column) {
+    at = std::clamp(at, 0, columnCount());
+    beginInsertColumns({}, at, at);
+    columns.insert(columns.begin() + at, std::move(column));
+    endInsertColumns();
+  }
+
+  int Insert(int at, Row row) {
+    at = std::clamp(at, 0, rowCount());
+    beginInsertRows({}, at, at);
+    rows.insert(rows.begin() + at, row);
+    endInsertRows();
+    return at;
+  }
+
+  void Set(int at, Row row) {
+    rows[at] = row;
+    RowChanged(at, at);
+  }
+
+  void RemoveFrom(int first, int count) {
+    if (count <= 0) return;
+    beginRemoveRows({}, first, first + count - 1);
+    rows.erase(rows.begin() + first, rows.begin() + first + count);
+    endRemoveRows();
+  }
+
+  void Clear() {
+    beginResetModel();
+    rows.clear();
+    endResetModel();
+  }
+
+  void RowChanged(int first, int last) {
+    if (columns.empty()) return;
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+  }
+
+  // Reorders the rows; selection and the current row follow their records.
+  template <class Less>
+  void Sort(Less less) {
+    struct Entry {
+      void* record;
+      int old;
+    };
+    std::vector<Entry> order(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) order[i] = {rows[i].record, static_cast<int>(i)};
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    SafeStableSort(order, [&less](const Entry& a, const Entry& b) { return less(a.record, b.record); });
+
+    std::vector<Row> sorted(rows.size());
+    std::vector<int> newRowOf(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      sorted[i] = rows[order[i].old];
+      newRowOf[order[i].old] = static_cast<int>(i);
+    }
+    rows.swap(sorted);
+
+    QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& idx : from)
+      to.append(idx.row() < static_cast<int>(newRowOf.size()) ? index(newRowOf[idx.row()], idx.column())
+                                                               : QModelIndex());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
+
+  std::vector<Row> rows;
+  std::vector<Column> columns;
+
+ private:
+  CSortListCtrl* m_list;
+};
+
+CSortListCtrl::CSortListCtrl(int hasHeader, QWidget* parent)
+    : QTreeView(parent), m_hasHeader(hasHeader != 0), m_compare(&AlwaysEqual) {
+  if (m_hasHeader) {
+    m_header = new CSortHeaderCtrl(this);
+    setHeader(m_header);  // the view owns it from here
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+  } else {
+    header()->setSectionsClickable(false);
+    header()->setStretchLastSection(false);
+  }
+  m_model = new CSortListModel(this);
+  setModel(m_model);
+
+  // A flat report list: no tree decoration, whole rows selected.
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setUniformRowHeights(true);
+  setAllColumnsShowFocus(true);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // The list sorts through the owner's function; turning Qt's own sorting
+  // off also makes the header unclickable, so switch clicks back on.
+  setSortingEnabled(false);
+  if (m_header) {
+    m_header->setSectionsClickable(true);
+    m_header->setSortIndicatorShown(false);
+  }
+
+  // Black on white whatever the desktop theme says.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::AlternateBase, Qt::white);
+  pal.setColor(QPalette::Text, Qt::black);
+  setPalette(pal);
+}
+
+CSortListCtrl::~CSortListCtrl() = default;
+
+// --- columns and layout
+
+int CSortListCtrl::InsertColumn(int column, const std::string& heading, int align, int width) {
+  column = std::clamp(column, 0, GetColumnCount());
+  m_model->InsertColumn(column, {ToQString(heading), align});
+  if (width > 0)
+    header()->resizeSection(column, width);
+  else if (width == 0)
+    header()->setSectionHidden(column, true);
+  return column;
+}
+
+int CSortListCtrl::GetColumnCount() const { return m_model->columnCount(); }
+
+void CSortListCtrl::SetColumnLayout(std::span<int> widths, int menuMode, std::span<const int> defaults,
+                                    int columnCount) {
+  if (!m_header) return;
+  m_header->SetColumnWidths(widths, menuMode, defaults);
+  m_header->SetColumnCount(columnCount);
+}
+
+void CSortListCtrl::SaveColumnWidths() {
+  if (!m_header) return;
+  std::span<int> widths = m_header->GetWidths();
+  int n = std::min(m_header->count(), static_cast<int>(widths.size()));
+  for (int i = 0; i < n; ++i) {
+    int width = m_header->ColumnWidth(i);
+    if (width > 0)
+      widths[i] = width;
+    else if (widths[i] > 0)
+      widths[i] = -widths[i];
+  }
+}
+
+// --- callbacks
+
+void CSortListCtrl::SetCompareFunction(SortListCompareFn fn, void* context) {
+  m_compare = fn ? fn : &AlwaysEqual;
+  m_compareContext = context;
+}
+
+void CSortListCtrl::SetTextCallback(SortListTextFn fn, void* context) {
+  m_text = fn;
+  m_textContext = context;
+  RedrawAll();
+}
+
+void CSortListCtrl::SetImageCallback(SortListImageFn fn, void* context) {
+  m_image = fn;
+  m_imageContext = context;
+}
+
+void CSortListCtrl::SetColorCallback(SortListColorFn fn, void* context) {
+  m_color = fn;
+  m_colorContext = context;
+}
+
+void CSortListCtrl::SetRowMenuCallback(SortListRowMenuFn fn, void* context) {
+  m_rowMenu = fn;
+  m_rowMenuContext = context;
+}
+
+void CSortListCtrl::SetImageList(std::vector<QIcon> images) {
+  m_images = std::move(images);
+  RedrawAll();
+}
+
+// --- rows
+
+int CSortListCtrl::GetItemCount() const { return m_model->rowCount(); }
+
+int CSortListCtrl::InsertOrSetItem(void* record, int row, int rowCount, int image) {
+  if (!record) return 0;
+  CSortListModel::Row item{record, image >= 0 || image == kImageCallback ? image : kNoImage};
+  if (rowCount != 0 && row < rowCount && row >= 0 && row < GetItemCount()) {
+    // Overwriting without an image keeps the image the row had.
+    if (image < 0 && image != kImageCallback) item.image = m_model->rows[row].image;
+    m_model->Set(row, item);
+    return 1;
+  }
+  return m_model->Insert(row, item);
+}
+
+bool CSortListCtrl::DeleteItem(int row) {
+  if (row < 0 || row >= GetItemCount()) return false;
+  m_model->RemoveFrom(row, 1);
+  return true;
+}
+
+void CSortListCtrl::DeleteItemsFrom(int row) {
+  row = std::max(row, 0);
+  if (row < GetItemCount()) m_model->RemoveFrom(row, GetItemCount() - row);
+}
+
+int CSortListCtrl::DeleteAllItemsNoFlicker() {
+  setUpdatesEnabled(false);
+  m_model->Clear();
+  setUpdatesEnabled(true);
+  viewport()->update();
+  return 1;
+}
+
+void* CSortListCtrl::GetItemData(int row) const {
+  if (row < 0 || row >= GetItemCount()) return nullptr;
+  return m_model->rows[row].record;
+}
+
+bool CSortListCtrl::SetItemData(int row, void* record) {
+  if (row < 0 || row >= GetItemCount()) return false;
+  m_model->rows[row].record = record;
+  m_model->RowChanged(row, row);
+  return true;
+}
+
+int CSortListCtrl::FindItemByData(const void* record) const {
+  const auto& rows = m_model->rows;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].record == record) return static_cast<int>(i);
+  return -1;
+}
+
+void CSortListCtrl::RedrawItems(int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, GetItemCount() - 1);
+  if (first <= last) m_model->RowChanged(first, last);
+}
+
+void CSortListCtrl::RedrawAll() { viewport()->update(); }
+
+std::string CSortListCtrl::GetItemText(int row, int column) {
+  if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount()) return {};
+  return FromQString(m_model->data(m_model->index(row, column), Qt::DisplayRole).toString());
+}
+
+// --- selection
+
+int CSortListCtrl::GetSelectionMark() const {
+  QModelIndex current = currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void CSortListCtrl::SetSelectionMark(int row) {
+  if (row < 0 || row >= GetItemCount()) return;
+  selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+void CSortListCtrl::SelectRow(int row, bool exclusive) {
+  if (row < 0 || row >= GetItemCount()) return;
+  QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+  if (exclusive) flags |= QItemSelectionModel::Clear;
+  selectionModel()->setCurrentIndex(m_model->index(row, 0), flags);
+}
+
+std::vector<int> CSortListCtrl::GetSelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& idx : selectionModel()->selectedRows()) rows.push_back(idx.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void CSortListCtrl::EnsureVisible(int row) {
+  if (row >= 0 && row < GetItemCount()) scrollTo(m_model->index(row, 0));
+}
+
+void CSortListCtrl::SetSingleSelection(bool single) {
+  setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+}
+
+// --- sorting
+
+void CSortListCtrl::SortNow() {
+  m_model->Sort([this](void* a, void* b) { return m_compare(a, b, this, m_compareContext) < 0; });
+}
+
+void CSortListCtrl::SortByColumn(int column, bool ascending) {
+  if (!m_header) return;
+  m_header->SetSortIndicator(column, ascending);
+  SortNow();
+}
+
+int CSortListCtrl::SortWithKey(int key) {
+  m_keyOverride = key;
+  SortNow();
+  m_keyOverride = kNoKey;
+  return 1;
+}
+
+int CSortListCtrl::Resort() {
+  if (GetSortColumn() == -1) {
+    if (m_defaultSortKey == -1) return 0;
+    SortWithKey(m_defaultSortKey);
+    return 1;
+  }
+  SortByColumn(GetSortColumn(), IsSortAscending() != 0);
+  return 1;
+}
+
+int CSortListCtrl::GetSortColumn() const {
+  if (m_keyOverride != kNoKey) return m_keyOverride;
+  return m_header ? m_header->GetSortColumn() : -1;
+}
+
+int CSortListCtrl::IsSortAscending() const {
+  if (m_keyOverride != kNoKey) return 0;
+  return m_header ? m_header->IsSortAscending() : 1;
+}
+
+void CSortListCtrl::OnColumnClick(int column) {
+  bool ascending = column != GetSortColumn() || !IsSortAscending();
+  SortByColumn(column, ascending);
+}
+
+// --- display texts
+
+const char* CSortListCtrl::StoreDisplayText(const std::string& text) {
+  static std::array<std::string, 3> ring;
+  static int index = 0;
+  index = (index + 1) % 3;
+  ring[index] = text;
+  return ring[index].c_str();
+}
+
+// --- right click
+
+bool CSortListCtrl::RconCommandsEnabled() const {
+  return m_playerMenu.rconAllowed != 0 && m_playerMenu.listKind >= 1 && m_playerMenu.listKind <= 4;
+}
+
+void CSortListCtrl::OnRowRightClick(int row, const QPoint& globalPos) {
+  if (row >= GetItemCount()) row = -1;
+  if (row >= 0 && !selectionModel()->isRowSelected(row, {})) SelectRow(row);
+  if (m_rowMenu) m_rowMenu(m_rowMenuContext, this, row, GetItemData(row), globalPos.x(), globalPos.y());
+}
+
+void CSortListCtrl::contextMenuEvent(QContextMenuEvent* event) {
+  // Item views get the event in viewport coordinates.
+  QModelIndex index = indexAt(event->pos());
+  OnRowRightClick(index.isValid() ? index.row() : -1, event->globalPos());
+  event->accept();
+}
