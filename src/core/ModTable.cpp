@@ -88,44 +88,40 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-ModTable::ModTable() { ResetToBuiltIns(); }
-
 void ModTable::ResetToBuiltIns() {
-  m_entries.clear();
-  m_entries.reserve(kMaxEntries);
-  for (const auto& [dir, description] : kBuiltInMods) m_entries.push_back({dir, description});
+  count = 0;
+  for (int i = 0; i < kSize; ++i) {
+    dirs[i].clear();
+    descriptions[i].clear();
+  }
+  for (const auto& [dir, description] : kBuiltInMods) {
+    dirs[count] = dir;
+    descriptions[count] = description;
+    ++count;
+  }
 }
 
 int ModTable::Find(std::string_view dir) const {
-  for (int i = 0; i < Count(); ++i)
-    if (EqualsIgnoringAsciiCase(m_entries[static_cast<size_t>(i)].dir, dir)) return i;
+  for (int i = 0; i < count && i < kSize; ++i)
+    if (EqualsIgnoringAsciiCase(dirs[i], dir)) return i;
   return -1;
 }
 
 int ModTable::Add(std::string_view dir, std::string_view description) {
   if (dir.empty()) return 0;
-  if (Count() >= kMaxEntries) return -1;
+  if (count >= kMaxEntries) return -1;
   if (int known = Find(dir); known >= 0) return known;
-  m_entries.push_back({std::string(dir), std::string(description)});
-  return Count() - 1;
+  dirs[count] = dir;
+  descriptions[count] = description;
+  return count++;
 }
 
-bool ModLaunchList::Append(ModLaunchEntry entry) {
-  if (Count() >= kMaxEntries) return false;
-  m_entries.push_back(std::move(entry));
-  return true;
-}
-
-void ModLaunchList::Remove(int index) {
-  if (index >= 0 && index < Count()) m_entries.erase(m_entries.begin() + index);
-}
-
-int ModLaunchList::Find(std::string_view mod, std::string* path, std::string* dir) const {
-  for (int i = 0; i < Count(); ++i) {
-    const ModLaunchEntry& e = m_entries[static_cast<size_t>(i)];
-    if (!EqualsIgnoringAsciiCase(e.mod, mod)) continue;
-    if (path) *path = e.path;
-    if (dir) *dir = e.dir;
+int FindModLaunchEntry(const ModLaunchEntry* entries, int count, std::string_view mod, std::string* path,
+                       std::string* dir) {
+  for (int i = 0; i < count && i < kModLaunchSlots; ++i) {
+    if (!EqualsIgnoringAsciiCase(entries[i].Mod, mod)) continue;
+    if (path) *path = entries[i].Path;
+    if (dir) *dir = entries[i].Dir;
     return i;
   }
   return -1;

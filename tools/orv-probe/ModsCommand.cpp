@@ -5,15 +5,15 @@
 static int Run(const ProbeArgs& args) {
   ModTable mods;
   if (args.empty()) {
-    for (int i = 0; i < mods.Count(); ++i)
-      JsonLine().Int("index", i).Str("dir", mods.Dir(i)).Str("description", mods.Description(i)).Print();
+    for (int i = 0; i < mods.count; ++i)
+      JsonLine().Int("index", i).Str("dir", mods.dirs[i]).Str("description", mods.descriptions[i]).Print();
     return 0;
   }
   for (const std::string& dir : args) {
     int index = mods.Find(dir);
     JsonLine line;
     line.Str("dir", dir).Int("index", index);
-    if (index >= 0) line.Str("description", mods.Description(index));
+    if (index >= 0) line.Str("description", mods.descriptions[index]);
     line.Print();
   }
   return 0;
