@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One running process as /proc shows it.
+struct ProcessInfo {
+  int pid = 0;
+  std::string path;   // executable (target of /proc/PID/exe); empty when not readable
+  std::string argv0;  // first word of the command line (a Wine game shows its Windows path here)
+  std::string name;   // the kernel's short name (at most 15 bytes)
+  unsigned uid = 0;   // real user id
+  uint64_t startTime = 0;  // clock ticks after boot; tells a reused id apart
+};
+
+// Every live process under `procRoot`, in /proc's order. Zombies and kernel
+// threads are left out: a finished process must not be found by name.
+std::vector<ProcessInfo> ListProcesses(const std::string& procRoot = "/proc");
+
+// One process; false when it does not exist, is a zombie or a kernel thread.
+bool ReadProcess(int pid, ProcessInfo& info, const std::string& procRoot = "/proc");
