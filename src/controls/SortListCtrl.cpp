@@ -333,6 +333,11 @@ void CSortListCtrl::RedrawItems(int first, int last) {
 
 void CSortListCtrl::RedrawAll() { viewport()->update(); }
 
+void CSortListCtrl::SetRedraw(bool on) {
+  setUpdatesEnabled(on);
+  if (on) viewport()->update();
+}
+
 std::string CSortListCtrl::GetItemText(int row, int column) {
   if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount()) return {};
   return FromQString(m_model->data(m_model->index(row, column), Qt::DisplayRole).toString());

@@ -107,6 +107,8 @@ class CSortListCtrl : public QTreeView {
   // Repaint rows so that they show the records' current values.
   void RedrawItems(int first, int last);
   void RedrawAll();
+  // Bulk changes with redraw off; switching it on repaints once.
+  void SetRedraw(bool on);
   // Cell text as shown (asks the owner).
   std::string GetItemText(int row, int column);
 

@@ -399,8 +399,10 @@ TEST_F(SortListTest, RefillByOverwritingKeepsScrollPositionAndDropsTheRest) {
   std::deque<Rec> fresh;
   for (int i = 0; i < 250; ++i) fresh.push_back({"new" + std::to_string(i), i});
   int count = list.GetItemCount();
+  list.SetRedraw(false);
   for (int i = 0; i < 250; ++i) list.InsertOrSetItem(&fresh[i], i, count);
   list.DeleteItemsFrom(250);
+  list.SetRedraw(true);
   QApplication::processEvents();
 
   EXPECT_EQ(list.GetItemCount(), 250);
