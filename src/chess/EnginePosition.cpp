@@ -1,0 +1,356 @@
+#include "chess/EnginePosition.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "chess/MoveGen.h"
+
+namespace engine {
+
+const int kMailbox[120] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1,  0,  1,  2,  3,  4,  5,  6,  7, -1,
+    -1,  8,  9, 10, 11, 12, 13, 14, 15, -1,
+    -1, 16, 17, 18, 19, 20, 21, 22, 23, -1,
+    -1, 24, 25, 26, 27, 28, 29, 30, 31, -1,
+    -1, 32, 33, 34, 35, 36, 37, 38, 39, -1,
+    -1, 40, 41, 42, 43, 44, 45, 46, 47, -1,
+    -1, 48, 49, 50, 51, 52, 53, 54, 55, -1,
+    -1, 56, 57, 58, 59, 60, 61, 62, 63, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+};
+
+const int kMailbox64[64] = {
+    21, 22, 23, 24, 25, 26, 27, 28,
+    31, 32, 33, 34, 35, 36, 37, 38,
+    41, 42, 43, 44, 45, 46, 47, 48,
+    51, 52, 53, 54, 55, 56, 57, 58,
+    61, 62, 63, 64, 65, 66, 67, 68,
+    71, 72, 73, 74, 75, 76, 77, 78,
+    81, 82, 83, 84, 85, 86, 87, 88,
+    91, 92, 93, 94, 95, 96, 97, 98,
+};
+
+const int kCastleMask[64] = {
+     7, 15, 15, 15,  3, 15, 15, 11,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    13, 15, 15, 15, 12, 15, 15, 14,
+};
+
+namespace {
+
+constexpr int kKnightSteps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
+constexpr int kKingSteps[8] = {-11, -10, -9, -1, 1, 9, 10, 11};
+constexpr int kDiagonalSteps[4] = {-11, -9, 9, 11};
+constexpr int kStraightSteps[4] = {-10, -1, 1, 10};
+
+int KindOfLetter(char c) {
+  switch (c) {
+    case 'P': case 'p': return Pawn;
+    case 'N': case 'n': return Knight;
+    case 'B': case 'b': return Bishop;
+    case 'R': case 'r': return Rook;
+    case 'Q': case 'q': return Queen;
+    case 'K': case 'k': return King;
+    default: return NoPiece;
+  }
+}
+
+}  // namespace
+
+Position::Position() {
+  for (int i = 0; i < 64; ++i) {
+    color[i] = NoColor;
+    piece[i] = NoPiece;
+  }
+  kingSq[0] = kingSq[1] = 0;
+  std::memset(undo_, 0, sizeof undo_);
+}
+
+std::string Position::SetUp(const char* placement, bool whiteToMove, int castleBits, int epSquare) {
+  int kings[2] = {0, 0};
+  for (int i = 0; i < 64; ++i) {
+    char c = placement[i];
+    int kind = KindOfLetter(c);
+    piece[i] = kind;
+    color[i] = kind == NoPiece ? NoColor : (c >= 'a' ? Black : White);
+    if (kind == King) {
+      ++kings[color[i]];
+      kingSq[color[i]] = i;
+    }
+    if (kind == Pawn && (RowOf(i) == 0 || RowOf(i) == 7)) return "a pawn stands on the first or last rank";
+  }
+  if (kings[White] != 1 || kings[Black] != 1) return "each side needs exactly one king";
+  side = whiteToMove ? White : Black;
+  xside = side ^ 1;
+  castle = castleBits & 15;
+  // Keep the en-passant square only where a pawn just skipped it.
+  ep = kNoSquare;
+  if (epSquare >= 0 && epSquare < 64 && color[epSquare] == NoColor) {
+    if (side == White && RowOf(epSquare) == 2 && color[epSquare + 8] == Black && piece[epSquare + 8] == Pawn)
+      ep = epSquare;
+    if (side == Black && RowOf(epSquare) == 5 && color[epSquare - 8] == White && piece[epSquare - 8] == Pawn)
+      ep = epSquare;
+  }
+  fifty = 0;
+  ply = 0;
+  if (InCheck(xside)) return "the side not to move is in check";
+  return "";
+}
+
+std::string Position::SetFen(const std::string& fen) {
+  std::istringstream in(fen);
+  std::string placement, sideText = "w", castling = "-", epText = "-";
+  in >> placement >> sideText >> castling >> epText;
+  char squares[64];
+  int sq = 0;
+  for (char c : placement) {
+    if (c == '/') continue;
+    if (c >= '1' && c <= '8') {
+      for (int k = 0; k < c - '0' && sq < 64; ++k) squares[sq++] = ' ';
+    } else if (KindOfLetter(c) != NoPiece && sq < 64) {
+      squares[sq++] = c;
+    } else {
+      return "bad placement";
+    }
+  }
+  if (sq != 64) return "bad placement";
+  if (sideText != "w" && sideText != "b") return "bad side to move";
+  int bits = 0;
+  for (char c : castling) {
+    if (c == 'K') bits |= 1;
+    else if (c == 'Q') bits |= 2;
+    else if (c == 'k') bits |= 4;
+    else if (c == 'q') bits |= 8;
+    else if (c != '-') return "bad castling rights";
+  }
+  int epSq = kNoSquare;
+  if (epText != "-") {
+    if (epText.size() != 2 || epText[0] < 'a' || epText[0] > 'h' || epText[1] < '1' || epText[1] > '8')
+      return "bad en-passant square";
+    epSq = (8 - (epText[1] - '0')) * 8 + (epText[0] - 'a');
+  }
+  std::string why = SetUp(squares, sideText == "w", bits, epSq);
+  int halfMoves = 0;
+  if (why.empty() && (in >> halfMoves) && halfMoves > 0) fifty = halfMoves;
+  return why;
+}
+
+std::string Position::Fen() const {
+  static const char kLetters[2][7] = {{'P', 'N', 'B', 'R', 'Q', 'K', ' '}, {'p', 'n', 'b', 'r', 'q', 'k', ' '}};
+  std::string out;
+  for (int row = 0; row < 8; ++row) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      int sq = row * 8 + file;
+      if (color[sq] == NoColor) {
+        ++empty;
+        continue;
+      }
+      if (empty) out += char('0' + empty);
+      empty = 0;
+      out += kLetters[color[sq]][piece[sq]];
+    }
+    if (empty) out += char('0' + empty);
+    if (row < 7) out += '/';
+  }
+  out += side == White ? " w " : " b ";
+  std::string c;
+  if (castle & 1) c += 'K';
+  if (castle & 2) c += 'Q';
+  if (castle & 4) c += 'k';
+  if (castle & 8) c += 'q';
+  out += c.empty() ? "-" : c;
+  out += ' ';
+  if (ep == kNoSquare) {
+    out += '-';
+  } else {
+    out += char('a' + FileOf(ep));
+    out += char('0' + 8 - RowOf(ep));
+  }
+  out += ' ' + std::to_string(fifty) + " 1";
+  return out;
+}
+
+// Walks back from the target square instead of scanning every piece.
+bool Position::Attacked(int sq, int bySide) const {
+  const int frame = kMailbox64[sq];
+  // A white pawn attacks upwards, so it stands below the target.
+  const int pawnSteps[2] = {bySide == White ? 9 : -9, bySide == White ? 11 : -11};
+  for (int step : pawnSteps) {
+    int t = kMailbox[frame + step];
+    if (t >= 0 && piece[t] == Pawn && color[t] == bySide) return true;
+  }
+  for (int step : kKnightSteps) {
+    int t = kMailbox[frame + step];
+    if (t >= 0 && piece[t] == Knight && color[t] == bySide) return true;
+  }
+  for (int step : kKingSteps) {
+    int t = kMailbox[frame + step];
+    if (t >= 0 && piece[t] == King && color[t] == bySide) return true;
+  }
+  for (int step : kDiagonalSteps) {
+    for (int f = frame + step;; f += step) {
+      int t = kMailbox[f];
+      if (t < 0) break;
+      if (color[t] != NoColor) {
+        if (color[t] == bySide && (piece[t] == Bishop || piece[t] == Queen)) return true;
+        break;
+      }
+    }
+  }
+  for (int step : kStraightSteps) {
+    for (int f = frame + step;; f += step) {
+      int t = kMailbox[f];
+      if (t < 0) break;
+      if (color[t] != NoColor) {
+        if (color[t] == bySide && (piece[t] == Rook || piece[t] == Queen)) return true;
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+bool Position::MakeMove(Move m) {
+  if (ply >= kMaxPly) return false;
+  const int from = MoveFrom(m), to = MoveTo(m);
+  const uint32_t flags = MoveFlags(m);
+  if (flags & kCastle) {
+    if (InCheck(side)) return false;
+    int rookFrom, rookTo;
+    switch (to) {
+      case 62:
+        if (color[61] != NoColor || color[62] != NoColor || Attacked(61, xside) || Attacked(62, xside)) return false;
+        rookFrom = 63, rookTo = 61;
+        break;
+      case 58:
+        if (color[57] != NoColor || color[58] != NoColor || color[59] != NoColor || Attacked(58, xside) ||
+            Attacked(59, xside))
+          return false;
+        rookFrom = 56, rookTo = 59;
+        break;
+      case 6:
+        if (color[5] != NoColor || color[6] != NoColor || Attacked(5, xside) || Attacked(6, xside)) return false;
+        rookFrom = 7, rookTo = 5;
+        break;
+      case 2:
+        if (color[1] != NoColor || color[2] != NoColor || color[3] != NoColor || Attacked(2, xside) ||
+            Attacked(3, xside))
+          return false;
+        rookFrom = 0, rookTo = 3;
+        break;
+      default:
+        return false;
+    }
+    color[rookTo] = color[rookFrom];
+    piece[rookTo] = piece[rookFrom];
+    color[rookFrom] = NoColor;
+    piece[rookFrom] = NoPiece;
+  }
+
+  Undo& u = undo_[ply];
+  u.move = m;
+  u.captured = piece[to];
+  u.castle = castle;
+  u.ep = ep;
+  u.fifty = fifty;
+  ++ply;
+
+  castle &= kCastleMask[from] & kCastleMask[to];
+  ep = (flags & kDoubleStep) ? (side == White ? to + 8 : to - 8) : kNoSquare;
+  fifty = (flags & (kCapture | kPawnMove)) ? 0 : fifty + 1;
+
+  color[to] = side;
+  piece[to] = (flags & kPromotion) ? MovePromo(m) : piece[from];
+  color[from] = NoColor;
+  piece[from] = NoPiece;
+  if (piece[to] == King) kingSq[side] = to;
+  if (flags & kEnPassant) {
+    int victim = side == White ? to + 8 : to - 8;
+    color[victim] = NoColor;
+    piece[victim] = NoPiece;
+  }
+
+  side ^= 1;
+  xside ^= 1;
+  if (Attacked(kingSq[xside], side)) {
+    TakeBack();
+    return false;
+  }
+  return true;
+}
+
+void Position::TakeBack() {
+  side ^= 1;
+  xside ^= 1;
+  --ply;
+  const Undo& u = undo_[ply];
+  const Move m = u.move;
+  const int from = MoveFrom(m), to = MoveTo(m);
+  const uint32_t flags = MoveFlags(m);
+  castle = u.castle;
+  ep = u.ep;
+  fifty = u.fifty;
+
+  color[from] = side;
+  piece[from] = (flags & kPromotion) ? Pawn : piece[to];
+  if (piece[from] == King) kingSq[side] = from;
+  if (u.captured == NoPiece) {
+    color[to] = NoColor;
+    piece[to] = NoPiece;
+  } else {
+    color[to] = xside;
+    piece[to] = u.captured;
+  }
+  if (flags & kCastle) {
+    int rookFrom, rookTo;
+    switch (to) {
+      case 62: rookFrom = 63, rookTo = 61; break;
+      case 58: rookFrom = 56, rookTo = 59; break;
+      case 6: rookFrom = 7, rookTo = 5; break;
+      default: rookFrom = 0, rookTo = 3; break;
+    }
+    color[rookFrom] = side;
+    piece[rookFrom] = Rook;
+    color[rookTo] = NoColor;
+    piece[rookTo] = NoPiece;
+  }
+  if (flags & kEnPassant) {
+    int victim = side == White ? to + 8 : to - 8;
+    color[victim] = xside;
+    piece[victim] = Pawn;
+  }
+}
+
+Move Position::FindMove(const std::string& text) const {
+  ScoredMove moves[kMaxMovesPerPosition];
+  const int n = GenerateMoves(*this, moves, nullptr);
+  Position scratch = *this;
+  for (int i = 0; i < n; ++i) {
+    if (MoveText(moves[i].move) != text) continue;
+    if (!scratch.MakeMove(moves[i].move)) return kNoMove;
+    return moves[i].move;
+  }
+  return kNoMove;
+}
+
+std::string MoveText(Move m) {
+  std::string s;
+  int from = MoveFrom(m), to = MoveTo(m);
+  s += char('a' + FileOf(from));
+  s += char('0' + 8 - RowOf(from));
+  s += char('a' + FileOf(to));
+  s += char('0' + 8 - RowOf(to));
+  if (MoveFlags(m) & kPromotion) s += "?nbrq"[MovePromo(m)];
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Basic types of the engine: colours, piece kinds, the packed move and limits.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+enum Color : int { White = 0, Black = 1, NoColor = 6 };
+enum PieceKind : int { Pawn = 0, Knight = 1, Bishop = 2, Rook = 3, Queen = 4, King = 5, NoPiece = 6 };
+
+// Engine square 0 = a8 .. 63 = h1 (board Square - 1).
+constexpr int kNoSquare = -1;
+constexpr int FileOf(int sq) { return sq & 7; }  // 0 = file a
+constexpr int RowOf(int sq) { return sq >> 3; }  // 0 = rank 8
+constexpr int Flip(int sq) { return sq ^ 56; }   // mirror the rank
+
+// Move: byte 0 from, byte 1 to, byte 2 promotion kind (0 or 1..4), byte 3 flags.
+using Move = uint32_t;
+enum MoveFlag : uint32_t {
+  kCapture = 1, kCastle = 2, kEnPassant = 4, kDoubleStep = 8, kPawnMove = 16, kPromotion = 32,
+};
+constexpr Move MakeMove(int from, int to, int promo, uint32_t flags) {
+  return uint32_t(from) | (uint32_t(to) << 8) | (uint32_t(promo) << 16) | (flags << 24);
+}
+constexpr int MoveFrom(Move m) { return int(m & 0xff); }
+constexpr int MoveTo(Move m) { return int((m >> 8) & 0xff); }
+constexpr int MovePromo(Move m) { return int((m >> 16) & 0xff); }
+constexpr uint32_t MoveFlags(Move m) { return m >> 24; }
+constexpr Move kNoMove = 0;  // a8-a8 never is a real move
+
+struct ScoredMove {
+  Move move;
+  int score;
+};
+
+// Limits of the search tables.
+constexpr int kMaxPly = 64;
+constexpr int kMaxStackMoves = 4096;
+constexpr int kMaxMovesPerPosition = 256;  // more than any position has (218)
+
+// Scores.
+constexpr int kInfinity = 10000;
+constexpr int kMateScore = 10000;  // mated at ply p scores p - kMateScore
+
+// "e2e4", "a7a8q".
+std::string MoveText(Move m);
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "chess/Search.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<bool>& stop,
+                             const std::atomic<int>* liveDepth, const IterationReport& report) {
+  pos_ = root;
+  pos_.ply = 0;
+  stop_ = &stop;
+  nodes_ = 0;
+  BuildEvalTables(pos_, tables_);
+  std::memset(history_, 0, sizeof history_);
+  std::memset(pv_, 0, sizeof pv_);
+  std::memset(pvLength_, 0, sizeof pvLength_);
+  firstMove_[0] = 0;
+
+  SearchResult result;
+  for (int d = 1;; ++d) {
+    int maxDepth = liveDepth ? liveDepth->load(std::memory_order_relaxed) : depth;
+    if (d > maxDepth) break;
+    followPv_ = true;
+    int score = Search(-kInfinity, kInfinity, d);
+    if (stop.load(std::memory_order_relaxed)) {
+      result.stopped = true;
+      break;
+    }
+    result.score = score;
+    result.depth = d;
+    result.best = pvLength_[0] > 0 ? pv_[0][0] : kNoMove;
+    result.pv.assign(pv_[0], pv_[0] + pvLength_[0]);
+    result.nodes = nodes_;
+    if (report) report(result);
+  }
+  result.nodes = nodes_;
+  if (!result.stopped && result.best == kNoMove) {
+    // Nothing beat the window (only possible at the table limits): any legal move.
+    const int n = GenerateMoves(pos_, moves_, nullptr);
+    for (int i = 0; i < n; ++i) {
+      if (!pos_.MakeMove(moves_[i].move)) continue;
+      pos_.TakeBack();
+      result.best = moves_[i].move;
+      break;
+    }
+  }
+  return result;
+}
+
+// Room for one more ply of moves and of variation.
+bool Searcher::AtLimit() const {
+  return pos_.ply >= kMaxPly - 2 || firstMove_[pos_.ply] + kMaxMovesPerPosition > kMaxStackMoves;
+}
+
+void Searcher::PickMove(int i, int end) {
+  int best = i;
+  for (int j = i + 1; j < end; ++j)
+    if (moves_[j].score > moves_[best].score) best = j;
+  if (best != i) std::swap(moves_[i], moves_[best]);
+}
+
+// While the previous iteration's variation is being followed, its move for
+// this ply is tried first.
+void Searcher::MarkPvMove(int first, int end) {
+  followPv_ = false;
+  const Move want = pv_[0][pos_.ply];
+  for (int i = first; i < end; ++i) {
+    if (moves_[i].move == want) {
+      followPv_ = true;
+      moves_[i].score += kPvBonus;
+      return;
+    }
+  }
+}
+
+void Searcher::UpdatePv(Move m) {
+  const int ply = pos_.ply;
+  pv_[ply][ply] = m;
+  for (int j = ply + 1; j < pvLength_[ply + 1]; ++j) pv_[ply][j] = pv_[ply + 1][j];
+  pvLength_[ply] = pvLength_[ply + 1];
+}
+
+int Searcher::Search(int alpha, int beta, int depth) {
+  if (depth == 0) return Quiesce(alpha, beta);
+  ++nodes_;
+  const int ply = pos_.ply;
+  pvLength_[ply] = ply;
+  if (AtLimit()) return Evaluate(pos_, tables_);
+
+  const bool inCheck = pos_.InCheck(pos_.side);
+  const int first = firstMove_[ply];
+  const int end = first + GenerateMoves(pos_, moves_ + first, &history_);
+  firstMove_[ply + 1] = end;
+  if (followPv_) MarkPvMove(first, end);
+
+  bool anyLegal = false;
+  for (int i = first; i < end; ++i) {
+    PickMove(i, end);
+    const Move m = moves_[i].move;
+    if (!pos_.MakeMove(m)) continue;
+    if (stop_->load(std::memory_order_relaxed)) {
+      pos_.TakeBack();
+      return -1;
+    }
+    const int value = -Search(-beta, -alpha, inCheck ? depth : depth - 1);
+    pos_.TakeBack();
+    anyLegal = true;
+    if (value > alpha) {
+      history_[MoveFrom(m)][MoveTo(m)] += depth + (inCheck ? 1 : 0);
+      if (value >= beta) return beta;
+      alpha = value;
+      UpdatePv(m);
+    }
+  }
+  if (!anyLegal) return inCheck ? ply - kMateScore : 0;
+  if (pos_.fifty > 100) return 0;
+  return alpha;
+}
+
+int Searcher::Quiesce(int alpha, int beta) {
+  ++nodes_;
+  const int ply = pos_.ply;
+  pvLength_[ply] = ply;
+  if (AtLimit()) return Evaluate(pos_, tables_);
+
+  const bool inCheck = pos_.InCheck(pos_.side);
+  const int first = firstMove_[ply];
+  int end;
+  if (inCheck) {
+    end = first + GenerateMoves(pos_, moves_ + first, &history_);
+  } else {
+    const int standPat = Evaluate(pos_, tables_);
+    if (standPat >= beta) return beta;
+    end = first + GenerateCaptures(pos_, moves_ + first);
+    if (standPat > alpha) alpha = standPat;
+  }
+  firstMove_[ply + 1] = end;
+  if (followPv_) MarkPvMove(first, end);
+
+  bool anyLegal = false;
+  for (int i = first; i < end; ++i) {
+    PickMove(i, end);
+    const Move m = moves_[i].move;
+    if (!pos_.MakeMove(m)) continue;
+    const int value = -Quiesce(-beta, -alpha);
+    pos_.TakeBack();
+    anyLegal = true;
+    if (value > alpha) {
+      if (value >= beta) return beta;
+      alpha = value;
+      UpdatePv(m);
+    }
+  }
+  if (inCheck && !anyLegal) return ply - kMateScore;
+  return alpha;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Iterative deepening alpha-beta with check extension and quiescence.
+// One Searcher owns all its stacks, so a search allocates nothing.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "chess/EnginePosition.h"
+#include "chess/Evaluate.h"
+#include "chess/MoveGen.h"
+
+namespace engine {
+
+constexpr int kPvBonus = 10000000;
+
+struct SearchResult {
+  Move best = kNoMove;
+  int score = 0;
+  int depth = 0;          // last completed iteration
+  uint64_t nodes = 0;
+  bool stopped = false;   // the stop request ended the search; best is not to be played
+  std::vector<Move> pv;
+};
+
+class Searcher {
+ public:
+  using IterationReport = std::function<void(const SearchResult&)>;
+
+  // Searches `root` to `depth` plies. `liveDepth`, when given, is read again
+  // before each iteration (the user may change it while the engine thinks).
+  SearchResult Think(const Position& root, int depth, const std::atomic<bool>& stop,
+                     const std::atomic<int>* liveDepth = nullptr, const IterationReport& report = {});
+
+ private:
+  int Search(int alpha, int beta, int depth);
+  int Quiesce(int alpha, int beta);
+  void PickMove(int i, int end);
+  void MarkPvMove(int first, int end);
+  void UpdatePv(Move m);
+  bool AtLimit() const;
+
+  Position pos_;
+  EvalTables tables_;
+  ScoredMove moves_[kMaxStackMoves];
+  int firstMove_[kMaxPly + 1];
+  HistoryTable history_;
+  Move pv_[kMaxPly][kMaxPly];
+  int pvLength_[kMaxPly];
+  bool followPv_ = false;
+  uint64_t nodes_ = 0;
+  const std::atomic<bool>* stop_ = nullptr;
+};
+
+}  // namespace engine
