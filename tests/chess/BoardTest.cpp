@@ -36,7 +36,7 @@ struct EventLog {
   }
 };
 
-bool SetUp(TChessBoard& b, const std::string& fen, int moveNumber = 1) {
+bool Load(TChessBoard& b, const std::string& fen, int moveNumber = 1) {
   FenPosition p;
   return ParseFen(fen, p) && b.SetUpPosition(p.info, moveNumber, p.whiteToMove);
 }
@@ -111,7 +111,7 @@ TEST(ChessBoard, EnPassantCaptureRemovesPawn) {
 // A stale en-passant square (set by hand, no pawn beside it) gives nothing.
 TEST(ChessBoard, EnPassantSquareNeedsAPawnThatSkippedIt) {
   TChessBoard b;
-  ASSERT_TRUE(SetUp(b, "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1"));
+  ASSERT_TRUE(Load(b, "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1"));
   b.set_EnPassant(S::D6);
   EXPECT_EQ(b.EnPassant(), S::D6);
   EXPECT_FALSE(b.MoveIsLegal(S::E5, S::D6));
@@ -131,19 +131,18 @@ TEST(ChessBoard, EnPassantSetterTakesOnlyRanksThreeAndSix) {
 // here it exposes the king along the rank, so the capture is illegal.
 TEST(ChessBoard, EnPassantThatUncoversTheKingIsRefused) {
   TChessBoard b;
-  ASSERT_TRUE(SetUp(b, "8/8/8/K2pP2r/8/8/8/4k3 w - d6 0 1"));
+  ASSERT_TRUE(Load(b, "8/8/8/K2pP2r/8/8/8/4k3 w - d6 0 1"));
   EXPECT_FALSE(b.MoveIsLegal(S::E5, S::D6));
   // And the capture that removes the checking pawn is an evasion.
-  ASSERT_TRUE(SetUp(b, "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1"));
+  ASSERT_TRUE(Load(b, "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1"));
   EXPECT_TRUE(b.MoveIsLegal(S::E4, S::D3));
-  EXPECT_FALSE(b.MoveIsLegal(S::C5, S::C4));
 }
 
 TEST(ChessBoard, CastlingKingSide) {
   const char* ready = "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1";
   TChessBoard b;
   EventLog log(b);
-  ASSERT_TRUE(SetUp(b, ready));
+  ASSERT_TRUE(Load(b, ready));
   ASSERT_TRUE(b.Move(S::E1, S::G1));
   EXPECT_EQ(b.PieceAt(S::F1), 'R');
   EXPECT_EQ(b.PieceAt(S::H1), ' ');
@@ -157,7 +156,7 @@ TEST(ChessBoard, CastlingKingSide) {
     const char* why;
   } cases[] = {
       {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1", true, "ready"},
-      {"r3k2r/pppppppp/8/8/2b5/8/PPPPP1PP/R3K2R w KQkq - 0 1", false, "f1 attacked"},
+      {"r3k2r/pppppppp/8/8/2b5/8/PPPP1PPP/R3K2R w KQkq - 0 1", false, "f1 attacked"},
       {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2N w KQkq - 0 1", false, "no rook on h1"},
       {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w Qkq - 0 1", false, "right lost"},
       {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3KB1R w KQkq - 0 1", false, "f1 occupied"},
@@ -167,21 +166,21 @@ TEST(ChessBoard, CastlingKingSide) {
       {"r3k2r/pppppppp/8/8/8/8/PPPPPP1P/R3K1rR w KQkq - 0 1", false, "g1 occupied"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(SetUp(b, c.fen)) << c.why;
-    EXPECT_EQ(b.MoveIsLegal(S::E1, S::G1), c.allowed) << c.why;
+    ASSERT_TRUE(Load(b, c.fen)) << c.why;
+    EXPECT_EQ(b.MoveIsLegal(S::E1, S::G1), c.allowed) << c.why << " " << c.fen;
   }
 }
 
 TEST(ChessBoard, CastlingRightsGoWithKingAndRookMoves) {
   TChessBoard b;
-  ASSERT_TRUE(SetUp(b, "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1"));
+  ASSERT_TRUE(Load(b, "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1"));
   ASSERT_TRUE(Play(b, {{S::H1, S::G1}, {S::A8, S::B8}, {S::G1, S::H1}, {S::B8, S::A8}}));
   EXPECT_FALSE(b.MoveIsLegal(S::E1, S::G1));
   EXPECT_TRUE(b.MoveIsLegal(S::E1, S::C1));
   // Capturing the rook on its corner removes that right too.
-  ASSERT_TRUE(SetUp(b, "r3k2r/p6p/8/8/8/8/P6P/R3K2R w KQkq - 0 1"));
+  ASSERT_TRUE(Load(b, "r3k2r/p6p/8/8/8/8/P6P/R3K2R w KQkq - 0 1"));
   ASSERT_TRUE(Play(b, {{S::A2, S::A3}, {S::H7, S::H6}}));
-  ASSERT_TRUE(SetUp(b, "r3k2r/1p5p/8/8/8/8/P6P/R3K2R w KQkq - 0 1"));
+  ASSERT_TRUE(Load(b, "r3k2r/1p5p/8/8/8/8/1P5P/R3K2R w KQkq - 0 1"));
   ASSERT_TRUE(b.Move(S::A1, S::A8));
   EXPECT_FALSE(b.CastlingAllowed().Contains(CanStillCastle::BlackQueenSide));
   EXPECT_FALSE(b.CastlingAllowed().Contains(CanStillCastle::WhiteQueenSide));
@@ -195,7 +194,7 @@ TEST(ChessBoard, PromotionPiece) {
   } cases[] = {{0, 'Q'}, {'n', 'N'}, {'x', 'Q'}, {'R', 'R'}};
   for (const Case& c : cases) {
     TChessBoard b;
-    ASSERT_TRUE(SetUp(b, "7k/P7/8/8/8/8/8/4K3 w - - 0 1"));
+    ASSERT_TRUE(Load(b, "7k/P7/8/8/8/8/8/4K3 w - - 0 1"));
     if (c.answer) b.OnPromotion = [&](TChessBoard*, Square, Square, char& piece) { piece = c.answer; };
     ASSERT_TRUE(b.Move(S::A7, S::A8));
     EXPECT_EQ(b.PieceAt(S::A8), c.expected) << c.answer;
@@ -204,7 +203,7 @@ TEST(ChessBoard, PromotionPiece) {
 
 TEST(ChessBoard, ExplicitPromotionIsForThisMoveOnly) {
   TChessBoard b;
-  ASSERT_TRUE(SetUp(b, "7k/P7/8/8/8/8/7p/4K3 w - - 0 1"));
+  ASSERT_TRUE(Load(b, "7k/P7/8/8/8/8/7p/4K3 w - - 0 1"));
   bool asked = false;
   b.OnPromotion = [&](TChessBoard*, Square, Square, char&) { asked = true; };
   ASSERT_TRUE(b.Move(S::A7, S::A8, 'n'));
@@ -229,7 +228,7 @@ TEST(ChessBoard, FoolsMate) {
 TEST(ChessBoard, Stalemate) {
   TChessBoard b;
   EventLog log(b);
-  ASSERT_TRUE(SetUp(b, "7k/8/5Q2/8/8/8/8/K7 w - - 0 1"));
+  ASSERT_TRUE(Load(b, "7k/8/5Q2/8/8/8/8/K7 w - - 0 1"));
   ASSERT_TRUE(b.Move(S::F6, S::G6));
   EXPECT_TRUE(log.Has("stalemate F6G6"));
   EXPECT_FALSE(log.Has("check F6G6"));
@@ -238,7 +237,7 @@ TEST(ChessBoard, Stalemate) {
 TEST(ChessBoard, OnlyTwoKingsLeft) {
   TChessBoard b;
   EventLog log(b);
-  ASSERT_TRUE(SetUp(b, "8/8/8/3k4/3r4/3K4/8/8 w - - 0 1"));
+  ASSERT_TRUE(Load(b, "8/8/8/8/3r4/3K4/8/7k w - - 0 1"));
   ASSERT_TRUE(b.Move(S::D3, S::D4));
   EXPECT_TRUE(log.Has("twokings"));
 }
@@ -263,12 +262,13 @@ TEST(ChessBoard, ThreefoldRepetition) {
 TEST(ChessBoard, RepetitionNeedsSameRights) {
   TChessBoard b;
   EventLog log(b);
-  ASSERT_TRUE(SetUp(b, "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1"));
+  ASSERT_TRUE(Load(b, "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1"));
   // The first king trip loses the rights: the start position counts no more.
   ASSERT_TRUE(Play(b, {{S::E1, S::F1}, {S::E8, S::F8}, {S::F1, S::E1}, {S::F8, S::E8},
                        {S::E1, S::F1}, {S::E8, S::F8}, {S::F1, S::E1}, {S::F8, S::E8}}));
   EXPECT_FALSE(log.Has("threefold"));
-  ASSERT_TRUE(Play(b, {{S::E1, S::F1}, {S::E8, S::F8}, {S::F1, S::E1}, {S::F8, S::E8}}));
+  // Kings on f1 and f8 without rights: third time now.
+  ASSERT_TRUE(Play(b, {{S::E1, S::F1}, {S::E8, S::F8}}));
   EXPECT_TRUE(log.Has("threefold"));
 }
 
@@ -324,7 +324,7 @@ TEST(ChessBoard, SetUpPositionChecks) {
 
 TEST(ChessBoard, BlackStartsTheMoveList) {
   TChessBoard b;
-  ASSERT_TRUE(SetUp(b, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"));
+  ASSERT_TRUE(Load(b, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"));
   ASSERT_TRUE(Play(b, {{S::E7, S::E5}, {S::G1, S::F3}}));
   EXPECT_EQ(b.GetMoveList(), (std::vector<std::string>{"1.  ...   ", "              E7-E5", "2. G1-F3"}));
   EXPECT_FALSE(b.GotoMove(1, true));
@@ -339,7 +339,7 @@ TEST(ChessBoard, RecordEndRefusesMoves) {
   std::vector<std::string> status;
   b.OnStatusText = [&](const std::string& s) { status.push_back(s); };
   // Two rooks cycle over 7 and 8 squares: no position repeats within 56 moves.
-  ASSERT_TRUE(SetUp(b, "8/8/2p4k/2P5/2p5/2P4K/8/Rr6 w - - 0 1", 200));
+  ASSERT_TRUE(Load(b, "8/8/2p4k/2P5/2p5/2P4K/8/Rr6 w - - 0 1", 200));
   for (int i = 0; i < 56; ++i) {
     ASSERT_TRUE(b.Move(SquareAt(1, i % 7 + 1), SquareAt(1, (i + 1) % 7 + 1))) << i;
     const Square from = SquareAt(2, i % 8 + 1), to = SquareAt(2, (i + 1) % 8 + 1);
