@@ -283,8 +283,9 @@ SaveResult IniStore::Set(std::string_view section, std::string_view key, std::st
       Line& line = s->lines[it->second];
       std::string_view oldKey, oldValue;
       ParseKeyLine(line.text, oldKey, oldValue);
+      // Same value as read back: the line keeps its spacing and quoting.
+      if (DecodeValue(oldValue) == DecodeValue(encoded)) return {};
       std::string text = std::string(oldKey) + "=" + encoded;
-      if (text == line.text) return {};  // unchanged: nothing to write
       line.text = std::move(text);
     } else {
       // After the section's last non-blank line, so blank lines that separate

@@ -80,13 +80,14 @@ TEST(IniStore, WriteKeepsEveryOtherByte) {
       "; my settings\r\n"
       "[orv]\r\n"
       "  AutoPing = 1   ; odd spacing\r\n"
-      "Unknown Key=keep me\r\n"
+      " Unknown Key = \"keep me\"\r\n"
       "autoping=7\r\n"
       "\r\n"
       "[Other]\r\n"
       "x=1";
   WriteFile(path, original);
   IniStore ini(path);
+  ASSERT_TRUE(ini.Set("orv", "unknown key", "keep me"));  // same value: line untouched
   ASSERT_TRUE(ini.Set("ORV", "autoping", "0"));
   ASSERT_TRUE(ini.Set("orv", "NewKey", "v"));
   ASSERT_TRUE(ini.Set("other", "y", "2"));
@@ -95,7 +96,7 @@ TEST(IniStore, WriteKeepsEveryOtherByte) {
             "; my settings\r\n"
             "[orv]\r\n"
             "AutoPing=0\r\n"
-            "Unknown Key=keep me\r\n"
+            " Unknown Key = \"keep me\"\r\n"
             "autoping=7\r\n"
             "NewKey=v\r\n"
             "\r\n"

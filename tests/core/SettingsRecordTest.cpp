@@ -1,0 +1,226 @@
+#include "core/SettingsRecord.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "core/SettingsHelpers.h"
+#include "core/SettingsKeys.h"
+#include "platform/AtomicFile.h"
+#include "platform/Resolver.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class FakeResolver : public Resolver {
+ public:
+  std::optional<uint32_t> address;
+  std::optional<uint32_t> ResolveIPv4(const std::string&) override { return std::nullopt; }
+  std::optional<uint32_t> LocalAddress() override { return address; }
+};
+
+uint32_t Ip(unsigned a, unsigned b, unsigned c, unsigned d) {
+  unsigned char bytes[4] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b),
+                            static_cast<unsigned char>(c), static_cast<unsigned char>(d)};
+  uint32_t v;
+  std::memcpy(&v, bytes, 4);
+  return v;
+}
+
+class SettingsRecordTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  ScopedSettingsFolder folder{dir.Path()};
+  FakeResolver resolver;
+  std::string IniPath() const { return dir.Path() + "/orv.ini"; }
+  void WriteIni(const std::string& text) { std::ofstream(IniPath(), std::ios::binary) << text; }
+  std::string ReadIni() const {
+    std::string text;
+    ReadWholeFile(IniPath(), text);
+    return text;
+  }
+};
+
+}  // namespace
+
+TEST_F(SettingsRecordTest, FreshRecordHasEveryDefault) {
+  resolver.address = Ip(127, 0, 0, 5);
+  CSettingsRecord r(&resolver);
+  r.Load();
+  // Every table row's default is in the member it binds.
+  for (const SettingKey& k : SettingsKeyTable()) {
+    SCOPED_TRACE(k.name);
+    if (k.flags & kKeyDynamic) continue;
+    switch (k.kind) {
+      case SettingKind::Int: EXPECT_EQ(k.Int(r), k.intDefault); break;
+      case SettingKind::Text:
+      case SettingKind::EscapedText: EXPECT_EQ(k.Text(r), k.textDefault); break;
+      case SettingKind::List:
+        for (int i = 0; i < k.size; ++i) EXPECT_EQ(k.List(r)[i], "");
+        break;
+      case SettingKind::Numbers:
+        for (int i = 0; i < k.size; ++i) EXPECT_EQ(k.Numbers(r)[i], k.numbersDefault[i]);
+        break;
+    }
+  }
+  EXPECT_EQ(r.m_rcon_LogIP, "127.0.0.5");
+  EXPECT_EQ(r.m_installFolder, dir.Path());
+  EXPECT_EQ(r.m_modTable.count, 69);
+  EXPECT_EQ(r.FindMod("Cstrike2"), 10);
+  EXPECT_EQ(r.m_modTable.descriptions[r.FindMod("palisade")], "");
+  EXPECT_EQ(r.m_mapHistory[1], "cs_italy");
+  EXPECT_EQ(r.m_mapHistory[3], "de_dust");
+  EXPECT_EQ(r.m_mapHistory[4], "");
+  EXPECT_EQ(r.m_defServerListColumns[2], -80);
+  EXPECT_EQ(r.m_restoreLogState, 1);
+  EXPECT_EQ(r.m_vacFilter, 2);
+  EXPECT_EQ(r.m_ORV_MasterS_IP, "") << "the maker's service is off by default";
+  EXPECT_EQ(r.m_bannerAddress, "");
+  // Construction seeds the league visibility, nothing else.
+  EXPECT_EQ(ReadIni(), "[orv]\nLeaguesVisible_cstrike=4095\nLeaguesVisible_tfc=1\n");
+}
+
+TEST_F(SettingsRecordTest, NoLocalAddressGivesZeroAddressAndSetupFileGivesInstallFolder) {
+  AtomicFile::Save(dir.Path() + "/ORV_SETUP.INI", "[orv]\nInstallPath=/opt/orv/\n");
+  CSettingsRecord r(&resolver);
+  EXPECT_EQ(r.m_rcon_LogIP, "0.0.0.0");
+  EXPECT_EQ(r.m_installFolder, "/opt/orv");
+}
+
+TEST_F(SettingsRecordTest, LoadEdgeCases) {
+  struct Case {
+    const char* stored;
+    int CSettingsRecord::*member;
+    int expected;
+  } cases[] = {
+      {"PortAnz=2", &CSettingsRecord::m_PortAnz, 4},
+      {"PortAnz=0", &CSettingsRecord::m_PortAnz, 4},
+      {"PortAnz=-5", &CSettingsRecord::m_PortAnz, 4},
+      {"PortAnz=30", &CSettingsRecord::m_PortAnz, 30},
+      {"PortAnz=1000", &CSettingsRecord::m_PortAnz, 61},
+      {"AutoPing=", &CSettingsRecord::m_AutoPing, 0},
+      {"f_game=7", &CSettingsRecord::m_f_game, 7},
+      {"adtimer=9", &CSettingsRecord::m_adtimer, 0},
+      {"changeName_enable=1", &CSettingsRecord::m_changeName_enable, 0},
+      {"rcon_usestat=1", &CSettingsRecord::m_rcon_usestat, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    WriteIni(std::string("[orv]\n") + c.stored + "\n");
+    CSettingsRecord r(&resolver);
+    r.Load();
+    EXPECT_EQ(r.*c.member, c.expected);
+  }
+}
+
+TEST_F(SettingsRecordTest, IrcAndMessengerTextsKeepTheirLineBreaks) {
+  {
+    CSettingsRecord r(&resolver);
+    r.m_IRC_awayMsg1 = "first\r\nsecond";
+    r.m_ICQ_MessagePW = "one\r\ntwo";
+    ASSERT_TRUE(r.Save());
+  }
+  std::string text = ReadIni();
+  EXPECT_NE(text.find("IRC_awayMsg1=first\\r\\nsecond\n"), std::string::npos);
+  EXPECT_NE(text.find("ICQ_MessagePW=one\\r\\ntwo\n"), std::string::npos);
+  CSettingsRecord r(&resolver);
+  r.Load();
+  EXPECT_EQ(r.m_IRC_awayMsg1, "first\r\nsecond");
+  EXPECT_EQ(r.m_ICQ_MessagePW, "one\r\ntwo");
+  EXPECT_EQ(r.m_ICQ_MessagePublic.find("I'm playing %GAME on %NAME \r\n(Address: %IPPORT)\r\n"), 0u);
+}
+
+TEST_F(SettingsRecordTest, BuddiesAreReadWholeAndDeletionShortensTheList) {
+  const std::string longBuddy = "0\"\\\"" + std::string(5000, 'n');
+  WriteIni("[orv]\nBuddyData00=" + longBuddy + "\nBuddyData01=b\nBuddyData02=c\nBuddyData03=\n"
+           "BuddyTrackerGroups=17,2,\nBuddyList_Order=-1,-2,-3,17,\n");
+  {
+    CSettingsRecord r(&resolver);
+    r.Load();
+    EXPECT_EQ(r.m_buddyText, longBuddy + "\"\\\"b\"\\\"c\"\\\"");
+    EXPECT_EQ(*r.m_buddyTrackerGroups, (std::vector<uint32_t>{17, 2}));
+    EXPECT_EQ(r.m_buddyListOrder->size(), 4u);
+    r.m_collectBuddies = [](CSettingsRecord& rec) { return std::vector<std::string>{rec.m_buddyData[0], "b"}; };
+    ASSERT_TRUE(r.Save());
+  }
+  CSettingsRecord r(&resolver);
+  r.Load();
+  EXPECT_EQ(r.m_buddyData, (std::vector<std::string>{longBuddy, "b"}));
+  EXPECT_NE(ReadIni().find("BuddyData02=\nBuddyData03=\n"), std::string::npos);
+}
+
+TEST_F(SettingsRecordTest, LaunchEntriesUserModsAndMapHistory) {
+  WriteIni(
+      "[orv]\n"
+      "G_Mod00=cstrike\nG_Path00=/games/hl\nG_Dir00=/games\n"
+      "G_Mod01=tfc\nG_Path01=\nG_Dir01=/games\n"
+      "G_Mod02=dod\nG_Path02=/x\nG_Dir02=/y\n"
+      "gamename00=mymod\ngamedesc00=\n"
+      "gamename01=CSTRIKE\ngamedesc01=changed\n"
+      "gamename02=\ngamename03=late\n"
+      "mapname01=de_dust2\nmapname02=\n");
+  CSettingsRecord r(&resolver);
+  r.Load();
+  EXPECT_EQ(r.m_modLaunchCount, 1);
+  std::string path, folder;
+  EXPECT_EQ(r.FindModLaunchEntry("CSTRIKE", path, folder), 0);
+  EXPECT_EQ(path, "/games/hl");
+  EXPECT_EQ(r.FindModLaunchEntry("tfc", path, folder), -1);
+  EXPECT_EQ(r.m_modTable.count, 70);
+  EXPECT_EQ(r.FindMod("mymod"), 69);
+  EXPECT_EQ(r.m_modTable.descriptions[9], "CounterStrike");
+  EXPECT_EQ(r.FindMod("late"), -1);
+  EXPECT_EQ(r.m_mapHistory[1], "de_dust2");
+  EXPECT_EQ(r.m_mapHistory[2], "");
+  EXPECT_EQ(r.m_mapHistory[3], "") << "a built-in map must not reappear behind the stored end";
+
+  ASSERT_TRUE(r.Save());
+  std::string text = ReadIni();
+  EXPECT_NE(text.find("G_Mod01=\nG_Path01=\nG_Dir01=\nG_Mod02=dod\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("gamename30=\ngamedesc30=\n"), std::string::npos);
+  EXPECT_NE(text.find("gamename01=\ngamedesc01=\n"), std::string::npos);
+}
+
+TEST_F(SettingsRecordTest, AddModLimits) {
+  CSettingsRecord r(&resolver);
+  EXPECT_EQ(r.AddMod("", "x"), 0);
+  EXPECT_EQ(r.AddMod("CSTRIKE", "other"), 9);
+  EXPECT_EQ(r.m_modTable.descriptions[9], "CounterStrike");
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(r.AddMod("m" + std::to_string(i), ""), 69 + i);
+  EXPECT_EQ(r.AddMod("one_too_many", ""), -1);
+  EXPECT_EQ(r.m_modTable.count, 99);
+}
+
+TEST_F(SettingsRecordTest, SaveIsOneWriteAndKeepsForeignLines) {
+  const std::string head =
+      "; written by hand\n"
+      "[orv]\n"
+      " AutoPing = 0 ; comment after value\n"
+      "unknownKey=stays\n"
+      "autoping=5\n"
+      "\n"
+      "[Other Program]\n"
+      "x = y\n";
+  WriteIni(head);
+  CSettingsRecord r(&resolver);
+  r.Load();
+  EXPECT_EQ(r.m_AutoPing, 0);
+  IniStore& ini = SettingsFile();
+  size_t before = ini.DiskWrites();
+  ASSERT_TRUE(r.Save());
+  EXPECT_EQ(ini.DiskWrites(), before + 1);
+  std::string text = ReadIni();
+  EXPECT_EQ(text.rfind("; written by hand\n[orv]\nAutoPing=0\nunknownKey=stays\nautoping=5\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\n\n[Other Program]\nx = y\n"), std::string::npos);
+  struct stat st{};
+  ASSERT_EQ(stat(IniPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // A second load and save changes nothing.
+  CSettingsRecord again(&resolver);
+  again.Load();
+  ASSERT_TRUE(again.Save());
+  EXPECT_EQ(ReadIni(), text);
+}
