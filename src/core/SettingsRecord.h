@@ -8,34 +8,17 @@
 #include <vector>
 
 #include "core/IniStore.h"
+#include "core/ModTable.h"
 #include "platform/AtomicFile.h"
 
 class Resolver;
 struct GuardRule;  // the Server Guard's rule list
 
-inline constexpr int kModTableSize = 100;
-inline constexpr int kBuiltInModCount = 69;
-inline constexpr int kModTableLimit = 99;  // the table never holds more entries
-inline constexpr int kUserModSlots = 31;   // "gamename%02i" 00..30 = table entries 69..99
-inline constexpr int kModLaunchSlots = 100;
+inline constexpr int kUserModSlots = 31;  // "gamename%02i" 00..30 = mod table entries 69..99
 inline constexpr int kMapHistorySize = 100;
 inline constexpr int kColumnSlots = 20;
 inline constexpr int kPortAnzMin = 4;
 inline constexpr int kPortAnzMax = 61;
-
-// Known mod directories with their descriptions; the first 69 are built in.
-struct ModTable {
-  std::string dirs[kModTableSize];
-  std::string descriptions[kModTableSize];
-  int count = 0;
-};
-
-// Which program to start for a mod: stored as "G_Dir%02i", "G_Path%02i", "G_Mod%02i".
-struct ModLaunchEntry {
-  std::string Dir;   // working folder
-  std::string Path;  // game program
-  std::string Mod;   // mod directory the entry is for
-};
 
 // `value` when it can index a table of `size` entries, else `fallback`. Loaded
 // settings are not limited on load; whoever indexes with one checks it here.
@@ -54,7 +37,8 @@ class CSettingsRecord {
   // One disk write for the whole record; the result tells whether it reached the disk.
   SaveResult Save();
 
-  // Game and mod tables (SettingsRecordMods.cpp, SettingsRecordGames.cpp).
+  // Game and mod tables (SettingsRecordMods.cpp, SettingsRecordGames.cpp;
+  // SelectMasterServer lives with the game-definition table).
   void SelectMasterServer(std::string& address, int& port);
   int FindModLaunchEntry(const std::string& mod, std::string& path, std::string& dir) const;
   int AddMod(const std::string& dir, const std::string& description);
@@ -125,9 +109,8 @@ class CSettingsRecord {
   int m_rcon_autoSort = 0;
   int m_rcon_limitLines = 500;
   int m_rcon_allwaysOnTop = 1;
-  // 11. Mod launch entries
-  ModLaunchEntry m_modLaunch[kModLaunchSlots];
-  int m_modLaunchCount = 0;
+  // 11. Mod launch entries ("G_Dir%02i", "G_Path%02i", "G_Mod%02i")
+  ModLaunchList m_modLaunch;
   // 12. Column widths (negative = hidden); the built-in copies are taken before loading.
   int m_defServerListColumns[kColumnSlots] = {};
   int m_ServerListColumns2[kColumnSlots] = {};
@@ -176,7 +159,7 @@ class CSettingsRecord {
   int m_rcon_m_KickAll = 0;
   std::string m_rcon_savelogsFilename;
   int m_rcon_savelogs = 0;
-  // 17. + 26. The mod table
+  // 17. + 26. The mod table: 69 built-in entries, then the user's mods
   ModTable m_modTable;
   // 18. AdminMod page
   int m_rcon_autodetectAcmds = 1;
@@ -298,12 +281,10 @@ class CSettingsRecord {
  private:
   friend struct SettingsKeyAccess;
   void ApplyDefaults();
-  void InitModTable();
   void SeedLeagueVisibility();
   void ReadInstallFolder();
   void LoadGameTables();
   void SaveGameTables();
-  void RegisterProtocolHandler();
   std::string DefaultMasterAddress() const;
   std::string RetiredMasterAddress() const;
   void LoadBuddies(IniStore& ini);

@@ -1,16 +1,18 @@
-// The settings record's link to the game-definition table: per-game sections,
-// the master-server defaults and the orv:// handler. The game-definition work
-// fills these in; until then the record keeps section "orv" only.
+// The settings record's link to the game-definition table: the per-game
+// sections and the master-server defaults. The game-definition work fills in
+// the per-game sections here; until then the record keeps section "orv" only.
+#include "core/GameDefinition.h"
 #include "core/SettingsRecord.h"
 
 void CSettingsRecord::LoadGameTables() {}
 
 void CSettingsRecord::SaveGameTables() {}
 
-void CSettingsRecord::RegisterProtocolHandler() {}
-
 // Address text of master entry 0 of the Half Life game.
-std::string CSettingsRecord::DefaultMasterAddress() const { return ""; }
+std::string CSettingsRecord::DefaultMasterAddress() const {
+  return GameDefinitions().MasterAddress(GameDefinitionTable::kHalfLife, 0);
+}
 
-// A master address that no longer answers; a stored copy is replaced by the default.
+// A master address that no longer answers; a stored copy is replaced by the
+// default. None is known yet.
 std::string CSettingsRecord::RetiredMasterAddress() const { return ""; }
