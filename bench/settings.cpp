@@ -28,8 +28,9 @@ void WriteFullFile() {
   for (auto* list : {r.m_rcon_Acmd, r.m_rcon_Asay, r.m_rcon_Acsay, r.m_rcon_Atsay, r.m_rcon_Avsay, r.m_rcon_Achat})
     for (int i = 0; i < 20; ++i) list[i] = "admin_say hello " + std::to_string(i);
   for (int i = 1; i < kMapHistorySize; ++i) r.m_mapHistory[i] = "de_map" + std::to_string(i);
-  for (int i = 0; i < ModLaunchList::kMaxEntries; ++i)
-    r.m_modLaunch.Append({"/games/hl" + std::to_string(i), "/games/hl/hl_linux", "mod" + std::to_string(i)});
+  for (int i = 0; i < kModLaunchSlots; ++i)
+    r.m_modLaunch[i] = {"/games/hl" + std::to_string(i), "/games/hl/hl_linux", "mod" + std::to_string(i)};
+  r.m_modLaunchCount = kModLaunchSlots;
   for (int i = 0; i < 30; ++i) r.AddMod("usermod" + std::to_string(i), "User mod " + std::to_string(i));
   for (int i = 0; i < 100; ++i) r.m_buddyData.push_back("0\"\\\"buddy" + std::to_string(i) + "\"\\\"\"\\\"\"\\\"\"\\\"\"\\\"");
   for (uint32_t i = 0; i < 200; ++i) r.m_buddyListOrder->push_back(i);
@@ -56,7 +57,7 @@ void BM_SettingsLoad(benchmark::State& state) {
     state.ResumeTiming();
     r.m_buddyTrackerGroups->clear();
     r.m_buddyListOrder->clear();
-    r.m_modLaunch.Clear();
+    r.m_modLaunchCount = 0;
     r.Load();
     benchmark::DoNotOptimize(r.m_PortAnz);
   }

@@ -1,5 +1,6 @@
 #include "core/SettingsRecord.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -115,7 +116,8 @@ void CSettingsRecord::ApplyDefaults() {
   m_MasterIP = DefaultMasterAddress();
   m_ircTriggerResponseDefault = kTriggerResponse;
   m_modTable.ResetToBuiltIns();
-  m_modLaunch.Clear();
+  for (ModLaunchEntry& e : m_modLaunch) e = ModLaunchEntry{};
+  m_modLaunchCount = 0;
   std::memcpy(m_defServerListColumns, m_ServerListColumns2, sizeof m_defServerListColumns);
   std::memcpy(m_defPlayerListColumsRcon, m_PlayerListColumsRcon1, sizeof m_defPlayerListColumsRcon);
   std::memcpy(m_defRulesListColums, m_RulesListColums, sizeof m_defRulesListColums);
@@ -227,26 +229,25 @@ void CSettingsRecord::FreeGuardList() {
 
 void CSettingsRecord::LoadModLaunchEntries(IniStore& ini) {
   using settings::IndexedKey;
-  for (int i = 0; i < ModLaunchList::kMaxEntries && m_modLaunch.Count() < ModLaunchList::kMaxEntries; ++i) {
-    ModLaunchEntry e;
-    e.mod = settings::ReadString(ini, kSettingsSection, IndexedKey("G_Mod", i), "", 500);
-    e.path = settings::ReadString(ini, kSettingsSection, IndexedKey("G_Path", i), "", 500);
-    e.dir = settings::ReadString(ini, kSettingsSection, IndexedKey("G_Dir", i), "", 500);
-    if (e.mod.empty() || e.path.empty() || e.dir.empty()) break;
-    m_modLaunch.Append(std::move(e));
+  if (m_modLaunchCount < 0 || m_modLaunchCount > kModLaunchSlots) m_modLaunchCount = 0;
+  for (int i = 0; i < kModLaunchSlots && m_modLaunchCount < kModLaunchSlots; ++i) {
+    ModLaunchEntry& e = m_modLaunch[m_modLaunchCount];
+    e.Mod = settings::ReadString(ini, kSettingsSection, IndexedKey("G_Mod", i), e.Mod, 500);
+    e.Path = settings::ReadString(ini, kSettingsSection, IndexedKey("G_Path", i), e.Path, 500);
+    e.Dir = settings::ReadString(ini, kSettingsSection, IndexedKey("G_Dir", i), e.Dir, 500);
+    if (e.Mod.empty() || e.Path.empty() || e.Dir.empty()) break;
+    ++m_modLaunchCount;
   }
 }
 
 void CSettingsRecord::SaveModLaunchEntries(IniStore& ini) {
   using settings::IndexedKey;
-  const int count = m_modLaunch.Count();
-  for (int i = 0; i <= count && i < ModLaunchList::kMaxEntries; ++i) {
+  const int count = std::clamp(m_modLaunchCount, 0, kModLaunchSlots);
+  for (int i = 0; i <= count && i < kModLaunchSlots; ++i) {
     const bool end = i == count;  // the next index, written empty, ends the list
-    static const ModLaunchEntry none;
-    const ModLaunchEntry& e = end ? none : m_modLaunch.At(i);
-    settings::WriteString(ini, kSettingsSection, IndexedKey("G_Mod", i), e.mod);
-    settings::WriteString(ini, kSettingsSection, IndexedKey("G_Path", i), e.path);
-    settings::WriteString(ini, kSettingsSection, IndexedKey("G_Dir", i), e.dir);
+    settings::WriteString(ini, kSettingsSection, IndexedKey("G_Mod", i), end ? "" : m_modLaunch[i].Mod);
+    settings::WriteString(ini, kSettingsSection, IndexedKey("G_Path", i), end ? "" : m_modLaunch[i].Path);
+    settings::WriteString(ini, kSettingsSection, IndexedKey("G_Dir", i), end ? "" : m_modLaunch[i].Dir);
   }
 }
 
@@ -262,11 +263,11 @@ void CSettingsRecord::LoadUserMods(IniStore& ini) {
 void CSettingsRecord::SaveUserMods(IniStore& ini) {
   for (int slot = 0; slot < kUserModSlots; ++slot) {
     const int index = ModTable::kBuiltInCount + slot;
-    const bool used = index < m_modTable.Count();
+    const bool used = index < m_modTable.count && index < ModTable::kSize;
     settings::WriteString(ini, kSettingsSection, settings::IndexedKey("gamename", slot),
-                          used ? m_modTable.Dir(index) : "");
+                          used ? m_modTable.dirs[index] : "");
     settings::WriteString(ini, kSettingsSection, settings::IndexedKey("gamedesc", slot),
-                          used ? m_modTable.Description(index) : "");
+                          used ? m_modTable.descriptions[index] : "");
   }
 }
 

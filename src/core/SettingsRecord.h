@@ -110,7 +110,8 @@ class CSettingsRecord {
   int m_rcon_limitLines = 500;
   int m_rcon_allwaysOnTop = 1;
   // 11. Mod launch entries ("G_Dir%02i", "G_Path%02i", "G_Mod%02i")
-  ModLaunchList m_modLaunch;
+  ModLaunchEntry m_modLaunch[kModLaunchSlots];
+  int m_modLaunchCount = 0;
   // 12. Column widths (negative = hidden); the built-in copies are taken before loading.
   int m_defServerListColumns[kColumnSlots] = {};
   int m_ServerListColumns2[kColumnSlots] = {};

@@ -1,12 +1,13 @@
 // The settings record's link to the game-definition table: the per-game
-// sections and the master-server defaults. The game-definition work fills in
-// the per-game sections here; until then the record keeps section "orv" only.
+// sections and the master-server defaults.
 #include "core/GameDefinition.h"
+#include "core/GameDefinitionSections.h"
+#include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 
-void CSettingsRecord::LoadGameTables() {}
+void CSettingsRecord::LoadGameTables() { LoadGameSections(SettingsFile(), GameDefinitions()); }
 
-void CSettingsRecord::SaveGameTables() {}
+void CSettingsRecord::SaveGameTables() { SaveGameSections(SettingsFile(), GameDefinitions()); }
 
 // Address text of master entry 0 of the Half Life game.
 std::string CSettingsRecord::DefaultMasterAddress() const {

@@ -1,5 +1,7 @@
-// The settings record's mod look-ups, over the mod table and launch list of
-// ModTable.h.
+// The settings record's mod look-ups, over the mod table and launch entries
+// of ModTable.h.
+#include <algorithm>
+
 #include "core/SettingsRecord.h"
 
 int CSettingsRecord::FindMod(const std::string& dir) const { return m_modTable.Find(dir); }
@@ -9,5 +11,5 @@ int CSettingsRecord::AddMod(const std::string& dir, const std::string& descripti
 }
 
 int CSettingsRecord::FindModLaunchEntry(const std::string& mod, std::string& path, std::string& dir) const {
-  return m_modLaunch.Find(mod, &path, &dir);
+  return ::FindModLaunchEntry(m_modLaunch, std::clamp(m_modLaunchCount, 0, kModLaunchSlots), mod, &path, &dir);
 }

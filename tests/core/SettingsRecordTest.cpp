@@ -67,9 +67,9 @@ TEST_F(SettingsRecordTest, FreshRecordHasEveryDefault) {
   }
   EXPECT_EQ(r.m_rcon_LogIP, "127.0.0.5");
   EXPECT_EQ(r.m_installFolder, dir.Path());
-  EXPECT_EQ(r.m_modTable.Count(), 69);
+  EXPECT_EQ(r.m_modTable.count, 69);
   EXPECT_EQ(r.FindMod("Cstrike2"), 10);
-  EXPECT_EQ(r.m_modTable.Description(r.FindMod("palisade")), "");
+  EXPECT_EQ(r.m_modTable.descriptions[r.FindMod("palisade")], "");
   EXPECT_EQ(r.m_mapHistory[1], "cs_italy");
   EXPECT_EQ(r.m_mapHistory[3], "de_dust");
   EXPECT_EQ(r.m_mapHistory[4], "");
@@ -163,14 +163,14 @@ TEST_F(SettingsRecordTest, LaunchEntriesUserModsAndMapHistory) {
       "mapname01=de_dust2\nmapname02=\n");
   CSettingsRecord r(&resolver);
   r.Load();
-  EXPECT_EQ(r.m_modLaunch.Count(), 1);
+  EXPECT_EQ(r.m_modLaunchCount, 1);
   std::string path, folder;
   EXPECT_EQ(r.FindModLaunchEntry("CSTRIKE", path, folder), 0);
   EXPECT_EQ(path, "/games/hl");
   EXPECT_EQ(r.FindModLaunchEntry("tfc", path, folder), -1);
-  EXPECT_EQ(r.m_modTable.Count(), 70);
+  EXPECT_EQ(r.m_modTable.count, 70);
   EXPECT_EQ(r.FindMod("mymod"), 69);
-  EXPECT_EQ(r.m_modTable.Description(9), "CounterStrike");
+  EXPECT_EQ(r.m_modTable.descriptions[9], "CounterStrike");
   EXPECT_EQ(r.FindMod("late"), -1);
   EXPECT_EQ(r.m_mapHistory[1], "de_dust2");
   EXPECT_EQ(r.m_mapHistory[2], "");
@@ -187,10 +187,10 @@ TEST_F(SettingsRecordTest, AddModLimits) {
   CSettingsRecord r(&resolver);
   EXPECT_EQ(r.AddMod("", "x"), 0);
   EXPECT_EQ(r.AddMod("CSTRIKE", "other"), 9);
-  EXPECT_EQ(r.m_modTable.Description(9), "CounterStrike");
+  EXPECT_EQ(r.m_modTable.descriptions[9], "CounterStrike");
   for (int i = 0; i < 30; ++i) EXPECT_EQ(r.AddMod("m" + std::to_string(i), ""), 69 + i);
   EXPECT_EQ(r.AddMod("one_too_many", ""), -1);
-  EXPECT_EQ(r.m_modTable.Count(), 99);
+  EXPECT_EQ(r.m_modTable.count, 99);
 }
 
 TEST_F(SettingsRecordTest, SaveIsOneWriteAndKeepsForeignLines) {
