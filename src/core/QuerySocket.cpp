@@ -1,0 +1,389 @@
+#include "core/QuerySocket.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/QueryMessageLimiter.h"
+#include "core/ServerTable.h"
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
+#include "platform/Prompt.h"
+
+namespace {
+
+constexpr std::string_view kGamePrefix("\xFF\xFF\xFF\xFF", 4);
+
+std::string AddressText(uint32_t packed) {
+  const std::string t = EndpointText(Endpoint{packed, 0});
+  return t.substr(0, t.rfind(':'));
+}
+
+// A datagram that may open a record of the LAN table: a complete info answer.
+bool IsWellFormedInfoAnswer(std::string_view d) {
+  ServerRecord scratch;
+  return ParseServerInfoAnswer(d, scratch) || ParseInfoStringResponse(d, scratch);
+}
+
+}  // namespace
+
+CQuerySocket::CQuerySocket(const QuerySocketContext& context, QuerySocketOwner& owner, int index, uint16_t localPort,
+                           bool lanMode, uint32_t localAddr)
+    : m_ctx(context), m_owner(owner), m_lanMode(lanMode), m_index(index) {
+  Open(localPort, localAddr);
+}
+
+CQuerySocket::~CQuerySocket() {
+  if (m_socket.IsOpen()) m_ctx.loop.Unwatch(m_socket.Fd());
+}
+
+bool CQuerySocket::Open(uint16_t localPort, uint32_t localAddr) {
+  if (m_socket.IsOpen()) m_ctx.loop.Unwatch(m_socket.Fd());
+  m_split.Clear();
+  if (!m_socket.Open(localPort, localAddr)) {
+    ReportCreateFailure(m_socket.LastErrno());
+    return false;
+  }
+  m_ctx.loop.Watch(m_socket.Fd(), [this] { OnReceive(); });
+  return true;
+}
+
+void CQuerySocket::ReportCreateFailure(int err) {
+  static const struct {
+    int err;
+    const char* text;
+  } kNames[] = {{EFAULT, "2WSAEFAULT"},           {EINVAL, "2WSAEINVAL"},
+                {EINPROGRESS, "2WSAEINPROGRESS"}, {ENOTSOCK, "2WSAENOTSOCK"},
+                {EAFNOSUPPORT, "2WSAEAFNOSUPPORT"}, {EADDRINUSE, "2WSAEADDRINUSE"},
+                {ENETDOWN, "2WSAENETDOWN "},      {ENOBUFS, "2WSAENOBUFS"},
+                {ENOMEM, "2WSAENOBUFS"}};
+  // Start-up path, not the receive path: the user must see why the program ends.
+  for (const auto& n : kNames)
+    if (n.err == err) {
+      m_ctx.prompt.Message(n.text, "orv", PromptIcon::None);
+      break;
+    }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Error: CSocket::Create: %d\n", err);
+  m_ctx.prompt.Message(buf, "orv", PromptIcon::Error);
+  m_owner.OnSocketFailure();
+}
+
+void CQuerySocket::Report(const std::string& text, bool modal) { m_ctx.limiter.Show(m_ctx.prompt, text, modal); }
+
+// --- requests ------------------------------------------------------------------
+
+bool CQuerySocket::SendRequestBytes(const std::string& bytes, const Endpoint& to) {
+  if (!m_socket.IsOpen()) return false;
+  if (m_socket.SendTo(bytes.data(), bytes.size(), to) >= 0) return true;
+  if (!m_socket.WouldBlock()) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "Error sending serverinfo request: %u", static_cast<unsigned>(m_socket.LastErrno()));
+    Report(buf);
+  }
+  return false;
+}
+
+bool CQuerySocket::SendQuery(std::string_view payload, int32_t port) {
+  if (!m_record) return false;
+  const int32_t to = port ? port : m_record->port;
+  return SendRequestBytes(BuildQueryRequest(payload), Endpoint{m_record->ip, static_cast<uint16_t>(to)});
+}
+
+int CQuerySocket::StartListQuery(ServerRecord* record, bool skipRules, bool skipPlayers,
+                                 std::optional<std::string> searchText) {
+  if (m_pending || !record) return 0;
+  m_split.Clear();
+  m_record = record;
+  m_searchText = std::move(searchText);
+  m_playersBegun = false;
+  m_detail = m_withPlayersList = m_withRulesList = false;
+  m_listRow = -1;
+  m_savedStatus = record->status;
+  record->status = ServerStatus::kQuerying;
+  record->queryKind = 1;
+  using namespace QueryPending;
+  if (m_searchText)
+    m_pending = kPlayers | kFirstAnswer;
+  else
+    m_pending = skipRules ? (kInfo | kFirstAnswer) : (kInfo | kRules | kFirstAnswer);
+  if (!skipPlayers) m_pending |= kPlayers;
+  if (m_pending & kPlayers) SendQuery("players");
+  if (m_pending & kRules) SendQuery("rules");
+  if (m_pending & kInfo) SendQuery("infostring");
+  m_sendTime = m_ctx.clock.MonotonicMs();
+  return 1;
+}
+
+bool CQuerySocket::StartDetailQuery(ServerRecord* record, int listRow, bool withPlayersList, bool withRulesList) {
+  if (m_pending || !record) return false;
+  m_split.Clear();
+  m_listRow = listRow;
+  m_record = record;
+  m_detail = true;
+  m_withPlayersList = withPlayersList;
+  m_withRulesList = withRulesList;
+  m_playersBegun = false;
+  m_savedStatus = record->status;
+  record->status = ServerStatus::kQuerying;
+  using namespace QueryPending;
+  m_pending = kPing | kInfo | kPlayers | kRules | kFirstAnswer;
+  m_searchText.reset();
+  record->queryKind = 1;
+  SendQuery("ping");
+  SendQuery("rules");
+  SendQuery("infostring");
+  SendQuery("players");
+
+  const ServerRecord& r = *record;
+  const Endpoint pellux{r.ip, static_cast<uint16_t>(r.pelluxPort)};
+  const bool pelluxOn = m_ctx.options.getPelluxWonIds && r.pelluxPort != 0;
+  if (pelluxOn && (r.flags & ServerFlag::kPelluxFirst)) {
+    SendRequestBytes(BuildPelluxStatusRequest(static_cast<uint32_t>(r.port), false), pellux);
+    m_pending |= kPellux;
+  } else if (pelluxOn && (r.flags & ServerFlag::kPelluxSecond)) {
+    SendRequestBytes(BuildPelluxStatusRequest(static_cast<uint32_t>(r.port), true), pellux);
+    m_pending |= kPellux;
+  } else if (m_ctx.options.getWonIds && !(r.flags & ServerFlag::kSecureKnown) && r.infoAnswered &&
+             r.serverType != 'p') {
+    SendQuery("friends");
+    m_pending |= kFriends;
+  }
+  m_sendTime = m_ctx.clock.MonotonicMs();
+  return true;
+}
+
+bool CQuerySocket::IsTimedOut(int64_t nowMs, int64_t timeoutMs, bool fastMode, int64_t fastModeMaxPingMs) const {
+  if (!m_pending || !m_record) return false;
+  const int64_t elapsed = nowMs - m_sendTime;
+  if (fastMode && (m_pending & QueryPending::kFirstAnswer) && elapsed > fastModeMaxPingMs) return true;
+  return elapsed > timeoutMs;
+}
+
+void CQuerySocket::Reset(bool restoreStatus) {
+  if (m_pending && m_record && restoreStatus) m_record->status = m_savedStatus;
+  m_record = nullptr;
+  m_listRow = -1;
+  m_pending = 0;
+  m_detail = false;
+  m_searchText.reset();
+  m_split.Clear();
+}
+
+void CQuerySocket::Forget(const ServerRecord* record) {
+  if (record && m_record == record) Reset(false);
+}
+
+void CQuerySocket::BeginLanScan() {
+  m_lanScanning = true;
+  m_sendTime = m_ctx.clock.MonotonicMs();
+  m_split.Clear();
+}
+
+// --- answers -------------------------------------------------------------------
+
+void CQuerySocket::OnReceive() {
+  char buf[kMaxDatagram + 1];
+  Endpoint from;
+  const long n = m_socket.RecvFrom(buf, kMaxDatagram, from);
+  if (n < 0) {
+    if (!m_socket.WouldBlock()) Report("Error receiving server answer: " + m_socket.LastError());
+    return;
+  }
+  HandleDatagram(std::string_view(buf, static_cast<size_t>(n)), from);
+}
+
+bool CQuerySocket::SelectLanRecord(std::string_view data, const Endpoint& from) {
+  if (!m_lanScanning || !m_ctx.lanTable) return false;
+  ServerRecord* r = m_ctx.lanTable->Find(from.addr, from.port);
+  if (!r) {
+    // Only a complete info answer makes a sender a LAN server.
+    if (!IsWellFormedInfoAnswer(data)) return false;
+    r = m_ctx.lanTable->FindOrAdd(AddressText(from.addr), from.port, from.addr);
+    if (!r) return false;
+    m_record = r;
+    m_pending = QueryPending::kInfo | QueryPending::kPlayers | QueryPending::kRules | QueryPending::kFirstAnswer;
+    r->favorite = m_pending;
+    SendQuery("rules");
+    SendQuery("players");
+  } else {
+    m_record = r;
+    m_pending = r->favorite;
+  }
+  m_detail = false;
+  r->flags |= ServerFlag::kLan;
+  return true;
+}
+
+void CQuerySocket::HandleDatagram(std::string_view data, const Endpoint& from) {
+  if (data.size() > kMaxDatagram) data = data.substr(0, kMaxDatagram);
+  if (m_lanMode) {
+    m_record = nullptr;
+    m_pending = 0;
+    if (!SelectLanRecord(data, from)) return;
+  }
+  if (data.empty()) return;
+  if (data.size() >= kBigDatagram) Report("len big!!!");
+
+  const QueryOptions& opt = m_ctx.options;
+  if (m_isSelected && opt.tracker.addr != 0 && from == opt.tracker && data.size() > 9 && data.starts_with("orvbuddy")) {
+    m_owner.OnTrackerReply(data, from);
+    return;
+  }
+  if (!m_record || !m_pending) return;
+  ServerRecord& rec = *m_record;
+
+  const bool fromGamePort = from.addr == rec.ip && from.port == static_cast<uint32_t>(rec.port);
+  if ((m_pending & QueryPending::kPellux) && rec.pelluxPort != 0 && from.addr == rec.ip &&
+      from.port == static_cast<uint32_t>(rec.pelluxPort)) {
+    const bool handled = HandlePellux(data);
+    if (handled || !fromGamePort) {
+      if (handled && !m_pending) {
+        rec.status = ServerStatus::kAnswered;
+        UpdateFullFlag(rec);
+        m_owner.OnQueryFinished(rec, m_index, m_isSelected);
+      }
+      return;
+    }
+  }
+  if (!fromGamePort) return;  // only the address and port that were asked
+  if (m_pending & QueryPending::kFirstAnswer) {
+    rec.ping = static_cast<uint32_t>(m_ctx.clock.MonotonicMs() - m_sendTime);
+    m_pending &= ~QueryPending::kFirstAnswer;
+  }
+
+  if (SplitReassembler::IsSplit(data)) {
+    if (std::optional<std::string> joined = m_split.Add(data, from)) HandleGameAnswer(*joined);
+  } else if (data.starts_with(kGamePrefix)) {
+    HandleGameAnswer(data);
+  } else if (opt.getWonIds) {
+    HandleFriendsText(data);
+  }
+
+  const bool done = !m_pending;
+  if (m_lanMode) {
+    // The record keeps the LAN query's state between datagrams.
+    rec.favorite = m_pending;
+    m_record = nullptr;
+    m_pending = 0;
+  }
+  if (done) {
+    rec.status = ServerStatus::kAnswered;
+    UpdateFullFlag(rec);
+    m_owner.OnQueryFinished(rec, m_index, m_isSelected);  // may start the next query on this socket
+  }
+}
+
+void CQuerySocket::HandleGameAnswer(std::string_view d) {
+  if (d.size() < 5 || !d.starts_with(kGamePrefix)) return;
+  using namespace QueryPending;
+  ServerRecord& rec = *m_record;
+  switch (d[4]) {
+    case 'i':
+      if ((m_pending & kInfo) && ParseInfoStringResponse(d, rec)) m_pending &= ~kInfo;
+      break;
+    case 'm':
+      if ((m_pending & kInfo) && ParseServerInfoAnswer(d, rec)) m_pending &= ~kInfo;
+      break;
+    case 'E':
+      if ((m_pending & kRules) && d.size() > 7) HandleRules(d);
+      break;
+    case 'D':
+      if (m_pending & kPlayers) HandlePlayers(d);
+      break;
+    case 'j':
+      m_pending &= ~kPing;
+      break;
+    default:
+      break;
+  }
+}
+
+void CQuerySocket::HandleRules(std::string_view d) {
+  m_pending &= ~QueryPending::kRules;
+  const bool show = m_detail && m_withRulesList;
+  std::vector<RulePair> pairs;
+  ParseRulesText(RulesTextOf(d), *m_record, show ? &pairs : nullptr);
+  m_record->queryKind = 1;
+  if (show) m_owner.ShowRules(*m_record, pairs);
+}
+
+void CQuerySocket::BeginPlayers() {
+  if (m_playersBegun) return;
+  m_owner.UpdatePlayerList(1, PlayerListTexts{});
+  m_playersBegun = true;
+}
+
+void CQuerySocket::HandlePlayers(std::string_view d) {
+  m_pending &= ~QueryPending::kPlayers;
+  ServerRecord& rec = *m_record;
+  const bool show = m_detail && m_withPlayersList;
+  if (show) BeginPlayers();
+  QueryBuddyHooks* buddies = m_ctx.buddies;
+  if (buddies) buddies->MarkBuddyHitsStale(rec.addressText, rec.port);
+  bool anyBuddy = false;
+  for (const PlayerAnswerRow& p : ParsePlayersAnswer(d)) {
+    if (buddies && buddies->MatchPlayerToBuddies(p.name, rec.addressText, rec.port, rec.info.hostName))
+      anyBuddy = true;
+    if (show) {
+      PlayerListTexts row;
+      row.name = p.name;
+      row.frags = std::to_string(p.frags);
+      row.time = p.time;
+      m_owner.UpdatePlayerList(2, row);
+    }
+  }
+  if (anyBuddy)
+    rec.flags |= ServerFlag::kBuddyOnServer;
+  else
+    rec.flags &= ~ServerFlag::kBuddyOnServer;
+  if (buddies) buddies->RemoveStaleBuddyHits(rec.addressText, rec.port);
+  rec.queryKind = 1;
+}
+
+void CQuerySocket::HandleFriendsText(std::string_view d) {
+  if (!(m_pending & QueryPending::kFriends)) return;
+  std::string_view text;
+  switch (ExamineFriendsDatagram(d, text)) {
+    case FriendsText::Players:
+      for (const IdentityRow& p : ParseFriendsText(text)) {
+        BeginPlayers();
+        PlayerListTexts row;
+        row.name = p.name;
+        row.frags = p.frags;
+        row.ping = p.ping;
+        row.wonId = p.wonId;
+        row.userId = p.userId;
+        row.team = p.team;
+        m_owner.UpdatePlayerList(3, row);
+      }
+      m_pending &= ~QueryPending::kFriends;
+      break;
+    case FriendsText::End:
+      m_pending &= ~QueryPending::kFriends;
+      break;
+    case FriendsText::Ignored:
+      break;
+  }
+}
+
+bool CQuerySocket::HandlePellux(std::string_view d) {
+  ServerRecord& rec = *m_record;
+  const bool second = (rec.flags & ServerFlag::kPelluxSecond) && !(rec.flags & ServerFlag::kPelluxFirst);
+  std::optional<std::vector<IdentityRow>> rows = ParsePelluxStatus(d, rec.port, second);
+  if (!rows) return false;
+  for (const IdentityRow& p : *rows) {
+    BeginPlayers();
+    PlayerListTexts row;
+    row.name = p.name;
+    row.frags = p.frags;
+    row.ping = p.ping;
+    row.wonId = p.wonId;
+    row.userId = p.userId;
+    row.team = p.team;
+    row.valueA = p.extraA;
+    row.valueB = p.extraB;
+    m_owner.UpdatePlayerList(3, row);
+  }
+  m_pending &= ~QueryPending::kPellux;
+  return true;
+}
