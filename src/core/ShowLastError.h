@@ -1,0 +1,8 @@
+#pragma once
+
+class Prompt;
+
+// Shows the system's text for the last error of this thread (errno), or
+// "Unknown error!" when there is none, in an error box. Returns 0.
+int ShowLastError(Prompt& prompt);
+int ShowLastError(Prompt& prompt, int errorCode);

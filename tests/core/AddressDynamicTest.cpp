@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Address.h"
+#include "core/AddressDynamic.h"
+#include "core/ServerTable.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+
+namespace {
+
+uint32_t Ip(const char* text) {
+  uint32_t ip = 0;
+  EXPECT_NE(NormalizeAddress(text, 16, &ip, nullptr, PortMode::Forbidden), "");
+  return ip;
+}
+
+// Rows of a list view that point at records.
+struct FakeView : ServerRowView {
+  std::vector<ServerRecord*> rows;
+  int FindRow(const ServerRecord* record) override {
+    auto it = std::find(rows.begin(), rows.end(), record);
+    return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+  }
+  void DeleteRow(int row) override { rows.erase(rows.begin() + row); }
+  void InsertRow(int row, ServerRecord* record) override { rows.insert(rows.begin() + row, record); }
+};
+
+struct DynamicAddresses : ::testing::Test {
+  ServerRecord* Add(const char* address, int port, const char* host = "") {
+    ServerRecord* r = table.FindOrAdd(address, port, Ip(address));
+    r->dynamicHost = host;
+    return r;
+  }
+  CServerTable table;
+  ScriptedResolver resolver{{"a.test", "127.0.0.2"}, {"e.test", "127.0.0.6"}, {"s.test", "127.0.0.9"}};
+  ScriptedPrompt prompt;
+  FakeView view;
+  DynamicAddressResolver dynamic{resolver};
+};
+
+TEST_F(DynamicAddresses, ResolveAllMovesChangedRecordsInTheTick) {
+  ServerRecord* a = Add("127.0.0.1", 27015, "a.test");
+  ServerRecord* b = Add("127.0.0.3", 27016, "b.test");  // does not resolve
+  ServerRecord* c = Add("127.0.0.5", 27015);
+  ServerRecord* d = Add("127.0.0.2", 27015);  // already at a's new address
+  ServerRecord* e = Add("127.0.0.6", 27015, "e.test:27020");
+  view.rows = {d, a, c};
+  std::vector<std::string> removed;
+  table.AddRemovalListener([&](ServerRecord& r) { removed.push_back(r.addressText + ":" + std::to_string(r.port)); });
+
+  EXPECT_FALSE(dynamic.ApplyResults(table, &view));  // nothing pending
+  ASSERT_EQ(dynamic.ResolveAll(table, prompt), DynamicAddressResolver::Start::Started);
+  EXPECT_EQ(dynamic.ResolveAll(table, prompt), DynamicAddressResolver::Start::Busy);
+  dynamic.WaitForWorker();
+  ASSERT_TRUE(dynamic.Ready());
+  int resets = 0;
+  EXPECT_TRUE(dynamic.ApplyResults(table, &view, [&] { ++resets; }));
+  EXPECT_EQ(resets, 1);
+  EXPECT_FALSE(dynamic.Pending());
+  EXPECT_TRUE(prompt.shown.empty());
+
+  EXPECT_EQ(table.Find(Ip("127.0.0.2"), 27015), a);
+  EXPECT_EQ(a->addressText, "127.0.0.2");
+  EXPECT_EQ(a->dynamicHost, "a.test");
+  EXPECT_EQ(table.Find(Ip("127.0.0.3"), 27016), b);
+  EXPECT_EQ(table.Find(Ip("127.0.0.5"), 27015), c);
+  EXPECT_EQ(table.Find(Ip("127.0.0.6"), 27020), e);  // same address, new port
+  EXPECT_EQ(table.Find(Ip("127.0.0.6"), 27015), nullptr);
+  EXPECT_EQ(table.Count(), 4);
+  EXPECT_EQ(view.rows, (std::vector<ServerRecord*>{a, c}));
+  // The displaced record went through the removal path (its holders were told).
+  EXPECT_NE(std::find(removed.begin(), removed.end(), "127.0.0.2:27015"), removed.end());
+
+  // Nothing changes the second time round.
+  ASSERT_EQ(dynamic.ResolveAll(table, prompt), DynamicAddressResolver::Start::Started);
+  dynamic.WaitForWorker();
+  removed.clear();
+  EXPECT_TRUE(dynamic.ApplyResults(table, &view));
+  EXPECT_TRUE(removed.empty());
+}
+
+TEST_F(DynamicAddresses, NoHostNamesTellsTheUser) {
+  Add("127.0.0.1", 27015);
+  EXPECT_EQ(dynamic.ResolveAll(table, prompt), DynamicAddressResolver::Start::NoneFound);
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, "There are no servers with dynamic server addresses in your list!");
+  EXPECT_EQ(prompt.shown[0].caption, "No dynamic address found");
+  EXPECT_FALSE(dynamic.Pending());
+  EXPECT_EQ(resolver.Lookups(), 0);
+}
+
+TEST_F(DynamicAddresses, SingleServerComparesTheAddressOnly) {
+  ServerRecord* same = Add("127.0.0.6", 27030, "e.test:27020");
+  ASSERT_EQ(dynamic.ResolveOne(*same), DynamicAddressResolver::Start::Started);
+  dynamic.WaitForWorker();
+  EXPECT_TRUE(dynamic.ApplyResults(table, &view));
+  EXPECT_EQ(table.Find(Ip("127.0.0.6"), 27030), same);  // port differs, address does not: unchanged
+
+  ServerRecord* moved = Add("127.0.0.8", 27015, "s.test");
+  view.rows = {same, moved};
+  ASSERT_EQ(dynamic.ResolveOne(*moved), DynamicAddressResolver::Start::Started);
+  dynamic.WaitForWorker();
+  EXPECT_TRUE(dynamic.ApplyResults(table, &view));
+  EXPECT_EQ(table.Find(Ip("127.0.0.9"), 27015), moved);
+  EXPECT_EQ(view.rows, (std::vector<ServerRecord*>{same, moved}));
+  EXPECT_EQ(dynamic.ResolveOne(*Add("127.0.0.10", 27015)), DynamicAddressResolver::Start::NoneFound);
+}
+
+}  // namespace

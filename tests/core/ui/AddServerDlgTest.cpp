@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/ui/AddServerDlg.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+
+namespace {
+
+struct AddServerDlgTest : ::testing::Test {
+  void Enter(const QString& text) {
+    dlg.show();
+    QApplication::processEvents();
+    dlg.findChild<QLineEdit*>("addressEdit")->setText(text);
+    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    // Host names are looked up on a worker; bounded wait for its result.
+    QElapsedTimer timer;
+    timer.start();
+    while (dlg.LookupRunning() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ScriptedResolver resolver{{"game.test", "127.0.0.7"}};
+  ScriptedPrompt prompt;
+  CAddServerDlg dlg{resolver, prompt};
+};
+
+TEST_F(AddServerDlgTest, AcceptsAnAddressWithPortAndName) {
+  EXPECT_EQ(dlg.windowTitle(), "Add a Server");
+  Enter("  127.0.0.1:27016 My test server ");
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.AddressText(), "127.0.0.1");
+  EXPECT_EQ(dlg.Port(), 27016);
+  EXPECT_EQ(dlg.Ip(), 0x0100007Fu);
+  EXPECT_FALSE(dlg.IsHostName());
+  EXPECT_EQ(dlg.EnteredText(), "  127.0.0.1:27016 My test server ");
+  EXPECT_TRUE(prompt.shown.empty());
+  EXPECT_EQ(resolver.Lookups(), 0);
+}
+
+TEST_F(AddServerDlgTest, LooksUpHostNamesOnAWorker) {
+  Enter("game.test:27020 clan server");
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.AddressText(), "127.0.0.7");
+  EXPECT_EQ(dlg.Port(), 27020);
+  EXPECT_TRUE(dlg.IsHostName());
+  EXPECT_EQ(dlg.EnteredText(), "game.test:27020 clan server");
+}
+
+TEST_F(AddServerDlgTest, InvalidEntryStaysOpenWithAnError) {
+  Enter("nowhere.test");
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, "Invalid IP Address / Host name!");
+  EXPECT_EQ(prompt.shown[0].caption, "Error");
+  EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Error);
+  EXPECT_TRUE(dlg.findChild<QLineEdit*>("addressEdit")->isEnabled());
+  // A corrected entry is then accepted.
+  Enter("127.0.0.1");
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.Port(), 27015);
+}
+
+}  // namespace
