@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -15,7 +16,8 @@ std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
   const char* value = std::getenv(variable);
   if (value && value[0] == '/') return value;
   const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + fallbackUnderHome;
+  if (!home || home[0] != '/') return "";  // nowhere sensible to write
+  return std::string(home) + fallbackUnderHome;
 }
 
 // One argument of an Exec line in double quotes: the quoting rule escapes
@@ -121,7 +123,7 @@ std::string XdgUrlProtocolRegistrar::MimeAppsPath() const { return m_configHome 
 
 bool XdgUrlProtocolRegistrar::Register(const std::string& program) {
   std::string entry = UrlHandlerDesktopEntry(program);
-  if (entry.empty() || m_dataHome.size() < 2 || m_configHome.size() < 2) return false;
+  if (entry.empty() || m_dataHome.empty() || m_configHome.empty()) return false;
   if (!MakeFolders(m_dataHome + "/applications", 0755) || !SaveIfChanged(DesktopFilePath(), entry)) return false;
   std::string mimeApps;
   if (!ReadWholeFile(MimeAppsPath(), mimeApps, nullptr, 1u << 20)) {
@@ -136,4 +138,10 @@ bool XdgUrlProtocolRegistrar::Register(const std::string& program) {
 bool RegisterUrlProtocol(const std::string& program) {
   XdgUrlProtocolRegistrar registrar;
   return registrar.Register(program);
+}
+
+bool RegisterRunningProgram() {
+  std::error_code ec;
+  std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  return !ec && RegisterUrlProtocol(program);
 }

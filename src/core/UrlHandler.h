@@ -38,5 +38,7 @@ class XdgUrlProtocolRegistrar final : public UrlProtocolRegistrar {
   std::string m_configHome;
 };
 
-// Registers the running program (called at every start).
+// Registers `program` in the user's XDG folders.
 bool RegisterUrlProtocol(const std::string& program);
+// Registers the running executable; the program calls this at every start.
+bool RegisterRunningProgram();

@@ -89,6 +89,13 @@ TEST(UrlHandler, EnvironmentPicksTheXdgFolders) {
   EXPECT_TRUE(RegisterUrlProtocol("/opt/orv/orv"));
   std::string mime;
   EXPECT_TRUE(ReadWholeFile(dir.Path() + "/c/mimeapps.list", mime));
+  // Relative XDG folders are ignored; without a home there is nowhere to write.
+  setenv("XDG_DATA_HOME", "relative", 1);
+  setenv("XDG_CONFIG_HOME", "relative", 1);
+  std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  unsetenv("HOME");
+  EXPECT_FALSE(RegisterUrlProtocol("/opt/orv/orv"));
+  if (!home.empty()) setenv("HOME", home.c_str(), 1);
   unsetenv("XDG_DATA_HOME");
   unsetenv("XDG_CONFIG_HOME");
 }
