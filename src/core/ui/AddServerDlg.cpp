@@ -80,6 +80,17 @@ void CAddServerDlg::accept() {
   m_poll->start();
 }
 
+void CAddServerDlg::reject() {
+  // A look-up still running is abandoned: its result must not accept the
+  // dialog later. The worker keeps its own share of the state.
+  m_poll->stop();
+  if (m_lookup) {
+    m_lookup.reset();
+    SetBusy(false);
+  }
+  QDialog::reject();
+}
+
 void CAddServerDlg::PollLookup() {
   if (!m_lookup || !m_lookup->done.load(std::memory_order_acquire)) return;
   m_poll->stop();

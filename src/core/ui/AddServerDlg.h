@@ -33,6 +33,7 @@ class CAddServerDlg : public QDialog {
 
  public slots:
   void accept() override;
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

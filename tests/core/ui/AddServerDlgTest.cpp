@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <atomic>
+#include <thread>
 
 #include "core/ui/AddServerDlg.h"
 #include "support/ScriptedPrompt.h"
@@ -64,6 +66,35 @@ TEST_F(AddServerDlgTest, InvalidEntryStaysOpenWithAnError) {
   Enter("127.0.0.1");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.Port(), 27015);
+}
+
+TEST(AddServerDlg, CancelDuringALookUpStaysCancelled) {
+  // A resolver that holds its answer until released, so Cancel comes first.
+  struct SlowResolver : Resolver {
+    std::atomic<bool> release{false};
+    std::optional<uint32_t> ResolveIPv4(const std::string&) override {
+      while (!release.load()) std::this_thread::yield();
+      return 0x0700007Fu;
+    }
+    std::optional<uint32_t> LocalAddress() override { return std::nullopt; }
+  } resolver;
+  ScriptedPrompt prompt;
+  {
+    CAddServerDlg dlg(resolver, prompt);
+    dlg.show();
+    dlg.findChild<QLineEdit*>("addressEdit")->setText("game.test");
+    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_TRUE(dlg.LookupRunning());
+    EXPECT_FALSE(dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    resolver.release = true;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg.LookupRunning());
+  }
+  EXPECT_TRUE(prompt.shown.empty());
 }
 
 }  // namespace
