@@ -1,0 +1,13 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// Open and save file dialogs. `filter` uses the "Name (*.ext)|*.ext||" form.
+class FileChooser {
+ public:
+  virtual ~FileChooser() = default;
+  // The chosen file, which must exist; nothing when cancelled.
+  virtual std::optional<std::string> OpenFile(const std::string& filter, const std::string& defaultExt) = 0;
+  // The chosen file name; asks before overwriting. Nothing when cancelled.
+  virtual std::optional<std::string> SaveFile(const std::string& filter, const std::string& defaultExt) = 0;
+};
