@@ -66,7 +66,8 @@ TEST_F(LinuxProcessTest, SpawnedProcessIsListedWithPathArgv0AndName) {
   int pid = Start(exe, {"sleep", "20000"});
   ASSERT_GT(pid, 0);
   ProcessInfo info;
-  ASSERT_TRUE(PollUntil([&] { return ReadProcess(pid, info) && info.path == exe; }));
+  // /proc shows the new path a moment before the new command line.
+  ASSERT_TRUE(PollUntil([&] { return ReadProcess(pid, info) && info.path == exe && info.argv0 == exe; }));
   EXPECT_EQ(info.argv0, exe);
   EXPECT_EQ(info.name, "x.exe");
   EXPECT_EQ(info.uid, ::getuid());
