@@ -44,9 +44,11 @@ std::string ReadLink(const std::string& path) {
   return target;
 }
 
+}  // namespace
+
 // "PID (comm) S ppid ..." - the name may hold blanks and ')', so the fields
 // start after the last ')'.
-bool ParseStat(const std::string& stat, ProcessInfo& info, char& state, unsigned long& flags) {
+bool ParseProcStat(const std::string& stat, ProcessInfo& info, char& state, unsigned long& flags) {
   size_t open = stat.find('(');
   size_t close = stat.rfind(')');
   if (open == std::string::npos || close == std::string::npos || close < open || close + 2 >= stat.size()) return false;
@@ -67,6 +69,8 @@ bool ParseStat(const std::string& stat, ProcessInfo& info, char& state, unsigned
   return field == 22;
 }
 
+namespace {
+
 unsigned ParseRealUid(const std::string& status) {
   size_t at = status.find("\nUid:");
   if (at == std::string::npos) return unsigned(-1);
@@ -84,7 +88,7 @@ bool ReadProcess(int pid, ProcessInfo& info, const std::string& procRoot) {
   info.pid = pid;
   char state = 0;
   unsigned long flags = 0;
-  if (!ParseStat(stat, info, state, flags)) return false;
+  if (!ParseProcStat(stat, info, state, flags)) return false;
   if (state == 'Z' || state == 'X' || (flags & kKernelThreadFlag)) return false;
   std::string status;
   info.uid = ReadSmallFile(dir + "/status", status) ? ParseRealUid(status) : unsigned(-1);

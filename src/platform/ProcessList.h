@@ -17,5 +17,9 @@ struct ProcessInfo {
 // threads are left out: a finished process must not be found by name.
 std::vector<ProcessInfo> ListProcesses(const std::string& procRoot = "/proc");
 
+// Fields of a /proc/PID/stat line: the name, the state letter, the kernel's
+// flags and the start time. False when the line is malformed.
+bool ParseProcStat(const std::string& stat, ProcessInfo& info, char& state, unsigned long& flags);
+
 // One process; false when it does not exist, is a zombie or a kernel thread.
 bool ReadProcess(int pid, ProcessInfo& info, const std::string& procRoot = "/proc");

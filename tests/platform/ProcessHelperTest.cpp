@@ -207,6 +207,37 @@ TEST(ProcessList, OwnProcessIsListed) {
   EXPECT_TRUE(ListProcesses("/nonexistent/proc").empty());
 }
 
+TEST(ProcessList, StatLinesWithHostileNames) {
+  // Any program can name itself; blanks and parentheses must not shift fields.
+  const std::string tail = " 1 2 3 4 5 4194560 7 8 9 10 11 12 13 14 15 16 17 0 123456 19 20\n";
+  struct Case {
+    std::string line;
+    bool ok;
+    const char* name;
+    char state;
+  } cases[] = {
+      {"42 (x.exe) S" + tail, true, "x.exe", 'S'},
+      {"42 (a) Z 1 (b) R" + tail, true, "a) Z 1 (b", 'R'},
+      {"42 (two words) R" + tail, true, "two words", 'R'},
+      {"42 () S" + tail, true, "", 'S'},
+      {"42 (x) S 1 2 3\n", false, "", 0},
+      {"42 (x)", false, "", 0},
+      {"42 x) S" + tail, false, "", 0},
+      {"", false, "", 0},
+  };
+  for (const Case& c : cases) {
+    ProcessInfo info;
+    char state = 0;
+    unsigned long flags = 0;
+    ASSERT_EQ(ParseProcStat(c.line, info, state, flags), c.ok) << c.line;
+    if (!c.ok) continue;
+    EXPECT_EQ(info.name, c.name);
+    EXPECT_EQ(state, c.state);
+    EXPECT_EQ(flags, 4194560u);
+    EXPECT_EQ(info.startTime, 123456u);
+  }
+}
+
 TEST(CloseOnExec, PlatformDescriptorsAreNotInherited) {
   DatagramSocket udp;
   ASSERT_TRUE(udp.Open(0, PackIPv4(127, 0, 0, 1)));
