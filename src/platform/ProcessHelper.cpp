@@ -247,21 +247,22 @@ bool LinuxProcessHelper::Terminate(int pid) {
   if (pid <= 1 || pid == ::getpid()) return false;
   ProcessInfo info;
   if (!ReadProcess(pid, info) || info.uid != ::getuid()) return false;
-  int fd = PidfdOpen(pid);
   bool sent = false;
 #ifdef SYS_pidfd_send_signal
-  // Through the pidfd, the signal cannot hit a process that reused the id.
+  // Through a pidfd the signal cannot reach a process that took over the id
+  // after the check above.
+  int fd = PidfdOpen(pid);
   if (fd >= 0) {
     ProcessInfo again;
     sent = ReadProcess(pid, again) && again.startTime == info.startTime &&
            ::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0) == 0;
-  }
-#endif
-  if (fd >= 0) {
     ::close(fd);
-  } else {
+  } else if (errno != ESRCH) {
     sent = ::kill(pid, SIGKILL) == 0;
   }
+#else
+  sent = ::kill(pid, SIGKILL) == 0;
+#endif
   ReapChildren();
   return sent;
 }
