@@ -1,0 +1,183 @@
+// The server manager's list file, recent files, File-menu list commands and find.
+#include <algorithm>
+#include <cctype>
+#include <sys/stat.h>
+
+#include "core/ServerListFile.h"
+#include "core/ServerManager.h"
+#include "core/ServerTable.h"
+#include "core/SettingsHelpers.h"
+#include "core/SettingsRecord.h"
+#include "platform/AtomicFile.h"
+#include "platform/DataFolder.h"
+#include "platform/FileChooser.h"
+#include "platform/Prompt.h"
+
+namespace {
+constexpr const char* kListFilter = "Orvane Server List (*.cfg)|*.cfg||";
+constexpr const char* kListExt = "cfg";
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+  return s;
+}
+bool SameIgnoringCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+bool FileExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0;
+}
+}  // namespace
+
+const std::string& CServerManager::CurrentListFile() const { return m_settings.m_LastFiles[0]; }
+
+bool CServerManager::ConfirmOverwriteOfUnreadFile(const std::string& path) {
+  if (m_unreadFile.empty() || m_unreadFile != path || !FileExists(path)) return true;
+  const bool yes = m_prompt.YesNo("The server list file " + path +
+                                      " could not be read completely. Saving now replaces it with the servers "
+                                      "that were read.\n\nDo you want to overwrite it?",
+                                  "Confirm saving");
+  if (yes) m_unreadFile.clear();
+  return yes;
+}
+
+bool CServerManager::SaveServerList(const std::string& pathArg, bool skipQuestion) {
+  if (!m_saveAllowed) return false;
+  std::string path = pathArg.empty() ? CurrentListFile() : pathArg;
+  if (path.empty()) path = DataFolder() + "/orvslist1.cfg";
+  if (!skipQuestion && ReadSettingInt("AskBeforeSave", 0) != 0 &&
+      !m_prompt.YesNo("Do you want to save changes to " + path + "?", "Confirm saving"))
+    return false;
+  // A file we could not read is never replaced silently.
+  if (!ConfirmOverwriteOfUnreadFile(path)) return false;
+
+  ServerListFile::SaveInput in;
+  in.viewRows = m_rows;
+  in.omissionBits = saveOmissionBits;
+  in.excludeLanResults = (m_settings.m_Lan_Flags & 4) != 0;
+  const std::string image = ServerListFile::Encode(m_table, in);
+  SaveResult r = AtomicFile::Save(path, image, 0600);
+  if (!r.ok) {
+    m_prompt.Message("Can't open server list file\n\n" + r.error, "Error", PromptIcon::Error);
+    return false;
+  }
+  if (path == m_unreadFile) m_unreadFile.clear();
+  return true;
+}
+
+bool CServerManager::LoadServerList(const std::string& path) {
+  if (path.empty()) return false;
+  std::string bytes, error;
+  if (!FileExists(path)) {
+    // A first start: the file is written at exit.
+    return false;
+  }
+  if (!ReadWholeFile(path, bytes, &error, 64u << 20)) {
+    m_unreadFile = path;
+    m_prompt.Message("Can't open server list file", "Error", PromptIcon::Error);
+    return false;
+  }
+  auto res = ServerListFile::Decode(bytes, m_table);
+  for (ServerRecord* r : res.rows) InsertServerRow(r, -1);
+  if (res.recordsRead) m_countChanged = true;
+  if (res.status != ServerListFile::LoadResult::Status::Ok) {
+    m_unreadFile = path;
+    if (res.status == ServerListFile::LoadResult::Status::NewerVersion) {
+      m_prompt.Message(res.message, "Error", PromptIcon::Error);
+      if (res.closeProgram) {
+        m_saveAllowed = false;
+        m_quitRequested = true;
+      }
+      return false;
+    }
+    m_prompt.Message(res.message, "Error", PromptIcon::Error);
+  }
+  // Keep the file's order (the list's "keep the order" sort).
+  m_view.RowsReset();
+  return res.status == ServerListFile::LoadResult::Status::Ok;
+}
+
+void CServerManager::AddRecentFile(const std::string& path) {
+  if (path.empty()) return;
+  auto& files = m_settings.m_LastFiles;
+  int found = 4;
+  for (int i = 0; i < 5; ++i)
+    if (SameIgnoringCase(files[i], path)) {
+      found = i;
+      break;
+    }
+  for (int i = found; i > 0; --i) files[i] = files[i - 1];
+  files[0] = path;
+  m_view.RecentFilesChanged();
+}
+
+void CServerManager::CommandLoadList(FileChooser& chooser) {
+  auto file = chooser.OpenFile(kListFilter, kListExt);
+  if (!file) return;
+  SaveServerList({}, false);
+  ClearServerList(false);
+  m_unreadFile.clear();
+  LoadServerList(*file);
+  AddRecentFile(*file);
+}
+
+void CServerManager::CommandSaveListAs(FileChooser& chooser) {
+  auto file = chooser.SaveFile(kListFilter, kListExt);
+  if (!file) return;
+  if (SaveServerList(*file, true)) AddRecentFile(*file);
+}
+
+void CServerManager::CommandNewList(FileChooser& chooser) {
+  SaveServerList({}, false);
+  m_prompt.Message("Please choose a Filename for the new server list!", "Orvane", PromptIcon::None);
+  auto file = chooser.SaveFile(kListFilter, kListExt);
+  if (!file) return;
+  ClearServerList(false);
+  m_unreadFile.clear();
+  SaveServerList(*file, true);
+  AddRecentFile(*file);
+}
+
+void CServerManager::CommandSaveWithoutPasswords(FileChooser& chooser, std::optional<uint32_t> omissionBits) {
+  if (omissionBits) {
+    saveOmissionBits = *omissionBits;
+    if (auto file = chooser.SaveFile(kListFilter, kListExt)) SaveServerList(*file, true);
+  }
+  saveOmissionBits = 0;
+}
+
+void CServerManager::CommandOpenRecent(int index) {
+  if (index < 0 || index > 4) return;
+  const std::string file = m_settings.m_LastFiles[index];
+  if (file.empty()) return;
+  SaveServerList({}, false);
+  ClearServerList(false);
+  m_unreadFile.clear();
+  LoadServerList(file);
+  AddRecentFile(file);
+}
+
+void CServerManager::FindNextServer(const std::string& text, bool caseSensitive, bool byName) {
+  if (findPosition >= 0) {
+    const std::string upperText = Upper(text);
+    for (int row = findPosition; row < ShownRows(); ++row) {
+      const ServerRecord* r = m_rows[row];
+      if (!r) break;
+      bool match;
+      if (byName) {
+        const std::string& name = r->alias.empty() ? r->info.hostName : r->alias;
+        match = caseSensitive ? name.find(text) != std::string::npos
+                              : Upper(name).find(upperText) != std::string::npos;
+      } else {
+        match = r->addressText == text;
+      }
+      if (match) {
+        m_selectionMark = row;
+        m_view.ShowRow(row);
+        findPosition = row + 1;
+        return;
+      }
+    }
+  }
+  m_prompt.Message("Can't find a matching Item!", "Error", PromptIcon::Error);
+  findPosition = 0;
+}

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/CommandState.h"
+
+class CServerManager;
+class CSettingsRecord;
+class Clock;
+class Prompt;
+
+// The main window's side of the tick. Steps that belong to parts of the
+// program not built yet have empty defaults.
+class MainTickHost {
+ public:
+  virtual ~MainTickHost() = default;
+  // 1: first tick.
+  virtual void LayOutForView() {}
+  virtual void RunStartTools() {}
+  virtual void StartAnticheatClients() {}
+  // 2: once-only start-up.
+  virtual void OpenTrackerUserDialog() {}
+  virtual void ShowAbout() {}
+  virtual void CreateTrackerUser() {}
+  virtual void OpenOptions(int startPage) {}
+  virtual void ReadFilterControls() {}
+  // 3: the program must end.
+  virtual void DestroyMainWindow() {}
+  // 4: menu and toolbar.
+  virtual void ApplyCommandStates(const CommandStateTable&) {}
+  virtual int TrackerState() const { return 0; }
+  virtual bool Topmost() const { return false; }
+  virtual bool TopmostAllowed() const { return true; }
+  // 5: a link or "activate".
+  virtual void BringToFront() {}
+  // Adds or selects the linked server; returns false for an invalid address.
+  virtual bool OpenServerLink(const std::string& address, const std::string& password) { return true; }
+  // 6-10: filter panel, dynamic addresses, buddy tracker, LAN search, version check.
+  virtual void FilterPanelAutoShow() {}
+  virtual void ApplyDynamicAddresses() {}
+  virtual void BuddyTrackerTick() {}
+  virtual void LanSearchTick() {}
+  virtual void VersionCheckTick() {}
+  // 11: the rcon section.
+  virtual bool RconSheetExists() const { return true; }
+  virtual void ShowRconSection() {}
+  // 12: waiting for a user tool.
+  virtual bool WaitingForTool() const { return false; }
+  virtual void PollWaitedTool() {}
+  // 13-15: banner, rcon, running game.
+  virtual void BannerTick() {}
+  virtual void RconTick() {}
+  virtual void RunningGameTick() {}
+  // 17: start the game on the selected server once a slot is free.
+  virtual void StartGameOnFreeSlot() {}
+  // 19-20: repaints.
+  virtual bool BuddyWindowOpen() const { return false; }
+  virtual void RepaintServerList() {}
+  virtual void RefillBuddyWindow() {}
+  virtual void RepaintRconPlayers() {}
+};
+
+// The 100-ms tick of the main window: every step in its fixed order.
+class CMainTick {
+ public:
+  CMainTick(CServerManager& manager, CSettingsRecord& settings, const Clock& clock, Prompt& prompt,
+            MainTickHost& host);
+
+  void Run();
+
+  // 0 before the window is ready, 1 first tick due, 2 running.
+  int startupState = 1;
+  bool firstPass = true;
+  // Non-zero on the first start of a new version (shows About and questions).
+  int versionChangeCode = 0;
+  bool quitRequested = false;
+  int64_t repaintClock = 0;
+  int64_t repaintWallSeconds = 0;
+
+ private:
+  void FirstTick();
+  void OnceOnlyStartup();
+  void PendingCommand();
+  void FreeSlot();
+  void Repaint();
+
+  CServerManager& m_manager;
+  CSettingsRecord& m_settings;
+  const Clock& m_clock;
+  Prompt& m_prompt;
+  MainTickHost& m_host;
+  bool m_startupRan = false;
+};
+
+inline constexpr const char* kInvalidLinkMessage = "Got invalid IP address / host name by URL parameter!";

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "core/ServerManager.h"
+#include "core/ServerTable.h"
+#include "core/SettingsRecord.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
+#include "support/FakeGameServer.h"
+#include "support/FakeMaster.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const uint32_t kLoopback = PackIPv4(127, 0, 0, 1);
+
+struct View : ServerManagerView {
+  std::map<int, std::string> status;
+  int beeps = 0;
+  int stops = 0;
+  void SetStatusText(int part, const std::string& text) override { status[part] = text; }
+  void Beep() override { ++beeps; }
+  void RunStopCommand() override { ++stops; }
+};
+
+// Runs the "dialog" as the program does: a nested loop in which the tick
+// keeps calling the pump, until the pass ends it or the test presses Stop.
+struct Progress : PingProgressRunner {
+  PollEventLoop* loop = nullptr;
+  std::function<void()> tick;
+  std::function<void(PingProgress&)> onStart;
+  std::function<void(PingProgress&)> onTick;  // the user moving the slider, pressing Stop...
+  int runs = 0;
+  bool ended = false;
+  bool stopPressed = false;
+  std::vector<ServerManagerState> statesSeen;
+  void RunModal(PingProgress& p) override {
+    ++runs;
+    ended = stopPressed = false;
+    if (onStart) onStart(p);
+    int id = loop->AddTimer(5, [&] {
+      if (onTick) onTick(p);
+      tick();
+    });
+    loop->RunUntil([&] { return ended || stopPressed; }, 10000);
+    loop->RemoveTimer(id);
+  }
+  void End() override { ended = true; }
+};
+
+struct Fixture {
+  TempDir dir;
+  PollEventLoop loop;
+  FakeClock clock;
+  ScriptedPrompt prompt;
+  View view;
+  Progress progress;
+  CServerTable table;
+  std::unique_ptr<CSettingsRecord> settings;
+  std::unique_ptr<CServerManager> manager;
+  std::vector<std::unique_ptr<FakeGameServer>> servers;
+
+  Fixture() {
+    setenv("ORV_HOME", dir.Path().c_str(), 1);
+    settings = std::make_unique<CSettingsRecord>();
+    settings->m_PortAnz = 5;
+    settings->m_AutoPing = 0;
+    manager = std::make_unique<CServerManager>(
+        CServerManager::Services{loop, clock, prompt, view, progress, table, kLoopback, {}}, *settings);
+    progress.loop = &loop;
+    progress.tick = [this] {
+      clock.Advance(100);
+      if (auto s = manager->GetState(); s == PingingAll || s == WaitingPingEnd || s == PingingShown)
+        manager->PingServers(false, std::nullopt);
+    };
+  }
+  ~Fixture() {
+    manager.reset();
+    unsetenv("ORV_HOME");
+  }
+  ServerRecord* AddFake(const std::string& name) {
+    servers.push_back(std::make_unique<FakeGameServer>(loop));
+    servers.back()->info.hostName = name;
+    return manager->AddServer("127.0.0.1", servers.back()->Port(), kLoopback, true);
+  }
+  ServerRecord* AddSilent(uint16_t port) { return manager->AddServer("127.0.0.1", port, kLoopback, true); }
+};
+
+}  // namespace
+
+TEST(ServerManager, PingAllOnEmptyListDoesNothing) {
+  Fixture fx;
+  EXPECT_EQ(fx.manager->PingServers(false, std::nullopt), Ready);
+  EXPECT_EQ(fx.progress.runs, 0);
+}
+
+TEST(ServerManager, FewServersFillSocketsAndThePassEndsWithTheLastAnswer) {
+  Fixture fx;
+  for (int i = 0; i < 3; ++i) fx.AddFake("server " + std::to_string(i));
+  bool checkedStart = false;
+  fx.progress.onStart = [&](PingProgress& p) {
+    checkedStart = true;
+    // Three servers for four list sockets: every server is out, nothing left.
+    EXPECT_EQ(fx.manager->GetState(), WaitingPingEnd);
+    EXPECT_EQ(p.total, 3);
+    int busy = 0;
+    for (int i = 1; i < 5; ++i) busy += fx.manager->Socket(i)->GetPending() ? 1 : 0;
+    EXPECT_EQ(busy, 3);
+  };
+  EXPECT_EQ(fx.manager->PingServers(false, std::nullopt), Ready);
+  EXPECT_TRUE(checkedStart);
+  EXPECT_TRUE(fx.progress.ended) << "the pump closes the dialog when the pass ends";
+  EXPECT_EQ(fx.manager->PingsDone(), 3);
+  EXPECT_EQ(fx.manager->Timeouts(), 0);
+  ASSERT_EQ(fx.manager->ShownRows(), 3);
+  for (ServerRecord* r : fx.manager->Rows()) {
+    EXPECT_EQ(r->status, ServerStatus::kAnswered);
+    EXPECT_EQ(r->info.map, "de_dust2");
+    EXPECT_NE(r->ping, kNoPing);
+    EXPECT_GT(r->lastAnswerTime, 0);
+  }
+  EXPECT_EQ(fx.view.status[0], "Ready");
+  EXPECT_EQ(fx.view.status[1], "Viewing 3 of 3 Server");
+}
+
+TEST(ServerManager, SilentServersTimeOutAndManyServersAreAllAsked) {
+  Fixture fx;
+  fx.settings->m_PortAnz = 8;
+  fx.settings->m_TimeoutAll = 1000;
+  for (int i = 0; i < 20; ++i) fx.AddFake("s" + std::to_string(i));
+  // Nobody listens on these ports: closed sockets of our own.
+  std::vector<uint16_t> silent;
+  for (int i = 0; i < 3; ++i) {
+    DatagramSocket s;
+    ASSERT_TRUE(s.Open(0, kLoopback));
+    silent.push_back(s.LocalPort());
+  }
+  for (uint16_t p : silent) fx.AddSilent(p);
+  fx.manager->PingServers(false, std::nullopt);
+  EXPECT_EQ(fx.manager->GetState(), Ready);
+  EXPECT_EQ(fx.manager->PingsDone(), 23);
+  EXPECT_EQ(fx.manager->Timeouts(), 3);
+  int answered = 0, timedOut = 0;
+  fx.table.ForEach([&](ServerRecord& r) {
+    answered += r.status == ServerStatus::kAnswered;
+    timedOut += r.status == ServerStatus::kTimedOut;
+  });
+  EXPECT_EQ(answered, 20);
+  EXPECT_EQ(timedOut, 3);
+}
+
+TEST(ServerManager, RaisingTheSliderUsesMoreSocketsAndStopLeavesSlotsDraining) {
+  Fixture fx;
+  for (int i = 0; i < 12; ++i) fx.AddFake("s" + std::to_string(i));
+  for (auto& s : fx.servers) s->behaviour.hold = true;  // answers wait until released
+  int maxBusy = 0;
+  int ticks = 0;
+  fx.progress.onTick = [&](PingProgress& p) {
+    int busy = 0;
+    for (int i = 1; i < fx.manager->SocketCount(); ++i) busy += fx.manager->Socket(i)->GetPending() ? 1 : 0;
+    maxBusy = std::max(maxBusy, busy);
+    if (++ticks == 2) p.slider = 9;
+    if (ticks == 4) fx.progress.stopPressed = true;
+  };
+  fx.manager->PingServers(false, std::nullopt);
+  EXPECT_EQ(maxBusy, 8) << "slider 9 means sockets 1-8";
+  EXPECT_EQ(fx.settings->m_PortAnz, 9);
+  EXPECT_EQ(fx.manager->GetState(), WaitingPingEnd) << "stopped with queries in flight";
+  EXPECT_EQ(fx.view.stops, 1);
+  // The slots drain: answers come in, no new server is started.
+  for (auto& s : fx.servers) s->Release();
+  fx.loop.RunUntil([&] { return fx.manager->GetState() == Ready; }, 3000);
+  EXPECT_EQ(fx.manager->GetState(), Ready);
+  EXPECT_EQ(fx.manager->PingsDone(), 8);
+}
+
+TEST(ServerManager, RemovingRecordsDuringAPassNeitherSkipsNorRepeats) {
+  Fixture fx;
+  for (int i = 0; i < 15; ++i) fx.AddFake("s" + std::to_string(i));
+  for (auto& s : fx.servers) s->behaviour.hold = true;
+  bool removed = false;
+  fx.progress.onTick = [&](PingProgress&) {
+    if (!removed) {
+      removed = true;
+      // Take out one record being asked and one not reached yet.
+      ServerRecord* inFlight = fx.manager->Socket(1)->Record();
+      ASSERT_NE(inFlight, nullptr);
+      ServerRecord* later = nullptr;
+      fx.table.ForEach([&](ServerRecord& r) {
+        if (r.status == ServerStatus::kNew) later = &r;
+      });
+      ASSERT_NE(later, nullptr);
+      fx.manager->RemoveServer(inFlight);
+      fx.manager->RemoveServer(later);
+    }
+    for (auto& s : fx.servers) s->Release();
+  };
+  fx.manager->PingServers(false, std::nullopt);
+  EXPECT_EQ(fx.manager->GetState(), Ready);
+  EXPECT_EQ(fx.table.Count(), 13);
+  fx.table.ForEach([&](ServerRecord& r) { EXPECT_EQ(r.status, ServerStatus::kAnswered) << r.info.hostName; });
+  EXPECT_EQ(fx.manager->ShownRows(), 13);
+}
+
+TEST(ServerManager, SelectedServerPollBeepsOnlyOnAChange) {
+  Fixture fx;
+  fx.settings->m_AutoPing = 1;
+  fx.settings->m_PingDelay = 1000;
+  fx.settings->m_beepOnEnterLeave = 1;
+  ServerRecord* r = fx.AddFake("selected");
+  fx.manager->SetSelectionMark(0);
+  auto poll = [&] {
+    fx.clock.Advance(1500);
+    fx.manager->PollSelectedServer();
+    fx.loop.RunUntil([&] { return fx.manager->Socket(0)->GetPending() == 0; }, 3000);
+  };
+  poll();
+  EXPECT_EQ(r->status, ServerStatus::kAnswered);
+  EXPECT_EQ(r->players, 5);
+  EXPECT_EQ(fx.view.beeps, 0) << "the first poll has nothing to compare with";
+  fx.servers[0]->info.players = 7;
+  poll();
+  EXPECT_EQ(fx.view.beeps, 1);
+  poll();
+  EXPECT_EQ(fx.view.beeps, 1);
+}
+
+TEST(ServerManager, FetchOnlyFromReadyAndStopWhileGetting) {
+  Fixture fx;
+  FakeMaster master(fx.loop, {{PackIPv4(127, 0, 0, 1), 27015}}, 10);
+  master.SetMode(FakeMaster::Mode::Silent);
+  fx.settings->m_MasterIP = "127.0.0.1";
+  fx.settings->m_MasterPort = master.Port();
+  EXPECT_EQ(fx.manager->FetchServerList(), 0);
+  EXPECT_EQ(fx.manager->GetState(), GettingList);
+  EXPECT_EQ(fx.manager->FetchServerList(), 0);
+  EXPECT_EQ(fx.manager->GetState(), StoppingList);
+  EXPECT_EQ(fx.manager->FetchServerList(), StoppingList) << "other states do nothing";
+}
+
+TEST(ServerManager, FetchAddsTheListAndPingsIt) {
+  Fixture fx;
+  for (int i = 0; i < 4; ++i) fx.servers.push_back(std::make_unique<FakeGameServer>(fx.loop));
+  std::vector<Endpoint> listed;
+  for (auto& s : fx.servers) listed.push_back(s->Address());
+  FakeMaster real(fx.loop, listed, 3);
+  fx.settings->m_MasterIP = "127.0.0.1";
+  fx.settings->m_MasterPort = real.Port();
+  fx.manager->FetchServerList();
+  fx.loop.RunUntil([&] { return fx.progress.runs > 0 || fx.manager->GetState() == Ready; }, 5000);
+  EXPECT_EQ(fx.table.Count(), 4);
+  EXPECT_EQ(fx.progress.runs, 1) << "the fetch ends in a ping pass";
+  EXPECT_EQ(fx.manager->GetState(), Ready);
+  fx.table.ForEach([](ServerRecord& r) { EXPECT_EQ(r.status, ServerStatus::kAnswered); });
+}
+
+TEST(ServerManager, ListFileSurvivesFailedLoadsAndRecentFilesRotate) {
+  Fixture fx;
+  const std::string damaged = fx.dir.Path() + "/damaged.cfg";
+  const std::string bytes = std::string("ORVV\x06\x05\x00\x00\x00", 9) + "\x7F\x00";
+  ASSERT_TRUE(AtomicFile::Save(damaged, bytes));
+  EXPECT_FALSE(fx.manager->LoadServerList(damaged));
+  ASSERT_EQ(fx.prompt.shown.size(), 1u);
+  EXPECT_EQ(fx.prompt.shown[0].text, "Invalid file1");
+
+  fx.prompt.answers.push_back(PromptAnswer::No);
+  EXPECT_FALSE(fx.manager->SaveServerList(damaged, true));
+  std::string now;
+  ASSERT_TRUE(ReadWholeFile(damaged, now));
+  EXPECT_EQ(now, bytes) << "an unread file is never replaced without asking";
+
+  // A file that does not exist yet is simply written, 0600.
+  const std::string fresh = fx.dir.Path() + "/fresh.cfg";
+  fx.AddSilent(27015);
+  const size_t asked = fx.prompt.shown.size();
+  EXPECT_TRUE(fx.manager->SaveServerList(fresh, true));
+  EXPECT_EQ(fx.prompt.shown.size(), asked);
+
+  for (int i = 0; i < 6; ++i) fx.manager->AddRecentFile(fx.dir.Path() + "/l" + std::to_string(i) + ".cfg");
+  fx.manager->AddRecentFile(fx.dir.Path() + "/L3.CFG");
+  EXPECT_EQ(fx.settings->m_LastFiles[0], fx.dir.Path() + "/L3.CFG");
+  EXPECT_EQ(fx.settings->m_LastFiles[1], fx.dir.Path() + "/l5.cfg");
+  EXPECT_EQ(fx.settings->m_LastFiles[3], fx.dir.Path() + "/l2.cfg");
+  EXPECT_EQ(fx.settings->m_LastFiles[4], fx.dir.Path() + "/l1.cfg");
+}
+
+TEST(ServerManager, NewerListFileRefusesSavingAndAsksToQuit) {
+  Fixture fx;
+  const std::string newer = fx.dir.Path() + "/newer.cfg";
+  ASSERT_TRUE(AtomicFile::Save(newer, std::string("ORVV\x07\0\0\0\0", 9)));
+  fx.manager->LoadServerList(newer);
+  EXPECT_TRUE(fx.manager->QuitRequested());
+  EXPECT_FALSE(fx.manager->SaveAllowed());
+  EXPECT_FALSE(fx.manager->SaveServerList(newer, true));
+}
+
+TEST(ServerManager, FindNextServerByNameAndAddress) {
+  Fixture fx;
+  const char* names[] = {"alpha", "DE_DUST2 Public", "beta", "dust bowl"};
+  uint16_t port = 27015;
+  for (const char* n : names) fx.manager->AddServer("127.0.0.1", port++, kLoopback, true)->info.hostName = n;
+  fx.manager->findPosition = 0;
+  fx.manager->FindNextServer("dust", false, true);
+  EXPECT_EQ(fx.manager->SelectionMark(), 1);
+  fx.manager->FindNextServer("dust", false, true);
+  EXPECT_EQ(fx.manager->SelectionMark(), 3);
+  fx.manager->FindNextServer("dust", false, true);
+  EXPECT_EQ(fx.prompt.shown.back().text, "Can't find a matching Item!");
+  EXPECT_EQ(fx.manager->findPosition, 0);
+  fx.manager->FindNextServer("DUST", true, true);
+  EXPECT_EQ(fx.manager->SelectionMark(), 1);
+  fx.manager->findPosition = 0;
+  fx.manager->FindNextServer("127.0.0.1", false, false);
+  EXPECT_EQ(fx.manager->SelectionMark(), 0) << "by address the text must equal the address";
+}
+
+TEST(ServerManager, CommandStatesFollowStateAndSelection) {
+  Fixture fx;
+  ServerRecord* r = fx.AddSilent(27015);
+  r->favorite = 1;
+  CommandStateTable t;
+  fx.manager->UpdateMenuAndToolbar(t);
+  EXPECT_FALSE(t.IsEnabled(102));
+  EXPECT_TRUE(t.IsEnabled(1001));
+  EXPECT_FALSE(t.IsEnabled(32788)) << "nothing selected";
+  fx.manager->SetSelectionMark(0);
+  CommandStateTable sel;
+  fx.manager->UpdateMenuAndToolbar(sel);
+  EXPECT_TRUE(sel.IsEnabled(32788));
+  EXPECT_EQ(sel.Find(32783)->text, "Remove from favorites");
+  EXPECT_EQ(sel.Find(32783)->image, 26);
+  fx.manager->SetState(GettingList);
+  CommandStateTable busy;
+  fx.manager->UpdateMenuAndToolbar(busy);
+  EXPECT_TRUE(busy.IsEnabled(102));
+  EXPECT_FALSE(busy.IsEnabled(1001));
+  fx.manager->SetState(RunningPunkBuster);
+  CommandStateTable pb;
+  fx.manager->UpdateMenuAndToolbar(pb);
+  EXPECT_FALSE(pb.IsEnabled(102));
+}
+
+TEST(ServerManager, MasterBatchSkipsZeroAddressesAndHonoursCountrySwitches) {
+  Fixture fx;
+  fx.manager->SetState(GettingList);
+  fx.manager->countryOf = [](uint32_t hostOrder) { return (hostOrder & 0xFF) == 9 ? 5 : -1; };
+  fx.manager->countryAllowed = [](int country) { return country != 5; };
+  const uint8_t batch[] = {0, 1, 2, 3, 0x69, 0x87,  127, 0, 0, 8, 0x69, 0x87,  127, 0, 0, 9, 0x69, 0x87, 127};
+  fx.manager->ParseMasterReply(batch, sizeof batch);
+  EXPECT_EQ(fx.table.Count(), 1) << "0.x.x.x skipped, country 5 switched off, partial record ignored";
+  EXPECT_EQ(fx.manager->ReceivedCount(), 1);
+  const ServerRecord* r = fx.table.Find(PackIPv4(127, 0, 0, 8), 27015);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->countryIndex, kCountryNone);
+  EXPECT_EQ(fx.manager->ShownRows(), 0) << "rows come when the fetch ends";
+}
