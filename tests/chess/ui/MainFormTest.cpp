@@ -1,8 +1,90 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QSpinBox>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
+#include "support/TempDir.h"
+#include "chess/ui/ChessBoardView.h"
+#include "chess/ui/ColorGridButton.h"
 #include "chess/ui/MainForm.h"
+#include "chess/ui/MouseHelpers.h"
+#include "chess/ui/OptionsForm.h"
+#include "chess/ui/ScriptedDialogs.h"
+#include "platform/Clock.h"
+
+namespace {
+
+const std::string kStartPosition = std::string(kStartBoardText + 1, 64);
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
+
+// Runs the event loop until `done` holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+void Pump(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+// A 64-character placement from (square, piece) pairs.
+std::string Placement(std::initializer_list<std::pair<Square, char>> pieces) {
+  std::string text(64, ' ');
+  for (auto [sq, piece] : pieces) text[size_t(SquareIndex(sq) - 1)] = piece;
+  return text;
+}
+
+struct FormFixture {
+  ScriptedDialogs dialogs;
+  FakeClock clock;
+  TempDir dir;
+  TForm1 form{nullptr, &dialogs, &clock};
+
+  FormFixture() {
+    form.show();
+    QApplication::processEvents();
+  }
+  TChessBoard& board() { return form.Board(); }
+  void Drag(Square from, Square to) {
+    TChessBoardView* v = form.BoardView();
+    mouse::Drag(v, v->SquareCenter(SquareIndex(from)), v->SquareCenter(SquareIndex(to)));
+  }
+  std::string Path(const char* name) const { return dir.Path() + "/" + name; }
+  QStringList ListLines() const {
+    QStringList lines;
+    for (int i = 0; i < form.MoveList()->count(); ++i) lines << form.MoveList()->item(i)->text();
+    return lines;
+  }
+};
+
+}  // namespace
 
 TEST(ChessMainForm, OpensWithCaptionAndCloses) {
   QApplication::setApplicationName("Pawnix!");
@@ -12,4 +94,359 @@ TEST(ChessMainForm, OpensWithCaptionAndCloses) {
   EXPECT_EQ(form.windowTitle(), "Pawnix! 2.0");
   EXPECT_EQ(QApplication::applicationName(), "Pawnix!");
   EXPECT_TRUE(form.close());
+}
+
+TEST(ChessMainForm, MenusCarryTheirShortcuts) {
+  FormFixture f;
+  const std::pair<const char*, const char*> cases[] = {
+      {"New1", "Ctrl+N"},  {"Print1", "Ctrl+P"},   {"Exit1", "Ctrl+Q"},       {"Back1", "Ctrl+B"},
+      {"Forward1", "Ctrl+F"}, {"Whiteontop1", "Ctrl+R"}, {"SaveGame1", ""}, {"Stop1", ""},
+  };
+  for (auto [name, key] : cases) {
+    QAction* a = f.form.Action(name);
+    ASSERT_NE(a, nullptr) << name;
+    EXPECT_EQ(a->shortcut().toString(), key) << name;
+  }
+  f.form.About1Click();
+  ASSERT_EQ(f.dialogs.messages.size(), 1);
+  EXPECT_TRUE(f.dialogs.messages[0].contains("Pawnix! 2.0\nThe chess game"));
+}
+
+TEST(ChessMainForm, DragFromE2ToE4PlaysTheMove) {
+  FormFixture f;
+  f.Drag(Square::E2, Square::E4);
+  EXPECT_EQ(f.board().PieceAt(Square::E4), 'P');
+  EXPECT_EQ(f.board().PieceAt(Square::E2), ' ');
+  EXPECT_FALSE(f.board().WhiteToMove());
+  EXPECT_EQ(f.ListLines(), QStringList{"1. E2-E4"});
+  EXPECT_EQ(f.form.StatusText(), "Move 1 : 37");
+  // Black's clock runs now.
+  EXPECT_FALSE(f.form.GameClock(1).Running());
+  EXPECT_TRUE(f.form.GameClock(2).Running());
+  f.clock.Advance(1500);
+  f.form.Timer1Timer();
+  EXPECT_EQ(f.form.ClockText(2), "00:00:01");
+
+  f.Drag(Square::E7, Square::E5);
+  EXPECT_EQ(f.ListLines(), (QStringList{"1. E2-E4", "              E7-E5"}));
+  EXPECT_EQ(f.form.StatusText(), "Move 2 : 29");
+}
+
+TEST(ChessMainForm, IllegalDropIsRefused) {
+  FormFixture f;
+  f.Drag(Square::E2, Square::E5);
+  EXPECT_EQ(f.board().Position(), kStartPosition);
+  EXPECT_TRUE(f.board().WhiteToMove());
+  EXPECT_EQ(f.form.StatusText(), "Illegal move");
+  EXPECT_EQ(f.form.MoveList()->count(), 0);
+  // Black may not move first either.
+  f.Drag(Square::E7, Square::E5);
+  EXPECT_EQ(f.board().Position(), kStartPosition);
+}
+
+TEST(ChessMainForm, ClockOfTheSideToMoveRunsAfterStepping) {
+  FormFixture f;
+  f.Drag(Square::E2, Square::E4);
+  f.form.Back1Click();  // white to move again; stepping leaves the clocks alone
+  ASSERT_TRUE(f.board().WhiteToMove());
+  f.Drag(Square::D2, Square::D4);
+  ASSERT_FALSE(f.board().WhiteToMove());
+  EXPECT_TRUE(f.form.GameClock(2).Running());
+  EXPECT_FALSE(f.form.GameClock(1).Running());
+}
+
+TEST(ChessGameFile, SaveAndOpenRoundTripThePlacement) {
+  FormFixture f;
+  f.Drag(Square::E2, Square::E4);
+  std::string saved = f.board().Position();
+  f.dialogs.fileNames = {QString::fromStdString(f.Path("game.chs"))};
+  f.form.SaveGame1Click();
+  EXPECT_EQ(ReadFile(f.Path("game.chs")), saved + "\n");
+
+  f.form.New1Click();
+  f.dialogs.fileNames = {QString::fromStdString(f.Path("game.chs"))};
+  f.form.OpenGame1Click();
+  EXPECT_EQ(f.board().Position(), saved);
+  // Only the placement is stored: the side to move stays as it was.
+  EXPECT_TRUE(f.board().WhiteToMove());
+  EXPECT_EQ(f.board().EnPassant(), Square::None);
+  // A new record starts at the loaded position.
+  EXPECT_EQ(f.board().FirstMove(), f.board().CurrentMove());
+  EXPECT_EQ(f.board().LastMove(), f.board().CurrentMove());
+  EXPECT_EQ(f.form.MoveList()->count(), 0);
+  EXPECT_FALSE(f.board().MoveBackward());
+  EXPECT_TRUE(f.dialogs.messages.isEmpty());
+
+  // Cancelled dialogs do nothing.
+  f.form.OpenGame1Click();
+  f.form.SaveGame1Click();
+  EXPECT_EQ(f.board().Position(), saved);
+}
+
+TEST(ChessGameFile, OpenHandlesKeywordsRightsAndLimits) {
+  FormFixture f;
+  const std::string emptyBoard(64, ' ');
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::string position;
+  };
+  const std::string kings = Placement({{Square::E8, 'k'}, {Square::A8, 'r'}, {Square::H8, 'r'},
+                                       {Square::E1, 'K'}, {Square::H1, 'R'}});
+  const Case cases[] = {
+      {"newgame with CRLF", "newgame\r\n", kStartPosition},
+      {"INIT with LF", "INIT\n", kStartPosition},
+      {"placement", kings + "\n", kings},
+      {"no pieces", "xyz\n", emptyBoard},
+      {"large file", std::string(200 * 1024, '#'), emptyBoard},
+  };
+  for (const auto& c : cases) {
+    f.form.New1Click();
+    f.Drag(Square::E2, Square::E4);  // leaves an en-passant square behind
+    ASSERT_EQ(f.board().EnPassant(), Square::E3);
+    WriteFile(f.Path("in.chs"), c.contents);
+    ASSERT_TRUE(f.form.OpenGameFrom(QString::fromStdString(f.Path("in.chs")))) << c.name;
+    EXPECT_EQ(f.board().Position(), c.position) << c.name;
+    EXPECT_EQ(f.board().EnPassant(), Square::None) << c.name;
+    EXPECT_FALSE(f.board().WhiteToMove()) << c.name;
+    EXPECT_EQ(f.board().FirstMove(), 1) << c.name;
+    EXPECT_FALSE(f.board().FirstWhiteToMove()) << c.name;
+    EXPECT_EQ(f.form.MoveList()->count(), 0) << c.name;
+  }
+  // Only the rights that the last placement allows survive: white lost the queen's rook.
+  f.form.New1Click();
+  WriteFile(f.Path("rights.chs"), kings);
+  f.form.OpenGameFrom(QString::fromStdString(f.Path("rights.chs")));
+  CastleSet rights = f.board().CastlingAllowed();
+  EXPECT_TRUE(rights.Contains(CanStillCastle::WhiteKingSide));
+  EXPECT_FALSE(rights.Contains(CanStillCastle::WhiteQueenSide));
+  EXPECT_TRUE(rights.Contains(CanStillCastle::BlackKingSide));
+  EXPECT_TRUE(rights.Contains(CanStillCastle::BlackQueenSide));
+  EXPECT_FALSE(f.board().MoveIsLegal(Square::E1, Square::C1));
+  EXPECT_TRUE(f.board().MoveIsLegal(Square::E1, Square::G1));
+}
+
+TEST(ChessGameFile, MissingFileIsReportedAndChangesNothing) {
+  FormFixture f;
+  EXPECT_FALSE(f.form.OpenGameFrom(QString::fromStdString(f.Path("none.chs"))));
+  EXPECT_EQ(f.board().Position(), kStartPosition);
+  ASSERT_EQ(f.dialogs.messages.size(), 1);
+  EXPECT_TRUE(f.dialogs.messages[0].startsWith("Error: "));
+}
+
+TEST(ChessGameFile, MovesAreSavedOnePerLine) {
+  FormFixture f;
+  f.Drag(Square::E2, Square::E4);
+  f.Drag(Square::E7, Square::E5);
+  f.dialogs.fileNames = {QString::fromStdString(f.Path("moves.txt"))};
+  f.form.Save1Click();
+  EXPECT_EQ(ReadFile(f.Path("moves.txt")), "1. E2-E4\n              E7-E5\n");
+}
+
+TEST(ChessPrinting, BoardAndMovesPrintToPdf) {
+  FormFixture f;
+  f.Drag(Square::E2, Square::E4);
+  struct Case {
+    const char* file;
+    void (TForm1::*command)();
+  };
+  const Case cases[] = {{"board.pdf", &TForm1::Print1Click}, {"moves.pdf", &TForm1::PrintMoves1Click}};
+  for (const auto& c : cases) {
+    QPrinter& printer = f.form.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(f.Path(c.file)));
+    (f.form.*c.command)();
+    std::string pdf = ReadFile(f.Path(c.file));
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << c.file;
+    EXPECT_NE(pdf.find("/Type /Page"), std::string::npos) << c.file;
+  }
+  EXPECT_EQ(f.dialogs.printDialogs, 2);
+
+  // A cancelled print dialog prints nothing.
+  f.dialogs.printAccepted = false;
+  f.form.Printer().setOutputFileName(QString::fromStdString(f.Path("none.pdf")));
+  f.form.Print1Click();
+  EXPECT_FALSE(std::filesystem::exists(f.Path("none.pdf")));
+  f.form.PrintSetup1Click();
+  EXPECT_EQ(f.dialogs.pageSetups, 1);
+}
+
+TEST(ChessMoveList, ClickGoesToThePositionAfterThatMove) {
+  FormFixture f;
+  ASSERT_TRUE(f.board().Move(Square::E2, Square::E4));
+  ASSERT_TRUE(f.board().Move(Square::E7, Square::E5));
+  ASSERT_TRUE(f.board().Move(Square::G1, Square::F3));
+  ASSERT_EQ(f.form.MoveList()->count(), 3);
+  struct Case {
+    int row, moveNumber;
+    bool whiteToMove;
+  };
+  for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}, Case{2, 2, false}, Case{0, 1, false}}) {
+    f.form.ListBox1Click(c.row);
+    EXPECT_EQ(f.board().CurrentMove(), c.moveNumber) << c.row;
+    EXPECT_EQ(f.board().WhiteToMove(), c.whiteToMove) << c.row;
+  }
+  f.form.ListBox1Click(1);
+  EXPECT_EQ(f.board().PieceAt(Square::E5), 'p');
+  EXPECT_EQ(f.board().PieceAt(Square::G1), 'N');
+}
+
+TEST(ChessMoveList, RecordStartingWithBlackMapsEachLine) {
+  FormFixture f;
+  MoveInfo start;  // the start position, black to move at move 5
+  ASSERT_TRUE(f.board().SetUpPosition(start, 5, false));
+  ASSERT_TRUE(f.board().Move(Square::E7, Square::E5));
+  ASSERT_TRUE(f.board().Move(Square::G1, Square::F3));
+  QStringList lines = f.ListLines();
+  ASSERT_EQ(lines.size(), 3) << lines.join("|").toStdString();
+  ASSERT_TRUE(lines[0].startsWith("5. ")) << lines[0].toStdString();
+  struct Case {
+    int row, moveNumber;
+    bool whiteToMove;
+    char e5;
+  };
+  for (const Case& c : {Case{0, 5, false, ' '}, Case{1, 6, true, 'p'}, Case{2, 6, false, 'p'}}) {
+    f.form.ListBox1Click(c.row);
+    EXPECT_EQ(f.board().CurrentMove(), c.moveNumber) << c.row;
+    EXPECT_EQ(f.board().WhiteToMove(), c.whiteToMove) << c.row;
+    EXPECT_EQ(f.board().PieceAt(Square::E5), c.e5) << c.row;
+  }
+}
+
+TEST(ChessGameEnd, MateIsShownAfterTheMoveThenANewGameStarts) {
+  FormFixture f;
+  for (auto [from, to] : {std::pair{Square::F2, Square::F3}, {Square::E7, Square::E5}, {Square::G2, Square::G4}})
+    ASSERT_TRUE(f.board().Move(from, to));
+  ASSERT_TRUE(f.board().Move(Square::D8, Square::H4));
+  // Still inside the turn of the mating move: nothing shown, no new game yet.
+  EXPECT_TRUE(f.form.GameEndPending());
+  EXPECT_TRUE(f.dialogs.messages.isEmpty());
+  EXPECT_EQ(f.board().PieceAt(Square::H4), 'q');
+  EXPECT_EQ(f.form.StatusText(), "Mate");
+  ASSERT_TRUE(WaitFor([&] { return !f.form.GameEndPending(); }, 2000));
+  EXPECT_EQ(f.dialogs.messages, QStringList{"Pawnix!: Mate!"});
+  EXPECT_EQ(f.board().Position(), kStartPosition);
+  EXPECT_TRUE(f.form.GameClock(1).Running());
+  EXPECT_FALSE(f.form.GameClock(2).Running());
+}
+
+TEST(ChessGameEnd, ComputerWaitsWhileAnEndIsPending) {
+  FormFixture f;
+  // Black (Player 1) is the computer; white takes the last black piece.
+  WriteFile(f.Path("bare.chs"), Placement({{Square::A8, 'k'}, {Square::H2, 'r'}, {Square::H1, 'K'}}));
+  ASSERT_TRUE(f.form.OpenGameFrom(QString::fromStdString(f.Path("bare.chs"))));
+  f.form.Options()->DepthBox()->setValue(1);
+  f.form.SetPlayer(1, true);
+  f.Drag(Square::H1, Square::H2);
+  ASSERT_EQ(f.board().PieceAt(Square::H2), 'K');
+  EXPECT_TRUE(f.form.GameEndPending());
+  EXPECT_FALSE(f.board().Thinking());
+  ASSERT_TRUE(WaitFor([&] { return !f.dialogs.messages.isEmpty(); }, 2000));
+  EXPECT_EQ(f.dialogs.messages, QStringList{"Pawnix!: Draw!  Only two kings left."});
+  EXPECT_EQ(f.board().Position(), kStartPosition);
+  EXPECT_EQ(f.form.StatusText(), "Draw: Only two kings left");
+  // White is to move in the new game: the computer keeps waiting.
+  Pump(200);
+  EXPECT_EQ(f.board().Position(), kStartPosition);
+}
+
+TEST(ChessComputer, StopPausesUntilANewGame) {
+  FormFixture f;
+  f.form.Options()->DepthBox()->setValue(10);
+  f.form.SetPlayer(2, true);  // the computer plays white, who is to move
+  ASSERT_TRUE(WaitFor([&] { return f.board().Thinking(); }, 3000));
+  f.form.Stop1Click();
+  EXPECT_FALSE(f.board().Thinking());
+  EXPECT_TRUE(f.form.ComputerStopped());
+  Pump(300);
+  EXPECT_FALSE(f.board().Thinking());
+  EXPECT_EQ(f.board().Position(), kStartPosition);
+
+  f.form.New1Click();
+  EXPECT_FALSE(f.form.ComputerStopped());
+  EXPECT_TRUE(WaitFor([&] { return f.board().Thinking(); }, 3000));
+  f.form.Stop1Click();
+  // A change of the players also lifts the stop.
+  f.form.SetPlayer(1, true);
+  EXPECT_FALSE(f.form.ComputerStopped());
+  EXPECT_TRUE(WaitFor([&] { return f.board().Thinking(); }, 3000));
+  f.form.Stop1Click();
+}
+
+TEST(ChessComputer, DepthOneGamePlaysToItsFirstEnd) {
+  FormFixture f;
+  f.form.Options()->DepthBox()->setValue(1);
+  ASSERT_EQ(f.board().SearchDepth(), 1);
+  f.form.SetPlayer(1, true);
+  f.form.SetPlayer(2, true);
+  bool ended = WaitFor(
+      [&] {
+        return !f.dialogs.messages.isEmpty() ||
+               f.form.StatusText() == QString(TChessBoard::kRecordFullText);
+      },
+      120000);
+  ASSERT_TRUE(ended) << "status " << f.form.StatusText().toStdString() << " move " << f.board().CurrentMove();
+  for (const QString& m : f.dialogs.messages) EXPECT_FALSE(m.contains("Illegal Move")) << m.toStdString();
+  if (!f.dialogs.messages.isEmpty()) {
+    EXPECT_TRUE(f.dialogs.messages[0].startsWith("Pawnix!: Draw!") || f.dialogs.messages[0] == "Pawnix!: Mate!")
+        << f.dialogs.messages[0].toStdString();
+  }
+}
+
+TEST(ChessOptions, OrientationStaysInStepEverywhere) {
+  FormFixture f;
+  TForm2* options = f.form.Options();
+  QAction* menu = f.form.Action("Whiteontop1");
+  auto check = [&](bool turned) {
+    EXPECT_EQ(f.form.BoardView()->WhiteOnTop(), turned);
+    EXPECT_EQ(menu->isChecked(), turned);
+    EXPECT_EQ(options->WhiteOnTopBox()->isChecked(), turned);
+    // The white player's group sits on white's side.
+    EXPECT_EQ(f.form.PlayerGroup(2)->y() < f.form.PlayerGroup(1)->y(), turned);
+  };
+  check(false);
+  f.form.Whiteontop1Click();
+  check(true);
+  options->WhiteOnTopBox()->click();
+  check(false);
+  options->WhiteOnTopBox()->click();
+  check(true);
+  f.form.Action("toolWhiteontop1")->trigger();
+  check(false);
+  f.form.Options1Click();
+  EXPECT_TRUE(options->isVisible());
+  check(false);
+}
+
+TEST(ChessOptions, ColoursPieceSetsLinesAndDepth) {
+  FormFixture f;
+  TForm2* options = f.form.Options();
+  TChessBoardView* view = f.form.BoardView();
+  f.form.DarkColorButton()->Accept(QColor(Qt::red));
+  EXPECT_EQ(view->SquareColorDark(), QColor(Qt::red));
+  f.form.LightColorButton()->Accept(QColor(Qt::yellow));
+  EXPECT_EQ(view->SquareColorLight(), QColor(Qt::yellow));
+
+  f.dialogs.colours = {QColor(Qt::blue), QColor(Qt::green)};
+  options->Button2Click();
+  EXPECT_EQ(view->SquareColorLight(), QColor(Qt::blue));
+  EXPECT_EQ(f.form.LightColorButton()->Color(), QColor(Qt::blue));
+  options->Button3Click();
+  EXPECT_EQ(view->SquareColorDark(), QColor(Qt::green));
+  EXPECT_EQ(f.form.DarkColorButton()->Color(), QColor(Qt::green));
+  options->Button3Click();  // cancelled
+  EXPECT_EQ(view->SquareColorDark(), QColor(Qt::green));
+
+  const std::pair<int, int> sets[] = {{2, 36}, {1, 32}, {0, 40}};
+  for (auto [index, size] : sets) {
+    options->PieceSetBox()->setCurrentIndex(index);
+    EXPECT_EQ(view->PieceSize(), size) << index;
+  }
+  options->BoardLinesBox()->click();
+  EXPECT_TRUE(view->BoardLines());
+  const std::pair<int, int> depths[] = {{0, 1}, {12, 10}, {5, 5}};
+  for (auto [value, depth] : depths) {
+    options->DepthBox()->setValue(value);
+    EXPECT_EQ(f.board().SearchDepth(), depth) << value;
+  }
 }

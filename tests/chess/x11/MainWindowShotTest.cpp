@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+
+#include "chess/ui/ChessBoardView.h"
+#include "chess/ui/MainForm.h"
+#include "chess/ui/MouseHelpers.h"
+#include "chess/ui/ScriptedDialogs.h"
+
+namespace {
+void Pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+}  // namespace
+
+// Shows the main window on a real (virtual) X display, plays two moves with
+// the mouse and keeps a screenshot of the screen in the build folder.
+TEST(ChessOnX11, MainWindowShowsAndTakesMoves) {
+  ScriptedDialogs dialogs;
+  TForm1 form(nullptr, &dialogs);
+  form.show();
+  form.Options1Click();
+  Pump(300);
+  TChessBoardView* view = form.BoardView();
+  auto drag = [view](Square from, Square to) {
+    mouse::Drag(view, view->SquareCenter(SquareIndex(from)), view->SquareCenter(SquareIndex(to)));
+  };
+  drag(Square::E2, Square::E4);
+  drag(Square::E7, Square::E5);
+  drag(Square::G1, Square::F3);
+  Pump(300);
+  EXPECT_EQ(form.Board().PieceAt(Square::F3), 'N');
+
+  QScreen* screen = QApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  QPixmap shot = screen->grabWindow(0);
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(shot.save(ORV_BINARY_DIR "/chess-screen.png"));
+  EXPECT_TRUE(form.grab().save(ORV_BINARY_DIR "/chess-main-window.png"));
+}
