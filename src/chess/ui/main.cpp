@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QMessageBox>
+#include <exception>
 
 #include "chess/ui/MainForm.h"
 
@@ -6,7 +8,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName("Pawnix!");
   app.setApplicationDisplayName("Pawnix!");
-  TForm1 form;
-  form.show();
-  return app.exec();
+  try {
+    TForm1 form;  // creates the options window too
+    form.show();
+    return app.exec();
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, "Pawnix!", QString::fromLocal8Bit(e.what()));
+    return 1;
+  }
 }
