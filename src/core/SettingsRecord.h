@@ -280,7 +280,6 @@ class CSettingsRecord {
   std::vector<std::string> (*m_collectBuddies)(CSettingsRecord& record) = nullptr;
 
  private:
-  friend struct SettingsKeyAccess;
   void ApplyDefaults();
   void SeedLeagueVisibility();
   void ReadInstallFolder();

@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 
+#include "core/GameDefinition.h"
 #include "core/SettingsHelpers.h"
 #include "core/SettingsKeys.h"
 #include "platform/AtomicFile.h"
@@ -223,4 +225,104 @@ TEST_F(SettingsRecordTest, SaveIsOneWriteAndKeepsForeignLines) {
   again.Load();
   ASSERT_TRUE(again.Save());
   EXPECT_EQ(ReadIni(), text);
+}
+
+TEST_F(SettingsRecordTest, FreshStartWritesExactlyTheTabledKeys) {
+  std::string fixture;
+  ASSERT_TRUE(ReadWholeFile(std::string(ORV_TEST_DATA) + "/settings/fresh-orv-keys.txt", fixture));
+  std::map<std::string, std::string> expected;
+  size_t pos = 0;
+  while (pos < fixture.size()) {
+    size_t nl = fixture.find('\n', pos);
+    std::string line = fixture.substr(pos, nl - pos);
+    pos = nl == std::string::npos ? fixture.size() : nl + 1;
+    if (line.empty() || line[0] == '#') continue;
+    size_t eq = line.find('=');
+    expected[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  resolver.address = Ip(127, 0, 0, 1);
+  {
+    CSettingsRecord r(&resolver);
+    r.Load();
+    ASSERT_TRUE(r.Save());
+  }
+  IniStore written(IniPath());
+  std::map<std::string, std::string> actual;
+  for (auto& [key, value] : written.Entries("orv")) actual[key] = value;
+
+  for (auto& [key, value] : expected) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(actual.count(key)) << "not written";
+    std::string want = value;
+    if (want == "MASTER") want = GameDefinitions().MasterAddress(GameDefinitionTable::kHalfLife, 0);
+    if (size_t credit = want.find("CREDIT"); credit != std::string::npos) {
+      // The credit line is our own text: one further line.
+      EXPECT_EQ(actual[key].substr(0, credit), want.substr(0, credit));
+      std::string tail = actual[key].substr(std::min(credit, actual[key].size()));
+      EXPECT_FALSE(tail.empty());
+      EXPECT_EQ(tail.find("\\r\\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(actual[key], want);
+    }
+  }
+  for (auto& [key, value] : actual) EXPECT_TRUE(expected.count(key)) << "unexpected key " << key;
+}
+
+TEST_F(SettingsRecordTest, TextKeysKeepTheirBufferLimitsExceptTheUsersLists) {
+  struct Case {
+    const char* key;
+    size_t stored;
+    size_t loaded;
+    std::string CSettingsRecord::*member;
+  } cases[] = {
+      {"f_maps", 300, 149, &CSettingsRecord::m_f_maps},
+      {"tool1_path", 400, 299, &CSettingsRecord::m_tool1_path},
+      {"HL_ingame_say", 600, 499, &CSettingsRecord::m_HL_ingame_say},
+      {"ICQ_MessagePublic", 600, 449, &CSettingsRecord::m_ICQ_MessagePublic},
+      {"IRC_awayMsg0", 600, 499, &CSettingsRecord::m_IRC_awayMsg0},
+      {"rcon_messagesGuard", 6000, 6000, &CSettingsRecord::m_rcon_messagesGuard},
+  };
+  std::string text = "[orv]\n";
+  for (const Case& c : cases) text += std::string(c.key) + "=" + std::string(c.stored, 'x') + "\n";
+  text += "LastFiles00=" + std::string(300, 'y') + "\n";
+  WriteIni(text);
+  CSettingsRecord r(&resolver);
+  r.Load();
+  for (const Case& c : cases) EXPECT_EQ((r.*c.member).size(), c.loaded) << c.key;
+  EXPECT_EQ(r.m_LastFiles[0].size(), 199u);
+}
+
+namespace {
+int g_parsed = 0, g_freed = 0;
+GuardRule* FakeParse(const std::string& text) {
+  ++g_parsed;
+  return text.empty() ? nullptr : reinterpret_cast<GuardRule*>(&g_parsed);
+}
+void FakeFree(GuardRule*) { ++g_freed; }
+}  // namespace
+
+TEST_F(SettingsRecordTest, GuardRulesAreRebuiltOnLoadAndFreedWithTheRecord) {
+  CSettingsRecord::s_parseGuardRules = FakeParse;
+  CSettingsRecord::s_freeGuardRules = FakeFree;
+  g_parsed = g_freed = 0;
+  {
+    CSettingsRecord r(&resolver);
+    r.Load();
+    r.Load();
+    EXPECT_NE(r.m_guardRules, nullptr);
+    EXPECT_EQ(g_parsed, 2);
+    EXPECT_EQ(g_freed, 1);
+  }
+  EXPECT_EQ(g_freed, 2);
+  CSettingsRecord::s_parseGuardRules = nullptr;
+  CSettingsRecord::s_freeGuardRules = nullptr;
+}
+
+TEST_F(SettingsRecordTest, SaveReportsAFolderThatCannotBeWritten) {
+  ScopedSettingsFolder missing(dir.Path() + "/missing");
+  CSettingsRecord r(&resolver);
+  r.Load();
+  SaveResult result = r.Save();
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.error.empty());
 }

@@ -1,0 +1,44 @@
+// orv.ini may be edited by hand or damaged: the INI store must read any bytes,
+// and a write must change only its own key and leave a file that reads back.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/IniStore.h"
+#include "platform/AtomicFile.h"
+
+namespace {
+
+const std::string& ScratchPath() {
+  static const std::string path = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orv-fuzz-ini-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    return pattern + "/orv.ini";
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& path = ScratchPath();
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (!AtomicFile::Save(path, bytes, 0600)) return 0;
+  IniStore ini(path);
+  for (const std::string& section : ini.SectionNames())
+    for (const auto& [key, value] : ini.Entries(section)) (void)ini.GetInt(section, key, 0);
+
+  // A key and value made from the input itself, line breaks and all.
+  std::string key = bytes.substr(0, 12), value = bytes.substr(size / 2, 20);
+  std::optional<std::string> other = ini.Get("orv", "PortAnz");
+  if (!ini.Set("orv", key, value)) return 0;
+  IniStore again(path);
+  std::optional<std::string> back = again.Get("orv", key);
+  if (!back || *back != IniStore::DecodeValue(IniStore::EncodeValue(value))) std::abort();
+  if (IniStore::CleanName(key) != IniStore::CleanName("PortAnz") && again.Get("orv", "PortAnz") != other) std::abort();
+  return 0;
+}
