@@ -51,6 +51,8 @@ constexpr int kKingSteps[8] = {-11, -10, -9, -1, 1, 9, 10, 11};
 constexpr int kDiagonalSteps[4] = {-11, -9, 9, 11};
 constexpr int kStraightSteps[4] = {-10, -1, 1, 10};
 
+const PieceSquareTable kNoTable = {};
+
 int KindOfLetter(char c) {
   switch (c) {
     case 'P': case 'p': return Pawn;
@@ -65,22 +67,80 @@ int KindOfLetter(char c) {
 
 }  // namespace
 
-Position::Position() {
+AttackMasks::AttackMasks() {
+  for (int sq = 0; sq < 64; ++sq) {
+    const int f = kMailbox64[sq];
+    knight[sq] = king[sq] = diagonal[sq] = straight[sq] = 0;
+    for (int step : kKnightSteps)
+      if (kMailbox[f + step] >= 0) knight[sq] |= Bit(kMailbox[f + step]);
+    for (int step : kKingSteps)
+      if (kMailbox[f + step] >= 0) king[sq] |= Bit(kMailbox[f + step]);
+    pawnFrom[White][sq] = pawnFrom[Black][sq] = 0;
+    for (int step : {9, 11})
+      if (kMailbox[f + step] >= 0) pawnFrom[White][sq] |= Bit(kMailbox[f + step]);
+    for (int step : {-9, -11})
+      if (kMailbox[f + step] >= 0) pawnFrom[Black][sq] |= Bit(kMailbox[f + step]);
+    for (int d = 0; d < 8; ++d) {
+      const int step = d < 4 ? kDiagonalSteps[d] : kStraightSteps[d - 4];
+      ray[sq][d] = 0;
+      for (int g = f + step; kMailbox[g] >= 0; g += step) ray[sq][d] |= Bit(kMailbox[g]);
+      (d < 4 ? diagonal[sq] : straight[sq]) |= ray[sq][d];
+    }
+  }
+}
+
+const AttackMasks& Masks() {
+  static const AttackMasks masks;
+  return masks;
+}
+
+Position::Position() : pst_(&kNoTable) {
   for (int i = 0; i < 64; ++i) {
     color[i] = NoColor;
     piece[i] = NoPiece;
   }
   kingSq[0] = kingSq[1] = 0;
+  std::memset(bb, 0, sizeof bb);
+  occ[0] = occ[1] = 0;
   std::memset(undo_, 0, sizeof undo_);
+}
+
+void Position::SetTables(const PieceSquareTable* pst) {
+  pst_ = pst ? pst : &kNoTable;
+  material[White] = material[Black] = 0;
+  for (int sq = 0; sq < 64; ++sq)
+    if (color[sq] != NoColor) material[color[sq]] += (*pst_)[color[sq]][piece[sq]][sq];
+}
+
+inline void Position::Put(int sq, int c, int kind) {
+  material[c] += (*pst_)[c][kind][sq];
+  color[sq] = c;
+  piece[sq] = kind;
+  bb[c][kind] |= Bit(sq);
+  occ[c] |= Bit(sq);
+}
+
+inline void Position::Remove(int sq) {
+  const int c = color[sq];
+  if (c == NoColor) return;
+  material[c] -= (*pst_)[c][piece[sq]][sq];
+  bb[c][piece[sq]] &= ~Bit(sq);
+  occ[c] &= ~Bit(sq);
+  color[sq] = NoColor;
+  piece[sq] = NoPiece;
 }
 
 std::string Position::SetUp(const char* placement, bool whiteToMove, int castleBits, int epSquare) {
   int kings[2] = {0, 0};
+  std::memset(bb, 0, sizeof bb);
+  occ[0] = occ[1] = 0;
+  material[0] = material[1] = 0;
   for (int i = 0; i < 64; ++i) {
     char c = placement[i];
     int kind = KindOfLetter(c);
-    piece[i] = kind;
-    color[i] = kind == NoPiece ? NoColor : (c >= 'a' ? Black : White);
+    piece[i] = NoPiece;
+    color[i] = NoColor;
+    if (kind != NoPiece) Put(i, c >= 'a' ? Black : White, kind);
     if (kind == King) {
       ++kings[color[i]];
       kingSq[color[i]] = i;
@@ -179,39 +239,25 @@ std::string Position::Fen() const {
   return out;
 }
 
-// Walks back from the target square instead of scanning every piece.
+// Looks back from the target square: the leaper masks answer at once, and
+// only rays that hold a slider of the attacker are walked.
 bool Position::Attacked(int sq, int bySide) const {
+  const AttackMasks& m = Masks();
+  const uint64_t* b = bb[bySide];
+  if ((m.pawnFrom[bySide][sq] & b[Pawn]) || (m.knight[sq] & b[Knight]) || (m.king[sq] & b[King])) return true;
+  const uint64_t diagonal = b[Bishop] | b[Queen], straight = b[Rook] | b[Queen];
+  if (!(m.diagonal[sq] & diagonal) && !(m.straight[sq] & straight)) return false;
+  const uint64_t all = occ[White] | occ[Black];
   const int frame = kMailbox64[sq];
-  // A white pawn attacks upwards, so it stands below the target.
-  const int pawnSteps[2] = {bySide == White ? 9 : -9, bySide == White ? 11 : -11};
-  for (int step : pawnSteps) {
-    int t = kMailbox[frame + step];
-    if (t >= 0 && piece[t] == Pawn && color[t] == bySide) return true;
-  }
-  for (int step : kKnightSteps) {
-    int t = kMailbox[frame + step];
-    if (t >= 0 && piece[t] == Knight && color[t] == bySide) return true;
-  }
-  for (int step : kKingSteps) {
-    int t = kMailbox[frame + step];
-    if (t >= 0 && piece[t] == King && color[t] == bySide) return true;
-  }
-  for (int step : kDiagonalSteps) {
+  for (int d = 0; d < 8; ++d) {
+    const uint64_t sliders = d < 4 ? diagonal : straight;
+    if (!(m.ray[sq][d] & sliders)) continue;
+    const int step = d < 4 ? kDiagonalSteps[d] : kStraightSteps[d - 4];
     for (int f = frame + step;; f += step) {
-      int t = kMailbox[f];
+      const int t = kMailbox[f];
       if (t < 0) break;
-      if (color[t] != NoColor) {
-        if (color[t] == bySide && (piece[t] == Bishop || piece[t] == Queen)) return true;
-        break;
-      }
-    }
-  }
-  for (int step : kStraightSteps) {
-    for (int f = frame + step;; f += step) {
-      int t = kMailbox[f];
-      if (t < 0) break;
-      if (color[t] != NoColor) {
-        if (color[t] == bySide && (piece[t] == Rook || piece[t] == Queen)) return true;
+      if (all & Bit(t)) {
+        if (sliders & Bit(t)) return true;
         break;
       }
     }
@@ -250,10 +296,8 @@ bool Position::MakeMove(Move m) {
       default:
         return false;
     }
-    color[rookTo] = color[rookFrom];
-    piece[rookTo] = piece[rookFrom];
-    color[rookFrom] = NoColor;
-    piece[rookFrom] = NoPiece;
+    Remove(rookFrom);
+    Put(rookTo, side, Rook);
   }
 
   Undo& u = undo_[ply];
@@ -268,16 +312,12 @@ bool Position::MakeMove(Move m) {
   ep = (flags & kDoubleStep) ? (side == White ? to + 8 : to - 8) : kNoSquare;
   fifty = (flags & (kCapture | kPawnMove)) ? 0 : fifty + 1;
 
-  color[to] = side;
-  piece[to] = (flags & kPromotion) ? MovePromo(m) : piece[from];
-  color[from] = NoColor;
-  piece[from] = NoPiece;
-  if (piece[to] == King) kingSq[side] = to;
-  if (flags & kEnPassant) {
-    int victim = side == White ? to + 8 : to - 8;
-    color[victim] = NoColor;
-    piece[victim] = NoPiece;
-  }
+  const int kind = (flags & kPromotion) ? MovePromo(m) : piece[from];
+  Remove(to);
+  Remove(from);
+  Put(to, side, kind);
+  if (kind == King) kingSq[side] = to;
+  if (flags & kEnPassant) Remove(side == White ? to + 8 : to - 8);
 
   side ^= 1;
   xside ^= 1;
@@ -300,16 +340,11 @@ void Position::TakeBack() {
   ep = u.ep;
   fifty = u.fifty;
 
-  color[from] = side;
-  piece[from] = (flags & kPromotion) ? Pawn : piece[to];
-  if (piece[from] == King) kingSq[side] = from;
-  if (u.captured == NoPiece) {
-    color[to] = NoColor;
-    piece[to] = NoPiece;
-  } else {
-    color[to] = xside;
-    piece[to] = u.captured;
-  }
+  const int kind = (flags & kPromotion) ? Pawn : piece[to];
+  Remove(to);
+  Put(from, side, kind);
+  if (kind == King) kingSq[side] = from;
+  if (u.captured != NoPiece) Put(to, xside, u.captured);
   if (flags & kCastle) {
     int rookFrom, rookTo;
     switch (to) {
@@ -318,16 +353,10 @@ void Position::TakeBack() {
       case 6: rookFrom = 7, rookTo = 5; break;
       default: rookFrom = 0, rookTo = 3; break;
     }
-    color[rookFrom] = side;
-    piece[rookFrom] = Rook;
-    color[rookTo] = NoColor;
-    piece[rookTo] = NoPiece;
+    Remove(rookTo);
+    Put(rookFrom, side, Rook);
   }
-  if (flags & kEnPassant) {
-    int victim = side == White ? to + 8 : to - 8;
-    color[victim] = xside;
-    piece[victim] = Pawn;
-  }
+  if (flags & kEnPassant) Put(side == White ? to + 8 : to - 8, xside, Pawn);
 }
 
 Move Position::FindMove(const std::string& text) const {

@@ -99,30 +99,27 @@ void BuildEvalTables(const Position& pos, EvalTables& t) {
 }
 
 int Evaluate(const Position& pos, const EvalTables& t) {
-  int score[2] = {0, 0};
+  int score[2] = {pos.material[White], pos.material[Black]};
   // Pawns per file, with a spare empty file on each side.
   int pawns[2][10] = {};
-  for (int sq = 0; sq < 64; ++sq) {
-    const int c = pos.color[sq];
-    if (c == NoColor) continue;
-    score[c] += t.pst[c][pos.piece[sq]][sq];
-    if (pos.piece[sq] == Pawn) ++pawns[c][FileOf(sq) + 1];
+  for (int c = White; c <= Black; ++c) {
+    for (uint64_t set = pos.bb[c][Pawn]; set;) ++pawns[c][FileOf(PopSquare(set)) + 1];
   }
-  for (int sq = 0; sq < 64; ++sq) {
-    const int c = pos.color[sq];
-    if (c == NoColor) continue;
-    const int f = FileOf(sq) + 1;
+  for (int c = White; c <= Black; ++c) {
     const int* own = pawns[c];
     const int* enemy = pawns[c ^ 1];
-    if (pos.piece[sq] == Pawn) {
+    for (uint64_t set = pos.bb[c][Pawn]; set;) {
+      const int sq = PopSquare(set);
+      const int f = FileOf(sq) + 1;
       if (own[f] > 1) score[c] -= kDoubledPawnPenalty;
       if (own[f - 1] == 0 && own[f + 1] == 0) {
         score[c] -= kIsolatedPawnPenalty;
         if (enemy[f] == 0) score[c] -= kIsolatedOnOpenFilePenalty;
       }
-      if (enemy[f - 1] == 0 && enemy[f] == 0 && enemy[f + 1] == 0)
-        score[c] += kPassedPawnFactor * t.pst[c][Pawn][sq];
-    } else if (pos.piece[sq] == Rook) {
+      if (enemy[f - 1] == 0 && enemy[f] == 0 && enemy[f + 1] == 0) score[c] += kPassedPawnFactor * t.pst[c][Pawn][sq];
+    }
+    for (uint64_t set = pos.bb[c][Rook]; set;) {
+      const int f = FileOf(PopSquare(set)) + 1;
       if (own[f] == 0) {
         score[c] += kRookSemiOpenFileBonus;
         if (enemy[f] == 0) score[c] += kRookOpenFileBonus;

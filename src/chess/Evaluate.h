@@ -16,10 +16,11 @@ constexpr int kEndgameMaterialLimit = 1400;     // enemy pieces worth at most th
 
 // Material plus position per colour, kind and square, built for each search.
 struct EvalTables {
-  int pst[2][6][64];
+  PieceSquareTable pst;
 };
 
 void BuildEvalTables(const Position& pos, EvalTables& tables);
+// `pos` must carry `tables` (Position::SetTables): its material sums are used.
 int Evaluate(const Position& pos, const EvalTables& tables);
 
 }  // namespace engine

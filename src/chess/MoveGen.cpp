@@ -66,6 +66,7 @@ class Generator {
   void Piece(int sq, bool capturesOnly) {
     const int kind = p_.piece[sq];
     const int xside = p_.xside;
+    if (capturesOnly && !(Reach(kind, sq) & p_.occ[xside])) return;  // nothing to take from here
     for (int d = 0; d < kStepCount[kind]; ++d) {
       const int step = kSteps[kind][d];
       for (int f = kMailbox64[sq] + step;; f += step) {
@@ -78,6 +79,17 @@ class Generator {
         if (!capturesOnly) Add(sq, t, 0);
         if (!kSlides[kind]) break;
       }
+    }
+  }
+
+  static uint64_t Reach(int kind, int sq) {
+    const AttackMasks& m = Masks();
+    switch (kind) {
+      case Knight: return m.knight[sq];
+      case Bishop: return m.diagonal[sq];
+      case Rook: return m.straight[sq];
+      case Queen: return m.diagonal[sq] | m.straight[sq];
+      default: return m.king[sq];
     }
   }
 
@@ -112,9 +124,8 @@ class Generator {
   }
 
   void All(bool capturesOnly) {
-    const int side = p_.side;
-    for (int sq = 0; sq < 64; ++sq) {
-      if (p_.color[sq] != side) continue;
+    for (uint64_t own = p_.occ[p_.side]; own;) {
+      const int sq = PopSquare(own);
       if (p_.piece[sq] == engine::Pawn)
         Pawn(sq, capturesOnly);
       else

@@ -12,6 +12,7 @@ SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<
   stop_ = &stop;
   nodes_ = 0;
   BuildEvalTables(pos_, tables_);
+  pos_.SetTables(&tables_.pst);
   std::memset(history_, 0, sizeof history_);
   std::memset(pv_, 0, sizeof pv_);
   std::memset(pvLength_, 0, sizeof pvLength_);
@@ -54,10 +55,16 @@ bool Searcher::AtLimit() const {
 }
 
 void Searcher::PickMove(int i, int end) {
+  ScoredMove* const list = moves_;
   int best = i;
-  for (int j = i + 1; j < end; ++j)
-    if (moves_[j].score > moves_[best].score) best = j;
-  if (best != i) std::swap(moves_[i], moves_[best]);
+  int bestScore = list[i].score;
+  for (int j = i + 1; j < end; ++j) {
+    if (list[j].score > bestScore) {
+      best = j;
+      bestScore = list[j].score;
+    }
+  }
+  if (best != i) std::swap(list[i], list[best]);
 }
 
 // While the previous iteration's variation is being followed, its move for

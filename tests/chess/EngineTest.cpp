@@ -1,0 +1,263 @@
+// The computer opponent: tactics with one answer, and the worker thread's
+// hand-over, cancelling and refusal paths through the board.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "chess/ChessBoard.h"
+#include "chess/Fen.h"
+#include "chess/Search.h"
+
+namespace {
+
+using S = Square;
+
+struct Tactic {
+  const char* name;
+  const char* fen;
+  const char* answer;
+  int minDepth;  // found from this depth on
+};
+
+const Tactic kTactics[] = {
+    {"queen takes loose rook", "4k3/8/8/3r4/8/8/3Q4/4K3 w - - 0 1", "d2d5", 1},
+    {"back-rank mate", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", 1},
+    {"knight promotion mates", "6bq/5Ppk/6pp/8/8/8/8/K7 w - - 0 1", "f7f8n", 1},
+    {"en-passant evasion", "1r5k/8/8/Ppp5/K7/7r/8/8 w - b6 0 2", "a5b6", 1},
+    {"castling mates", "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1", "e1g1", 1},
+    {"black mates on the back rank", "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", 1},
+    {"smothered mate", "6rk/6pp/8/6N1/8/8/8/K2Q4 w - - 0 1", "g5f7", 1},
+    {"knight fork wins the queen", "q3k3/8/8/3N4/8/8/8/4K3 w - - 0 1", "d5c7", 2},
+};
+
+std::unique_ptr<engine::Searcher> g_searcher = std::make_unique<engine::Searcher>();
+
+TEST(ChessEngine, TacticsHaveOneAnswer) {
+  for (const Tactic& t : kTactics) {
+    engine::Position pos;
+    ASSERT_EQ(pos.SetFen(t.fen), "") << t.name;
+    for (int depth = t.minDepth; depth <= t.minDepth + 2; ++depth) {
+      std::atomic<bool> stop{false};
+      const engine::SearchResult r = g_searcher->Think(pos, depth, stop);
+      EXPECT_EQ(engine::MoveText(r.best), t.answer) << t.name << " at depth " << depth;
+      EXPECT_FALSE(r.stopped);
+    }
+  }
+}
+
+TEST(ChessEngine, MateScoresCountPlies) {
+  engine::Position pos;
+  ASSERT_EQ(pos.SetFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"), "");
+  std::atomic<bool> stop{false};
+  EXPECT_EQ(g_searcher->Think(pos, 2, stop).score, engine::kMateScore - 1);
+}
+
+TEST(ChessEngine, PromotionsAndNoCastlingThroughAttack) {
+  engine::ScoredMove moves[engine::kMaxMovesPerPosition];
+  engine::Position pos;
+  ASSERT_EQ(pos.SetFen("4k3/P7/8/8/8/8/1P6/4K3 w - - 0 1"), "");
+  int promotions = 0, quiet = 0;
+  const int n = engine::GenerateMoves(pos, moves, nullptr);
+  for (int i = 0; i < n; ++i) {
+    if (engine::MoveFlags(moves[i].move) & engine::kPromotion) ++promotions;
+    if (engine::MoveText(moves[i].move) == "b2b3") ++quiet;
+  }
+  EXPECT_EQ(promotions, 4);
+  EXPECT_EQ(quiet, 1);
+  // A castling right without the rook in place generates nothing.
+  ASSERT_EQ(pos.SetFen("4k3/8/8/8/8/8/8/4K3 w KQ - 0 1"), "");
+  EXPECT_EQ(pos.FindMove("e1g1"), engine::kNoMove);
+  // Through an attacked square, or out of check: no castling.
+  ASSERT_EQ(pos.SetFen("4k3/8/8/8/8/5r2/8/4K2R w K - 0 1"), "");
+  EXPECT_EQ(pos.FindMove("e1g1"), engine::kNoMove);
+  ASSERT_EQ(pos.SetFen("4k3/8/8/8/4r3/8/8/4K2R w K - 0 1"), "");
+  EXPECT_EQ(pos.FindMove("e1g1"), engine::kNoMove);
+  ASSERT_EQ(pos.SetFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1"), "");
+  EXPECT_NE(pos.FindMove("e1g1"), engine::kNoMove);
+}
+
+TEST(ChessEngine, PositionsItCannotSearch) {
+  struct Case {
+    const char* fen;
+    const char* why;
+  } cases[] = {
+      {"8/8/8/8/8/8/8/4K3 w - - 0 1", "each side needs exactly one king"},
+      {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1", "each side needs exactly one king"},
+      {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn stands on the first or last rank"},
+      {"4k3/8/8/8/8/8/8/4K2p w - - 0 1", "a pawn stands on the first or last rank"},
+      {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "the side not to move is in check"},
+  };
+  for (const Case& c : cases) {
+    engine::Position pos;
+    EXPECT_EQ(pos.SetFen(c.fen), c.why) << c.fen;
+  }
+}
+
+// --- through the board and its worker thread ---
+
+bool Load(TChessBoard& b, const char* fen) {
+  FenPosition p;
+  return ParseFen(fen, p) && b.SetUpPosition(p.info, 1, p.whiteToMove);
+}
+
+// Signals when the worker has left a result (without picking it up).
+struct Wakeup {
+  std::mutex m;
+  std::condition_variable cv;
+  int count = 0;
+  void Attach(TChessBoard& b) {
+    b.SetEngineWakeup([this] {
+      std::lock_guard<std::mutex> lock(m);
+      ++count;
+      cv.notify_all();
+    });
+  }
+  bool Wait(int n) {
+    std::unique_lock<std::mutex> lock(m);
+    return cv.wait_for(lock, std::chrono::seconds(20), [&] { return count >= n; });
+  }
+};
+
+TEST(ChessComputer, PlaysTheEnginesPromotionPiece) {
+  TChessBoard b;
+  bool mated = false;
+  b.OnMate = [&](TChessBoard*, Square, Square) { mated = true; };
+  ASSERT_TRUE(Load(b, "6bq/5Ppk/6pp/8/8/8/8/K7 w - - 0 1"));
+  b.set_ComputerPlaysWhite(true);
+  b.MoveNow();
+  EXPECT_TRUE(b.Thinking());
+  ASSERT_TRUE(b.WaitForEngine(20000));
+  EXPECT_FALSE(b.Thinking());
+  EXPECT_EQ(b.PieceAt(S::F8), 'N');
+  EXPECT_EQ(b.PromotionPiece(), 'q');
+  EXPECT_TRUE(mated);
+}
+
+TEST(ChessComputer, PlaysBothSides) {
+  TChessBoard b;
+  b.set_SearchDepth(2);
+  b.set_ComputerPlaysWhite(true);
+  b.set_ComputerPlaysBlack(true);
+  b.MoveNow();
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(b.WaitForEngine(20000)) << i;
+  EXPECT_EQ(b.GetMoveList().size(), 6u);
+  EXPECT_TRUE(b.Thinking());
+  b.CancelThinking();
+  EXPECT_FALSE(b.Thinking());
+}
+
+TEST(ChessComputer, CancelPlaysNothing) {
+  TChessBoard b;
+  b.set_SearchDepth(10);
+  const std::string before = b.Position();
+  b.MoveNow();
+  EXPECT_TRUE(b.Thinking());
+  b.CancelThinking();
+  EXPECT_FALSE(b.Thinking());
+  EXPECT_FALSE(b.PollEngine());
+  EXPECT_EQ(b.Position(), before);
+  EXPECT_TRUE(b.WhiteToMove());
+}
+
+// A search that finished before the position changed is dropped.
+TEST(ChessComputer, ResultForAnOldPositionIsDropped) {
+  TChessBoard b;
+  Wakeup w;
+  w.Attach(b);
+  b.set_SearchDepth(1);
+  ASSERT_TRUE(b.Move(S::E2, S::E4));
+  b.MoveNow();
+  ASSERT_TRUE(w.Wait(1));
+  ASSERT_TRUE(b.MoveBackward());
+  EXPECT_FALSE(b.Thinking());
+  b.PollEngine();
+  EXPECT_TRUE(b.WhiteToMove());
+  EXPECT_EQ(b.PieceAt(S::E2), 'P');
+  EXPECT_EQ(b.GetMoveList().size(), 1u);
+}
+
+TEST(ChessComputer, DeclinesPositionsItCannotSearch) {
+  struct Case {
+    const char* fen;
+  } cases[] = {{"8/8/8/8/8/8/8/4K3 w - - 0 1"}, {"4k3/8/8/8/8/8/8/4K2p w - - 0 1"}, {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1"}};
+  for (const Case& c : cases) {
+    TChessBoard b;
+    std::string status;
+    b.OnStatusText = [&](const std::string& s) { status = s; };
+    ASSERT_TRUE(Load(b, c.fen)) << c.fen;
+    b.set_ComputerPlaysWhite(true);
+    b.CheckComputerTurn();
+    EXPECT_FALSE(b.Thinking()) << c.fen;
+    EXPECT_NE(status.find("Computer cannot play this position"), std::string::npos) << c.fen;
+    // Paused: the next event does not try again.
+    status.clear();
+    b.CheckComputerTurn();
+    EXPECT_EQ(status, "") << c.fen;
+  }
+}
+
+TEST(ChessComputer, NoStartWhenStalemated) {
+  TChessBoard b;
+  ASSERT_TRUE(Load(b, "7k/8/6Q1/8/8/8/8/K7 b - - 0 1"));
+  b.set_ComputerPlaysBlack(true);
+  b.MoveNow();
+  EXPECT_FALSE(b.Thinking());
+}
+
+// The board refuses the engine's move (here the castling right was taken
+// away while it thought): one report, then the computer pauses.
+TEST(ChessComputer, RefusedMoveIsReportedOnceAndPauses) {
+  TChessBoard b;
+  Wakeup w;
+  w.Attach(b);
+  std::vector<std::string> errors;
+  b.OnEngineError = [&](const std::string& text, const std::string& caption) { errors.push_back(caption + ": " + text); };
+  ASSERT_TRUE(Load(b, "8/8/8/8/4ppp1/4pkp1/8/2N1K2R w K - 0 1"));
+  b.set_SearchDepth(1);
+  b.set_ComputerPlaysWhite(true);
+  b.CheckComputerTurn();
+  ASSERT_TRUE(b.Thinking());
+  ASSERT_TRUE(w.Wait(1));
+  b.set_CastlingAllowed(CastleSet{});
+  EXPECT_TRUE(b.PollEngine());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Error: Engine tried to perform Illegal Move");
+  EXPECT_FALSE(b.Thinking());
+  EXPECT_TRUE(b.ComputerPaused());
+  b.CheckComputerTurn();
+  EXPECT_FALSE(b.Thinking());
+  EXPECT_EQ(errors.size(), 1u);
+  // A change of the players resumes it.
+  b.set_ComputerPlaysWhite(true);
+  b.CheckComputerTurn();
+  EXPECT_TRUE(b.Thinking());
+  b.CancelThinking();
+}
+
+TEST(ChessComputer, SearchDepthIsClamped) {
+  TChessBoard b;
+  b.set_SearchDepth(0);
+  EXPECT_EQ(b.SearchDepth(), 1);
+  b.set_SearchDepth(12);
+  EXPECT_EQ(b.SearchDepth(), 10);
+}
+
+// After a threefold repetition the computer does not start.
+TEST(ChessComputer, NoStartAfterThreefold) {
+  TChessBoard b;
+  for (int i = 0; i < 2; ++i)
+    for (auto [from, to] : {std::pair{S::G1, S::F3}, {S::G8, S::F6}, {S::F3, S::G1}, {S::F6, S::G8}})
+      ASSERT_TRUE(b.Move(from, to));
+  ASSERT_TRUE(b.CheckForThreefoldPosition());
+  b.set_ComputerPlaysWhite(true);
+  b.MoveNow();
+  EXPECT_FALSE(b.Thinking());
+}
+
+}  // namespace

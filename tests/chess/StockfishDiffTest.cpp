@@ -1,0 +1,205 @@
+// The board's rules and the engine's generator against Debian's stockfish on
+// positions from seeded random games: the same legal moves, the same check,
+// mate and stalemate.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chess/BoardPerft.h"
+#include "chess/ChessBoard.h"
+#include "chess/Fen.h"
+#include "chess/MoveGen.h"
+
+namespace {
+
+constexpr const char* kStockfish = "/usr/games/stockfish";
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr int kGames = 20;
+#else
+constexpr int kGames = 4;
+#endif
+constexpr int kMaxPlies = 160;
+
+// Talks UCI to a stockfish child over pipes; every read has a deadline.
+class Stockfish {
+ public:
+  bool Start() {
+    if (access(kStockfish, X_OK) != 0) return false;
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return false;
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      execl(kStockfish, kStockfish, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+    signal(SIGPIPE, SIG_IGN);
+    Send("uci");
+    return ReadUntil("uciok").has_value();
+  }
+  ~Stockfish() {
+    if (pid_ > 0) {
+      Send("quit");
+      close(to_);
+      close(from_);
+      int status;
+      for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(10000);
+      if (waitpid(pid_, &status, WNOHANG) == 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+      }
+    }
+  }
+  void Send(const std::string& line) {
+    std::string l = line + "\n";
+    if (write(to_, l.data(), l.size()) < 0) return;
+  }
+  // Lines up to and including the first that starts with `prefix`.
+  std::optional<std::vector<std::string>> ReadUntil(const std::string& prefix) {
+    std::vector<std::string> lines;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      size_t nl;
+      while ((nl = buffer_.find('\n')) != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        lines.push_back(line);
+        if (line.rfind(prefix, 0) == 0) return lines;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd p{from_, POLLIN, 0};
+      if (poll(&p, 1, int(left.count())) <= 0) return std::nullopt;
+      char chunk[4096];
+      ssize_t n = read(from_, chunk, sizeof chunk);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, size_t(n));
+    }
+  }
+
+  struct Answer {
+    std::set<std::string> moves;
+    bool check = false;
+  };
+  std::optional<Answer> Ask(const std::string& fen) {
+    Answer a;
+    Send("position fen " + fen);
+    Send("go perft 1");
+    auto perft = ReadUntil("Nodes searched");
+    if (!perft) return std::nullopt;
+    for (const std::string& line : *perft) {
+      const size_t colon = line.find(':');
+      if (colon >= 4 && colon <= 5 && line.rfind("Nodes", 0) != 0) a.moves.insert(line.substr(0, colon));
+    }
+    Send("d");
+    auto board = ReadUntil("Checkers:");
+    if (!board) return std::nullopt;
+    const std::string& checkers = board->back();
+    a.check = checkers.find_first_not_of(' ', std::strlen("Checkers:")) != std::string::npos;
+    return a;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+  std::string buffer_;
+};
+
+std::set<std::string> EngineMoves(const std::string& fen, bool& check) {
+  engine::Position pos;
+  std::set<std::string> out;
+  if (!pos.SetFen(fen).empty()) return out;
+  engine::ScoredMove list[engine::kMaxMovesPerPosition];
+  const int n = engine::GenerateMoves(pos, list, nullptr);
+  for (int i = 0; i < n; ++i) {
+    if (!pos.MakeMove(list[i].move)) continue;
+    pos.TakeBack();
+    out.insert(engine::MoveText(list[i].move));
+  }
+  check = pos.InCheck(pos.side);
+  return out;
+}
+
+TEST(ChessStockfish, LegalMovesCheckMateStalemateAgree) {
+  Stockfish sf;
+  if (!sf.Start()) GTEST_SKIP() << "stockfish not available";
+  int positions = 0, mates = 0, stalemates = 0, enPassant = 0, castles = 0, promotions = 0;
+  for (int game = 0; game < kGames; ++game) {
+    std::mt19937 rng(1000 + game);
+    TChessBoard play;
+    bool bareKings = false;
+    play.OnOnlyTwoKingsLeft = [&](TChessBoard*) { bareKings = true; };
+    for (int ply = 0; ply < kMaxPlies && !bareKings; ++ply) {
+      const std::string fen = BoardFen(play) + " 0 1";
+      // A fresh board for every position: the record of the game plays no part.
+      TChessBoard fresh;
+      FenPosition parsed;
+      ASSERT_TRUE(ParseFen(fen, parsed)) << fen;
+      ASSERT_TRUE(fresh.SetUpPosition(parsed.info, 1, parsed.whiteToMove)) << fen;
+      std::vector<BoardMove> legal = BoardLegalMoves(fresh);
+      std::set<std::string> boardMoves;
+      for (const BoardMove& m : legal) boardMoves.insert(BoardMoveText(m));
+      const bool boardCheck = parsed.whiteToMove ? fresh.WhiteInCheckAfter(Square::None, Square::None)
+                                                 : fresh.BlackInCheckAfter(Square::None, Square::None);
+      bool engineCheck = false;
+      const std::set<std::string> engineMoves = EngineMoves(fen, engineCheck);
+
+      auto answer = sf.Ask(fen);
+      ASSERT_TRUE(answer.has_value()) << "stockfish did not answer for " << fen;
+      ++positions;
+      ASSERT_EQ(boardMoves, answer->moves) << "board, game " << game << " ply " << ply << ": " << fen;
+      ASSERT_EQ(engineMoves, answer->moves) << "engine, game " << game << " ply " << ply << ": " << fen;
+      ASSERT_EQ(boardCheck, answer->check) << fen;
+      ASSERT_EQ(engineCheck, answer->check) << fen;
+      ASSERT_EQ(fresh.LegalMoveAvailable(), !answer->moves.empty()) << fen;
+      if (answer->moves.empty()) {
+        (answer->check ? mates : stalemates)++;
+        break;
+      }
+      for (const auto& m : answer->moves) {
+        if (m.size() == 5) ++promotions;
+        if (m == "e1g1" || m == "e1c1" || m == "e8g8" || m == "e8c8") ++castles;
+      }
+      // Random, but often a capture, so games reach the end-game and the
+      // rarer rules (en passant taken whenever offered) come up.
+      const BoardMove* pick = &legal[rng() % legal.size()];
+      std::vector<const BoardMove*> captures;
+      for (const BoardMove& m : legal)
+        if (play.PieceAt(m.to) != ' ') captures.push_back(&m);
+      if (!captures.empty() && rng() % 3 != 0) pick = captures[rng() % captures.size()];
+      for (const BoardMove& m : legal)
+        if (m.to == play.EnPassant() && std::toupper(static_cast<unsigned char>(play.PieceAt(m.from))) == 'P') {
+          pick = &m;
+          ++enPassant;
+        }
+      ASSERT_TRUE(play.Move(pick->from, pick->to, pick->promotion)) << fen << " " << BoardMoveText(*pick);
+      // The board refuses every move after a threefold repetition: that ends the game.
+      if (play.CheckForThreefoldPosition()) break;
+    }
+  }
+  RecordProperty("positions", positions);
+  std::printf("stockfish agreed on %d positions (%d mates, %d stalemates, %d en-passant captures, %d castling and %d promotion moves seen)\n",
+              positions, mates, stalemates, enPassant, castles, promotions);
+  EXPECT_GT(positions, 100);
+}
+
+}  // namespace
