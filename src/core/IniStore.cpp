@@ -182,9 +182,13 @@ void IniStore::Parse(const std::string& text) {
         eolSeen = true;
       }
     }
-    if (IsHeader(line.text)) {
+    // An editor's UTF-8 byte-order mark stays in the file but is no part of the first name.
+    std::string_view parsed = line.text;
+    if (m_sections.size() == 1 && m_sections[0].lines.empty() && parsed.substr(0, 3) == "\xEF\xBB\xBF")
+      parsed.remove_prefix(3);
+    if (IsHeader(parsed)) {
       Section s;
-      s.name = HeaderName(line.text);
+      s.name = HeaderName(parsed);
       s.hasHeader = true;
       m_sectionIndex.emplace(Lower(s.name), m_sections.size());  // first match wins
       s.lines.push_back(std::move(line));
@@ -193,7 +197,8 @@ void IniStore::Parse(const std::string& text) {
     }
     Section& cur = m_sections.back();
     std::string_view key, value;
-    if (ParseKeyLine(line.text, key, value)) cur.keys.emplace(Lower(key), cur.lines.size());
+    if (parsed.size() == line.text.size() && ParseKeyLine(line.text, key, value))
+      cur.keys.emplace(Lower(key), cur.lines.size());
     cur.lines.push_back(std::move(line));
   }
 }

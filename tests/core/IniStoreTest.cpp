@@ -136,6 +136,16 @@ TEST(IniStore, ValuesAndNamesNeverBreakTheFile) {
   EXPECT_EQ(fresh.Entries("orv").size(), std::size(cases));
 }
 
+TEST(IniStore, ByteOrderMarkIsKeptButNotPartOfTheSectionName) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/orv.ini";
+  WriteFile(path, "\xEF\xBB\xBF[orv]\nAutoPing=0\n");
+  IniStore ini(path);
+  EXPECT_EQ(ini.GetInt("orv", "AutoPing", 1), 0);
+  ASSERT_TRUE(ini.Set("orv", "AutoPing", "1"));
+  EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF[orv]\nAutoPing=1\n");
+}
+
 TEST(IniStore, ReadingNeverCreatesAndBatchWritesOnce) {
   TempDir dir;
   const std::string path = dir.Path() + "/orv.ini";
