@@ -393,6 +393,7 @@ void TChessBoardView::EndDrag() {
 }
 
 void TChessBoardView::PositionChanged() {
-  if (m_dragging || m_dragPending) EndDrag();
+  // Only a real change of the placement ends a drag; a plain repaint does not.
+  if ((m_dragging || m_dragPending) && Text() != m_dragStartText) EndDrag();
   update();
 }

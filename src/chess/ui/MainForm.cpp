@@ -471,7 +471,7 @@ bool TForm1::OpenGameFrom(const QString& path) {
 }
 
 void TForm1::Save1Click() {
-  QString path = m_dialogs->SaveFileName(this, "Save Moves", "Plain Text (*.txt)", "txt");
+  QString path = m_dialogs->SaveFileName(this, "Save Moves", "Plain Text (*.txt)", QString());
   if (!path.isEmpty()) SaveMovesTo(path);
 }
 

@@ -350,6 +350,15 @@ TEST(ChessGameEnd, ComputerWaitsWhileAnEndIsPending) {
   EXPECT_EQ(f.board().Position(), kStartPosition);
 }
 
+TEST(ChessComputer, RefusedEngineMoveIsShownOutsideTheBoardCall) {
+  FormFixture f;
+  ASSERT_TRUE(f.board().OnEngineError);
+  f.board().OnEngineError(TChessBoard::kIllegalEngineMoveText, TChessBoard::kIllegalEngineMoveCaption);
+  EXPECT_TRUE(f.dialogs.messages.isEmpty());
+  ASSERT_TRUE(WaitFor([&] { return !f.dialogs.messages.isEmpty(); }, 2000));
+  EXPECT_EQ(f.dialogs.messages, QStringList{"Error: Engine tried to perform Illegal Move"});
+}
+
 TEST(ChessComputer, StopPausesUntilANewGame) {
   FormFixture f;
   f.form.Options()->DepthBox()->setValue(10);

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QSpinBox>
 
 #include "chess/ui/ChessBoardView.h"
 #include "chess/ui/MainForm.h"
 #include "chess/ui/MouseHelpers.h"
+#include "chess/ui/OptionsForm.h"
 #include "chess/ui/ScriptedDialogs.h"
 
 namespace {
@@ -34,6 +36,23 @@ TEST(ChessOnX11, MainWindowShowsAndTakesMoves) {
   drag(Square::G1, Square::F3);
   Pump(300);
   EXPECT_EQ(form.Board().PieceAt(Square::F3), 'N');
+
+  // Now against the computer, which plays black (Player 1).
+  form.Options()->DepthBox()->setValue(2);
+  form.SetPlayer(1, true);
+  auto waitForWhite = [&] {
+    QElapsedTimer t;
+    t.start();
+    while (!form.Board().WhiteToMove() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return form.Board().WhiteToMove();
+  };
+  ASSERT_TRUE(waitForWhite());
+  drag(Square::D2, Square::D4);
+  EXPECT_FALSE(form.Board().WhiteToMove());
+  ASSERT_TRUE(waitForWhite());
+  EXPECT_EQ(form.Board().CurrentMove(), 4);
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  Pump(300);
 
   QScreen* screen = QApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);
