@@ -5,8 +5,11 @@
 #include <functional>
 
 #include "core/ByteReader.h"
+#include "core/SettingsHelpers.h"
 
 namespace {
+
+using settings::DecimalValue;
 
 constexpr std::string_view kPrefix("\xFF\xFF\xFF\xFF", 4);
 
@@ -63,18 +66,6 @@ std::string BuildPelluxStatusRequest(uint32_t gamePort, bool secondFormat) {
   out += port;
   out.append("\x00\xFF\x07\x00", 4);
   return out;
-}
-
-int32_t DecimalValue(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
-                             text[i] == '\v' || text[i] == '\f'))
-    ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint32_t v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10u + static_cast<uint32_t>(text[i] - '0');
-  return static_cast<int32_t>(negative ? 0u - v : v);
 }
 
 // --- server info ---------------------------------------------------------------

@@ -38,10 +38,6 @@ std::string BuildQueryRequest(std::string_view payload);
 // "LOGFWD -:", the port's digits and the NUL.
 std::string BuildPelluxStatusRequest(uint32_t gamePort, bool secondFormat);
 
-// The standard decimal conversion: leading blanks, optional sign, digits up to
-// the first other character (wrapping at 32 bits); 0 when there are none.
-int32_t DecimalValue(std::string_view text);
-
 // 'i' answer: "infostringresponse" and a backslash-separated key/value list.
 // Returns false (record untouched) when the datagram is not one.
 bool ParseInfoStringResponse(std::string_view datagram, ServerRecord& record);

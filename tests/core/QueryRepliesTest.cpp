@@ -41,15 +41,11 @@ TEST(QueryRequestTest, PelluxLengthByteFollowsTheDigitCount) {
               "LOGFWD -:" + std::to_string(c.port) + std::string(1, '\0'));
     EXPECT_EQ(req.substr(4, 18), std::string("Pellux: GetStatus\0", 18));
     EXPECT_EQ(req.substr(req.size() - 3), std::string("\xFF\x07\x00", 3));
-    if (c.second) EXPECT_EQ(req[22], '\x01');
+    if (c.second) {
+      EXPECT_EQ(req[22], '\x01');
+    }
     EXPECT_EQ(req.substr(c.second ? 23 : 22, 4), std::string("\xF5\x00\x00\x00", 4));
   }
-}
-
-TEST(QueryRepliesTest, DecimalConversion) {
-  const std::pair<const char*, int32_t> cases[] = {
-      {"42", 42}, {"  -7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"4294967297", 1}, {"12:30", 12}};
-  for (const auto& [text, value] : cases) EXPECT_EQ(DecimalValue(text), value) << text;
 }
 
 TEST(QueryRepliesTest, BinaryAndTextInfoAnswersGiveTheSameFields) {

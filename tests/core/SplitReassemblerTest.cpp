@@ -37,7 +37,9 @@ TEST(SplitReassemblerTest, AnyPartCountInAnyOrder) {
       std::optional<std::string> joined;
       for (size_t i = 0; i < order.size(); ++i) {
         joined = r.Add(split[order[i]], kServer);
-        if (i + 1 < order.size()) EXPECT_FALSE(joined);
+        if (i + 1 < order.size()) {
+          EXPECT_FALSE(joined);
+        }
       }
       ASSERT_TRUE(joined) << parts;
       EXPECT_EQ(*joined, answer);
