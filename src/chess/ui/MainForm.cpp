@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -54,6 +55,9 @@ CastleSet CastlingThePlacementAllows(const char* board, CastleSet rights) {
     if (at(n.king) != n.kingChar || at(n.rook) != n.rookChar) rights.Exclude(n.right);
   return rights;
 }
+
+// A file name as the file system wants it (not the text codec of stored data).
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // One half-move further in the record.
 void Advance(int& moveNumber, bool& whiteToMove) {
@@ -434,7 +438,7 @@ void TForm1::SaveGame1Click() {
 }
 
 bool TForm1::SaveGameTo(const QString& path) {
-  SaveResult r = AtomicFile::Save(FromQString(path), m_board.Position() + "\n");
+  SaveResult r = AtomicFile::Save(LocalPath(path), m_board.Position() + "\n");
   if (!r) ReportError(ToQString(r.error));
   return r.ok;
 }
@@ -445,7 +449,7 @@ void TForm1::OpenGame1Click() {
 }
 
 bool TForm1::OpenGameFrom(const QString& path) {
-  std::ifstream in(FromQString(path), std::ios::binary);
+  std::ifstream in(LocalPath(path), std::ios::binary);
   if (!in) {
     ReportError(QString("Cannot open file %1").arg(path));
     return false;
@@ -478,7 +482,7 @@ void TForm1::Save1Click() {
 bool TForm1::SaveMovesTo(const QString& path) {
   std::string text;
   for (const auto& line : m_board.GetMoveList()) text += line + "\n";
-  SaveResult r = AtomicFile::Save(FromQString(path), text);
+  SaveResult r = AtomicFile::Save(LocalPath(path), text);
   if (!r) ReportError(ToQString(r.error));
   return r.ok;
 }

@@ -164,6 +164,12 @@ TEST(ChessGameFile, SaveAndOpenRoundTripThePlacement) {
   EXPECT_EQ(ReadFile(f.Path("game.chs")), saved + "\n");
 
   f.form.New1Click();
+  // A name outside Windows-1252's reach and one inside it both stay UTF-8 on disk.
+  for (const char* name : {"партия.chs", "partie-é.chs"}) {
+    QString path = QString::fromUtf8(f.Path(name).c_str());
+    EXPECT_TRUE(f.form.SaveGameTo(path)) << name;
+    EXPECT_TRUE(std::filesystem::exists(f.Path(name))) << name;
+  }
   f.dialogs.fileNames = {QString::fromStdString(f.Path("game.chs"))};
   f.form.OpenGame1Click();
   EXPECT_EQ(f.board().Position(), saved);
