@@ -22,7 +22,7 @@ ChessThread::~ChessThread() {
 }
 
 void ChessThread::SetWakeup(std::function<void()> wakeup) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(wakeupMutex_);
   wakeup_ = std::move(wakeup);
 }
 
@@ -89,17 +89,19 @@ void ChessThread::Execute() {
 
     lock.lock();
     busy_ = false;
-    std::function<void()> wakeup;
-    if (!found.stopped && !stop_) {
+    const bool posted = !found.stopped && !stop_;
+    if (posted) {
       result_.generation = generation;
       result_.search = std::move(found);
       hasResult_ = true;
-      wakeup = wakeup_;
     }
     cv_.notify_all();
-    if (wakeup) {
+    if (posted) {
       lock.unlock();
-      wakeup();
+      {
+        std::lock_guard<std::mutex> wakeLock(wakeupMutex_);
+        if (wakeup_) wakeup_();
+      }
       lock.lock();
     }
   }

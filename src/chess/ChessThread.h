@@ -27,6 +27,8 @@ class ChessThread {
   ChessThread& operator=(const ChessThread&) = delete;
 
   // Called on this worker thread after a result was left; may be empty.
+  // Once SetWakeup returns, the previous function is not running and will
+  // not be called again.
   void SetWakeup(std::function<void()> wakeup);
   // Starts searching a copy of `pos` (any previous search must be stopped).
   void Start(uint64_t generation, const engine::Position& pos);
@@ -54,6 +56,7 @@ class ChessThread {
   uint64_t requestGeneration_ = 0;
   engine::Position request_;
   EngineResult result_;
+  std::mutex wakeupMutex_;  // held while the wakeup runs
   std::function<void()> wakeup_;
   std::atomic<int> nice_{0};
   std::atomic<int> tid_{0};

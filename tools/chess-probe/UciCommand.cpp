@@ -1,0 +1,183 @@
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "chess/Search.h"
+#include "common/Probe.h"
+
+// chess-probe uci: a UCI front end to the engine, so that it can play
+// matches under a tournament manager. Searches run on their own thread so
+// that "stop" and "isready" are answered at once.
+namespace {
+
+constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr int kMaxUciDepth = engine::kMaxPly - 4;
+
+class UciSession {
+ public:
+  UciSession() : searcher_(std::make_unique<engine::Searcher>()) { position_.SetFen(kStartFen); }
+  ~UciSession() { StopSearch(); }
+
+  bool Handle(const std::string& line) {
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    if (cmd == "uci") {
+      Say("id name Pawnix engine");
+      Say("id author the Pawnix developers");
+      Say("uciok");
+    } else if (cmd == "isready") {
+      Say("readyok");
+    } else if (cmd == "ucinewgame") {
+      StopSearch();
+      position_.SetFen(kStartFen);
+    } else if (cmd == "position") {
+      StopSearch();
+      SetPosition(in);
+    } else if (cmd == "go") {
+      StopSearch();
+      Go(in);
+    } else if (cmd == "stop") {
+      StopSearch();
+    } else if (cmd == "d") {
+      Say("Fen: " + position_.Fen());
+    } else if (cmd == "quit") {
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  void Say(const std::string& text) {
+    std::lock_guard<std::mutex> lock(outMutex_);
+    std::fputs((text + "\n").c_str(), stdout);
+    std::fflush(stdout);
+  }
+
+  void SetPosition(std::istringstream& in) {
+    std::string word, fen;
+    in >> word;
+    if (word == "startpos") {
+      fen = kStartFen;
+      in >> word;
+    } else if (word == "fen") {
+      while (in >> word && word != "moves") fen += (fen.empty() ? "" : " ") + word;
+    }
+    engine::Position pos;
+    if (!pos.SetFen(fen).empty()) {
+      Say("info string position refused");
+      return;
+    }
+    if (word == "moves") {
+      while (in >> word) {
+        const engine::Move m = pos.FindMove(word);
+        if (m == engine::kNoMove || !pos.Play(m)) {
+          Say("info string illegal move " + word);
+          break;
+        }
+      }
+    }
+    position_ = pos;
+  }
+
+  void Go(std::istringstream& in) {
+    int depth = kMaxUciDepth;
+    long moveTime = -1, wtime = -1, btime = -1, winc = 0, binc = 0, movesToGo = 30;
+    std::string word;
+    while (in >> word) {
+      if (word == "depth") in >> depth;
+      else if (word == "movetime") in >> moveTime;
+      else if (word == "wtime") in >> wtime;
+      else if (word == "btime") in >> btime;
+      else if (word == "winc") in >> winc;
+      else if (word == "binc") in >> binc;
+      else if (word == "movestogo") in >> movesToGo;
+    }
+    depth = std::max(1, std::min(depth, kMaxUciDepth));
+    const bool white = position_.side == engine::White;
+    const long myTime = white ? wtime : btime, myInc = white ? winc : binc;
+    if (moveTime < 0 && myTime >= 0) moveTime = std::max(10L, std::min(myTime / 2, myTime / std::max(1L, movesToGo) + myInc / 2));
+    stop_ = false;
+    done_ = false;
+    const engine::Position root = position_;
+    worker_ = std::thread([this, root, depth] { Search(root, depth); });
+    if (moveTime >= 0) {
+      timer_ = std::thread([this, moveTime] {
+        std::unique_lock<std::mutex> lock(timerMutex_);
+        if (!timerCv_.wait_for(lock, std::chrono::milliseconds(moveTime), [this] { return done_; })) stop_ = true;
+      });
+    }
+  }
+
+  void Search(const engine::Position& root, int depth) {
+    const auto start = std::chrono::steady_clock::now();
+    auto report = [&](const engine::SearchResult& r) {
+      const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+      std::string score;
+      if (r.score > engine::kMateScore - engine::kMaxPly) score = "mate " + std::to_string((engine::kMateScore - r.score + 1) / 2);
+      else if (r.score < -engine::kMateScore + engine::kMaxPly) score = "mate -" + std::to_string((engine::kMateScore + r.score) / 2);
+      else score = "cp " + std::to_string(r.score);
+      std::string pv;
+      for (engine::Move m : r.pv) pv += " " + engine::MoveText(m);
+      Say("info depth " + std::to_string(r.depth) + " score " + score + " nodes " + std::to_string(r.nodes) + " time " +
+          std::to_string(ms) + " pv" + pv);
+    };
+    engine::SearchResult r = searcher_->Think(root, depth, stop_, nullptr, report);
+    engine::Move best = r.best;
+    if (best == engine::kNoMove) {
+      // Stopped before the first iteration ended: any legal move.
+      engine::ScoredMove moves[engine::kMaxMovesPerPosition];
+      engine::Position pos = root;
+      const int n = engine::GenerateMoves(pos, moves, nullptr);
+      for (int i = 0; i < n && best == engine::kNoMove; ++i)
+        if (pos.MakeMove(moves[i].move)) {
+          pos.TakeBack();
+          best = moves[i].move;
+        }
+    }
+    Say(best == engine::kNoMove ? "bestmove 0000" : "bestmove " + engine::MoveText(best));
+    {
+      std::lock_guard<std::mutex> lock(timerMutex_);
+      done_ = true;
+    }
+    timerCv_.notify_all();
+  }
+
+  void StopSearch() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+    {
+      std::lock_guard<std::mutex> lock(timerMutex_);
+      done_ = true;
+    }
+    timerCv_.notify_all();
+    if (timer_.joinable()) timer_.join();
+  }
+
+  std::unique_ptr<engine::Searcher> searcher_;
+  engine::Position position_;
+  std::atomic<bool> stop_{false};
+  std::mutex outMutex_, timerMutex_;
+  std::condition_variable timerCv_;
+  bool done_ = true;
+  std::thread worker_, timer_;
+};
+
+int Run(const ProbeArgs&) {
+  UciSession session;
+  std::string line;
+  while (std::getline(std::cin, line))
+    if (!session.Handle(line)) break;
+  return 0;
+}
+
+}  // namespace
+
+static ProbeCommand reg("uci", "uci                       UCI engine on stdin/stdout", Run);
