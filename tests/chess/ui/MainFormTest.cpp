@@ -232,6 +232,20 @@ TEST(ChessGameFile, OpenHandlesKeywordsRightsAndLimits) {
   EXPECT_TRUE(f.board().MoveIsLegal(Square::E1, Square::G1));
 }
 
+TEST(ChessGameFile, OpenAfterMove200StartsTheRecordAtMoveOne) {
+  FormFixture f;
+  MoveInfo start;
+  ASSERT_TRUE(f.board().SetUpPosition(start, 200, false));
+  ASSERT_TRUE(f.board().Move(Square::E7, Square::E5));
+  ASSERT_EQ(f.board().CurrentMove(), 201);
+  WriteFile(f.Path("game.chs"), "newgame\n");
+  ASSERT_TRUE(f.form.OpenGameFrom(QString::fromStdString(f.Path("game.chs"))));
+  EXPECT_EQ(f.board().CurrentMove(), 1);
+  EXPECT_EQ(f.board().FirstMove(), 1);
+  EXPECT_TRUE(f.board().WhiteToMove());
+  EXPECT_EQ(f.board().Position(), kStartPosition);
+}
+
 TEST(ChessGameFile, MissingFileIsReportedAndChangesNothing) {
   FormFixture f;
   EXPECT_FALSE(f.form.OpenGameFrom(QString::fromStdString(f.Path("none.chs"))));
