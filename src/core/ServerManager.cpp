@@ -58,6 +58,8 @@ CServerManager::CServerManager(Services s, CSettingsRecord& settings, std::strin
 }
 
 CServerManager::~CServerManager() {
+  SaveServerList({}, false);
+  ClearServerList(false);
   WriteSettingInt("buddyt_id", trackerUserId);
   // The password is kept only when the user did not ask to forget it.
   WriteSettingString("buddyt_pw", (m_settings.m_buddyt_flags & 1) ? std::string() : trackerPassword);
@@ -336,7 +338,10 @@ int CServerManager::FetchServerList() {
     ClearServerList(true);
     SetState(GettingList);
     if (masterFilters) m_master->SetFilters(masterFilters());
-    m_master->SetMasterAddress(static_cast<uint16_t>(m_settings.m_MasterPort), m_settings.m_MasterIP);
+    std::string masterHost;
+    int masterPort = 0;
+    m_settings.SelectMasterServer(masterHost, masterPort);
+    m_master->SetMasterAddress(static_cast<uint16_t>(masterPort), masterHost);
     MasterFetchLimits limits;
     limits.limitListFetch = m_settings.m_LimitListFetch != 0;
     limits.limitListFetchCount = m_settings.m_LimitListFetchCount;

@@ -234,6 +234,7 @@ TEST(ServerManager, FetchOnlyFromReadyAndStopWhileGetting) {
   Fixture fx;
   FakeMaster master(fx.loop, {{PackIPv4(127, 0, 0, 1), 27015}}, 10);
   master.SetMode(FakeMaster::Mode::Silent);
+  fx.settings->m_MasterManual = 1;
   fx.settings->m_MasterIP = "127.0.0.1";
   fx.settings->m_MasterPort = master.Port();
   EXPECT_EQ(fx.manager->FetchServerList(), 0);
@@ -249,6 +250,7 @@ TEST(ServerManager, FetchAddsTheListAndPingsIt) {
   std::vector<Endpoint> listed;
   for (auto& s : fx.servers) listed.push_back(s->Address());
   FakeMaster real(fx.loop, listed, 3);
+  fx.settings->m_MasterManual = 1;
   fx.settings->m_MasterIP = "127.0.0.1";
   fx.settings->m_MasterPort = real.Port();
   fx.manager->FetchServerList();

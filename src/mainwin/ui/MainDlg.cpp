@@ -1,6 +1,826 @@
 #include "mainwin/ui/MainDlg.h"
 
-CMainDlg::CMainDlg(QWidget* parent) : QMainWindow(parent) {
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "controls/SortListCtrl.h"
+#include "core/Address.h"
+#include "core/FilterTree.h"
+#include "core/GameDefinition.h"
+#include "core/GameDefinitionMasters.h"
+#include "core/ServerListFile.h"
+#include "core/IpCountryTree.h"
+#include "core/ServerTable.h"
+#include "core/SettingsHelpers.h"
+#include "core/SettingsRecord.h"
+#include "core/ui/AddServerDlg.h"
+#include "core/ui/FilterTreeView.h"
+#include "mainwin/MainMenuTable.h"
+#include "platform/Clock.h"
+#include "platform/ui/QtEventLoop.h"
+#include "platform/ui/QtFileChooser.h"
+#include "platform/ui/QtPrompt.h"
+#include "platform/ui/TextCodec.h"
+
+namespace {
+
+constexpr uint32_t kVersionMark = 0x01010103;
+constexpr const char* kVersionText = "V0.40";
+
+// The ping-progress dialog: the pump drives it through PingProgress.
+class PingProgressDialog final : public QDialog, public PingProgressRunner {
+ public:
+  explicit PingProgressDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Pinging....");
+    auto* v = new QVBoxLayout(this);
+    m_bar = new QProgressBar(this);
+    v->addWidget(m_bar);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("simultaneous queries:", this));
+    m_count = new QLabel(this);
+    row->addWidget(m_count);
+    v->addLayout(row);
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setRange(PingProgress::kSliderMin, PingProgress::kSliderMax);
+    m_slider->setTickInterval(5);
+    m_slider->setTickPosition(QSlider::TicksBelow);
+    v->addWidget(m_slider);
+    m_hint = new QLabel(this);
+    v->addWidget(m_hint);
+    m_fast = new QCheckBox("Fast mode (use filter for timeout)", this);
+    m_rules = new QCheckBox("Dont get rules (No detection of Anticheats and Free Slots)", this);
+    m_players = new QCheckBox("Dont get Players (No update of nickname buddies)", this);
+    v->addWidget(m_fast);
+    v->addWidget(m_rules);
+    v->addWidget(m_players);
+    auto* stop = new QPushButton("Stop", this);
+    v->addWidget(stop);
+    connect(stop, &QPushButton::clicked, this, &QDialog::reject);
+    m_refresh.setInterval(100);
+    connect(&m_refresh, &QTimer::timeout, this, [this] { Refresh(); });
+  }
+  void RunModal(PingProgress& p) override {
+    m_p = &p;
+    m_bar->setRange(0, std::max(1, p.total));
+    m_slider->setValue(p.slider);
+    m_fast->setChecked(p.fastMode);
+    m_rules->setChecked(p.dontGetRules);
+    m_players->setChecked(p.dontGetPlayers);
+    m_rules->setEnabled(p.DontGetBoxesEnabled());
+    m_players->setEnabled(p.DontGetBoxesEnabled());
+    Refresh();
+    m_refresh.start();
+    if (!p.endRequested) exec();
+    m_refresh.stop();
+    m_p = nullptr;
+  }
+  void End() override {
+    if (isVisible()) accept();
+  }
+
+ private:
+  void Refresh() {
+    if (!m_p) return;
+    m_p->slider = m_slider->value();
+    m_p->fastMode = m_fast->isChecked();
+    m_p->dontGetRules = m_rules->isChecked();
+    m_p->dontGetPlayers = m_players->isChecked();
+    m_bar->setValue(std::min(m_p->done, m_bar->maximum()));
+    m_count->setText(QString::fromStdString(m_p->CountText()));
+    m_hint->setText(PingProgress::Hint(m_p->slider));
+  }
+  PingProgress* m_p = nullptr;
+  QProgressBar* m_bar;
+  QLabel* m_count;
+  QLabel* m_hint;
+  QSlider* m_slider;
+  QCheckBox *m_fast, *m_rules, *m_players;
+  QTimer m_refresh;
+};
+
+const char* ServerCellText(void* ctx, CSortListCtrl*, int, int column, void* data) {
+  const auto* r = static_cast<const ServerRecord*>(data);
+  if (!r) return nullptr;
+  std::string t;
+  switch (column) {
+    case 3: t = r->info.hostName.empty() ? r->addressText : r->info.hostName; break;
+    case 4: t = r->info.map; break;
+    case 5: t = std::to_string(std::max(0, r->maxPlayers - r->players)); break;
+    case 6: t = std::to_string(r->players); break;
+    case 7: t = std::to_string(r->maxPlayers); break;
+    case 8: t = r->ping == kNoPing ? "" : std::to_string(r->ping); break;
+    case 10: t = r->addressText + ":" + std::to_string(r->port); break;
+    case 11: t = r->info.gameDir; break;
+    default: break;
+  }
+  return CSortListCtrl::StoreDisplayText(t);
+}
+
+const char* PlayerCellText(void*, CSortListCtrl*, int, int column, void* data) {
+  const auto* p = static_cast<const PlayerListTexts*>(data);
+  if (!p) return nullptr;
+  const std::string* fields[] = {&p->name, &p->frags, &p->time, &p->ping, &p->wonId, &p->userId,
+                                 &p->team, &p->ip,    &p->valueA, &p->valueB};
+  return column >= 0 && column < 10 ? fields[column]->c_str() : "";
+}
+
+const char* RuleCellText(void*, CSortListCtrl*, int, int column, void* data) {
+  const auto* r = static_cast<const RulePair*>(data);
+  if (!r) return nullptr;
+  return column == 0 ? r->name.c_str() : column == 1 ? r->value.c_str() : "";
+}
+
+QString MenuText(const char* text) {
+  // "Text\tKEY": Qt shows the key from the shortcut; keep the text only.
+  QString s = QString::fromUtf8(text);
+  int tab = s.indexOf('\t');
+  return tab >= 0 ? s.left(tab) : s;
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(QWidget* parent) : CMainDlg(Options{}, parent) {}
+
+CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_options(options) {
   setWindowTitle("Orvane");
-  resize(900, 600);
+  resize(1000, 650);
+  m_loop = std::make_unique<QtEventLoop>();
+  if (m_options.prompt) {
+    m_prompt = m_options.prompt;
+  } else {
+    m_ownPrompt = std::make_unique<QtPrompt>(this);
+    m_ownPrompt->SetNoticeSink([this](const QString& t) { statusBar()->showMessage(t, 5000); });
+    m_prompt = m_ownPrompt.get();
+  }
+  if (m_options.files) {
+    m_files = m_options.files;
+  } else {
+    m_ownFiles = std::make_unique<QtFileChooser>(this);
+    m_files = m_ownFiles.get();
+  }
+  if (m_options.progress) {
+    m_progress = m_options.progress;
+  } else {
+    m_ownProgress = std::make_unique<PingProgressDialog>(this);
+    m_progress = m_ownProgress.get();
+  }
+  if (m_options.resolver) {
+    m_resolver = m_options.resolver;
+  } else {
+    m_ownResolver = std::make_unique<SystemResolver>();
+    m_resolver = m_ownResolver.get();
+  }
+  if (!g_serverTable) g_serverTable = new CServerTable;
+  if (!g_lanServerTable) g_lanServerTable = new CServerTable;
+
+  BuildLists();
+  BuildMenus();
+  BuildToolbar();
+  for (int i = 0; i < 3; ++i) {
+    m_status[i] = new QLabel(this);
+    m_status[i]->setMinimumWidth(i == 0 ? 300 : 200);
+    statusBar()->addWidget(m_status[i], i == 2 ? 1 : 0);
+  }
+  InitDialog();
+}
+
+CMainDlg::~CMainDlg() { Shutdown(); }
+
+QAction* CMainDlg::Action(int id) const {
+  auto it = m_actions.find(id);
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+QString CMainDlg::StatusText(int part) const { return part >= 0 && part < 3 ? m_status[part]->text() : QString(); }
+
+void CMainDlg::BuildMenus() {
+  auto makeAction = [this](int id, const char* text) {
+    QAction* a = new QAction(MenuText(text), this);
+    connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    m_actions[id] = a;
+    return a;
+  };
+  for (const MenuDef& def : MainMenus()) {
+    QMenu* menu = menuBar()->addMenu(def.title);
+    if (!m_fileMenu) m_fileMenu = menu;
+    std::vector<QMenu*> stack{menu};
+    for (const MenuEntry& e : def.entries) {
+      switch (e.kind) {
+        case MenuEntry::Item: stack.back()->addAction(makeAction(e.id, e.text)); break;
+        case MenuEntry::Separator: stack.back()->addSeparator(); break;
+        case MenuEntry::PopupBegin: stack.push_back(stack.back()->addMenu(e.text)); break;
+        case MenuEntry::PopupEnd: stack.pop_back(); break;
+        case MenuEntry::Recent: m_recentAnchor = stack.back()->addSeparator(); break;
+      }
+    }
+  }
+  for (const Accelerator& acc : MainAccelerators()) {
+    QAction* a = Action(acc.id);
+    if (!a) {
+      a = makeAction(acc.id, "");
+      addAction(a);  // a key without a menu item (Ctrl+R)
+    }
+    a->setShortcut(QKeySequence(acc.keys));
+    a->setShortcutContext(Qt::WindowShortcut);
+  }
+  for (int id : {32953, 32831, 32832, 32834, 32833, 32952, 32931, 32985, 32805}) {
+    if (QAction* a = Action(id)) a->setCheckable(true);
+  }
+}
+
+void CMainDlg::BuildToolbar() {
+  m_toolbar = addToolBar("Toolbar");
+  m_toolbar->setObjectName("toolbar152");
+  m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (const ToolbarEntry& t : MainToolbar()) {
+    if (t.id == 0) {
+      m_toolbar->addSeparator();
+      continue;
+    }
+    QAction* a = Action(t.id);
+    if (!a) continue;
+    a->setToolTip(TooltipText(t.id));
+    m_toolbar->addAction(a);
+  }
+}
+
+void CMainDlg::BuildLists() {
+  m_serverList = new CSortListCtrl(1, this);
+  m_playerList = new CSortListCtrl(1, this);
+  m_rulesList = new CSortListCtrl(1, this);
+  const char* serverColumns[] = {"",     "Country", "Country name", "Name/IP", "Map",     "Free",
+                                 "Clients", "Max Clients", "Ping",   "Status",  "IP:Port", "Game"};
+  for (int i = 0; i < 12; ++i) m_serverList->InsertColumn(i, serverColumns[i]);
+  m_rulesList->InsertColumn(0, "Rule");
+  m_rulesList->InsertColumn(1, "Value");
+  const char* playerColumns[] = {"name", "frags", "time"};
+  for (int i = 0; i < 3; ++i) m_playerList->InsertColumn(i, playerColumns[i]);
+  m_serverList->SetTextCallback(ServerCellText, this);
+  m_playerList->SetTextCallback(PlayerCellText, this);
+  m_rulesList->SetTextCallback(RuleCellText, this);
+  m_serverList->SetSingleSelection(true);
+  m_serverList->SetRowMenuCallback(
+      [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) {
+        static_cast<CMainDlg*>(ctx)->ShowServerMenu(row, QPoint(x, y));
+      },
+      this);
+  m_rulesList->SetRowMenuCallback(
+      [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) {
+        static_cast<CMainDlg*>(ctx)->ShowRulesMenu(row, QPoint(x, y));
+      },
+      this);
+  connect(m_serverList, &QTreeView::doubleClicked, this, [this] { RunCommand(Cmd::StartGame); });
+  m_players.reserve(100);
+}
+
+void CMainDlg::InitDialog() {
+  // The version mark: a first start or a new version shows the start-up questions.
+  const uint32_t stored = static_cast<uint32_t>(ReadSettingInt("ORV_Version", 0));
+  WriteSettingInt("ORV_Version", static_cast<int>(kVersionMark), 1);
+  int versionChange = 0;
+  if (stored != kVersionMark) {
+    versionChange = 1;
+    if ((stored & 0xFF) != (kVersionMark & 0xFF)) versionChange = 2;
+    if ((stored & 0xFF00) != (kVersionMark & 0xFF00)) versionChange = 3;
+    if ((stored & 0xFF0000) != (kVersionMark & 0xFF0000)) versionChange = 4;
+  }
+
+  m_filterTree = std::make_unique<CFilterTree>();
+  m_ownedSettings = std::make_unique<CSettingsRecord>(m_resolver);
+  m_ownedSettings->Load();
+  m_settings = m_ownedSettings.get();
+  g_settings = m_settings;
+  if (g_ipCountryTree.Count() == 0) g_ipCountryTree.Build();
+  m_masterResolver = std::make_unique<MasterHostResolver>(GameDefinitions(), *m_resolver);
+
+  m_manager = std::make_unique<CServerManager>(
+      CServerManager::Services{*m_loop, SystemClock::Instance(), *m_prompt, *this, *m_progress, *g_serverTable,
+                               m_options.localAddr, {}},
+      *m_settings, kVersionText);
+  CFilterTree* tree = m_filterTree.get();
+  m_manager->countryOf = [](uint32_t hostOrderIp) {
+    const CountryNode* n = g_ipCountryTree.Find(hostOrderIp);
+    return n ? static_cast<int>(n->country) : -1;
+  };
+  m_manager->countryAllowed = [tree](int country) {
+    if (!tree->CountriesOn()) return true;
+    if (country < 0) return tree->GetFilterValue(kFilterUnknownCountry) != 0;
+    return tree->CountrySwitch(country) != 0;
+  };
+  m_manager->masterFilters = [this] {
+    MasterFilters f;
+    f.notFull = m_settings->m_filterFreeSlots != 0;
+    f.notEmpty = m_settings->m_filterMinPlayers != 0;
+    f.linuxOnly = m_settings->m_filterOs == 1;
+    f.secure = m_settings->m_filterAnticheat == 1;
+    const int mod = m_settings->m_f_game;
+    f.gameDir = mod > 0 && mod < m_settings->m_modTable.count ? m_settings->m_modTable.dirs[mod] : std::string();
+    f.map = m_settings->m_f_maps;
+    return f;
+  };
+  m_manager->LoadServerList(m_manager->CurrentListFile());
+  RowsReset();
+
+  // The filter panel: game and map combos above the filter tree.
+  auto* panel = new QWidget(this);
+  auto* pv = new QVBoxLayout(panel);
+  pv->setContentsMargins(2, 2, 2, 2);
+  m_gameCombo = new QComboBox(panel);
+  m_gameCombo->addItem("", 0);
+  for (int i = 1; i < m_settings->m_modTable.count; ++i)
+    m_gameCombo->addItem(ToQString(m_settings->m_modTable.descriptions[i]), i);
+  m_gameCombo->setCurrentIndex(std::max(0, m_gameCombo->findData(m_settings->m_f_game)));
+  m_mapCombo = new QComboBox(panel);
+  m_mapCombo->setEditable(true);
+  for (const std::string& map : m_settings->m_mapHistory) {
+    if (map.empty()) break;
+    m_mapCombo->addItem(ToQString(map));
+  }
+  m_mapCombo->setEditText(ToQString(m_settings->m_f_maps));
+  m_filterView = new CFilterTreeView(*m_filterTree, panel);
+  pv->addWidget(new QLabel("Game:", panel));
+  pv->addWidget(m_gameCombo);
+  pv->addWidget(new QLabel("Map:", panel));
+  pv->addWidget(m_mapCombo);
+  pv->addWidget(m_filterView, 1);
+  auto filterChanged = [this] {
+    ReadFilterControls();
+    if (m_settings->m_autoApplyFilter) ApplyFilterCommand();
+  };
+  connect(m_gameCombo, &QComboBox::currentIndexChanged, this, filterChanged);
+  connect(m_mapCombo, &QComboBox::currentTextChanged, this, filterChanged);
+  m_filterTree->SetChangeHandler([this, filterChanged](int code) {
+    if (code == 1234567 && m_manager) filterChanged();
+  });
+
+  auto* right = new QSplitter(Qt::Vertical, this);
+  right->addWidget(m_playerList);
+  right->addWidget(m_rulesList);
+  m_mainSplitter = new QSplitter(Qt::Horizontal, this);
+  m_mainSplitter->addWidget(panel);
+  m_mainSplitter->addWidget(m_serverList);
+  m_mainSplitter->addWidget(right);
+  m_mainSplitter->setStretchFactor(1, 3);
+  m_mainSplitter->setStretchFactor(2, 1);
+  setCentralWidget(m_mainSplitter);
+
+  m_serverList->SetColumnLayout(m_settings->m_ServerListColumns2, 1, m_settings->m_defServerListColumns, 13);
+  m_rulesList->SetColumnLayout(m_settings->m_RulesListColums, 2, m_settings->m_defRulesListColums, 2);
+  m_playerList->SetColumnLayout(m_settings->m_PlayerListColums1, 1, m_settings->m_defPlayerListColums, 13);
+  connect(m_serverList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { SelectionChanged(); });
+
+  if (versionChange != 0) {
+    m_settings->m_getwonids = 0;
+    m_settings->m_getPelluxWonids = 1;
+  }
+  FillRecentMenu();
+
+  // Window placement.
+  if (m_settings->m_WindowPos_x >= 0 && m_settings->m_WindowPos_cx >= 0) {
+    setGeometry(m_settings->m_WindowPos_x, m_settings->m_WindowPos_y, std::max(200, m_settings->m_WindowPos_cx),
+                std::max(150, m_settings->m_WindowPos_cy));
+    if (m_settings->m_isWindowMaximized > 0) setWindowState(windowState() | Qt::WindowMaximized);
+    m_settings->m_isWindowMaximized = 0;
+  }
+
+  m_tick = std::make_unique<CMainTick>(*m_manager, *m_settings, SystemClock::Instance(), *m_prompt, *this);
+  m_tick->versionChangeCode = versionChange;
+  connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
+  if (m_options.startTimer) m_timer.start(100);
+}
+
+void CMainDlg::Shutdown() {
+  if (m_shutdownDone || !m_manager) return;
+  m_shutdownDone = true;
+  m_timer.stop();
+  if (!isMaximized()) {
+    const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+    m_settings->m_WindowPos_x = g.x();
+    m_settings->m_WindowPos_y = g.y();
+    m_settings->m_WindowPos_cx = g.width();
+    m_settings->m_WindowPos_cy = g.height();
+  }
+  m_settings->m_isWindowMaximized = isMaximized() ? 1 : 0;
+  m_serverList->SaveColumnWidths();
+  m_rulesList->SaveColumnWidths();
+  m_playerList->SaveColumnWidths();
+  const int sortColumn = m_serverList->GetSortColumn();
+  if (sortColumn >= 0) m_settings->m_SLlastSortColumn = m_serverList->IsSortAscending() ? -sortColumn : sortColumn;
+  ReadFilterControls();
+  SaveResult saved = m_settings->Save();
+  if (!saved.ok) m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
+  if (m_masterResolver) m_masterResolver->Wait();
+  m_manager.reset();  // saves the server list and clears the table
+  m_serverList->DeleteAllItemsNoFlicker();
+  m_filterTree.reset();  // writes the filters
+  g_settings = nullptr;
+  m_ownedSettings.reset();
+}
+
+void CMainDlg::closeEvent(QCloseEvent* event) {
+  if (m_modalDepth > 0 || QApplication::activeModalWidget()) {
+    // Never tear down inside a nested loop: close the dialogs first and
+    // come back from the outermost loop.
+    event->ignore();
+    RequestQuit();
+    return;
+  }
+  Shutdown();
+  event->accept();
+}
+
+void CMainDlg::RequestQuit() {
+  m_quitRequested = true;
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dlg = qobject_cast<QDialog*>(modal)) {
+      dlg->reject();
+    } else {
+      modal->close();
+    }
+    if (QApplication::activeModalWidget() == modal) break;
+  }
+  QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void CMainDlg::OnTimer() {
+  if (m_shutdownDone || !m_tick) return;
+  m_tick->Run();
+}
+
+// --- ServerManagerView ---------------------------------------------------------
+
+void CMainDlg::SetStatusText(int part, const std::string& text) {
+  if (part >= 0 && part < 3 && m_status[part]) m_status[part]->setText(ToQString(text));
+}
+
+void CMainDlg::RowsReset() {
+  if (!m_manager) return;
+  const auto& rows = m_manager->Rows();
+  m_serverList->SetRedraw(false);
+  const int count = m_serverList->GetItemCount();
+  for (size_t i = 0; i < rows.size(); ++i) m_serverList->InsertOrSetItem(rows[i], static_cast<int>(i), count);
+  m_serverList->DeleteItemsFrom(static_cast<int>(rows.size()));
+  m_serverList->SetRedraw(true);
+}
+
+void CMainDlg::RowInserted(int row) {
+  if (m_manager) m_serverList->InsertOrSetItem(m_manager->Rows()[row], row, 0);
+}
+
+void CMainDlg::RowRemoved(int row) { m_serverList->DeleteItem(row); }
+
+void CMainDlg::RowChanged(int row) { m_serverList->RedrawItems(row, row); }
+
+void CMainDlg::ShowRow(int row) {
+  m_serverList->EnsureVisible(row);
+  m_serverList->SelectRow(row, true);
+  m_serverList->setFocus();
+}
+
+void CMainDlg::RunStopCommand() { Stop(); }
+
+void CMainDlg::Beep() { QApplication::beep(); }
+
+void CMainDlg::UpdatePlayerList(int mode, const PlayerListTexts& row) {
+  switch (mode) {
+    case 0:
+      m_players.clear();
+      m_playerList->DeleteAllItemsNoFlicker();
+      break;
+    case 1: m_players.clear(); break;
+    case 2:
+    case 3:
+      if (m_players.size() < 100) m_players.push_back(row);
+      break;
+    case 4: {
+      const int count = m_playerList->GetItemCount();
+      for (size_t i = 0; i < m_players.size(); ++i)
+        m_playerList->InsertOrSetItem(&m_players[i], static_cast<int>(i), count);
+      m_playerList->DeleteItemsFrom(static_cast<int>(m_players.size()));
+      m_playerList->Resort();
+      break;
+    }
+    default: break;
+  }
+}
+
+void CMainDlg::ShowRules(ServerRecord&, const std::vector<RulePair>& pairs) {
+  m_rules = pairs;
+  const int count = m_rulesList->GetItemCount();
+  for (size_t i = 0; i < m_rules.size(); ++i) m_rulesList->InsertOrSetItem(&m_rules[i], static_cast<int>(i), count);
+  m_rulesList->DeleteItemsFrom(static_cast<int>(m_rules.size()));
+  m_rulesList->Resort();
+}
+
+void CMainDlg::RecentFilesChanged() { FillRecentMenu(); }
+
+void CMainDlg::FillRecentMenu() {
+  for (QAction* a : m_recentActions) {
+    m_fileMenu->removeAction(a);
+    m_actions.erase(a->data().toInt());
+    a->deleteLater();
+  }
+  m_recentActions.clear();
+  if (!m_settings || !m_recentAnchor) return;
+  for (int k = 0; k < 5; ++k) {
+    const std::string& path = m_settings->m_LastFiles[k];
+    if (path.empty()) continue;
+    const int id = Cmd::Recent1 + k;
+    QAction* a = new QAction(ToQString(path), this);
+    a->setData(id);
+    connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    m_fileMenu->insertAction(m_recentAnchor, a);
+    m_recentActions.push_back(a);
+    m_actions[id] = a;
+  }
+}
+
+// --- MainTickHost -------------------------------------------------------------------
+
+void CMainDlg::ApplyCommandStates(const CommandStateTable& table) {
+  for (const auto& [id, state] : table.All()) {
+    QAction* a = Action(id);
+    if (!a) continue;
+    if (a->isEnabled() != state.enabled) a->setEnabled(state.enabled);
+    if (a->isCheckable() && a->isChecked() != state.checked) a->setChecked(state.checked);
+    if (state.text && a->text() != ToQString(*state.text)) a->setText(ToQString(*state.text));
+  }
+}
+
+void CMainDlg::BringToFront() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+bool CMainDlg::OpenServerLink(const std::string& address, const std::string& password) {
+  std::string normalized;
+  uint32_t ip = 0;
+  int port = 0;
+  bool isHost = false;
+  // Links come from outside: only numeric addresses are taken here, so no
+  // name look-up ever blocks the window.
+  if (!ParseServerAddress(address, &normalized, &ip, &port, &isHost, 27015, true, nullptr)) return false;
+  m_manager->SetSelectionMark(-1);
+  m_manager->ResetSelectedSocket(true);
+  int row = -1;
+  ServerRecord* r = m_manager->AddServer(normalized, port, ip, true, &row);
+  if (!r) return false;
+  if (!password.empty()) r->joinPassword = password;
+  SelectRecordRow(r);
+  return true;
+}
+
+void CMainDlg::SelectRecordRow(ServerRecord* record) {
+  const int row = m_manager->FindRecordRow(record);
+  if (row < 0) return;
+  m_serverList->EnsureVisible(m_serverList->GetItemCount() - 1);
+  m_serverList->EnsureVisible(row);
+  m_manager->SetSelectionMark(row);
+  m_serverList->SetSelectionMark(row);
+  m_serverList->SelectRow(row, true);
+}
+
+void CMainDlg::RepaintServerList() { m_serverList->RedrawAll(); }
+
+void CMainDlg::ShowAbout() {
+  m_prompt->Message("Orvane " + std::string(kVersionText) +
+                        "\n\nA game-server browser and remote-administration console for Half-Life-engine servers.",
+                    "About Orvane", PromptIcon::Information);
+}
+
+void CMainDlg::ReadFilterControls() {
+  if (!m_settings || !m_gameCombo) return;
+  m_settings->m_f_game = m_gameCombo->currentData().toInt();
+  m_settings->m_f_maps = FromQString(m_mapCombo->currentText());
+}
+
+// --- commands -----------------------------------------------------------------------
+
+void CMainDlg::SelectionChanged() {
+  if (!m_manager) return;
+  const int row = m_serverList->currentIndex().isValid() ? m_serverList->currentIndex().row() : -1;
+  m_manager->SetSelectionMark(-1);
+  if (row < 0 || row >= m_manager->ShownRows()) return;
+  ServerRecord* r = m_manager->Rows()[row];
+  CQuerySocket* s0 = m_manager->Socket(0);
+  if (s0 && r != s0->Record()) {
+    const int old = s0->Record() ? m_manager->FindRecordRow(s0->Record()) : -1;
+    m_manager->ResetSelectedSocket(true);
+    if (old >= 0) RowChanged(old);
+  }
+  m_manager->SetSelectionMark(row);
+  UpdatePlayerList(0, {});
+  m_rules.clear();
+  m_rulesList->DeleteAllItemsNoFlicker();
+  m_manager->SetState(m_manager->GetState());
+}
+
+void CMainDlg::Stop() {
+  if (!m_manager) return;
+  switch (m_manager->GetState()) {
+    case GettingList: m_manager->SetState(StoppingList); break;
+    case PingingAll:
+    case PingingShown: m_manager->SetState(WaitingPingEnd); break;
+    case WaitingFreeSlot:
+      m_settings->m_PingDelay = m_settings->m_savedPingDelay;
+      m_settings->m_AutoPing = m_settings->m_savedAutoPing;
+      m_manager->SetState(Ready);
+      break;
+    case RunningGame: m_manager->SetState(Ready); break;
+    default: break;
+  }
+}
+
+void CMainDlg::ApplyFilterCommand() {
+  if (!m_manager || m_manager->GetState() != Ready) return;
+  m_manager->ApplyFilters(0);
+  m_manager->SortList();
+}
+
+void CMainDlg::AddServerCommand() {
+  CAddServerDlg dlg(*m_resolver, *m_prompt, this);
+  ++m_modalDepth;
+  const int result = dlg.exec();
+  --m_modalDepth;
+  if (result != QDialog::Accepted || !m_manager) return;
+  m_manager->SetSelectionMark(-1);
+  m_manager->ResetSelectedSocket(true);
+  ServerRecord* r = m_manager->AddServer(dlg.AddressText(), dlg.Port(), dlg.Ip(), true);
+  if (!r) return;
+  r->queryKind = 0;
+  r->favorite = 1;
+  if (dlg.IsHostName()) r->dynamicHost = dlg.EnteredText();
+  SelectRecordRow(r);
+}
+
+void CMainDlg::FindCommand(bool again) {
+  if (!m_manager || m_manager->GetState() != Ready) return;
+  if (!again || m_manager->findText.empty()) {
+    auto text = m_prompt->AskValue("Search in Server List", m_settings->m_SearchName ? "Name:" : "IP Adress:", "");
+    if (!text || text->empty()) return;
+    m_manager->findPosition = 0;
+    m_manager->findText = *text;
+  }
+  m_manager->FindNextServer(m_manager->findText, m_settings->m_SearchCase != 0, m_settings->m_SearchName != 0);
+  if (m_manager->SelectionMark() >= 0) m_serverList->SetSelectionMark(m_manager->SelectionMark());
+}
+
+void CMainDlg::CopyToClipboard(const std::string& text) {
+  if (!text.empty()) QApplication::clipboard()->setText(ToQString(text));
+}
+
+void CMainDlg::ShowServerMenu(int row, const QPoint& globalPos) {
+  if (!m_manager || m_manager->GetState() != Ready || row < 0 || row >= m_manager->ShownRows()) return;
+  const ServerRecord* r = m_manager->Rows()[row];
+  m_manager->SetSelectionMark(row);
+  QMenu menu(this);
+  for (const MenuEntry& e : ServerListMenu()) {
+    if (e.kind == MenuEntry::Separator) {
+      menu.addSeparator();
+      continue;
+    }
+    QString text = MenuText(e.text);
+    if (e.id == Cmd::ToggleFavorite && r->favorite) text = "Remove from favorites";
+    QAction* a = menu.addAction(text);
+    const int id = e.id;
+    if (id == 32993) a->setEnabled(!r->dynamicHost.empty());
+    if (id == Cmd::Sticky) {
+      a->setCheckable(true);
+      a->setChecked(r->flags & ServerFlag::kSticky);
+    }
+    connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  }
+  ++m_modalDepth;
+  menu.exec(globalPos);
+  --m_modalDepth;
+}
+
+void CMainDlg::ShowRulesMenu(int row, const QPoint& globalPos) {
+  if (row < 0 || row >= m_rulesList->GetItemCount()) return;
+  const auto* pair = static_cast<const RulePair*>(m_rulesList->GetItemData(row));
+  if (!pair) return;
+  m_ruleName = pair->name;
+  m_ruleValue = pair->value;
+  m_allRules.clear();
+  for (int i = 0; i < m_rulesList->GetItemCount(); ++i)
+    if (const auto* p = static_cast<const RulePair*>(m_rulesList->GetItemData(i)))
+      m_allRules += p->name + " \"" + p->value + "\"\r\n";
+  if (m_ruleName.empty()) return;
+  QMenu menu(this);
+  std::vector<QMenu*> stack{&menu};
+  for (const MenuEntry& e : RulesListMenu()) {
+    switch (e.kind) {
+      case MenuEntry::Separator: stack.back()->addSeparator(); break;
+      case MenuEntry::PopupBegin: stack.push_back(stack.back()->addMenu(e.text)); stack.back()->setEnabled(false); break;
+      case MenuEntry::PopupEnd: stack.pop_back(); break;
+      default: {
+        QAction* a = stack.back()->addAction(MenuText(e.text));
+        const int id = e.id;
+        // The rcon section is not part of this build: changing values needs it.
+        if (id == 32822) a->setEnabled(false);
+        if (id == Cmd::CopyRuleValue || id == Cmd::CopyRuleNameValue) a->setEnabled(!m_ruleValue.empty());
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+      }
+    }
+  }
+  ++m_modalDepth;
+  menu.exec(globalPos);
+  --m_modalDepth;
+}
+
+void CMainDlg::RunCommand(int id) {
+  if (!m_manager || m_shutdownDone) return;
+  CServerManager& mgr = *m_manager;
+  const bool ready = mgr.GetState() == Ready;
+  ServerRecord* selected = mgr.SelectedRecord();
+  auto modal = [this](auto&& fn) {
+    ++m_modalDepth;
+    fn();
+    --m_modalDepth;
+  };
+  switch (id) {
+    case Cmd::GetList:
+    case Cmd::PingAll:
+    case Cmd::PingShown:
+      if (!ready) return;
+      ReadFilterControls();
+      if (id == Cmd::GetList) {
+        mgr.FetchServerList();
+      } else {
+        modal([&] { mgr.PingServers(id == Cmd::PingShown, std::nullopt); });
+      }
+      break;
+    case Cmd::PingSelected:
+      if (ready && !m_settings->m_AutoPing && selected && mgr.Socket(0)) {
+        mgr.Socket(0)->StartDetailQuery(selected, mgr.SelectionMark());
+        RowChanged(mgr.SelectionMark());
+      }
+      break;
+    case Cmd::Stop: Stop(); break;
+    case Cmd::AutoPing: m_settings->m_AutoPing = m_settings->m_AutoPing ? 0 : 1; break;
+    case Cmd::ToggleFavorite: mgr.ToggleFavorite(mgr.SelectionMark()); break;
+    case Cmd::DeleteServer: mgr.DeleteServerRow(mgr.SelectionMark()); break;
+    case Cmd::Sticky:
+      if (selected) {
+        selected->flags ^= ServerFlag::kSticky;
+        mgr.SortList();
+      }
+      break;
+    case Cmd::DeleteList:
+      if (ready) mgr.ClearServerList(true);
+      break;
+    case Cmd::AddServer:
+      if (ready) AddServerCommand();
+      break;
+    case Cmd::ApplyFilter:
+      ReadFilterControls();
+      ApplyFilterCommand();
+      break;
+    case Cmd::Find: modal([&] { FindCommand(false); }); break;
+    case Cmd::ContinueFind: modal([&] { FindCommand(true); }); break;
+    case Cmd::About: modal([&] { ShowAbout(); }); break;
+    case Cmd::Exit: close(); break;
+    case Cmd::CopyIp:
+      if (selected) CopyToClipboard(selected->addressText);
+      break;
+    case Cmd::CopyIpPort:
+      if (selected) CopyToClipboard(selected->addressText + ":" + std::to_string(selected->port));
+      break;
+    case Cmd::CopyName:
+      if (selected) CopyToClipboard(m_serverList->GetItemText(mgr.SelectionMark(), 3));
+      break;
+    case Cmd::CopyRuleName:
+    case Cmd::CopyRuleName2: CopyToClipboard(m_ruleName); break;
+    case Cmd::CopyRuleValue: CopyToClipboard(m_ruleValue); break;
+    case Cmd::CopyRuleNameValue: CopyToClipboard(m_ruleName + " " + m_ruleValue); break;
+    case Cmd::CopyAllRules: CopyToClipboard(m_allRules); break;
+    case Cmd::LoadList: modal([&] { mgr.CommandLoadList(*m_files); }); break;
+    case Cmd::SaveListAs: modal([&] { mgr.CommandSaveListAs(*m_files); }); break;
+    case Cmd::NewList: modal([&] { mgr.CommandNewList(*m_files); }); break;
+    case Cmd::SaveWithoutPasswords:
+      modal([&] { mgr.CommandSaveWithoutPasswords(*m_files, ServerListFile::kOmitPluginPasswords | ServerListFile::kOmitRconPasswords); });
+      break;
+    default:
+      if (id >= Cmd::Recent1 && id <= Cmd::Recent5) modal([&] { mgr.CommandOpenRecent(id - Cmd::Recent1); });
+      break;
+  }
 }

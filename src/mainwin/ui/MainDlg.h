@@ -1,9 +1,146 @@
 #pragma once
+#include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 
-// The main window of orv.
-class CMainDlg : public QMainWindow {
+#include "core/ServerManager.h"
+#include "mainwin/MainTick.h"
+#include "platform/FileChooser.h"
+#include "platform/Resolver.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class CFilterTree;
+class CFilterTreeView;
+class CSortListCtrl;
+class CSettingsRecord;
+class QtEventLoop;
+class QtPrompt;
+class MasterHostResolver;
+
+// The main window of orv: owns the server manager (and through it the
+// settings), the lists, the filter panel, menus, toolbar and status bar, and
+// drives everything over time from its 100-ms tick.
+class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHost {
   Q_OBJECT
  public:
+  struct Options {
+    Prompt* prompt = nullptr;          // null: message boxes
+    FileChooser* files = nullptr;      // null: file dialogs
+    PingProgressRunner* progress = nullptr;  // null: the ping-progress dialog
+    Resolver* resolver = nullptr;      // null: the system's
+    uint32_t localAddr = 0;            // sockets bind here (tests: 127.0.0.1)
+    bool startTimer = true;
+  };
   explicit CMainDlg(QWidget* parent = nullptr);
+  explicit CMainDlg(Options options, QWidget* parent = nullptr);
+  ~CMainDlg() override;
+
+  CServerManager* Manager() const { return m_manager.get(); }
+  CSettingsRecord* Settings() const { return m_settings; }
+  CMainTick* Tick() const { return m_tick.get(); }
+  CSortListCtrl* ServerList() const { return m_serverList; }
+  QAction* Action(int id) const;
+  QString StatusText(int part) const;
+  // Runs a menu or toolbar command by id.
+  void RunCommand(int id);
+  // Quit requested (also from inside a modal dialog): teardown happens in
+  // the outermost loop.
+  void RequestQuit();
+  bool ShutdownDone() const { return m_shutdownDone; }
+
+  // ServerManagerView
+  void SetStatusText(int part, const std::string& text) override;
+  void RowsReset() override;
+  void RowInserted(int row) override;
+  void RowRemoved(int row) override;
+  void RowChanged(int row) override;
+  void ShowRow(int row) override;
+  void RunStopCommand() override;
+  void Beep() override;
+  void RecentFilesChanged() override;
+  void UpdatePlayerList(int mode, const PlayerListTexts& row) override;
+  void ShowRules(ServerRecord& record, const std::vector<RulePair>& pairs) override;
+
+  // MainTickHost
+  void LayOutForView() override {}
+  void DestroyMainWindow() override { RequestQuit(); }
+  void ApplyCommandStates(const CommandStateTable& table) override;
+  void BringToFront() override;
+  bool OpenServerLink(const std::string& address, const std::string& password) override;
+  void ApplyDynamicAddresses() override {}
+  void RepaintServerList() override;
+  void ShowAbout() override;
+  void ReadFilterControls() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildLists();
+  void InitDialog();
+  void Shutdown();
+  void OnTimer();
+  void Stop();
+  void AddServerCommand();
+  void FindCommand(bool again);
+  void ShowServerMenu(int row, const QPoint& globalPos);
+  void ShowRulesMenu(int row, const QPoint& globalPos);
+  void CopyToClipboard(const std::string& text);
+  void SelectionChanged();
+  void FillRecentMenu();
+  void SelectRecordRow(ServerRecord* record);
+  void ApplyFilterCommand();
+
+  Options m_options;
+  std::unique_ptr<QtEventLoop> m_loop;
+  std::unique_ptr<QtPrompt> m_ownPrompt;
+  std::unique_ptr<FileChooser> m_ownFiles;
+  std::unique_ptr<PingProgressRunner> m_ownProgress;
+  std::unique_ptr<Resolver> m_ownResolver;
+  Prompt* m_prompt = nullptr;
+  FileChooser* m_files = nullptr;
+  PingProgressRunner* m_progress = nullptr;
+  Resolver* m_resolver = nullptr;
+
+  std::unique_ptr<CFilterTree> m_filterTree;
+  std::unique_ptr<CSettingsRecord> m_ownedSettings;
+  std::unique_ptr<CServerManager> m_manager;
+  CSettingsRecord* m_settings = nullptr;
+  std::unique_ptr<CMainTick> m_tick;
+  std::unique_ptr<MasterHostResolver> m_masterResolver;
+
+  QTimer m_timer;
+  std::map<int, QAction*> m_actions;
+  QMenu* m_fileMenu = nullptr;
+  QAction* m_recentAnchor = nullptr;
+  std::vector<QAction*> m_recentActions;
+  QToolBar* m_toolbar = nullptr;
+  QLabel* m_status[3] = {};
+  CSortListCtrl* m_serverList = nullptr;
+  CSortListCtrl* m_playerList = nullptr;
+  CSortListCtrl* m_rulesList = nullptr;
+  CFilterTreeView* m_filterView = nullptr;
+  QComboBox* m_gameCombo = nullptr;
+  QComboBox* m_mapCombo = nullptr;
+  QSplitter* m_mainSplitter = nullptr;
+
+  // Rows of the players and rules lists (the lists point into these).
+  std::vector<PlayerListTexts> m_players;
+  std::vector<RulePair> m_rules;
+  std::string m_ruleName, m_ruleValue, m_allRules;
+
+  bool m_quitRequested = false;
+  bool m_shutdownDone = false;
+  int m_modalDepth = 0;
 };

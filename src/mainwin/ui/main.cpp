@@ -1,11 +1,89 @@
 #include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "core/ServerTable.h"
+#include "core/SettingsHelpers.h"
+#include "core/UrlHandler.h"
+#include "mainwin/InstanceChannel.h"
+#include "mainwin/PendingCommand.h"
+#include "mainwin/ProcessHelper.h"
+#include "mainwin/StartupDecision.h"
 #include "mainwin/ui/MainDlg.h"
+#include "platform/Clock.h"
+#include "platform/ProcessHelper.h"
+#include "platform/WindowSystem.h"
+#include "platform/ui/QtEventLoop.h"
+#include "platform/ui/QtPrompt.h"
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+  char c = 1;
+  (void)!::write(g_signalPipe[1], &c, 1);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName("orv");
-  CMainDlg dlg;
-  dlg.show();
-  return app.exec();
+  std::vector<std::string> args(argv + 1, argv + argc);
+
+  // Another copy may take over this start (a link, or only one copy allowed).
+  {
+    auto windows = MakeX11WindowSystem();
+    CProcessHelper processes(LinuxProcessHelper::Instance(), *windows, nullptr);
+    QtPrompt prompt;
+    const std::string folder = CInstanceChannel::SocketFolder();
+    StartupEnvironment env;
+    env.ownPid = static_cast<int>(::getpid());
+    env.findOrvProcess = [&](int n) { return processes.FindProcess("orv", n); };
+    env.handOver = [&](int pid, const std::string& command) {
+      return !folder.empty() && CInstanceChannel::Send(CInstanceChannel::SocketPath(folder, pid), command);
+    };
+    env.readSettingInt = [](const std::string& key, int def) { return ReadSettingInt(key, def); };
+    env.writeSettingInt = [](const std::string& key, int value) { WriteSettingInt(key, value); };
+    env.prompt = &prompt;
+    if (DecideStartup(args, env) == StartupResult::HandedOver) return 0;
+  }
+
+  RegisterRunningProgram();
+  g_serverTable = new CServerTable;
+  g_lanServerTable = new CServerTable;
+  int rc = 0;
+  {
+    CMainDlg dlg;
+    dlg.show();
+
+    // Other copies hand their links over once the window is there.
+    QtEventLoop loop;
+    CInstanceChannel channel(loop, SystemClock::Instance());
+    channel.SetReceiver([](const std::string& text) { g_pendingCommand = text; });
+    channel.Listen(CInstanceChannel::SocketFolder(), static_cast<int>(::getpid()));
+
+    // A polite kill (logout, `kill`) closes the window the normal way, so the
+    // settings and the list are saved.
+    std::unique_ptr<QSocketNotifier> terminate;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+      terminate = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+      QObject::connect(terminate.get(), &QSocketNotifier::activated, &dlg, [&dlg] {
+        char c;
+        while (::read(g_signalPipe[0], &c, 1) > 0) {
+        }
+        dlg.RequestQuit();
+      });
+      std::signal(SIGTERM, OnTerminate);
+      std::signal(SIGINT, OnTerminate);
+    }
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    rc = app.exec();
+    channel.Close();
+  }
+  delete g_lanServerTable;
+  delete g_serverTable;
+  g_lanServerTable = g_serverTable = nullptr;
+  return rc;
 }

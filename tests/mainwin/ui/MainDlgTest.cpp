@@ -1,14 +1,131 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdlib>
 
+#include "controls/SortListCtrl.h"
+#include "core/ServerTable.h"
+#include "core/SettingsRecord.h"
+#include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/MainDlg.h"
+#include "platform/ui/QtEventLoop.h"
+#include "support/FakeGameServer.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/TempDir.h"
 
-TEST(MainDlg, OpensWithCaptionAndCloses) {
-  CMainDlg dlg;
+namespace {
+
+// A fresh data folder for one test; the program's own folder is never touched.
+struct DataHome {
+  TempDir dir;
+  DataHome() { setenv("ORV_HOME", dir.Path().c_str(), 1); }
+  ~DataHome() { unsetenv("ORV_HOME"); }
+  bool Has(const char* name) const {
+    struct stat st{};
+    return stat((dir.Path() + "/" + name).c_str(), &st) == 0;
+  }
+};
+
+CMainDlg::Options TestOptions(ScriptedPrompt& prompt, ScriptedResolver& resolver) {
+  CMainDlg::Options o;
+  o.prompt = &prompt;
+  o.resolver = &resolver;
+  o.localAddr = PackIPv4(127, 0, 0, 1);
+  return o;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+}  // namespace
+
+TEST(MainDlg, OpensWithCaptionMenusAndStatusBar) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  auto options = TestOptions(prompt, resolver);
+  options.startTimer = false;
+  CMainDlg dlg(options);
   dlg.show();
-  QApplication::processEvents();
   EXPECT_EQ(dlg.windowTitle(), "Orvane");
-  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_NE(dlg.Action(Cmd::PingAll), nullptr);
+  EXPECT_EQ(dlg.Action(Cmd::PingAll)->text(), "Ping &all servers");
+  EXPECT_EQ(dlg.Action(Cmd::PingAll)->shortcut(), QKeySequence("Alt+P"));
+  EXPECT_EQ(dlg.Action(Cmd::Stop)->shortcut(), QKeySequence("Esc"));
+  EXPECT_EQ(dlg.StatusText(0), "Ready");
+  EXPECT_EQ(dlg.StatusText(1), "Viewing 0 of 0 Server");
   EXPECT_TRUE(dlg.close());
+}
+
+// Start, answer the first-start questions, add a loopback server, ping all
+// through the progress dialog, see the row, quit: the files are written.
+TEST(MainDlg, FirstStartPingAllAndQuitWritesTheFiles) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  prompt.answers = {PromptAnswer::Ok /*About*/, PromptAnswer::No /*tracker*/, PromptAnswer::Ok,
+                    PromptAnswer::No /*game detection*/};
+  ScriptedResolver resolver;
+  QtEventLoop serverLoop;
+  FakeGameServer server(serverLoop);
+  server.info.hostName = "Acceptance Server";
+
+  {
+    CMainDlg dlg(TestOptions(prompt, resolver));
+    dlg.show();
+    ASSERT_TRUE(WaitFor([&] { return prompt.shown.size() >= 4; }, 3000)) << "first-start prompts";
+    EXPECT_EQ(prompt.shown[0].caption, "About Orvane");
+    EXPECT_EQ(prompt.shown[1].caption, "ORV has a a new buddy tracking system!! Join ???");
+    EXPECT_EQ(prompt.shown[3].caption, "Game detection");
+
+    CServerManager& mgr = *dlg.Manager();
+    ASSERT_NE(mgr.AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true), nullptr);
+    dlg.RunCommand(Cmd::PingAll);  // runs the modal dialog until the pass ends
+    EXPECT_EQ(mgr.GetState(), Ready);
+    ASSERT_EQ(dlg.ServerList()->GetItemCount(), 1);
+    EXPECT_EQ(dlg.ServerList()->GetItemText(0, 3), "Acceptance Server");
+    EXPECT_EQ(dlg.ServerList()->GetItemText(0, 4), "de_dust2");
+    EXPECT_TRUE(dlg.close());
+  }
+  EXPECT_TRUE(home.Has("orv.ini"));
+  EXPECT_TRUE(home.Has("orvslist1.cfg")) << "a list missing at start is saved at exit";
+  g_serverTable->Clear();
+
+  // A second start finds the server in the list again and asks nothing.
+  ScriptedPrompt again;
+  CMainDlg second(TestOptions(again, resolver));
+  EXPECT_EQ(second.ServerList()->GetItemCount(), 1);
+  WaitFor([] { return false; }, 300);
+  EXPECT_TRUE(again.shown.empty());
+  EXPECT_TRUE(second.close());
+  g_serverTable->Clear();
+}
+
+TEST(MainDlg, QuitFromInsideAModalDialogTearsDownOutside) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  auto options = TestOptions(prompt, resolver);
+  options.startTimer = false;
+  auto* dlg = new CMainDlg(options);
+  dlg->show();
+  bool closedInside = false;
+  QTimer::singleShot(50, [&] {
+    dlg->RequestQuit();
+    closedInside = dlg->ShutdownDone();
+  });
+  QDialog modal;
+  modal.exec();  // the quit request closes it
+  EXPECT_FALSE(closedInside) << "nothing is torn down inside the nested loop";
+  EXPECT_TRUE(WaitFor([&] { return dlg->ShutdownDone(); }, 2000));
+  delete dlg;
+  g_serverTable->Clear();
 }

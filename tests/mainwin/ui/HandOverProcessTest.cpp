@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/ServerListFile.h"
+#include "core/ServerTable.h"
+#include "platform/AtomicFile.h"
+#include "platform/DataFolder.h"
+#include "platform/DatagramSocket.h"
+#include "support/TempDir.h"
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<char*> argv, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+}
+
+// Waits (bounded) for the child to end; its exit code, or -1.
+int WaitExit(pid_t pid, int ms) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+bool WaitForFile(const std::string& path, int ms) {
+  struct stat st{};
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (stat(path.c_str(), &st) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+}  // namespace
+
+// A second orv started with a link hands it to the running copy and exits;
+// the running copy adds the server with the link's join password.
+TEST(HandOver, SecondCopyPassesItsLinkToTheFirst) {
+  // The real program looks up its master servers' names at start: only
+  // where no look-up can leave this machine.
+  if (!getenv("ORV_LOOPBACK_ONLY")) GTEST_SKIP() << "needs the loopback-only namespace";
+  const std::string orv = std::string(ORV_BINARY_DIR) + "/orv";
+  TempDir home;
+  const std::string run = home.Path() + "/run";
+  ASSERT_TRUE(MakeFolders(run));
+  // Not a first start: no questions on the screen.
+  ASSERT_TRUE(AtomicFile::Save(home.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n"));
+  const std::vector<std::string> env = {
+      "ORV_HOME=" + home.Path(),          "ORV_RUNTIME_DIR=" + run,
+      "XDG_CONFIG_HOME=" + home.Path(),   "XDG_DATA_HOME=" + home.Path() + "/share",
+      "HOME=" + home.Path(),              "QT_QPA_PLATFORM=offscreen",
+      "PATH=/usr/bin:/bin",
+  };
+
+  pid_t first = Spawn({orv}, env);
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(WaitForFile(run + "/" + std::to_string(first) + ".sock", 15000)) << "first copy never listened";
+
+  pid_t second = Spawn({orv, "-URL:orv://pw@127.0.0.1:27016/"}, env);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(WaitExit(second, 15000), 0) << "the second copy hands over and exits";
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a few ticks
+  kill(first, SIGTERM);
+  EXPECT_EQ(WaitExit(first, 15000), 0);
+
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(home.Path() + "/orvslist1.cfg", bytes));
+  CServerTable table;
+  auto res = ServerListFile::Decode(bytes, table);
+  ASSERT_EQ(res.status, ServerListFile::LoadResult::Status::Ok);
+  const ServerRecord* r = table.Find(PackIPv4(127, 0, 0, 1), 27016);
+  ASSERT_NE(r, nullptr) << "the linked server was added";
+  EXPECT_EQ(r->joinPassword, "pw");
+  EXPECT_EQ(res.rows.size(), 1u);
+}
