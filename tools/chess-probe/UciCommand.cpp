@@ -25,6 +25,13 @@ class UciSession {
   UciSession() : searcher_(std::make_unique<engine::Searcher>()) { position_.SetFen(kStartFen); }
   ~UciSession() { StopSearch(); }
 
+  // End of input: a bounded search may finish and report, an open-ended one stops.
+  void Finish() {
+    if (!bounded_) StopSearch();
+    if (worker_.joinable()) worker_.join();
+    StopSearch();
+  }
+
   bool Handle(const std::string& line) {
     std::istringstream in(line);
     std::string cmd;
@@ -101,6 +108,7 @@ class UciSession {
       else if (word == "movestogo") in >> movesToGo;
     }
     depth = std::max(1, std::min(depth, kMaxUciDepth));
+    bounded_ = depth < kMaxUciDepth || moveTime >= 0 || wtime >= 0 || btime >= 0;
     const bool white = position_.side == engine::White;
     const long myTime = white ? wtime : btime, myInc = white ? winc : binc;
     if (moveTime < 0 && myTime >= 0) moveTime = std::max(10L, std::min(myTime / 2, myTime / std::max(1L, movesToGo) + myInc / 2));
@@ -167,6 +175,7 @@ class UciSession {
   std::mutex outMutex_, timerMutex_;
   std::condition_variable timerCv_;
   bool done_ = true;
+  bool bounded_ = true;
   std::thread worker_, timer_;
 };
 
@@ -174,7 +183,8 @@ int Run(const ProbeArgs&) {
   UciSession session;
   std::string line;
   while (std::getline(std::cin, line))
-    if (!session.Handle(line)) break;
+    if (!session.Handle(line)) return 0;
+  session.Finish();
   return 0;
 }
 
