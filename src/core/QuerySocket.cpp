@@ -86,12 +86,14 @@ bool CQuerySocket::SendRequestBytes(const std::string& bytes, const Endpoint& to
 bool CQuerySocket::SendQuery(std::string_view payload, int32_t port) {
   if (!m_record) return false;
   const int32_t to = port ? port : m_record->port;
+  if (to <= 0 || to > 65535) return false;
   return SendRequestBytes(BuildQueryRequest(payload), Endpoint{m_record->ip, static_cast<uint16_t>(to)});
 }
 
 int CQuerySocket::StartListQuery(ServerRecord* record, bool skipRules, bool skipPlayers,
                                  std::optional<std::string> searchText) {
   if (m_pending || !record) return 0;
+  ++m_generation;
   m_split.Clear();
   m_record = record;
   m_searchText = std::move(searchText);
@@ -116,6 +118,7 @@ int CQuerySocket::StartListQuery(ServerRecord* record, bool skipRules, bool skip
 
 bool CQuerySocket::StartDetailQuery(ServerRecord* record, int listRow, bool withPlayersList, bool withRulesList) {
   if (m_pending || !record) return false;
+  ++m_generation;
   m_split.Clear();
   m_listRow = listRow;
   m_record = record;
@@ -136,7 +139,7 @@ bool CQuerySocket::StartDetailQuery(ServerRecord* record, int listRow, bool with
 
   const ServerRecord& r = *record;
   const Endpoint pellux{r.ip, static_cast<uint16_t>(r.pelluxPort)};
-  const bool pelluxOn = m_ctx.options.getPelluxWonIds && r.pelluxPort != 0;
+  const bool pelluxOn = m_ctx.options.getPelluxWonIds && r.pelluxPort > 0 && r.pelluxPort <= 65535;
   if (pelluxOn && (r.flags & ServerFlag::kPelluxFirst)) {
     SendRequestBytes(BuildPelluxStatusRequest(static_cast<uint32_t>(r.port), false), pellux);
     m_pending |= kPellux;
@@ -161,6 +164,7 @@ bool CQuerySocket::IsTimedOut(int64_t nowMs, int64_t timeoutMs, bool fastMode, i
 
 void CQuerySocket::Reset(bool restoreStatus) {
   if (m_pending && m_record && restoreStatus) m_record->status = m_savedStatus;
+  ++m_generation;
   m_record = nullptr;
   m_listRow = -1;
   m_pending = 0;
@@ -210,6 +214,7 @@ bool CQuerySocket::SelectLanRecord(std::string_view data, const Endpoint& from) 
     m_pending = r->favorite;
   }
   m_detail = false;
+  ++m_generation;
   r->flags |= ServerFlag::kLan;
   return true;
 }
@@ -231,11 +236,13 @@ void CQuerySocket::HandleDatagram(std::string_view data, const Endpoint& from) {
   }
   if (!m_record || !m_pending) return;
   ServerRecord& rec = *m_record;
+  const uint64_t generation = m_generation;
 
   const bool fromGamePort = from.addr == rec.ip && from.port == static_cast<uint32_t>(rec.port);
   if ((m_pending & QueryPending::kPellux) && rec.pelluxPort != 0 && from.addr == rec.ip &&
       from.port == static_cast<uint32_t>(rec.pelluxPort)) {
-    const bool handled = HandlePellux(data);
+    const std::optional<bool> handled = HandlePellux(data, generation);
+    if (handled && !*handled) return;
     if (handled || !fromGamePort) {
       if (handled && !m_pending) {
         rec.status = ServerStatus::kAnswered;
@@ -251,13 +258,15 @@ void CQuerySocket::HandleDatagram(std::string_view data, const Endpoint& from) {
     m_pending &= ~QueryPending::kFirstAnswer;
   }
 
+  bool current = true;
   if (SplitReassembler::IsSplit(data)) {
-    if (std::optional<std::string> joined = m_split.Add(data, from)) HandleGameAnswer(*joined);
+    if (std::optional<std::string> joined = m_split.Add(data, from)) current = HandleGameAnswer(*joined, generation);
   } else if (data.starts_with(kGamePrefix)) {
-    HandleGameAnswer(data);
+    current = HandleGameAnswer(data, generation);
   } else if (opt.getWonIds) {
-    HandleFriendsText(data);
+    current = HandleFriendsText(data, generation);
   }
+  if (!current) return;
 
   const bool done = !m_pending;
   if (m_lanMode) {
@@ -273,51 +282,51 @@ void CQuerySocket::HandleDatagram(std::string_view data, const Endpoint& from) {
   }
 }
 
-void CQuerySocket::HandleGameAnswer(std::string_view d) {
-  if (d.size() < 5 || !d.starts_with(kGamePrefix)) return;
+bool CQuerySocket::HandleGameAnswer(std::string_view d, uint64_t generation) {
+  if (d.size() < 5 || !d.starts_with(kGamePrefix)) return true;
   using namespace QueryPending;
   ServerRecord& rec = *m_record;
   switch (d[4]) {
     case 'i':
       if ((m_pending & kInfo) && ParseInfoStringResponse(d, rec)) m_pending &= ~kInfo;
-      break;
+      return true;
     case 'm':
       if ((m_pending & kInfo) && ParseServerInfoAnswer(d, rec)) m_pending &= ~kInfo;
-      break;
+      return true;
     case 'E':
-      if ((m_pending & kRules) && d.size() > 7) HandleRules(d);
-      break;
+      return !((m_pending & kRules) && d.size() > 7) || HandleRules(d, generation);
     case 'D':
-      if (m_pending & kPlayers) HandlePlayers(d);
-      break;
+      return !(m_pending & kPlayers) || HandlePlayers(d, generation);
     case 'j':
       m_pending &= ~kPing;
-      break;
+      return true;
     default:
-      break;
+      return true;
   }
 }
 
-void CQuerySocket::HandleRules(std::string_view d) {
+bool CQuerySocket::HandleRules(std::string_view d, uint64_t generation) {
   m_pending &= ~QueryPending::kRules;
   const bool show = m_detail && m_withRulesList;
   std::vector<RulePair> pairs;
   ParseRulesText(RulesTextOf(d), *m_record, show ? &pairs : nullptr);
   m_record->queryKind = 1;
   if (show) m_owner.ShowRules(*m_record, pairs);
+  return Current(generation);
 }
 
-void CQuerySocket::BeginPlayers() {
-  if (m_playersBegun) return;
-  m_owner.UpdatePlayerList(1, PlayerListTexts{});
+bool CQuerySocket::BeginPlayers(uint64_t generation) {
+  if (m_playersBegun) return true;
   m_playersBegun = true;
+  m_owner.UpdatePlayerList(1, PlayerListTexts{});
+  return Current(generation);
 }
 
-void CQuerySocket::HandlePlayers(std::string_view d) {
+bool CQuerySocket::HandlePlayers(std::string_view d, uint64_t generation) {
   m_pending &= ~QueryPending::kPlayers;
   ServerRecord& rec = *m_record;
   const bool show = m_detail && m_withPlayersList;
-  if (show) BeginPlayers();
+  if (show && !BeginPlayers(generation)) return false;
   QueryBuddyHooks* buddies = m_ctx.buddies;
   if (buddies) buddies->MarkBuddyHitsStale(rec.addressText, rec.port);
   bool anyBuddy = false;
@@ -330,6 +339,7 @@ void CQuerySocket::HandlePlayers(std::string_view d) {
       row.frags = std::to_string(p.frags);
       row.time = p.time;
       m_owner.UpdatePlayerList(2, row);
+      if (!Current(generation)) return false;
     }
   }
   if (anyBuddy)
@@ -338,15 +348,17 @@ void CQuerySocket::HandlePlayers(std::string_view d) {
     rec.flags &= ~ServerFlag::kBuddyOnServer;
   if (buddies) buddies->RemoveStaleBuddyHits(rec.addressText, rec.port);
   rec.queryKind = 1;
+  return true;
 }
 
-void CQuerySocket::HandleFriendsText(std::string_view d) {
-  if (!(m_pending & QueryPending::kFriends)) return;
+bool CQuerySocket::HandleFriendsText(std::string_view d, uint64_t generation) {
+  if (!(m_pending & QueryPending::kFriends)) return true;
   std::string_view text;
   switch (ExamineFriendsDatagram(d, text)) {
     case FriendsText::Players:
+      m_pending &= ~QueryPending::kFriends;
       for (const IdentityRow& p : ParseFriendsText(text)) {
-        BeginPlayers();
+        if (!BeginPlayers(generation)) return false;
         PlayerListTexts row;
         row.name = p.name;
         row.frags = p.frags;
@@ -355,24 +367,26 @@ void CQuerySocket::HandleFriendsText(std::string_view d) {
         row.userId = p.userId;
         row.team = p.team;
         m_owner.UpdatePlayerList(3, row);
+        if (!Current(generation)) return false;
       }
-      m_pending &= ~QueryPending::kFriends;
-      break;
+      return true;
     case FriendsText::End:
       m_pending &= ~QueryPending::kFriends;
-      break;
+      return true;
     case FriendsText::Ignored:
-      break;
+      return true;
   }
+  return true;
 }
 
-bool CQuerySocket::HandlePellux(std::string_view d) {
+std::optional<bool> CQuerySocket::HandlePellux(std::string_view d, uint64_t generation) {
   ServerRecord& rec = *m_record;
   const bool second = (rec.flags & ServerFlag::kPelluxSecond) && !(rec.flags & ServerFlag::kPelluxFirst);
   std::optional<std::vector<IdentityRow>> rows = ParsePelluxStatus(d, rec.port, second);
-  if (!rows) return false;
+  if (!rows) return std::nullopt;
+  m_pending &= ~QueryPending::kPellux;
   for (const IdentityRow& p : *rows) {
-    BeginPlayers();
+    if (!BeginPlayers(generation)) return false;
     PlayerListTexts row;
     row.name = p.name;
     row.frags = p.frags;
@@ -383,7 +397,7 @@ bool CQuerySocket::HandlePellux(std::string_view d) {
     row.valueA = p.extraA;
     row.valueB = p.extraB;
     m_owner.UpdatePlayerList(3, row);
+    if (!Current(generation)) return false;
   }
-  m_pending &= ~QueryPending::kPellux;
   return true;
 }

@@ -124,12 +124,15 @@ class CQuerySocket {
 
  private:
   bool SelectLanRecord(std::string_view data, const Endpoint& from);
-  void HandleGameAnswer(std::string_view data);
-  void HandleFriendsText(std::string_view data);
-  bool HandlePellux(std::string_view data);
-  void HandlePlayers(std::string_view data);
-  void HandleRules(std::string_view data);
-  void BeginPlayers();
+  // The handlers return false when a callout abandoned the query (the owner
+  // reset the socket or the record left its table): nothing may touch it then.
+  bool HandleGameAnswer(std::string_view data, uint64_t generation);
+  bool HandleFriendsText(std::string_view data, uint64_t generation);
+  std::optional<bool> HandlePellux(std::string_view data, uint64_t generation);
+  bool HandlePlayers(std::string_view data, uint64_t generation);
+  bool HandleRules(std::string_view data, uint64_t generation);
+  bool BeginPlayers(uint64_t generation);
+  bool Current(uint64_t generation) const { return generation == m_generation; }
   void Report(const std::string& text, bool modal = false);
   void ReportCreateFailure(int err);
 
@@ -151,4 +154,5 @@ class CQuerySocket {
   int32_t m_savedStatus = 0;
   SplitReassembler m_split;
   uint32_t m_pending = 0;
+  uint64_t m_generation = 0;  // changes whenever the query in hand changes
 };

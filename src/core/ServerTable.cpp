@@ -6,6 +6,18 @@
 CServerTable* g_serverTable = nullptr;
 CServerTable* g_lanServerTable = nullptr;
 
+ProgramServerTables::ProgramServerTables() {
+  g_serverTable = new CServerTable;
+  g_lanServerTable = new CServerTable;
+}
+
+ProgramServerTables::~ProgramServerTables() {
+  delete g_lanServerTable;
+  delete g_serverTable;
+  g_lanServerTable = nullptr;
+  g_serverTable = nullptr;
+}
+
 namespace {
 
 // The packed address as the word its network-order bytes form on a

@@ -95,6 +95,16 @@ class CServerTable {
   int m_nextListener = 1;
 };
 
-// Program-wide tables, created and destroyed by main() (tests make their own).
+// Program-wide tables (tests make their own instances).
 extern CServerTable* g_serverTable;
 extern CServerTable* g_lanServerTable;
+
+// main() holds one of these for the whole run: it creates both program-wide
+// tables and, when it goes, destroys them with every record they still hold.
+class ProgramServerTables {
+ public:
+  ProgramServerTables();
+  ~ProgramServerTables();
+  ProgramServerTables(const ProgramServerTables&) = delete;
+  ProgramServerTables& operator=(const ProgramServerTables&) = delete;
+};

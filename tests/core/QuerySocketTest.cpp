@@ -393,3 +393,36 @@ TEST_F(QuerySocketTest, SocketCreationFailureAsksToQuit) {
   EXPECT_EQ(prompt.shown[1].text, "Error: CSocket::Create: " + std::to_string(EADDRINUSE) + "\n");
   EXPECT_EQ(second.StartListQuery(Record(), true, true), 1);  // sends fail quietly
 }
+
+// Callouts may end the query (the owner resets the socket, or the record is
+// removed and destroyed): the socket must not touch it afterwards.
+TEST_F(QuerySocketTest, CalloutsMayAbandonTheQuery) {
+  struct AbandoningOwner : RecordingOwner {
+    std::function<void()> onPlayer;
+    void UpdatePlayerList(int mode, const PlayerListTexts& row) override {
+      RecordingOwner::UpdatePlayerList(mode, row);
+      if (mode == 2 && onPlayer) onPlayer();
+    }
+  } abandoning;
+  QuerySocketContext ctx{loop, clock, prompt, limiter, options, &buddies, nullptr};
+  CQuerySocket s(ctx, abandoning, 0, 0, false, PackIPv4(127, 0, 0, 1));
+  const int listener = table.AddRemovalListener([&](ServerRecord& r) { s.Forget(&r); });
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy);
+    ServerRecord* r = Record();
+    abandoning.playerCalls.clear();
+    abandoning.onPlayer = [&] {
+      if (destroy)
+        table.Remove(r, true);
+      else
+        s.Reset(false);
+    };
+    ASSERT_TRUE(s.StartDetailQuery(r, 0));
+    s.HandleDatagram(fake::PlayersAnswer(server.players), server.Address());
+    EXPECT_EQ(abandoning.playerCalls.size(), 2u);  // begin, then the first player only
+    EXPECT_EQ(s.GetPending(), 0u);
+    EXPECT_EQ(s.Record(), nullptr);
+    EXPECT_TRUE(abandoning.finished.empty());
+  }
+  table.RemoveRemovalListener(listener);
+}

@@ -234,3 +234,16 @@ TEST(ServerTableTest, RemovalListenersSeeEveryLeavingRecord) {
   t.Clear();
   EXPECT_EQ(gone.size(), 3u);
 }
+
+TEST(ServerTableTest, ProgramTablesLiveForTheScope) {
+  EXPECT_EQ(g_serverTable, nullptr);
+  {
+    ProgramServerTables tables;
+    ASSERT_NE(g_serverTable, nullptr);
+    ASSERT_NE(g_lanServerTable, nullptr);
+    EXPECT_NE(g_serverTable, g_lanServerTable);
+    g_serverTable->FindOrAdd("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1));  // freed with the table
+  }
+  EXPECT_EQ(g_serverTable, nullptr);
+  EXPECT_EQ(g_lanServerTable, nullptr);
+}
