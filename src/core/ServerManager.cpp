@@ -496,12 +496,17 @@ void CServerManager::ToggleFavorite(int row) {
 }
 
 void CServerManager::ApplyFilters(int mode) {
+  m_previousPlayers = -1;
+  ResetSelectedSocket(true);
   m_rows.clear();
   m_selectionMark = -1;
   m_table.ForEach([this](ServerRecord& r) {
     if (!filter || filter(r)) m_rows.push_back(&r);
   });
+  // Without a sort column or key the table order stays.
+  if (sortRows) sortRows(m_rows);
   m_view.RowsReset();
+  m_repaint = true;
 }
 
 bool CServerManager::SortList() {
