@@ -186,9 +186,10 @@ void CQuerySocket::BeginLanScan() {
 // --- answers -------------------------------------------------------------------
 
 void CQuerySocket::OnReceive() {
+  // One byte more than an answer may have, to tell an over-long datagram.
   char buf[kMaxDatagram + 1];
   Endpoint from;
-  const long n = m_socket.RecvFrom(buf, kMaxDatagram, from);
+  const long n = m_socket.RecvFrom(buf, sizeof buf, from);
   if (n < 0) {
     if (!m_socket.WouldBlock()) Report("Error receiving server answer: " + m_socket.LastError());
     return;
@@ -220,7 +221,10 @@ bool CQuerySocket::SelectLanRecord(std::string_view data, const Endpoint& from) 
 }
 
 void CQuerySocket::HandleDatagram(std::string_view data, const Endpoint& from) {
-  if (data.size() > kMaxDatagram) data = data.substr(0, kMaxDatagram);
+  if (data.size() > kMaxDatagram) {
+    Report("len big!!!");  // the rest was cut off: never parse a truncated answer
+    return;
+  }
   if (m_lanMode) {
     m_record = nullptr;
     m_pending = 0;

@@ -323,6 +323,21 @@ TEST_F(QuerySocketTest, NetworkMessagesAreNoticesAtMostEveryFiveSeconds) {
   s->HandleDatagram(big, server.Address());
   EXPECT_EQ(prompt.notices.size(), 2u);
   EXPECT_TRUE(prompt.shown.empty());  // never a modal box
+
+  // Longer than an answer may be: cut off on receipt, so it is dropped.
+  s->Reset(false);
+  ASSERT_EQ(s->StartListQuery(r, true, true), 1);
+  clock.Advance(5001);
+  s->HandleDatagram(fake::InfoAnswerM(server.info) + std::string(4100, 'x'), server.Address());
+  EXPECT_EQ(prompt.notices.size(), 3u);
+  EXPECT_EQ(s->GetPending(), 0x12u);
+  DatagramSocket sender;
+  ASSERT_TRUE(sender.Open(0, PackIPv4(127, 0, 0, 1)));
+  const std::string huge(5000, 'y');
+  sender.SendTo(huge.data(), huge.size(), Endpoint{PackIPv4(127, 0, 0, 1), s->LocalPort()});
+  clock.Advance(5001);
+  loop.RunUntil([&] { return prompt.notices.size() == 4; }, 2000);
+  EXPECT_EQ(prompt.notices.size(), 4u);
 }
 
 TEST_F(QuerySocketTest, TrackerRepliesGoToTheOwnerOnlyOnTheSelectedSocket) {
