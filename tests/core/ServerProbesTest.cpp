@@ -1,0 +1,333 @@
+// orv-probe ping-pass, master and listfile, run as programs against loopback
+// fakes served from this process's event loop.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/EventLoop.h"
+#include "support/FakeGameServer.h"
+#include "support/FakeMaster.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct ProbeRun {
+  int exitCode = -1;
+  std::vector<std::string> lines;  // stdout, one JSON object each
+  std::string errors;              // stderr
+};
+
+// Starts orv-probe with `args` (no shell) and keeps `loop` running, so the
+// fakes of this process answer, until the probe has exited.
+ProbeRun RunProbe(PollEventLoop& loop, const std::vector<std::string>& args, int maxMs = 20000) {
+  ProbeRun run;
+  int out[2], err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  const std::string program = std::string(ORV_BINARY_DIR) + "/orv-probe";
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (rc != 0) {
+    ::close(out[0]);
+    ::close(err[0]);
+    return run;
+  }
+  std::string stdoutText;
+  int open = 2;
+  auto drain = [&](int fd, std::string& into) {
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      into.append(buf, static_cast<size_t>(n));
+    } else {
+      loop.Unwatch(fd);
+      --open;
+    }
+  };
+  loop.Watch(out[0], [&] { drain(out[0], stdoutText); });
+  loop.Watch(err[0], [&] { drain(err[0], run.errors); });
+  const bool finished = loop.RunUntil([&] { return open == 0; }, maxMs);
+  if (!finished) {
+    ::kill(pid, SIGKILL);
+    loop.Unwatch(out[0]);
+    loop.Unwatch(err[0]);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(out[0]);
+  ::close(err[0]);
+  run.exitCode = finished && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  size_t pos = 0;
+  while (pos < stdoutText.size()) {
+    size_t nl = stdoutText.find('\n', pos);
+    if (nl == std::string::npos) nl = stdoutText.size();
+    run.lines.push_back(stdoutText.substr(pos, nl - pos));
+    pos = nl + 1;
+  }
+  return run;
+}
+
+// The raw JSON value of `key` in a flat object line ("" when absent).
+std::string Field(const std::string& line, const std::string& key) {
+  const std::string tag = "\"" + key + "\":";
+  size_t at = line.find(tag);
+  if (at == std::string::npos) return {};
+  at += tag.size();
+  size_t end = at;
+  if (line[at] == '"') {
+    end = at + 1;
+    while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
+    return line.substr(at, end + 1 - at);
+  }
+  while (end < line.size() && line[end] != ',' && line[end] != '}') ++end;
+  return line.substr(at, end - at);
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+const std::string* LineWith(const std::vector<std::string>& lines, const std::string& key, const std::string& value) {
+  for (const std::string& l : lines)
+    if (Field(l, key) == value) return &l;
+  return nullptr;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+}  // namespace
+
+TEST(PingPassProbe, AnswersAndTimeOutsAsJsonLines) {
+  TempDir dir;
+  PollEventLoop loop;
+  std::vector<std::unique_ptr<FakeGameServer>> servers;
+  std::string list = "# three fakes and one silent port\n";
+  for (int i = 0; i < 3; ++i) {
+    servers.push_back(std::make_unique<FakeGameServer>(loop));
+    servers.back()->info.hostName = "fake " + std::to_string(i);
+    servers.back()->info.players = i;
+    list += "127.0.0.1:" + std::to_string(servers.back()->Port()) + "\n";
+  }
+  servers[1]->info.password = true;
+  servers[2]->info.map = "cs_office";
+  uint16_t silentPort;
+  {
+    DatagramSocket s;  // closed again at once: nobody answers there
+    ASSERT_TRUE(s.Open(0, PackIPv4(127, 0, 0, 1)));
+    silentPort = s.LocalPort();
+  }
+  list += "\n 127.0.0.1:" + std::to_string(silentPort) + " \r\n";
+  WriteText(dir.Path() + "/list.txt", list);
+
+  ProbeRun run = RunProbe(loop, {"ping-pass", "--sockets", "5", "--timeout", "300", dir.Path() + "/list.txt"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 5u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::string* l = LineWith(run.lines, "name", Quoted("fake " + std::to_string(i)));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(Field(*l, "address"), "\"127.0.0.1\"");
+    EXPECT_EQ(Field(*l, "port"), std::to_string(servers[i]->Port()));
+    EXPECT_EQ(Field(*l, "status"), "\"answered\"");
+    EXPECT_EQ(Field(*l, "map"), i == 2 ? "\"cs_office\"" : "\"de_dust2\"");
+    EXPECT_EQ(Field(*l, "gameDir"), "\"cstrike\"");
+    EXPECT_EQ(Field(*l, "players"), std::to_string(i));
+    EXPECT_EQ(Field(*l, "maxPlayers"), "16");
+    EXPECT_EQ(Field(*l, "passworded"), i == 1 ? "true" : "false");
+    EXPECT_NE(Field(*l, "ping"), "null");
+    EXPECT_EQ(Field(*l, "joinPassword"), "") << "passwords are never printed";
+    // The default pass asks info and rules, not players.
+    EXPECT_EQ(servers[i]->Requests(), (std::vector<std::string>{"rules", "infostring"}));
+  }
+  const std::string* silent = LineWith(run.lines, "port", std::to_string(silentPort));
+  ASSERT_NE(silent, nullptr);
+  EXPECT_EQ(Field(*silent, "status"), "\"timeout\"");
+  EXPECT_EQ(Field(*silent, "ping"), "null");
+  const std::string& summary = run.lines.back();
+  EXPECT_EQ(Field(summary, "pass"), "\"complete\"");
+  EXPECT_EQ(Field(summary, "servers"), "4");
+  EXPECT_EQ(Field(summary, "pings"), "4");
+  EXPECT_EQ(Field(summary, "timeouts"), "1");
+  EXPECT_EQ(Field(summary, "answered"), "3");
+  EXPECT_EQ(Field(summary, "ended"), "true");
+  EXPECT_NE(Field(summary, "wallMs"), "");
+}
+
+TEST(PingPassProbe, RefusesBadInput) {
+  TempDir dir;
+  PollEventLoop loop;
+  WriteText(dir.Path() + "/bad.txt", "127.0.0.1:27015\nnot an address\n");
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* error;
+  } cases[] = {
+      {{"ping-pass", dir.Path() + "/bad.txt"}, 1, "not an address"},
+      {{"ping-pass", dir.Path() + "/missing.txt"}, 1, "cannot read"},
+      {{"ping-pass", "--sockets", "62", dir.Path() + "/bad.txt"}, 2, "usage"},
+      {{"ping-pass"}, 2, "usage"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    ProbeRun run = RunProbe(loop, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_NE(Field(run.lines[0], "error").find(c.error), std::string::npos) << run.lines[0];
+  }
+}
+
+TEST(MasterProbe, FetchesEveryBatchAndSendsTheFilters) {
+  PollEventLoop loop;
+  std::vector<Endpoint> listed;
+  for (int i = 1; i <= 25; ++i) listed.push_back(Endpoint{PackIPv4(127, 0, 1, static_cast<uint8_t>(i)), 27015});
+  listed.push_back(Endpoint{PackIPv4(127, 0, 1, 1), 27016});
+  FakeMaster master(loop, listed, 7);
+  ASSERT_EQ(master.BatchCount(), 4u);
+
+  ProbeRun run = RunProbe(loop, {"master", "127.0.0.1:" + std::to_string(master.Port()), "--filter",
+                                 "gamedir=valve,map=crossfire,notfull,notempty,linux,secure"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 27u);
+  for (const Endpoint& e : listed) {
+    const std::string text = EndpointText(e);
+    const std::string address = text.substr(0, text.find(':'));
+    bool found = false;
+    for (const std::string& l : run.lines)
+      found |= Field(l, "address") == Quoted(address) && Field(l, "port") == std::to_string(e.port);
+    EXPECT_TRUE(found) << text;
+  }
+  EXPECT_EQ(Field(run.lines.back(), "received"), "26");
+  EXPECT_EQ(Field(run.lines.back(), "complete"), "true");
+  ASSERT_EQ(master.Requests().size(), 4u);
+  const std::string filter = "\\secure\\1\\gamedir\\valve\\map\\crossfire\\linux\\1\\empty\\1\\full\\1";
+  EXPECT_EQ(master.Requests()[0], std::string("1\0\0\0\0", 5) + filter + std::string(1, '\0'));
+  EXPECT_EQ(master.Requests()[3], std::string("1\3\0\0\0", 5) + filter + std::string(1, '\0'));
+}
+
+TEST(MasterProbe, NoFilterAsksForEverythingAndSilenceFailsInTime) {
+  PollEventLoop loop;
+  FakeMaster master(loop, {{PackIPv4(127, 0, 0, 9), 27015}}, 10);
+  ProbeRun all = RunProbe(loop, {"master", "127.0.0.1:" + std::to_string(master.Port())});
+  ASSERT_EQ(all.exitCode, 0) << all.errors;
+  ASSERT_EQ(master.Requests().size(), 1u);
+  EXPECT_EQ(master.Requests()[0], std::string("e\0\0\0\0", 5));
+
+  master.SetMode(FakeMaster::Mode::Silent);
+  ProbeRun silent = RunProbe(loop, {"master", "127.0.0.1:" + std::to_string(master.Port()), "--timeout", "50"}, 10000);
+  EXPECT_EQ(silent.exitCode, 4);
+  ASSERT_EQ(silent.lines.size(), 1u);
+  EXPECT_EQ(Field(silent.lines[0], "error"), "\"the master server did not answer\"");
+  EXPECT_EQ(master.Requests().size(), 1u + 6u) << "the first request and five resends";
+
+  ProbeRun bad = RunProbe(loop, {"master", "127.0.0.1", "--filter", "gamedir=a\\b"});
+  EXPECT_EQ(bad.exitCode, 2);
+}
+
+namespace {
+
+// A server-list file built field by field from the format description.
+struct ListFileBuilder {
+  std::string bytes;
+  ListFileBuilder& U8(uint8_t v) {
+    bytes.push_back(static_cast<char>(v));
+    return *this;
+  }
+  ListFileBuilder& U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  ListFileBuilder& Str(const std::string& s) {
+    U8(static_cast<uint8_t>(s.size()));
+    bytes += s;
+    return *this;
+  }
+  // A version-4 record for 127.0.0.<last>:port.
+  ListFileBuilder& Record4(uint8_t last, uint32_t port, const std::string& name, const std::string& rcon) {
+    bytes += std::string("\x7F\x00\x00", 3);
+    U8(last).U32(port);
+    U32(20).U8('l').U8('d').U32(0).U32(1).U32(0).U8(1);
+    Str(name).Str("joinpw").Str(rcon);
+    Str("").U32(0).U32(0x80);
+    return Str("amkey").Str("ampw").Str("cmkey").Str("cmpw");
+  }
+};
+
+}  // namespace
+
+TEST(ListFileProbe, DumpHidesPasswordsAndConvertKeepsEveryRecord) {
+  TempDir dir;
+  PollEventLoop loop;
+  ListFileBuilder f;
+  f.bytes = "ORVV";
+  f.U8(4).U32(3);
+  f.Record4(1, 27015, "alpha", "secret-rcon").Record4(2, 27016, "beta", "").Record4(3, 27017, "gamma \xE9", "x");
+  const std::string v4 = dir.Path() + "/v4.cfg", v6 = dir.Path() + "/v6.cfg";
+  ASSERT_TRUE(AtomicFile::Save(v4, f.bytes));
+
+  ProbeRun dump = RunProbe(loop, {"listfile", "dump", v4});
+  ASSERT_EQ(dump.exitCode, 0) << dump.errors;
+  ASSERT_EQ(dump.lines.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(dump.lines[i].find("secret"), std::string::npos);
+    EXPECT_EQ(dump.lines[i].find("pw\""), std::string::npos) << dump.lines[i];
+  }
+  EXPECT_EQ(Field(dump.lines[0], "name"), "\"alpha\"");
+  EXPECT_EQ(Field(dump.lines[0], "hasRconPassword"), "true");
+  EXPECT_EQ(Field(dump.lines[1], "hasRconPassword"), "false");
+  EXPECT_EQ(Field(dump.lines[2], "name"), "\"gamma \\u00e9\"") << "bytes that are not UTF-8 stay valid JSON";
+  EXPECT_EQ(Field(dump.lines[3], "version"), "4");
+
+  ProbeRun withPasswords = RunProbe(loop, {"listfile", "dump", "--passwords", v4});
+  ASSERT_EQ(withPasswords.exitCode, 0);
+  EXPECT_EQ(Field(withPasswords.lines[0], "rconPassword"), "\"secret-rcon\"");
+  EXPECT_EQ(Field(withPasswords.lines[0], "joinPassword"), "\"joinpw\"");
+
+  ProbeRun convert = RunProbe(loop, {"listfile", "convert", v4, v6});
+  ASSERT_EQ(convert.exitCode, 0) << convert.lines.front();
+  EXPECT_EQ(Field(convert.lines[0], "written"), "3");
+  struct stat st{};
+  ASSERT_EQ(::stat(v6.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string written;
+  ASSERT_TRUE(ReadWholeFile(v6, written));
+  EXPECT_EQ(written.substr(0, 5), "ORVV\x06");
+
+  ProbeRun again = RunProbe(loop, {"listfile", "dump", "--passwords", v6});
+  ASSERT_EQ(again.exitCode, 0);
+  ASSERT_EQ(again.lines.size(), 4u);
+  ProbeRun before = withPasswords;
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again.lines[i], before.lines[i]);
+  EXPECT_EQ(Field(again.lines[3], "version"), "6");
+
+  // A damaged file is reported and never converted.
+  const std::string damaged = dir.Path() + "/damaged.cfg", out = dir.Path() + "/out.cfg";
+  ASSERT_TRUE(AtomicFile::Save(damaged, f.bytes.substr(0, f.bytes.size() - 3)));
+  ProbeRun bad = RunProbe(loop, {"listfile", "convert", damaged, out});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(Field(bad.lines[0], "status"), "\"damaged\"");
+  EXPECT_NE(::access(out.c_str(), F_OK), 0);
+}
