@@ -83,6 +83,7 @@ int Run(const ProbeArgs& input) {
     return 1;
   }
   CSettingsRecord settings;
+  settings.m_MasterManual = 1;  // this address, never a built-in master
   settings.m_MasterIP = host;
   settings.m_MasterPort = port ? port : 27010;
   settings.m_TimeoutListfetch = timeoutMs;
