@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kStockfish = "/usr/games/stockfish";
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr int kGames = 20;
+constexpr int kGames = 10;
 #else
 constexpr int kGames = 4;
 #endif
@@ -102,19 +102,18 @@ class Stockfish {
   };
   std::optional<Answer> Ask(const std::string& fen) {
     Answer a;
-    Send("position fen " + fen);
-    Send("go perft 1");
+    // One write: "d" answers at once, the perft follows.
+    Send("position fen " + fen + "\nd\ngo perft 1");
+    auto board = ReadUntil("Checkers:");
+    if (!board) return std::nullopt;
+    const std::string& checkers = board->back();
+    a.check = checkers.find_first_not_of(' ', std::strlen("Checkers:")) != std::string::npos;
     auto perft = ReadUntil("Nodes searched");
     if (!perft) return std::nullopt;
     for (const std::string& line : *perft) {
       const size_t colon = line.find(':');
       if (colon >= 4 && colon <= 5 && line.rfind("Nodes", 0) != 0) a.moves.insert(line.substr(0, colon));
     }
-    Send("d");
-    auto board = ReadUntil("Checkers:");
-    if (!board) return std::nullopt;
-    const std::string& checkers = board->back();
-    a.check = checkers.find_first_not_of(' ', std::strlen("Checkers:")) != std::string::npos;
     return a;
   }
 
@@ -139,10 +138,67 @@ std::set<std::string> EngineMoves(const std::string& fen, bool& check) {
   return out;
 }
 
-TEST(ChessStockfish, LegalMovesCheckMateStalemateAgree) {
+struct Verdict {
+  std::vector<BoardMove> legal;  // the board's moves
+  bool ended = false;            // no legal move
+  bool check = false;
+};
+
+// Compares board, engine and stockfish on one position set up from scratch.
+void Compare(Stockfish& sf, const std::string& fen, Verdict& v) {
+  TChessBoard fresh;
+  FenPosition parsed;
+  ASSERT_TRUE(ParseFen(fen, parsed)) << fen;
+  ASSERT_TRUE(fresh.SetUpPosition(parsed.info, 1, parsed.whiteToMove)) << fen;
+  v.legal = BoardLegalMoves(fresh);
+  std::set<std::string> boardMoves;
+  for (const BoardMove& m : v.legal) boardMoves.insert(BoardMoveText(m));
+  const bool boardCheck = parsed.whiteToMove ? fresh.WhiteInCheckAfter(Square::None, Square::None)
+                                             : fresh.BlackInCheckAfter(Square::None, Square::None);
+  bool engineCheck = false;
+  const std::set<std::string> engineMoves = EngineMoves(fen, engineCheck);
+  auto answer = sf.Ask(fen);
+  ASSERT_TRUE(answer.has_value()) << "stockfish did not answer for " << fen;
+  ASSERT_EQ(boardMoves, answer->moves) << "board: " << fen;
+  ASSERT_EQ(engineMoves, answer->moves) << "engine: " << fen;
+  ASSERT_EQ(boardCheck, answer->check) << fen;
+  ASSERT_EQ(engineCheck, answer->check) << fen;
+  ASSERT_EQ(fresh.LegalMoveAvailable(), !answer->moves.empty()) << fen;
+  v.ended = answer->moves.empty();
+  v.check = answer->check;
+}
+
+// Mates, stalemates and en-passant corners that random games rarely reach.
+TEST(ChessStockfish, EndingsAndCornersAgree) {
   Stockfish sf;
   if (!sf.Start()) GTEST_SKIP() << "stockfish not available";
-  int positions = 0, mates = 0, stalemates = 0, enPassant = 0, castles = 0, promotions = 0;
+  struct Case {
+    const char* fen;
+    bool ended, check;
+  } cases[] = {
+      {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", true, true},
+      {"6rk/5Npp/8/8/8/8/8/K7 b - - 0 1", true, true},
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", true, false},
+      {"k7/P7/K7/8/8/8/8/8 b - - 0 1", true, false},
+      {"8/8/8/8/8/8/6k1/4K2R w K - 0 1", false, false},
+      {"1r5k/8/8/Ppp5/K7/7r/8/8 w - b6 0 2", false, true},
+      {"8/8/8/K2pP2r/8/8/8/4k3 w - d6 0 1", false, false},
+      {"8/8/3k4/8/2pP4/8/8/3KB3 b - d3 0 1", false, false},
+      {"r3k2r/8/8/8/8/8/8/R3K1r1 w Qkq - 0 1", false, true},
+  };
+  for (const Case& c : cases) {
+    Verdict v;
+    Compare(sf, c.fen, v);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(v.ended, c.ended) << c.fen;
+    EXPECT_EQ(v.check, c.check) << c.fen;
+  }
+}
+
+TEST(ChessStockfish, RandomGamesAgree) {
+  Stockfish sf;
+  if (!sf.Start()) GTEST_SKIP() << "stockfish not available";
+  int positions = 0, mates = 0, stalemates = 0, enPassant = 0;
   for (int game = 0; game < kGames; ++game) {
     std::mt19937 rng(1000 + game);
     TChessBoard play;
@@ -150,37 +206,20 @@ TEST(ChessStockfish, LegalMovesCheckMateStalemateAgree) {
     play.OnOnlyTwoKingsLeft = [&](TChessBoard*) { bareKings = true; };
     for (int ply = 0; ply < kMaxPlies && !bareKings; ++ply) {
       const std::string fen = BoardFen(play) + " 0 1";
-      // A fresh board for every position: the record of the game plays no part.
-      TChessBoard fresh;
-      FenPosition parsed;
-      ASSERT_TRUE(ParseFen(fen, parsed)) << fen;
-      ASSERT_TRUE(fresh.SetUpPosition(parsed.info, 1, parsed.whiteToMove)) << fen;
-      std::vector<BoardMove> legal = BoardLegalMoves(fresh);
-      std::set<std::string> boardMoves;
-      for (const BoardMove& m : legal) boardMoves.insert(BoardMoveText(m));
-      const bool boardCheck = parsed.whiteToMove ? fresh.WhiteInCheckAfter(Square::None, Square::None)
-                                                 : fresh.BlackInCheckAfter(Square::None, Square::None);
-      bool engineCheck = false;
-      const std::set<std::string> engineMoves = EngineMoves(fen, engineCheck);
-
-      auto answer = sf.Ask(fen);
-      ASSERT_TRUE(answer.has_value()) << "stockfish did not answer for " << fen;
-      ++positions;
-      ASSERT_EQ(boardMoves, answer->moves) << "board, game " << game << " ply " << ply << ": " << fen;
-      ASSERT_EQ(engineMoves, answer->moves) << "engine, game " << game << " ply " << ply << ": " << fen;
-      ASSERT_EQ(boardCheck, answer->check) << fen;
-      ASSERT_EQ(engineCheck, answer->check) << fen;
-      ASSERT_EQ(fresh.LegalMoveAvailable(), !answer->moves.empty()) << fen;
-      if (answer->moves.empty()) {
-        (answer->check ? mates : stalemates)++;
-        break;
+      Verdict v;
+      Compare(sf, fen, v);
+      if (HasFatalFailure()) {
+        ADD_FAILURE() << "game " << game << " ply " << ply;
+        return;
       }
-      for (const auto& m : answer->moves) {
-        if (m.size() == 5) ++promotions;
-        if (m == "e1g1" || m == "e1c1" || m == "e8g8" || m == "e8c8") ++castles;
+      ++positions;
+      if (v.ended) {
+        (v.check ? mates : stalemates)++;
+        break;
       }
       // Random, but often a capture, so games reach the end-game and the
       // rarer rules (en passant taken whenever offered) come up.
+      const std::vector<BoardMove>& legal = v.legal;
       const BoardMove* pick = &legal[rng() % legal.size()];
       std::vector<const BoardMove*> captures;
       for (const BoardMove& m : legal)
@@ -196,9 +235,8 @@ TEST(ChessStockfish, LegalMovesCheckMateStalemateAgree) {
       if (play.CheckForThreefoldPosition()) break;
     }
   }
-  RecordProperty("positions", positions);
-  std::printf("stockfish agreed on %d positions (%d mates, %d stalemates, %d en-passant captures, %d castling and %d promotion moves seen)\n",
-              positions, mates, stalemates, enPassant, castles, promotions);
+  std::printf("stockfish agreed on %d positions of %d games (%d mates, %d stalemates, %d en-passant captures)\n",
+              positions, kGames, mates, stalemates, enPassant);
   EXPECT_GT(positions, 100);
 }
 
