@@ -32,6 +32,7 @@
 #include "core/SettingsRecord.h"
 #include "core/ui/AddServerDlg.h"
 #include "core/ui/FilterTreeView.h"
+#include "core/ui/SaveListOptionsDlg.h"
 #include "mainwin/MainMenuTable.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtEventLoop.h"
@@ -817,7 +818,7 @@ void CMainDlg::RunCommand(int id) {
     case Cmd::SaveListAs: modal([&] { mgr.CommandSaveListAs(*m_files); }); break;
     case Cmd::NewList: modal([&] { mgr.CommandNewList(*m_files); }); break;
     case Cmd::SaveWithoutPasswords:
-      modal([&] { mgr.CommandSaveWithoutPasswords(*m_files, ServerListFile::kOmitPluginPasswords | ServerListFile::kOmitRconPasswords); });
+      modal([&] { mgr.CommandSaveWithoutPasswords(*m_files, CSaveListOptionsDlg::Ask(this)); });
       break;
     default:
       if (id >= Cmd::Recent1 && id <= Cmd::Recent5) modal([&] { mgr.CommandOpenRecent(id - Cmd::Recent1); });
