@@ -1,0 +1,171 @@
+#include "core/ui/ServerListWidget.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <span>
+
+#include "controls/SortHeaderCtrl.h"
+#include "core/ServerListView.h"
+#include "core/SettingsRecord.h"
+
+namespace {
+
+const char* const kHeadings[kServerListColumns] = {"",     "Country",     "Country name", "Name/IP",
+                                                   "Map",  "Free",        "Clients",      "Max Clients",
+                                                   "Ping", "Status",      "IP:Port",      "Game"};
+constexpr int kAlign[kServerListColumns] = {CSortListCtrl::AlignLeft,  CSortListCtrl::AlignLeft,
+                                            CSortListCtrl::AlignLeft,  CSortListCtrl::AlignLeft,
+                                            CSortListCtrl::AlignLeft,  CSortListCtrl::AlignRight,
+                                            CSortListCtrl::AlignRight, CSortListCtrl::AlignRight,
+                                            CSortListCtrl::AlignRight, CSortListCtrl::AlignLeft,
+                                            CSortListCtrl::AlignLeft,  CSortListCtrl::AlignLeft};
+// The header's column count for the column menu and the default widths.
+constexpr int kLayoutColumns = 13;
+
+constexpr uint32_t kBlue = 0xFF0000;
+constexpr uint32_t kFullRed = 0x0000CC;
+constexpr uint32_t kPlayersGreen = 0x107005;
+
+const char* CellText(void* context, CSortListCtrl*, int, int column, void* record) {
+  auto& logic = *static_cast<CServerListView*>(context);
+  return logic.StoreDisplayString(logic.GetServerCellText(static_cast<ServerRecord*>(record), column));
+}
+
+int CellImage(void*, CSortListCtrl*, int, void* record) {
+  return record ? CServerListWidget::StatusImage(*static_cast<ServerRecord*>(record)) : CSortListCtrl::kNoImage;
+}
+
+bool CellColor(void*, CSortListCtrl*, int, int column, void* record, uint32_t* text, uint32_t* back) {
+  const auto* r = static_cast<const ServerRecord*>(record);
+  if (!r) return false;
+  *back = 0xFFFFFF;
+  *text = r->favorite ? kBlue : 0x000000;
+  const int logical = LogicalServerColumn(column);
+  if (logical == ServerColumn::kFree || logical == ServerColumn::kPlayers || logical == ServerColumn::kMax) {
+    if (r->flags & ServerFlag::kFull)
+      *text = kFullRed;
+    else if (r->players > 0)
+      *text = kPlayersGreen;
+  }
+  return true;
+}
+
+int CompareRows(void* a, void* b, CSortListCtrl* list, void*) {
+  return CServerListView::CompareServerRows(static_cast<const ServerRecord*>(a), static_cast<const ServerRecord*>(b),
+                                            list->GetSortColumn(), list->IsSortAscending() != 0);
+}
+
+}  // namespace
+
+CServerListWidget::CServerListWidget(CServerListView& logic, QWidget* parent) : CSortListCtrl(1, parent), m_logic(logic) {
+  setObjectName("serverList");
+  for (int i = 0; i < kServerListColumns; ++i) InsertColumn(i, kHeadings[i], kAlign[i], i == 0 ? 24 : 80);
+  SetTextCallback(&CellText, &m_logic);
+  SetImageCallback(&CellImage, nullptr);
+  SetColorCallback(&CellColor, nullptr);
+  SetCompareFunction(&CompareRows, nullptr);
+  SetDefaultSortKey(kKeepOrderKey);
+  // Runs after the list's own column-click sort: the manager's rows follow.
+  if (SortHeader())
+    connect(SortHeader(), &QHeaderView::sectionClicked, this, [this](int) { AfterColumnClick(); });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) { OnCurrentRowChanged(current.isValid() ? current.row() : -1); });
+}
+
+CServerListWidget::~CServerListWidget() {
+  if (m_manager) {
+    m_manager->filter = nullptr;
+    m_manager->sortRows = nullptr;
+  }
+}
+
+void CServerListWidget::Setup(CSettingsRecord& settings) {
+  SetColumnLayout(std::span<int>(settings.m_ServerListColumns2), 1,
+                  std::span<const int>(settings.m_defServerListColumns), kLayoutColumns);
+  RestoreSortColumn(settings.m_SLlastSortColumn);
+}
+
+void CServerListWidget::Attach(CServerManager* manager) {
+  m_manager = manager;
+  if (!manager) return;
+  m_logic.Attach(*manager);  // the filter
+  manager->sortRows = [this](std::vector<ServerRecord*>& rows) {
+    return CServerListView::SortRows(rows, GetSortColumn(), IsSortAscending() != 0, GetDefaultSortKey());
+  };
+  RowsReset();
+}
+
+int CServerListWidget::StoredSortColumn() const {
+  const int column = GetSortColumn();
+  return IsSortAscending() ? -column : column;
+}
+
+void CServerListWidget::RestoreSortColumn(int stored) {
+  if (stored < 0)
+    SortByColumn(-stored, true);
+  else
+    SortByColumn(stored, false);
+  if (m_manager) m_manager->SortList();
+}
+
+int CServerListWidget::StatusImage(const ServerRecord& r) {
+  int image = (r.flags & (ServerFlag::kBuddyOnServer | ServerFlag::kTracker)) ? kBuddyImage : r.status;
+  if (r.flags & ServerFlag::kSticky) image += kStickyImageOffset;
+  return image;
+}
+
+void CServerListWidget::AfterColumnClick() {
+  if (m_manager) m_manager->SortList();
+}
+
+void CServerListWidget::OnCurrentRowChanged(int row) {
+  if (!m_syncing && m_manager) m_manager->SetSelectionMark(row);
+}
+
+// --- row notifications -----------------------------------------------------------
+
+void CServerListWidget::RowsReset() {
+  if (!m_manager) return;
+  const auto& rows = m_manager->Rows();
+  m_syncing = true;
+  SetRedraw(false);
+  // Overwrite from the top and drop the rest: the scroll position stays.
+  const int count = GetItemCount();
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) InsertOrSetItem(rows[i], i, count, kImageCallback);
+  DeleteItemsFrom(static_cast<int>(rows.size()));
+  const int mark = m_manager->SelectionMark();
+  if (mark >= 0 && mark < GetItemCount()) {
+    SelectRow(mark);
+  } else {
+    clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+  SetRedraw(true);
+  m_syncing = false;
+}
+
+void CServerListWidget::RowInserted(int row) {
+  if (!m_manager || row < 0 || row >= m_manager->ShownRows()) return;
+  m_syncing = true;
+  InsertOrSetItem(m_manager->Rows()[row], row, 0, kImageCallback);
+  m_syncing = false;
+}
+
+void CServerListWidget::RowRemoved(int row) {
+  m_syncing = true;
+  DeleteItem(row);
+  m_syncing = false;
+}
+
+void CServerListWidget::RowChanged(int row) { RedrawItems(row, row); }
+
+void CServerListWidget::ShowRow(int row) {
+  if (row < 0 || row >= GetItemCount()) return;
+  EnsureVisible(row);
+  SelectRow(row);
+  setFocus();
+  if (QWidget* top = window()) {
+    top->raise();
+    top->activateWindow();
+  }
+}

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QKeyEvent>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "controls/SortHeaderCtrl.h"
+#include "core/IpCountryTree.h"
+#include "core/ServerListView.h"
+#include "core/ServerManager.h"
+#include "core/ServerTable.h"
+#include "core/SettingsRecord.h"
+#include "core/ui/FindServerDlg.h"
+#include "core/ui/PingProgressDlg.h"
+#include "core/ui/ServerListWidget.h"
+#include "platform/Clock.h"
+#include "platform/DatagramSocket.h"
+#include "platform/ui/QtEventLoop.h"
+#include "support/FakeGameServer.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const uint32_t kLoopback = PackIPv4(127, 0, 0, 1);
+constexpr int kViewName = 3, kViewMap = 4, kViewPing = 8, kViewAddress = 10;
+
+// The program's set-up in small: the manager with the real progress dialog
+// and the list widget as its view, and a QTimer as the main tick.
+struct Browser {
+  TempDir dir;
+  QtEventLoop loop;
+  SystemClock clock;
+  ScriptedPrompt prompt;
+  CServerTable table;
+  CIpCountryTree countries;
+  std::unique_ptr<CSettingsRecord> settings;
+  std::unique_ptr<CServerListView> logic;
+  std::unique_ptr<CServerListWidget> list;
+  std::unique_ptr<CPingProgressDlg> dialog;
+  std::unique_ptr<CServerManager> manager;
+  std::vector<std::unique_ptr<FakeGameServer>> servers;
+  QTimer tick;
+  std::function<void()> onTick;
+
+  Browser() {
+    setenv("ORV_HOME", dir.Path().c_str(), 1);
+    settings = std::make_unique<CSettingsRecord>();
+    settings->m_PortAnz = 5;
+    settings->m_AutoPing = 0;
+    settings->m_TimeoutAll = 400;
+    logic = std::make_unique<CServerListView>(*settings, countries);
+    logic->ReadFilterControls({});  // every filter off
+    list = std::make_unique<CServerListWidget>(*logic);
+    dialog = std::make_unique<CPingProgressDlg>();
+    manager = std::make_unique<CServerManager>(
+        CServerManager::Services{loop, clock, prompt, *list, *dialog, table, kLoopback, {}}, *settings);
+    list->Attach(manager.get());
+    list->Setup(*settings);
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout, [this] {
+      if (onTick) onTick();
+      if (auto s = manager->GetState(); s == PingingAll || s == WaitingPingEnd || s == PingingShown)
+        manager->PingServers(false, std::nullopt);
+    });
+    tick.start();
+  }
+  ~Browser() {
+    tick.stop();
+    manager.reset();
+    list.reset();
+    unsetenv("ORV_HOME");
+  }
+  FakeGameServer& AddFake(const std::string& name, const std::string& map) {
+    servers.push_back(std::make_unique<FakeGameServer>(loop));
+    servers.back()->info.hostName = name;
+    servers.back()->info.map = map;
+    manager->AddServer("127.0.0.1", servers.back()->Port(), kLoopback, true);
+    return *servers.back();
+  }
+  // A port nobody answers on.
+  uint16_t AddSilent() {
+    DatagramSocket s;
+    s.Open(0, kLoopback);
+    const uint16_t port = s.LocalPort();
+    manager->AddServer("127.0.0.1", port, kLoopback, true);
+    return port;
+  }
+  void WaitUntil(const std::function<bool()>& done, int maxMs = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < maxMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  std::vector<std::string> Column(int column) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < list->GetItemCount(); ++row) texts.push_back(list->GetItemText(row, column));
+    return texts;
+  }
+  // Rows of the widget are the manager's rows, in the same order.
+  void ExpectRowsInStep() {
+    ASSERT_EQ(list->GetItemCount(), manager->ShownRows());
+    for (int row = 0; row < manager->ShownRows(); ++row)
+      EXPECT_EQ(list->GetItemData(row), manager->Rows()[row]) << row;
+  }
+};
+
+TEST(ServerListWidget, PingPassRunsThroughTheProgressDialogAndFillsTheList) {
+  Browser b;
+  b.AddFake("Charlie", "de_dust2");
+  b.AddFake("alpha", "cs_italy");
+  b.AddFake("Bravo", "de_aztec");
+  b.AddSilent();
+  ASSERT_EQ(b.list->GetItemCount(), 4) << "added rows show at once";
+  b.manager->Rows()[3]->alias = "Delta (alias)";
+
+  bool sawDialog = false;
+  QString countText;
+  b.onTick = [&] {
+    if (!b.dialog->isVisible()) return;
+    sawDialog = true;
+    countText = b.dialog->CountLabel()->text();
+    EXPECT_EQ(b.dialog->Progress()->maximum(), 4);
+  };
+  // Bounded: whatever happens, the dialog goes after 10 s.
+  QTimer::singleShot(10000, b.dialog.get(), [&] { b.dialog->reject(); });
+  EXPECT_EQ(b.manager->PingServers(false, std::nullopt), Ready);
+  EXPECT_TRUE(sawDialog);
+  EXPECT_EQ(countText, "4") << "slider 5: four query sockets";
+  EXPECT_FALSE(b.dialog->isVisible()) << "the pass ended and closed the dialog";
+  EXPECT_EQ(b.manager->PingsDone(), 4);
+  EXPECT_EQ(b.manager->Timeouts(), 1);
+
+  // Stored sort column 3 is "Name/IP", not ascending: names A to Z without
+  // case; the silent server is named by its alias.
+  b.ExpectRowsInStep();
+  EXPECT_EQ(b.Column(kViewName), (std::vector<std::string>{"alpha", "Bravo", "Charlie", "Delta (alias)"}));
+  EXPECT_EQ(b.Column(kViewMap)[0], "cs_italy (02:05)") << "map and the time left from the rules";
+  EXPECT_NE(b.Column(kViewPing)[0], "");
+  EXPECT_EQ(b.Column(kViewPing)[3], "") << "the silent server has no ping";
+  EXPECT_EQ(CServerListWidget::StatusImage(*b.manager->Rows()[3]), 1) << "timed out";
+  EXPECT_EQ(CServerListWidget::StatusImage(*b.manager->Rows()[0]), 0) << "answered";
+
+  // A header click sorts the widget and the manager alike; the second click turns it round.
+  emit b.list->SortHeader()->sectionClicked(kViewPing);
+  b.ExpectRowsInStep();
+  const bool firstAscending = b.list->IsSortAscending();
+  EXPECT_EQ(b.list->StoredSortColumn(), firstAscending ? -kViewPing : kViewPing);
+  const void* firstRecord = b.list->GetItemData(0);
+  emit b.list->SortHeader()->sectionClicked(kViewPing);
+  b.ExpectRowsInStep();
+  EXPECT_NE(b.list->GetItemData(0), firstRecord) << "the silent server moved to the other end";
+
+  // The filter hides the servers on other maps when the rows are rebuilt.
+  b.settings->m_f_maps = "de_dust2";
+  b.manager->ApplyFilters(0);
+  b.ExpectRowsInStep();
+  EXPECT_EQ(b.list->GetItemCount(), 2) << "de_dust2 and the silent server (no answer yet)";
+
+  // Selecting a row makes it the manager's selection.
+  b.list->SelectRow(1);
+  EXPECT_EQ(b.manager->SelectionMark(), 1);
+}
+
+TEST(ServerListWidget, StopClosesTheDialogAndThePassDrains) {
+  Browser b;
+  for (int i = 0; i < 6; ++i) b.AddFake("held " + std::to_string(i), "de_dust2").behaviour.hold = true;
+  int ticks = 0;
+  b.onTick = [&] {
+    if (b.dialog->isVisible() && ++ticks == 3) b.dialog->StopButton()->click();
+  };
+  QTimer::singleShot(10000, b.dialog.get(), [&] { b.dialog->reject(); });
+  const ServerManagerState state = b.manager->PingServers(false, std::nullopt);
+  EXPECT_EQ(state, WaitingPingEnd) << "Stop leaves the queries in flight to finish";
+  EXPECT_FALSE(b.dialog->isVisible());
+  b.WaitUntil([&] { return b.manager->GetState() == Ready; });
+  EXPECT_EQ(b.manager->GetState(), Ready);
+  EXPECT_LT(b.manager->PingsDone(), 6) << "no new server was asked after Stop";
+  b.ExpectRowsInStep();
+}
+
+TEST(PingProgressDlg, SliderTextsHintsAndBoxes) {
+  CPingProgressDlg dlg;
+  PingProgress model;
+  dlg.SetParameters(100, 20, true, false, true, std::nullopt);
+  EXPECT_EQ(dlg.windowTitle(), "Pinging....");
+  EXPECT_EQ(dlg.Slider()->minimum(), 5);
+  EXPECT_EQ(dlg.Slider()->maximum(), 61);
+  EXPECT_EQ(dlg.Slider()->value(), 20);
+  EXPECT_TRUE(dlg.FastModeBox()->isChecked());
+  EXPECT_TRUE(dlg.DontGetPlayersBox()->isChecked());
+  struct {
+    int slider;
+    const char* count;
+    const char* hint;
+  } cases[] = {{5, "4", "Best for 56k (modem)"},   {10, "9", "Best for 64k (ISDN)"},
+               {27, "26", "Best for 128k (ISDN)"}, {28, "27", "Best for DSL/CABLE"},
+               {41, "40", "Best for T1"},          {49, "48", "Best for T3"},
+               {61, "60", "incredible connection"}};
+  for (const auto& c : cases) {
+    dlg.Slider()->setValue(c.slider);
+    EXPECT_EQ(dlg.UpdateProgress(7), c.slider);
+    EXPECT_EQ(dlg.CountLabel()->text(), c.count);
+    EXPECT_EQ(dlg.HintLabel()->text(), c.hint);
+    EXPECT_EQ(dlg.Progress()->value(), 7);
+  }
+  EXPECT_TRUE(dlg.DontGetRulesBox()->isEnabled());
+
+  // While running, the boxes and the slider write into the pass's model at once;
+  // a player search disables the two "Dont get" boxes.
+  model.slider = 12;
+  model.searchText = "Alice";
+  QTimer::singleShot(0, &dlg, [&] {
+    EXPECT_EQ(dlg.Slider()->value(), 12);
+    EXPECT_FALSE(dlg.DontGetRulesBox()->isEnabled());
+    EXPECT_FALSE(dlg.DontGetPlayersBox()->isEnabled());
+    dlg.FastModeBox()->click();
+    dlg.Slider()->setValue(30);
+    EXPECT_EQ(model.UpdateProgress(3), 30);
+    dlg.End();
+  });
+  dlg.RunModal(model);
+  EXPECT_TRUE(model.fastMode);
+  EXPECT_EQ(model.slider, 30);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_FALSE(dlg.IsRunning());
+
+  // A pass that ended before the dialog came up does not open it.
+  PingProgress ended;
+  ended.endRequested = true;
+  dlg.RunModal(ended);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST(FindServerDlg, ModesHistoriesAndTheFindCommands) {
+  Browser b;
+  b.settings->m_SearchNames[0] = "old name";
+  b.settings->m_SearchName = 0;
+  {
+    CFindServerDlg dlg(nullptr, *b.settings);
+    EXPECT_EQ(dlg.windowTitle(), "Search in Server List");
+    EXPECT_TRUE(dlg.AddressButton()->isChecked());
+    EXPECT_FALSE(dlg.NameCombo()->isEnabled());
+    EXPECT_FALSE(dlg.CaseBox()->isEnabled());
+    EXPECT_TRUE(dlg.AddressCombo()->isEnabled());
+    EXPECT_EQ(dlg.NameCombo()->count(), 1);
+    dlg.NameButton()->click();
+    EXPECT_TRUE(dlg.NameCombo()->isEnabled());
+    EXPECT_TRUE(dlg.CaseBox()->isEnabled());
+    EXPECT_FALSE(dlg.AddressCombo()->isEnabled());
+    dlg.show();
+    dlg.accept();
+    EXPECT_TRUE(dlg.isVisible()) << "an empty text leaves the dialog open";
+    dlg.NameCombo()->setEditText("dust");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dlg.NameCombo()->lineEdit(), &enter);
+    EXPECT_FALSE(dlg.isVisible()) << "Enter in the combo confirms";
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.ResultText(), "dust");
+    EXPECT_EQ(b.settings->m_SearchName, 1);
+    EXPECT_EQ(b.settings->m_SearchNames[1], "dust");
+    EXPECT_EQ(b.settings->m_SearchNames[2], "") << "added once";
+  }
+
+  const char* names[] = {"DE_DUST2 Public", "Office", "dust bowl"};
+  for (int i = 0; i < 3; ++i) {
+    ServerRecord* r = b.manager->AddServer("127.0.0." + std::to_string(i + 1), 27015, PackIPv4(127, 0, 0, i + 1), true);
+    ASSERT_NE(r, nullptr);
+    r->info.hostName = names[i];
+  }
+  // Find "dust" by name, without case: the first match, then the next, then
+  // past the last one the message and back to the top.
+  auto answer = [&](const char* text, bool byName) {
+    QTimer::singleShot(0, [=] {
+      auto* dlg = qobject_cast<CFindServerDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      (byName ? dlg->NameButton() : dlg->AddressButton())->click();
+      (byName ? dlg->NameCombo() : dlg->AddressCombo())->setEditText(text);
+      dlg->accept();
+    });
+  };
+  answer("dust", true);
+  CFindServerDlg::FindCommand(nullptr, *b.manager);
+  EXPECT_EQ(b.manager->SelectionMark(), 0);
+  EXPECT_EQ(b.list->GetSelectionMark(), 0);
+  CFindServerDlg::ContinueFindCommand(nullptr, *b.manager);
+  EXPECT_EQ(b.manager->SelectionMark(), 2);
+  EXPECT_TRUE(b.prompt.shown.empty());
+  CFindServerDlg::ContinueFindCommand(nullptr, *b.manager);
+  ASSERT_EQ(b.prompt.shown.size(), 1u);
+  EXPECT_EQ(b.prompt.shown[0].text, "Can't find a matching Item!");
+  EXPECT_EQ(b.manager->findPosition, 0);
+
+  // An address matches only the exact text, without port.
+  answer("127.0.0.2", false);
+  CFindServerDlg::FindCommand(nullptr, *b.manager);
+  EXPECT_EQ(b.manager->SelectionMark(), 1);
+  EXPECT_EQ(b.list->GetSelectionMark(), 1);
+  EXPECT_EQ(b.settings->m_SearchIPs[0], "127.0.0.2");
+  answer("127.0.0.2:27015", false);
+  CFindServerDlg::FindCommand(nullptr, *b.manager);
+  EXPECT_EQ(b.prompt.shown.size(), 2u);
+}
+
+}  // namespace
