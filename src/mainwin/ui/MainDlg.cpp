@@ -188,8 +188,8 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
     m_ownResolver = std::make_unique<SystemResolver>();
     m_resolver = m_ownResolver.get();
   }
-  if (!g_serverTable) g_serverTable = new CServerTable;
-  if (!g_lanServerTable) g_lanServerTable = new CServerTable;
+  // main() makes the program-wide tables; a window made on its own (tests) brings its own.
+  if (!g_serverTable) m_ownTables = std::make_unique<ProgramServerTables>();
 
   BuildLists();
   BuildMenus();
@@ -202,7 +202,11 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
   InitDialog();
 }
 
-CMainDlg::~CMainDlg() { Shutdown(); }
+CMainDlg::~CMainDlg() {
+  Shutdown();
+  m_serverList->DeleteAllItemsNoFlicker();
+  m_ownTables.reset();
+}
 
 QAction* CMainDlg::Action(int id) const {
   auto it = m_actions.find(id);
@@ -257,7 +261,9 @@ void CMainDlg::BuildToolbar() {
     }
     QAction* a = Action(t.id);
     if (!a) continue;
+    // The toolbar shows the short tooltip words; the menu keeps its own text.
     a->setToolTip(TooltipText(t.id));
+    a->setIconText(TooltipText(t.id));
     m_toolbar->addAction(a);
   }
 }

@@ -25,6 +25,7 @@ class CSettingsRecord;
 class QtEventLoop;
 class QtPrompt;
 class MasterHostResolver;
+class ProgramServerTables;
 
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
@@ -113,6 +114,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   PingProgressRunner* m_progress = nullptr;
   Resolver* m_resolver = nullptr;
 
+  std::unique_ptr<ProgramServerTables> m_ownTables;
   std::unique_ptr<CFilterTree> m_filterTree;
   std::unique_ptr<CSettingsRecord> m_ownedSettings;
   std::unique_ptr<CServerManager> m_manager;

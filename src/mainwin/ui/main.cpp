@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
   }
 
   RegisterRunningProgram();
-  g_serverTable = new CServerTable;
-  g_lanServerTable = new CServerTable;
+  ProgramServerTables tables;
   int rc = 0;
   {
     CMainDlg dlg;
@@ -82,8 +81,5 @@ int main(int argc, char** argv) {
     rc = app.exec();
     channel.Close();
   }
-  delete g_lanServerTable;
-  delete g_serverTable;
-  g_lanServerTable = g_serverTable = nullptr;
   return rc;
 }

@@ -97,7 +97,6 @@ TEST(MainDlg, FirstStartPingAllAndQuitWritesTheFiles) {
   }
   EXPECT_TRUE(home.Has("orv.ini"));
   EXPECT_TRUE(home.Has("orvslist1.cfg")) << "a list missing at start is saved at exit";
-  g_serverTable->Clear();
 
   // A second start finds the server in the list again and asks nothing.
   ScriptedPrompt again;
@@ -106,7 +105,6 @@ TEST(MainDlg, FirstStartPingAllAndQuitWritesTheFiles) {
   WaitFor([] { return false; }, 300);
   EXPECT_TRUE(again.shown.empty());
   EXPECT_TRUE(second.close());
-  g_serverTable->Clear();
 }
 
 TEST(MainDlg, QuitFromInsideAModalDialogTearsDownOutside) {
@@ -127,5 +125,4 @@ TEST(MainDlg, QuitFromInsideAModalDialogTearsDownOutside) {
   EXPECT_FALSE(closedInside) << "nothing is torn down inside the nested loop";
   EXPECT_TRUE(WaitFor([&] { return dlg->ShutdownDone(); }, 2000));
   delete dlg;
-  g_serverTable->Clear();
 }
