@@ -13,6 +13,7 @@ constexpr const char* kPlaceable = " PNBRQKpnbrqk";
 constexpr const char* kPromotionPieces = "NBRQnbrq";
 constexpr const char* kEngineDeclinedText = "Computer cannot play this position: ";
 
+bool OnBoard(Square s) { return SquareIndex(s) >= 1 && SquareIndex(s) <= 64; }
 bool IsPromotionPiece(char c) { return c != 0 && std::strchr(kPromotionPieces, c) != nullptr; }
 bool IsPlaceable(char c) { return c != 0 && std::strchr(kPlaceable, c) != nullptr; }
 
@@ -61,22 +62,6 @@ int NiceOf(ThreadPriority p) {
 }
 
 }  // namespace
-
-const char* SquareName(Square s) {
-  static char names[65][3];
-  static bool filled = [] {
-    for (int i = 1; i <= 64; ++i) {
-      names[i][0] = char('A' + SquareFile(Square(i)) - 1);
-      names[i][1] = char('0' + SquareRank(Square(i)));
-      names[i][2] = 0;
-    }
-    names[0][0] = 0;
-    return true;
-  }();
-  (void)filled;
-  int i = SquareIndex(s);
-  return (i >= 1 && i <= 64) ? names[i] : names[0];
-}
 
 TChessBoard::TChessBoard() {
   std::memcpy(FBoard, kStartBoardText, sizeof FBoard);
@@ -165,7 +150,7 @@ bool TChessBoard::IsEnPassantCapture(Square from, Square to) const {
 bool TChessBoard::KingAttackedAfter(bool whiteKing, Square from, Square to) const {
   char copy[kBoardTextSize];
   std::memcpy(copy, FBoard, sizeof copy);
-  if (from != Square::None && to != Square::None && from != to) {
+  if (OnBoard(from) && OnBoard(to) && from != to) {
     // The pawn taken en passant leaves the board as well.
     if (IsEnPassantCapture(from, to)) copy[SquareIndex(to) + (FBoard[SquareIndex(from)] == 'P' ? 8 : -8)] = ' ';
     copy[SquareIndex(to)] = copy[SquareIndex(from)];
@@ -180,6 +165,7 @@ bool TChessBoard::BlackInCheckAfter(Square from, Square to) const { return KingA
 // --- movement rules ---------------------------------------------------------
 
 bool TChessBoard::CheckLegalPawnMove(Square from, Square to) const {
+  if (!OnBoard(from) || !OnBoard(to)) return false;
   const char p = FBoard[SquareIndex(from)];
   const bool white = p == 'P';
   const int ff = SquareFile(from), fr = SquareRank(from), tf = SquareFile(to), tr = SquareRank(to);
@@ -200,6 +186,7 @@ bool TChessBoard::CheckLegalPawnMove(Square from, Square to) const {
 }
 
 bool TChessBoard::CheckLegalKnightMove(Square from, Square to) const {
+  if (!OnBoard(from) || !OnBoard(to)) return false;
   const int dx = std::abs(SquareFile(to) - SquareFile(from)), dy = std::abs(SquareRank(to) - SquareRank(from));
   return (dx == 2 && dy == 1) || (dx == 1 && dy == 2);
 }
@@ -226,10 +213,12 @@ constexpr int kStraights[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 }  // namespace
 
 bool TChessBoard::CheckLegalBishopMove(Square from, Square to) const {
+  if (!OnBoard(from) || !OnBoard(to)) return false;
   return SlideReaches(FBoard, from, to, kDiagonals, 4);
 }
 
 bool TChessBoard::CheckLegalRookMove(Square from, Square to) const {
+  if (!OnBoard(from) || !OnBoard(to)) return false;
   return SlideReaches(FBoard, from, to, kStraights, 4);
 }
 
@@ -259,6 +248,7 @@ bool TChessBoard::CanCastle(bool white, bool kingSide) const {
 }
 
 bool TChessBoard::CheckLegalKingMove(Square from, Square to) const {
+  if (!OnBoard(from) || !OnBoard(to)) return false;
   const int dx = std::abs(SquareFile(to) - SquareFile(from)), dy = std::abs(SquareRank(to) - SquareRank(from));
   if (dx <= 1 && dy <= 1) return true;
   if (from == Square::E1 && to == Square::G1) return CanCastle(true, true);

@@ -103,7 +103,8 @@ class TChessBoard {
   // --- properties ---
   bool Thinking() const { return FThinking.load(); }
   const char* BoardText() const { return FBoard; }
-  char PieceAt(Square s) const { return FBoard[SquareIndex(s)]; }
+  // The square's character; "_" for None (and for values off the board).
+  char PieceAt(Square s) const { return SquareIndex(s) <= 64 ? FBoard[SquareIndex(s)] : '_'; }
   const std::string& Position() const { return FPosition; }
   void set_PosStr(const std::string& text);
   bool WhiteToMove() const { return FWhiteToMove; }
@@ -131,7 +132,7 @@ class TChessBoard {
   static int XPos(Square s) { return SquareFile(s); }
   static int YPos(Square s) { return SquareRank(s); }
   static Square MouseToSquare(int file, int rank) { return SquareAt(file, rank); }
-  int ColorOfPiece(Square s) const { return ColorOfPieceChar(FBoard[SquareIndex(s)]); }
+  int ColorOfPiece(Square s) const { return ColorOfPieceChar(PieceAt(s)); }
   static int ColorOfPieceChar(char c);
   static int ColorOfSquare(Square s);
 
