@@ -34,7 +34,7 @@ work="$(mktemp -d)"
 trap 'kill "$responder_pid" 2>/dev/null; rm -rf "$work"' EXIT
 max=0
 for c in $counts; do [ "$c" -gt "$max" ] && max=$c; done
-"$responder" --count "$max" --delay-ms "$delay_ms" --lifetime-s 1800 --list "$work/all.txt" > "$work/responder.log" &
+"$responder" --port 0 --count "$max" --delay-ms "$delay_ms" --lifetime-s 1800 --list "$work/all.txt" > "$work/responder.log" &
 responder_pid=$!
 for _ in $(seq 50); do grep -q ready "$work/responder.log" 2>/dev/null && break; sleep 0.05; done
 

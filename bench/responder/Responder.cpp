@@ -3,7 +3,7 @@
 // BASE, BASE+1, ... (all in 127.0.0.0/8, which Linux routes to loopback), each
 // answer leaving from the address that was asked and held back DELAY ms.
 //
-//   orv-bench-responder [--base 127.1.0.1] [--count N] [--port P] [--delay-ms D]
+//   orv-bench-responder [--base 127.1.0.1] [--count N] [--port P (0: any free)] [--delay-ms D]
 //                       [--lifetime-s S] [--list FILE]
 //
 // Answers "ping", the info requests ("infostring", "details", "info") with the
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     }
   }
   in_addr baseAddr{};
-  if (inet_aton(base.c_str(), &baseAddr) == 0 || count < 1 || count > 1000000 || port < 1 || port > 65535 ||
+  if (inet_aton(base.c_str(), &baseAddr) == 0 || count < 1 || count > 1000000 || port < 0 || port > 65535 ||
       delayMs < 0 || lifetimeS < 1) {
     std::fprintf(stderr, "bad arguments\n");
     return 2;
@@ -128,15 +128,6 @@ int main(int argc, char** argv) {
   if (!IsLoopback(first) || !IsLoopback(last) || last < first) {
     std::fprintf(stderr, "every address must be in 127.0.0.0/8\n");
     return 2;
-  }
-
-  if (!list.empty()) {
-    std::ofstream out(list);
-    for (uint32_t a = first; a <= last; ++a) out << AddressText(a) << ':' << port << '\n';
-    if (!out) {
-      std::fprintf(stderr, "cannot write %s\n", list.c_str());
-      return 1;
-    }
   }
 
   // A wildcard socket sees the datagrams to every 127.x address; IP_PKTINFO
@@ -153,6 +144,18 @@ int main(int argc, char** argv) {
   if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
     std::fprintf(stderr, "bind: %s\n", std::strerror(errno));
     return 1;
+  }
+  socklen_t localSize = sizeof local;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize);
+  port = ntohs(local.sin_port);
+
+  if (!list.empty()) {
+    std::ofstream out(list);
+    for (uint32_t a = first; a <= last; ++a) out << AddressText(a) << ':' << port << '\n';
+    if (!out) {
+      std::fprintf(stderr, "cannot write %s\n", list.c_str());
+      return 1;
+    }
   }
 
   struct sigaction sa{};
