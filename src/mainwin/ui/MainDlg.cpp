@@ -30,7 +30,11 @@
 #include "core/ServerTable.h"
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
+#include "core/ServerListView.h"
 #include "core/ui/AddServerDlg.h"
+#include "core/ui/FindServerDlg.h"
+#include "core/ui/PingProgressDlg.h"
+#include "core/ui/ServerListWidget.h"
 #include "core/ui/FilterTreeView.h"
 #include "core/ui/SaveListOptionsDlg.h"
 #include "mainwin/MainMenuTable.h"
@@ -44,95 +48,6 @@ namespace {
 
 constexpr uint32_t kVersionMark = 0x01010103;
 constexpr const char* kVersionText = "V0.40";
-
-// The ping-progress dialog: the pump drives it through PingProgress.
-class PingProgressDialog final : public QDialog, public PingProgressRunner {
- public:
-  explicit PingProgressDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Pinging....");
-    auto* v = new QVBoxLayout(this);
-    m_bar = new QProgressBar(this);
-    v->addWidget(m_bar);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel("simultaneous queries:", this));
-    m_count = new QLabel(this);
-    row->addWidget(m_count);
-    v->addLayout(row);
-    m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setRange(PingProgress::kSliderMin, PingProgress::kSliderMax);
-    m_slider->setTickInterval(5);
-    m_slider->setTickPosition(QSlider::TicksBelow);
-    v->addWidget(m_slider);
-    m_hint = new QLabel(this);
-    v->addWidget(m_hint);
-    m_fast = new QCheckBox("Fast mode (use filter for timeout)", this);
-    m_rules = new QCheckBox("Dont get rules (No detection of Anticheats and Free Slots)", this);
-    m_players = new QCheckBox("Dont get Players (No update of nickname buddies)", this);
-    v->addWidget(m_fast);
-    v->addWidget(m_rules);
-    v->addWidget(m_players);
-    auto* stop = new QPushButton("Stop", this);
-    v->addWidget(stop);
-    connect(stop, &QPushButton::clicked, this, &QDialog::reject);
-    m_refresh.setInterval(100);
-    connect(&m_refresh, &QTimer::timeout, this, [this] { Refresh(); });
-  }
-  void RunModal(PingProgress& p) override {
-    m_p = &p;
-    m_bar->setRange(0, std::max(1, p.total));
-    m_slider->setValue(p.slider);
-    m_fast->setChecked(p.fastMode);
-    m_rules->setChecked(p.dontGetRules);
-    m_players->setChecked(p.dontGetPlayers);
-    m_rules->setEnabled(p.DontGetBoxesEnabled());
-    m_players->setEnabled(p.DontGetBoxesEnabled());
-    Refresh();
-    m_refresh.start();
-    if (!p.endRequested) exec();
-    m_refresh.stop();
-    m_p = nullptr;
-  }
-  void End() override {
-    if (isVisible()) accept();
-  }
-
- private:
-  void Refresh() {
-    if (!m_p) return;
-    m_p->slider = m_slider->value();
-    m_p->fastMode = m_fast->isChecked();
-    m_p->dontGetRules = m_rules->isChecked();
-    m_p->dontGetPlayers = m_players->isChecked();
-    m_bar->setValue(std::min(m_p->done, m_bar->maximum()));
-    m_count->setText(QString::fromStdString(m_p->CountText()));
-    m_hint->setText(PingProgress::Hint(m_p->slider));
-  }
-  PingProgress* m_p = nullptr;
-  QProgressBar* m_bar;
-  QLabel* m_count;
-  QLabel* m_hint;
-  QSlider* m_slider;
-  QCheckBox *m_fast, *m_rules, *m_players;
-  QTimer m_refresh;
-};
-
-const char* ServerCellText(void* ctx, CSortListCtrl*, int, int column, void* data) {
-  const auto* r = static_cast<const ServerRecord*>(data);
-  if (!r) return nullptr;
-  std::string t;
-  switch (column) {
-    case 3: t = r->info.hostName.empty() ? r->addressText : r->info.hostName; break;
-    case 4: t = r->info.map; break;
-    case 5: t = std::to_string(std::max(0, r->maxPlayers - r->players)); break;
-    case 6: t = std::to_string(r->players); break;
-    case 7: t = std::to_string(r->maxPlayers); break;
-    case 8: t = r->ping == kNoPing ? "" : std::to_string(r->ping); break;
-    case 10: t = r->addressText + ":" + std::to_string(r->port); break;
-    case 11: t = r->info.gameDir; break;
-    default: break;
-  }
-  return CSortListCtrl::StoreDisplayText(t);
-}
 
 const char* PlayerCellText(void*, CSortListCtrl*, int, int column, void* data) {
   const auto* p = static_cast<const PlayerListTexts*>(data);
@@ -179,7 +94,7 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
   if (m_options.progress) {
     m_progress = m_options.progress;
   } else {
-    m_ownProgress = std::make_unique<PingProgressDialog>(this);
+    m_ownProgress = std::make_unique<CPingProgressDlg>(this);
     m_progress = m_ownProgress.get();
   }
   if (m_options.resolver) {
@@ -204,7 +119,6 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
 
 CMainDlg::~CMainDlg() {
   Shutdown();
-  m_serverList->DeleteAllItemsNoFlicker();
   m_ownTables.reset();
 }
 
@@ -269,31 +183,19 @@ void CMainDlg::BuildToolbar() {
 }
 
 void CMainDlg::BuildLists() {
-  m_serverList = new CSortListCtrl(1, this);
   m_playerList = new CSortListCtrl(1, this);
   m_rulesList = new CSortListCtrl(1, this);
-  const char* serverColumns[] = {"",     "Country", "Country name", "Name/IP", "Map",     "Free",
-                                 "Clients", "Max Clients", "Ping",   "Status",  "IP:Port", "Game"};
-  for (int i = 0; i < 12; ++i) m_serverList->InsertColumn(i, serverColumns[i]);
   m_rulesList->InsertColumn(0, "Rule");
   m_rulesList->InsertColumn(1, "Value");
   const char* playerColumns[] = {"name", "frags", "time"};
   for (int i = 0; i < 3; ++i) m_playerList->InsertColumn(i, playerColumns[i]);
-  m_serverList->SetTextCallback(ServerCellText, this);
   m_playerList->SetTextCallback(PlayerCellText, this);
   m_rulesList->SetTextCallback(RuleCellText, this);
-  m_serverList->SetSingleSelection(true);
-  m_serverList->SetRowMenuCallback(
-      [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) {
-        static_cast<CMainDlg*>(ctx)->ShowServerMenu(row, QPoint(x, y));
-      },
-      this);
   m_rulesList->SetRowMenuCallback(
       [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) {
         static_cast<CMainDlg*>(ctx)->ShowRulesMenu(row, QPoint(x, y));
       },
       this);
-  connect(m_serverList, &QTreeView::doubleClicked, this, [this] { RunCommand(Cmd::StartGame); });
   m_players.reserve(100);
 }
 
@@ -316,6 +218,16 @@ void CMainDlg::InitDialog() {
   g_settings = m_settings;
   if (g_ipCountryTree.Count() == 0) g_ipCountryTree.Build();
   m_masterResolver = std::make_unique<MasterHostResolver>(GameDefinitions(), *m_resolver);
+
+  m_serverListLogic = std::make_unique<CServerListView>(*m_settings, g_ipCountryTree, nullptr);
+  m_serverList = new CServerListWidget(*m_serverListLogic, this);
+  m_serverList->SetSingleSelection(true);
+  m_serverList->SetRowMenuCallback(
+      [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) {
+        static_cast<CMainDlg*>(ctx)->ShowServerMenu(row, QPoint(x, y));
+      },
+      this);
+  connect(m_serverList, &QTreeView::doubleClicked, this, [this] { RunCommand(Cmd::StartGame); });
 
   m_manager = std::make_unique<CServerManager>(
       CServerManager::Services{*m_loop, SystemClock::Instance(), *m_prompt, *this, *m_progress, *g_serverTable,
@@ -342,8 +254,11 @@ void CMainDlg::InitDialog() {
     f.map = m_settings->m_f_maps;
     return f;
   };
+  m_serverListLogic->SetFilterTree(m_filterTree.get());
+  m_serverList->Setup(*m_settings);
+  m_serverList->Attach(m_manager.get());
   m_manager->LoadServerList(m_manager->CurrentListFile());
-  RowsReset();
+  m_manager->SortList();
 
   // The filter panel: game and map combos above the filter tree.
   auto* panel = new QWidget(this);
@@ -388,7 +303,6 @@ void CMainDlg::InitDialog() {
   m_mainSplitter->setStretchFactor(2, 1);
   setCentralWidget(m_mainSplitter);
 
-  m_serverList->SetColumnLayout(m_settings->m_ServerListColumns2, 1, m_settings->m_defServerListColumns, 13);
   m_rulesList->SetColumnLayout(m_settings->m_RulesListColums, 2, m_settings->m_defRulesListColums, 2);
   m_playerList->SetColumnLayout(m_settings->m_PlayerListColums1, 1, m_settings->m_defPlayerListColums, 13);
   connect(m_serverList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -429,12 +343,12 @@ void CMainDlg::Shutdown() {
   m_serverList->SaveColumnWidths();
   m_rulesList->SaveColumnWidths();
   m_playerList->SaveColumnWidths();
-  const int sortColumn = m_serverList->GetSortColumn();
-  if (sortColumn >= 0) m_settings->m_SLlastSortColumn = m_serverList->IsSortAscending() ? -sortColumn : sortColumn;
+  if (m_serverList->GetSortColumn() >= 0) m_settings->m_SLlastSortColumn = m_serverList->StoredSortColumn();
   ReadFilterControls();
   SaveResult saved = m_settings->Save();
   if (!saved.ok) m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
   if (m_masterResolver) m_masterResolver->Wait();
+  m_serverList->Attach(nullptr);
   m_manager.reset();  // saves the server list and clears the table
   m_serverList->DeleteAllItemsNoFlicker();
   m_filterTree.reset();  // writes the filters
@@ -478,29 +392,11 @@ void CMainDlg::SetStatusText(int part, const std::string& text) {
   if (part >= 0 && part < 3 && m_status[part]) m_status[part]->setText(ToQString(text));
 }
 
-void CMainDlg::RowsReset() {
-  if (!m_manager) return;
-  const auto& rows = m_manager->Rows();
-  m_serverList->SetRedraw(false);
-  const int count = m_serverList->GetItemCount();
-  for (size_t i = 0; i < rows.size(); ++i) m_serverList->InsertOrSetItem(rows[i], static_cast<int>(i), count);
-  m_serverList->DeleteItemsFrom(static_cast<int>(rows.size()));
-  m_serverList->SetRedraw(true);
-}
-
-void CMainDlg::RowInserted(int row) {
-  if (m_manager) m_serverList->InsertOrSetItem(m_manager->Rows()[row], row, 0);
-}
-
-void CMainDlg::RowRemoved(int row) { m_serverList->DeleteItem(row); }
-
-void CMainDlg::RowChanged(int row) { m_serverList->RedrawItems(row, row); }
-
-void CMainDlg::ShowRow(int row) {
-  m_serverList->EnsureVisible(row);
-  m_serverList->SelectRow(row, true);
-  m_serverList->setFocus();
-}
+void CMainDlg::RowsReset() { m_serverList->RowsReset(); }
+void CMainDlg::RowInserted(int row) { m_serverList->RowInserted(row); }
+void CMainDlg::RowRemoved(int row) { m_serverList->RowRemoved(row); }
+void CMainDlg::RowChanged(int row) { m_serverList->RowChanged(row); }
+void CMainDlg::ShowRow(int row) { m_serverList->ShowRow(row); }
 
 void CMainDlg::RunStopCommand() { Stop(); }
 
@@ -615,9 +511,12 @@ void CMainDlg::ShowAbout() {
 }
 
 void CMainDlg::ReadFilterControls() {
-  if (!m_settings || !m_gameCombo) return;
-  m_settings->m_f_game = m_gameCombo->currentData().toInt();
-  m_settings->m_f_maps = FromQString(m_mapCombo->currentText());
+  if (!m_settings || !m_gameCombo || !m_serverListLogic) return;
+  FilterControls controls;
+  controls.tree = m_filterTree.get();
+  controls.modIndex = m_gameCombo->currentData().toInt();
+  controls.mapText = FromQString(m_mapCombo->currentText());
+  m_serverListLogic->ReadFilterControls(controls);
 }
 
 // --- commands -----------------------------------------------------------------------
@@ -625,9 +524,11 @@ void CMainDlg::ReadFilterControls() {
 void CMainDlg::SelectionChanged() {
   if (!m_manager) return;
   const int row = m_serverList->currentIndex().isValid() ? m_serverList->currentIndex().row() : -1;
+  ServerRecord* r = row >= 0 && row < m_manager->ShownRows() ? m_manager->Rows()[row] : nullptr;
+  if (r == m_lastSelected) return;  // a refill kept the same server selected
+  m_lastSelected = r;
   m_manager->SetSelectionMark(-1);
-  if (row < 0 || row >= m_manager->ShownRows()) return;
-  ServerRecord* r = m_manager->Rows()[row];
+  if (!r) return;
   CQuerySocket* s0 = m_manager->Socket(0);
   if (s0 && r != s0->Record()) {
     const int old = s0->Record() ? m_manager->FindRecordRow(s0->Record()) : -1;
@@ -677,18 +578,6 @@ void CMainDlg::AddServerCommand() {
   r->favorite = 1;
   if (dlg.IsHostName()) r->dynamicHost = dlg.EnteredText();
   SelectRecordRow(r);
-}
-
-void CMainDlg::FindCommand(bool again) {
-  if (!m_manager || m_manager->GetState() != Ready) return;
-  if (!again || m_manager->findText.empty()) {
-    auto text = m_prompt->AskValue("Search in Server List", m_settings->m_SearchName ? "Name:" : "IP Adress:", "");
-    if (!text || text->empty()) return;
-    m_manager->findPosition = 0;
-    m_manager->findText = *text;
-  }
-  m_manager->FindNextServer(m_manager->findText, m_settings->m_SearchCase != 0, m_settings->m_SearchName != 0);
-  if (m_manager->SelectionMark() >= 0) m_serverList->SetSelectionMark(m_manager->SelectionMark());
 }
 
 void CMainDlg::CopyToClipboard(const std::string& text) {
@@ -802,8 +691,12 @@ void CMainDlg::RunCommand(int id) {
       ReadFilterControls();
       ApplyFilterCommand();
       break;
-    case Cmd::Find: modal([&] { FindCommand(false); }); break;
-    case Cmd::ContinueFind: modal([&] { FindCommand(true); }); break;
+    case Cmd::Find:
+      if (ready) modal([&] { CFindServerDlg::FindCommand(this, mgr); });
+      break;
+    case Cmd::ContinueFind:
+      if (ready) modal([&] { CFindServerDlg::ContinueFindCommand(this, mgr); });
+      break;
     case Cmd::About: modal([&] { ShowAbout(); }); break;
     case Cmd::Exit: close(); break;
     case Cmd::CopyIp:

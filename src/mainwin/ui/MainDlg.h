@@ -21,6 +21,8 @@ class QToolBar;
 class CFilterTree;
 class CFilterTreeView;
 class CSortListCtrl;
+class CServerListView;
+class CServerListWidget;
 class CSettingsRecord;
 class QtEventLoop;
 class QtPrompt;
@@ -48,7 +50,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CServerManager* Manager() const { return m_manager.get(); }
   CSettingsRecord* Settings() const { return m_settings; }
   CMainTick* Tick() const { return m_tick.get(); }
-  CSortListCtrl* ServerList() const { return m_serverList; }
+  CServerListWidget* ServerList() const { return m_serverList; }
   QAction* Action(int id) const;
   QString StatusText(int part) const;
   // Runs a menu or toolbar command by id.
@@ -94,7 +96,6 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void OnTimer();
   void Stop();
   void AddServerCommand();
-  void FindCommand(bool again);
   void ShowServerMenu(int row, const QPoint& globalPos);
   void ShowRulesMenu(int row, const QPoint& globalPos);
   void CopyToClipboard(const std::string& text);
@@ -129,7 +130,9 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::vector<QAction*> m_recentActions;
   QToolBar* m_toolbar = nullptr;
   QLabel* m_status[3] = {};
-  CSortListCtrl* m_serverList = nullptr;
+  std::unique_ptr<CServerListView> m_serverListLogic;
+  CServerListWidget* m_serverList = nullptr;
+  ServerRecord* m_lastSelected = nullptr;
   CSortListCtrl* m_playerList = nullptr;
   CSortListCtrl* m_rulesList = nullptr;
   CFilterTreeView* m_filterView = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "controls/SortListCtrl.h"
+#include "core/ui/ServerListWidget.h"
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
 #include "mainwin/MainMenuTable.h"
@@ -92,7 +93,7 @@ TEST(MainDlg, FirstStartPingAllAndQuitWritesTheFiles) {
     EXPECT_EQ(mgr.GetState(), Ready);
     ASSERT_EQ(dlg.ServerList()->GetItemCount(), 1);
     EXPECT_EQ(dlg.ServerList()->GetItemText(0, 3), "Acceptance Server");
-    EXPECT_EQ(dlg.ServerList()->GetItemText(0, 4), "de_dust2");
+    EXPECT_EQ(dlg.ServerList()->GetItemText(0, 4), "de_dust2 (02:05)") << "map with the time left";
     EXPECT_TRUE(dlg.close());
   }
   EXPECT_TRUE(home.Has("orv.ini"));
