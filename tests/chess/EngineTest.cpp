@@ -82,6 +82,21 @@ TEST(ChessEngine, PromotionsAndNoCastlingThroughAttack) {
   EXPECT_NE(pos.FindMove("e1g1"), engine::kNoMove);
 }
 
+// The take-back stack holds kMaxPly moves; one more is refused, not written past the end.
+TEST(ChessEngine, PlyStackIsBounded) {
+  engine::Position pos;
+  ASSERT_EQ(pos.SetFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), "");
+  const char* shuffle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  for (int i = 0; i < engine::kMaxPly; ++i) ASSERT_TRUE(pos.MakeMove(pos.FindMove(shuffle[i % 4]))) << i;
+  engine::Position fresh = pos;
+  fresh.ply = 0;  // only to find the move
+  const engine::Move next = fresh.FindMove(shuffle[engine::kMaxPly % 4]);
+  ASSERT_NE(next, engine::kNoMove);
+  EXPECT_FALSE(pos.MakeMove(next));
+  for (int i = 0; i < engine::kMaxPly; ++i) pos.TakeBack();
+  EXPECT_EQ(pos.Fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+}
+
 TEST(ChessEngine, PositionsItCannotSearch) {
   struct Case {
     const char* fen;
