@@ -70,6 +70,7 @@ void BM_MasterFetch(benchmark::State& state) {
   settings.m_MasterIP = "127.0.0.1";
   settings.m_MasterPort = master.Port();
   settings.m_AutoPing = 0;
+  settings.m_LastFiles[0] = dir.Path() + "/bench-list.cfg";  // the manager saves its list when it goes
   auto manager = std::make_unique<CServerManager>(
       CServerManager::Services{loop, SystemClock::Instance(), prompt, view, progress, table, PackIPv4(127, 0, 0, 1), {}},
       settings);

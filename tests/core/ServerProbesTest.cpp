@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -143,8 +144,19 @@ TEST(PingPassProbe, AnswersAndTimeOutsAsJsonLines) {
   list += "\n 127.0.0.1:" + std::to_string(silentPort) + " \r\n";
   WriteText(dir.Path() + "/list.txt", list);
 
+  // The user's data folder keeps its list and settings as they were.
+  const std::string home = dir.Path() + "/home";
+  ASSERT_TRUE(std::filesystem::create_directory(home));
+  WriteText(home + "/orvslist1.cfg", "user list");
+  WriteText(home + "/orv.ini", "[orv]\nbuddyt_id=5\n");
+  ::setenv("ORV_HOME", home.c_str(), 1);
   ProbeRun run = RunProbe(loop, {"ping-pass", "--sockets", "5", "--timeout", "300", dir.Path() + "/list.txt"});
+  ::unsetenv("ORV_HOME");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::string kept;
+  EXPECT_TRUE(ReadWholeFile(home + "/orvslist1.cfg", kept) && kept == "user list");
+  EXPECT_TRUE(ReadWholeFile(home + "/orv.ini", kept) && kept == "[orv]\nbuddyt_id=5\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home), std::filesystem::directory_iterator()), 2);
   ASSERT_EQ(run.lines.size(), 5u);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);

@@ -89,6 +89,9 @@ int Run(const ProbeArgs& input) {
   settings.m_TimeoutListfetch = timeoutMs;
   settings.m_TimeoutTick = std::max(timeoutMs, 1500);
   settings.m_AutoPing = 0;
+  // The manager saves its list file when it goes: into the scratch folder,
+  // never over the user's list.
+  settings.m_LastFiles[0] = home.Path() + "/probe-list.cfg";
 
   struct NoProgress final : PingProgressRunner {
     void RunModal(PingProgress&) override {}

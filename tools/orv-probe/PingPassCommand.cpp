@@ -117,6 +117,9 @@ int Run(const ProbeArgs& input) {
   settings.m_DontGetRules = noRules ? 1 : 0;
   settings.m_dontGetPlayers = players ? 0 : 1;
   settings.m_AutoPing = 0;
+  // The manager saves its list file when it goes: into the scratch folder,
+  // never over the user's list.
+  settings.m_LastFiles[0] = home.Path() + "/probe-list.cfg";
 
   // Worst case: every server times out, one round per socket.
   const int64_t rounds = (static_cast<int64_t>(addresses.size()) + sockets - 2) / std::max(1, sockets - 1);
