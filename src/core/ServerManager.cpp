@@ -1,11 +1,15 @@
 #include "core/ServerManager.h"
 
 #include <algorithm>
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "core/QueryMessageLimiter.h"
 #include "core/ServerTable.h"
+#include "core/ShowLastError.h"
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 #include "platform/Clock.h"
@@ -254,6 +258,7 @@ void CServerManager::EndPass() {
     m_passCursor = -1;
   }
   ApplyFilters(0);
+  RestoreNormalPriority();
   SetState(Ready);
   if (m_progress) {
     m_progress->endRequested = true;
@@ -437,6 +442,26 @@ int CServerManager::FindRecordRow(const ServerRecord* record) const {
 void CServerManager::DeleteServerRow(int row) {
   if (row < 0 || row >= ShownRows() || m_table.Count() == 0) return;
   RemoveServer(m_rows[row]);
+}
+
+void CServerManager::RemoveRowOnly(int row) {
+  if (row < 0 || row >= ShownRows()) return;
+  m_rows.erase(m_rows.begin() + row);
+  if (m_selectionMark == row) m_selectionMark = -1;
+  else if (m_selectionMark > row) --m_selectionMark;
+  m_view.RowRemoved(row);
+}
+
+void CServerManager::RestoreNormalPriority() {
+  // Only a raised nice value needs undoing; lowering it again may need
+  // privileges, and a failure is reported as the original did.
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, 0);
+  if (errno != 0 || nice == 0) return;
+  if (setpriority(PRIO_PROCESS, 0, 0) != 0) {
+    m_prompt.Message("Err ClasPriority", "Error", PromptIcon::Error);
+    ShowLastError(m_prompt);
+  }
 }
 
 void CServerManager::RemoveServer(ServerRecord* record) {

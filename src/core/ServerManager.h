@@ -120,6 +120,8 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   int FindServerRow(uint32_t ip, int32_t port, ServerRecord** recordOut = nullptr) const;
   int FindRecordRow(const ServerRecord* record) const;
   void DeleteServerRow(int row);
+  // Takes a row out of the list; its record stays in the table.
+  void RemoveRowOnly(int row);
   // The single removal path: detaches every holder, then destroys the record.
   void RemoveServer(ServerRecord* record);
   void ClearServerList(bool keepFavorites);
@@ -140,6 +142,9 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   // Rebuilds the shown list from the table through the filter.
   void ApplyFilters(int mode);
   bool SortList();
+
+  // Back to normal process priority (a game may have lowered it).
+  void RestoreNormalPriority();
 
   // --- menu and toolbar
   void UpdateMenuAndToolbar(CommandStateTable& table, int trackerState = 0, bool topmost = false,

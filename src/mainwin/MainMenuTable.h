@@ -74,4 +74,6 @@ constexpr int AutoPing = 32953;
 constexpr int Sticky = 32991;
 constexpr int SaveWithoutPasswords = 35001;
 constexpr int CopyAllRules = 33200;
+constexpr int ResolveDynamic = 32993;
+constexpr int ResolveAllDynamic = 35009;
 }  // namespace Cmd

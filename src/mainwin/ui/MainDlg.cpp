@@ -22,6 +22,7 @@
 
 #include "controls/SortListCtrl.h"
 #include "core/Address.h"
+#include "core/AddressDynamic.h"
 #include "core/FilterTree.h"
 #include "core/GameDefinition.h"
 #include "core/GameDefinitionMasters.h"
@@ -48,6 +49,18 @@ namespace {
 
 constexpr uint32_t kVersionMark = 0x01010103;
 constexpr const char* kVersionText = "V0.40";
+
+// Moving a record to a new address keeps its place in the shown list.
+class ManagerRowView final : public ServerRowView {
+ public:
+  explicit ManagerRowView(CServerManager& manager) : m_manager(manager) {}
+  int FindRow(const ServerRecord* record) override { return m_manager.FindRecordRow(record); }
+  void DeleteRow(int row) override { m_manager.RemoveRowOnly(row); }
+  void InsertRow(int row, ServerRecord* record) override { m_manager.InsertServerRow(record, row); }
+
+ private:
+  CServerManager& m_manager;
+};
 
 const char* PlayerCellText(void*, CSortListCtrl*, int, int column, void* data) {
   const auto* p = static_cast<const PlayerListTexts*>(data);
@@ -322,6 +335,7 @@ void CMainDlg::InitDialog() {
     m_settings->m_isWindowMaximized = 0;
   }
 
+  m_dynamic = std::make_unique<DynamicAddressResolver>(*m_resolver);
   m_tick = std::make_unique<CMainTick>(*m_manager, *m_settings, SystemClock::Instance(), *m_prompt, *this);
   m_tick->versionChangeCode = versionChange;
   connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
@@ -502,6 +516,11 @@ void CMainDlg::SelectRecordRow(ServerRecord* record) {
   m_serverList->SelectRow(row, true);
 }
 
+void CMainDlg::ApplyDynamicAddresses() {
+  ManagerRowView rows(*m_manager);
+  m_dynamic->ApplyResults(*g_serverTable, &rows, [this] { m_manager->ResetSelectedSocket(true); });
+}
+
 void CMainDlg::RepaintServerList() { m_serverList->RedrawAll(); }
 
 void CMainDlg::ShowAbout() {
@@ -672,6 +691,12 @@ void CMainDlg::RunCommand(int id) {
       }
       break;
     case Cmd::Stop: Stop(); break;
+    case Cmd::ResolveAllDynamic:
+      modal([&] { m_dynamic->ResolveAll(*g_serverTable, *m_prompt); });
+      break;
+    case Cmd::ResolveDynamic:
+      if (selected && !selected->dynamicHost.empty()) m_dynamic->ResolveOne(*selected);
+      break;
     case Cmd::AutoPing: m_settings->m_AutoPing = m_settings->m_AutoPing ? 0 : 1; break;
     case Cmd::ToggleFavorite: mgr.ToggleFavorite(mgr.SelectionMark()); break;
     case Cmd::DeleteServer: mgr.DeleteServerRow(mgr.SelectionMark()); break;

@@ -28,6 +28,7 @@ class QtEventLoop;
 class QtPrompt;
 class MasterHostResolver;
 class ProgramServerTables;
+class DynamicAddressResolver;
 
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
@@ -79,7 +80,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void ApplyCommandStates(const CommandStateTable& table) override;
   void BringToFront() override;
   bool OpenServerLink(const std::string& address, const std::string& password) override;
-  void ApplyDynamicAddresses() override {}
+  void ApplyDynamicAddresses() override;
   void RepaintServerList() override;
   void ShowAbout() override;
   void ReadFilterControls() override;
@@ -122,6 +123,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CSettingsRecord* m_settings = nullptr;
   std::unique_ptr<CMainTick> m_tick;
   std::unique_ptr<MasterHostResolver> m_masterResolver;
+  std::unique_ptr<DynamicAddressResolver> m_dynamic;
 
   QTimer m_timer;
   std::map<int, QAction*> m_actions;

@@ -127,3 +127,18 @@ TEST(MainDlg, QuitFromInsideAModalDialogTearsDownOutside) {
   EXPECT_TRUE(WaitFor([&] { return dlg->ShutdownDone(); }, 2000));
   delete dlg;
 }
+
+TEST(MainDlg, ResolvedDynamicAddressesMoveTheirServersInTheTick) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver{{"game.example", "127.0.0.2"}};
+  CMainDlg dlg(TestOptions(prompt, resolver));
+  ServerRecord* r = dlg.Manager()->AddServer("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1), true);
+  r->dynamicHost = "game.example";
+  dlg.RunCommand(Cmd::ResolveAllDynamic);
+  ASSERT_TRUE(WaitFor([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 2), 27015) != nullptr; }, 3000));
+  EXPECT_EQ(g_serverTable->Find(PackIPv4(127, 0, 0, 1), 27015), nullptr);
+  ASSERT_EQ(dlg.Manager()->ShownRows(), 1);
+  EXPECT_EQ(dlg.Manager()->Rows()[0]->addressText, "127.0.0.2") << "the row stays, with the new address";
+  EXPECT_TRUE(dlg.close());
+}
