@@ -1,24 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "support/RunTool.h"
 
 namespace {
 
-// Output of `orv-probe address ARGS`.
-std::string Probe(const std::string& args) {
-  std::string command = std::string(ORV_BINARY_DIR) + "/orv-probe address " + args + " 2>&1";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
+// What `orv-probe address ARGS...` prints.
+std::string Probe(std::vector<std::string> args) {
+  args.insert(args.begin(), "address");
+  ToolRun run = RunTool(BuildProgram("orv-probe"), args);
+  return run.out + run.err;
 }
 
 TEST(AddressProbe, ReportsEachParser) {
-  std::string out = Probe("'1.2.3.45:27016 My server' ' 1.2.3.4'");
+  std::string out = Probe({"1.2.3.45:27016 My server", " 1.2.3.4"});
   EXPECT_NE(out.find("{\"text\":\"1.2.3.45:27016 My server\",\"parseAddressPort\":{\"ok\":false},"
                      "\"normalizeAddress\":{\"ok\":false},\"parseServerAddress\":{\"ok\":true,\"hostName\":false,"
                      "\"address\":\"1.2.3.45\",\"port\":27016"),
@@ -29,9 +26,9 @@ TEST(AddressProbe, ReportsEachParser) {
 
 TEST(AddressProbe, ResolvesHostNamesOnlyWhenAsked) {
   // Only "localhost" is ever looked up; ctest runs inside a loopback-only namespace.
-  EXPECT_NE(Probe("localhost:27020").find("\"parseServerAddress\":{\"ok\":false,\"hostName\":true}"),
+  EXPECT_NE(Probe({"localhost:27020"}).find("\"parseServerAddress\":{\"ok\":false,\"hostName\":true}"),
             std::string::npos);
-  std::string out = Probe("--resolve --default-port 27016 localhost");
+  std::string out = Probe({"--resolve", "--default-port", "27016", "localhost"});
   EXPECT_NE(out.find("\"parseServerAddress\":{\"ok\":true,\"hostName\":true,\"address\":\"127.0.0.1\",\"port\":27016"),
             std::string::npos)
       << out;

@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <thread>
 
 #include "support/FakeGameServer.h"
+#include "support/RunTool.h"
 
 namespace {
 
-std::string RunProbe(const std::string& args) {
-  const std::string command = std::string(ORV_BINARY_DIR) + "/orv-probe query " + args + " 2>/dev/null";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
+// What `orv-probe query ARGS...` prints on stdout.
+std::string RunProbe(std::vector<std::string> args) {
+  args.insert(args.begin(), "query");
+  return RunTool(BuildProgram("orv-probe"), args).out;
 }
 
 // Runs a fake game server on its own loop thread while the probe runs.
@@ -64,7 +58,7 @@ TEST(QueryProbeTest, ReportsTheFieldsOfSingleAndSplitAnswers) {
     std::string out;
     {
       ServerThread t(server, loop);
-      out = RunProbe("--timeout 2000 127.0.0.1:" + std::to_string(server.Port()));
+      out = RunProbe({"--timeout", "2000", "127.0.0.1:" + std::to_string(server.Port())});
     }
     ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     const std::string port = std::to_string(server.Port());
@@ -92,7 +86,7 @@ TEST(QueryProbeTest, SilentServersTimeOutAndBadAddressesAreReported) {
   DatagramSocket silent;  // takes the requests and never answers
   ASSERT_TRUE(silent.Open(0, PackIPv4(127, 0, 0, 1)));
   const std::string out =
-      RunProbe("--timeout 150 --list-only 127.0.0.1:" + std::to_string(silent.LocalPort()) + " example");
+      RunProbe({"--timeout", "150", "--list-only", "127.0.0.1:" + std::to_string(silent.LocalPort()), "example"});
   EXPECT_TRUE(Has(out, "\"address\":\"example\",\"error\"")) << out;
   EXPECT_TRUE(Has(out, "\"status\":1,\"ping\":4294967295")) << out;
 }

@@ -18,10 +18,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/EventLoop.h"
 #include "support/FakeGameServer.h"
+#include "support/RunTool.h"
 #include "support/FakeMaster.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,65 +30,10 @@ struct ProbeRun {
   std::string errors;              // stderr
 };
 
-// Starts orv-probe with `args` (no shell) and keeps `loop` running, so the
-// fakes of this process answer, until the probe has exited.
+// orv-probe with `args`, while `loop` keeps this process's fakes answering.
 ProbeRun RunProbe(PollEventLoop& loop, const std::vector<std::string>& args, int maxMs = 20000) {
-  ProbeRun run;
-  int out[2], err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  const std::string program = std::string(ORV_BINARY_DIR) + "/orv-probe";
-  std::vector<std::string> words{program};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ::close(err[1]);
-  if (rc != 0) {
-    ::close(out[0]);
-    ::close(err[0]);
-    return run;
-  }
-  std::string stdoutText;
-  int open = 2;
-  auto drain = [&](int fd, std::string& into) {
-    char buf[4096];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n > 0) {
-      into.append(buf, static_cast<size_t>(n));
-    } else {
-      loop.Unwatch(fd);
-      --open;
-    }
-  };
-  loop.Watch(out[0], [&] { drain(out[0], stdoutText); });
-  loop.Watch(err[0], [&] { drain(err[0], run.errors); });
-  const bool finished = loop.RunUntil([&] { return open == 0; }, maxMs);
-  if (!finished) {
-    ::kill(pid, SIGKILL);
-    loop.Unwatch(out[0]);
-    loop.Unwatch(err[0]);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::close(out[0]);
-  ::close(err[0]);
-  run.exitCode = finished && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  size_t pos = 0;
-  while (pos < stdoutText.size()) {
-    size_t nl = stdoutText.find('\n', pos);
-    if (nl == std::string::npos) nl = stdoutText.size();
-    run.lines.push_back(stdoutText.substr(pos, nl - pos));
-    pos = nl + 1;
-  }
-  return run;
+  ToolRun t = RunTool(BuildProgram("orv-probe"), args, &loop, {}, maxMs);
+  return ProbeRun{t.exitCode, t.Lines(), t.err};
 }
 
 // The raw JSON value of `key` in a flat object line ("" when absent).
