@@ -184,9 +184,11 @@ TEST(MasterProbe, FetchesEveryBatchAndSendsTheFilters) {
   EXPECT_EQ(master.Requests()[3], std::string("1\3\0\0\0", 5) + filter + std::string(1, '\0'));
 }
 
-TEST(MasterProbe, NoFilterAsksForEverythingAndSilenceFailsInTime) {
+TEST(MasterProbe, NoFilterSilenceAndAMasterThatStopsPartWay) {
   PollEventLoop loop;
   FakeMaster master(loop, {{PackIPv4(127, 0, 0, 9), 27015}}, 10);
+  std::vector<Endpoint> partList;
+  for (uint8_t i = 1; i <= 10; ++i) partList.push_back(Endpoint{PackIPv4(127, 0, 2, i), 27015});
   ProbeRun all = RunProbe(loop, {"master", "127.0.0.1:" + std::to_string(master.Port())});
   ASSERT_EQ(all.exitCode, 0) << all.errors;
   ASSERT_EQ(master.Requests().size(), 1u);
@@ -198,6 +200,15 @@ TEST(MasterProbe, NoFilterAsksForEverythingAndSilenceFailsInTime) {
   ASSERT_EQ(silent.lines.size(), 1u);
   EXPECT_EQ(Field(silent.lines[0], "error"), "\"the master server did not answer\"");
   EXPECT_EQ(master.Requests().size(), 1u + 6u) << "the first request and five resends";
+
+  // A master that stops after its first batch: what arrived is kept.
+  FakeMaster partial(loop, partList, 4);
+  partial.SetMode(FakeMaster::Mode::StopAfterFirstBatch);
+  ProbeRun cut = RunProbe(loop, {"master", "127.0.0.1:" + std::to_string(partial.Port())});
+  ASSERT_EQ(cut.exitCode, 0) << cut.errors;
+  ASSERT_EQ(cut.lines.size(), 5u);
+  EXPECT_EQ(Field(cut.lines.back(), "received"), "4");
+  EXPECT_EQ(Field(cut.lines.back(), "complete"), "false");
 
   ProbeRun bad = RunProbe(loop, {"master", "127.0.0.1", "--filter", "gamedir=a\\b"});
   EXPECT_EQ(bad.exitCode, 2);
