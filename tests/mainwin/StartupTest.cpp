@@ -92,7 +92,9 @@ TEST(StartupDecision, SecondCopyRulesTable) {
       ASSERT_EQ(w.handed.size(), 1u);
       EXPECT_EQ(w.handed[0], std::make_pair(50, c.handed));
     }
-    if (c.otherRuns && c.onlyOne && c.args.empty()) EXPECT_EQ(w.ini["dont_view_again"], 5) << "bit 0 set, others kept";
+    if (c.otherRuns && c.onlyOne && c.args.empty()) {
+      EXPECT_EQ(w.ini["dont_view_again"], 5) << "bit 0 set, others kept";
+    }
   }
   g_pendingCommand.clear();
 }
