@@ -18,7 +18,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "controls/SortListCtrl.h"
 #include "core/Address.h"
@@ -85,6 +87,18 @@ QString MenuText(const char* text) {
 
 }  // namespace
 
+// A link's host name is looked up on a worker; the tick adds the server
+// when the answer is there, so the window never waits for the network.
+struct CMainDlg::LinkLookup {
+  std::string text, password;
+  std::string normalized;
+  uint32_t ip = 0;
+  int port = 0;
+  bool ok = false;
+  std::atomic<bool> done{false};
+  std::thread worker;
+};
+
 CMainDlg::CMainDlg(QWidget* parent) : CMainDlg(Options{}, parent) {}
 
 CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_options(options) {
@@ -131,6 +145,7 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
 }
 
 CMainDlg::~CMainDlg() {
+  if (m_linkLookup && m_linkLookup->worker.joinable()) m_linkLookup->worker.join();
   Shutdown();
   m_ownTables.reset();
 }
@@ -493,17 +508,46 @@ bool CMainDlg::OpenServerLink(const std::string& address, const std::string& pas
   uint32_t ip = 0;
   int port = 0;
   bool isHost = false;
-  // Links come from outside: only numeric addresses are taken here, so no
-  // name look-up ever blocks the window.
-  if (!ParseServerAddress(address, &normalized, &ip, &port, &isHost, 27015, true, nullptr)) return false;
+  if (ParseServerAddress(address, &normalized, &ip, &port, &isHost, 27015, true, nullptr)) {
+    AddLinkedServer(normalized, ip, port, password, std::string());
+    return true;
+  }
+  if (!isHost) return false;
+  if (m_linkLookup) return true;  // one at a time; a later link waits in line
+  m_linkLookup = std::make_unique<LinkLookup>();
+  LinkLookup* lookup = m_linkLookup.get();
+  lookup->text = address;
+  lookup->password = password;
+  Resolver* resolver = m_resolver;
+  lookup->worker = std::thread([lookup, resolver] {
+    bool host = false;
+    lookup->ok = ParseServerAddress(lookup->text, &lookup->normalized, &lookup->ip, &lookup->port, &host, 27015, true,
+                                    resolver);
+    lookup->done.store(true, std::memory_order_release);
+  });
+  return true;
+}
+
+void CMainDlg::FinishLinkLookup() {
+  if (!m_linkLookup || !m_linkLookup->done.load(std::memory_order_acquire)) return;
+  std::unique_ptr<LinkLookup> lookup = std::move(m_linkLookup);
+  lookup->worker.join();
+  if (!lookup->ok) {
+    m_prompt->Message(kInvalidLinkMessage, "Error", PromptIcon::Error);
+    return;
+  }
+  AddLinkedServer(lookup->normalized, lookup->ip, lookup->port, lookup->password, lookup->text);
+}
+
+void CMainDlg::AddLinkedServer(const std::string& address, uint32_t ip, int port, const std::string& password,
+                               const std::string& hostText) {
   m_manager->SetSelectionMark(-1);
   m_manager->ResetSelectedSocket(true);
-  int row = -1;
-  ServerRecord* r = m_manager->AddServer(normalized, port, ip, true, &row);
-  if (!r) return false;
+  ServerRecord* r = m_manager->AddServer(address, port, ip, true);
+  if (!r) return;
   if (!password.empty()) r->joinPassword = password;
+  if (!hostText.empty()) r->dynamicHost = hostText;
   SelectRecordRow(r);
-  return true;
 }
 
 void CMainDlg::SelectRecordRow(ServerRecord* record) {
@@ -517,6 +561,7 @@ void CMainDlg::SelectRecordRow(ServerRecord* record) {
 }
 
 void CMainDlg::ApplyDynamicAddresses() {
+  FinishLinkLookup();
   ManagerRowView rows(*m_manager);
   m_dynamic->ApplyResults(*g_serverTable, &rows, [this] { m_manager->ResetSelectedSocket(true); });
 }

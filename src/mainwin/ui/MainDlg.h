@@ -103,6 +103,10 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void SelectionChanged();
   void FillRecentMenu();
   void SelectRecordRow(ServerRecord* record);
+  struct LinkLookup;
+  void FinishLinkLookup();
+  void AddLinkedServer(const std::string& address, uint32_t ip, int port, const std::string& password,
+                       const std::string& hostText);
   void ApplyFilterCommand();
 
   Options m_options;
@@ -124,6 +128,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::unique_ptr<CMainTick> m_tick;
   std::unique_ptr<MasterHostResolver> m_masterResolver;
   std::unique_ptr<DynamicAddressResolver> m_dynamic;
+  std::unique_ptr<LinkLookup> m_linkLookup;
 
   QTimer m_timer;
   std::map<int, QAction*> m_actions;

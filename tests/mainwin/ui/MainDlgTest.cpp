@@ -12,6 +12,7 @@
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
 #include "mainwin/MainMenuTable.h"
+#include "mainwin/PendingCommand.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/ui/QtEventLoop.h"
 #include "support/FakeGameServer.h"
@@ -140,5 +141,26 @@ TEST(MainDlg, ResolvedDynamicAddressesMoveTheirServersInTheTick) {
   EXPECT_EQ(g_serverTable->Find(PackIPv4(127, 0, 0, 1), 27015), nullptr);
   ASSERT_EQ(dlg.Manager()->ShownRows(), 1);
   EXPECT_EQ(dlg.Manager()->Rows()[0]->addressText, "127.0.0.2") << "the row stays, with the new address";
+  EXPECT_TRUE(dlg.close());
+}
+
+TEST(MainDlg, LinksWithHostNamesAreLookedUpAwayFromTheWindow) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver{{"game.example", "127.0.0.3"}};
+  CMainDlg dlg(TestOptions(prompt, resolver));
+  // The first start asks: About, joining the tracker (yes), game detection.
+  ASSERT_TRUE(WaitFor([&] { return prompt.shown.size() >= 3; }, 2000));
+  const size_t asked = prompt.shown.size();
+  g_pendingCommand = "pw@game.example:27016";
+  ASSERT_TRUE(WaitFor([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 3), 27016) != nullptr; }, 3000));
+  const ServerRecord* r = g_serverTable->Find(PackIPv4(127, 0, 0, 3), 27016);
+  EXPECT_EQ(r->joinPassword, "pw");
+  EXPECT_EQ(r->dynamicHost, "game.example:27016");
+  EXPECT_EQ(dlg.Manager()->SelectedRecord(), r);
+
+  g_pendingCommand = "nowhere.example";
+  ASSERT_TRUE(WaitFor([&] { return prompt.shown.size() > asked; }, 3000));
+  EXPECT_EQ(prompt.shown.back().text, "Got invalid IP address / host name by URL parameter!");
   EXPECT_TRUE(dlg.close());
 }
