@@ -2,10 +2,6 @@
 // the default depth on middlegame moves, how fast a search stops; and, in
 // the same run, stockfish's own perft speed on the same positions.
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +13,7 @@
 #include "chess/Fen.h"
 #include "chess/MoveGen.h"
 #include "chess/Search.h"
+#include "support/StockfishPipe.h"
 
 namespace {
 
@@ -91,76 +88,10 @@ void BM_StopLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_StopLatency)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
-// Stockfish over pipes: "go perft N" on the same positions.
-class Stockfish {
- public:
-  Stockfish() {
-    if (access("/usr/games/stockfish", X_OK) != 0) return;
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      execl("/usr/games/stockfish", "stockfish", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = in[1];
-    from_ = out[0];
-    signal(SIGPIPE, SIG_IGN);
-    Send("uci");
-    ok_ = ReadUntil("uciok");
-  }
-  ~Stockfish() {
-    if (pid_ <= 0) return;
-    Send("quit");
-    close(to_);
-    close(from_);
-    int status;
-    waitpid(pid_, &status, 0);
-  }
-  bool ok() const { return ok_; }
-  void Send(const std::string& line) {
-    const std::string l = line + "\n";
-    if (write(to_, l.data(), l.size()) < 0) ok_ = false;
-  }
-  // Returns the last line read (the one starting with prefix), "" on timeout.
-  bool ReadUntil(const std::string& prefix, std::string* last = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-      size_t nl;
-      while ((nl = buf_.find('\n')) != std::string::npos) {
-        std::string line = buf_.substr(0, nl);
-        buf_.erase(0, nl + 1);
-        if (line.rfind(prefix, 0) == 0) {
-          if (last) *last = line;
-          return true;
-        }
-      }
-      const long left = long(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
-      pollfd pfd{from_, POLLIN, 0};
-      if (left <= 0 || poll(&pfd, 1, int(left)) <= 0) return false;
-      char chunk[4096];
-      const ssize_t n = read(from_, chunk, sizeof chunk);
-      if (n <= 0) return false;
-      buf_.append(chunk, size_t(n));
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  int to_ = -1, from_ = -1;
-  bool ok_ = false;
-  std::string buf_;
-};
-
 void BM_StockfishPerft(benchmark::State& state, const char* fen, int depth) {
-  Stockfish sf;
-  if (!sf.ok()) {
+  // Stockfish over pipes: "go perft N" on the same positions.
+  StockfishPipe sf;
+  if (!sf.Start()) {
     state.SkipWithError("stockfish not available");
     return;
   }
@@ -170,11 +101,12 @@ void BM_StockfishPerft(benchmark::State& state, const char* fen, int depth) {
   uint64_t nodes = 0;
   for (auto _ : state) {
     sf.Send("go perft " + std::to_string(depth));
-    std::string line;
-    if (!sf.ReadUntil("Nodes searched", &line)) {
+    auto lines = sf.ReadUntil("Nodes searched", 60);
+    if (!lines) {
       state.SkipWithError("no answer from stockfish");
       return;
     }
+    const std::string& line = lines->back();
     nodes += std::stoull(line.substr(line.find(':') + 1));
   }
   state.counters["nodes_per_s"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);

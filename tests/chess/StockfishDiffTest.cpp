@@ -2,10 +2,6 @@
 // positions from seeded random games: the same legal moves, the same check,
 // mate and stalemate.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,10 +16,10 @@
 #include "chess/ChessBoard.h"
 #include "chess/Fen.h"
 #include "chess/MoveGen.h"
+#include "support/StockfishPipe.h"
 
 namespace {
 
-constexpr const char* kStockfish = "/usr/games/stockfish";
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
 constexpr int kGames = 10;
 #else
@@ -32,70 +28,8 @@ constexpr int kGames = 4;
 constexpr int kMaxPlies = 160;
 
 // Talks UCI to a stockfish child over pipes; every read has a deadline.
-class Stockfish {
+class Stockfish : public StockfishPipe {
  public:
-  bool Start() {
-    if (access(kStockfish, X_OK) != 0) return false;
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return false;
-    pid_ = fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      execl(kStockfish, kStockfish, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = in[1];
-    from_ = out[0];
-    signal(SIGPIPE, SIG_IGN);
-    Send("uci");
-    return ReadUntil("uciok").has_value();
-  }
-  ~Stockfish() {
-    if (pid_ > 0) {
-      Send("quit");
-      close(to_);
-      close(from_);
-      int status;
-      for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(10000);
-      if (waitpid(pid_, &status, WNOHANG) == 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-      }
-    }
-  }
-  void Send(const std::string& line) {
-    std::string l = line + "\n";
-    if (write(to_, l.data(), l.size()) < 0) return;
-  }
-  // Lines up to and including the first that starts with `prefix`.
-  std::optional<std::vector<std::string>> ReadUntil(const std::string& prefix) {
-    std::vector<std::string> lines;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-      size_t nl;
-      while ((nl = buffer_.find('\n')) != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        lines.push_back(line);
-        if (line.rfind(prefix, 0) == 0) return lines;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return std::nullopt;
-      pollfd p{from_, POLLIN, 0};
-      if (poll(&p, 1, int(left.count())) <= 0) return std::nullopt;
-      char chunk[4096];
-      ssize_t n = read(from_, chunk, sizeof chunk);
-      if (n <= 0) return std::nullopt;
-      buffer_.append(chunk, size_t(n));
-    }
-  }
-
   struct Answer {
     std::set<std::string> moves;
     bool check = false;
@@ -116,11 +50,6 @@ class Stockfish {
     }
     return a;
   }
-
- private:
-  pid_t pid_ = -1;
-  int to_ = -1, from_ = -1;
-  std::string buffer_;
 };
 
 std::set<std::string> EngineMoves(const std::string& fen, bool& check) {
