@@ -355,6 +355,20 @@ bool CQuerySocket::HandlePlayers(std::string_view d, uint64_t generation) {
   return true;
 }
 
+namespace {
+// A plug-in's player as a row of the player list.
+PlayerListTexts IdentityTexts(const IdentityRow& p) {
+  PlayerListTexts row;
+  row.name = p.name;
+  row.frags = p.frags;
+  row.ping = p.ping;
+  row.wonId = p.wonId;
+  row.userId = p.userId;
+  row.team = p.team;
+  return row;
+}
+}  // namespace
+
 bool CQuerySocket::HandleFriendsText(std::string_view d, uint64_t generation) {
   if (!(m_pending & QueryPending::kFriends)) return true;
   std::string_view text;
@@ -363,14 +377,7 @@ bool CQuerySocket::HandleFriendsText(std::string_view d, uint64_t generation) {
       m_pending &= ~QueryPending::kFriends;
       for (const IdentityRow& p : ParseFriendsText(text)) {
         if (!BeginPlayers(generation)) return false;
-        PlayerListTexts row;
-        row.name = p.name;
-        row.frags = p.frags;
-        row.ping = p.ping;
-        row.wonId = p.wonId;
-        row.userId = p.userId;
-        row.team = p.team;
-        m_owner.UpdatePlayerList(3, row);
+        m_owner.UpdatePlayerList(3, IdentityTexts(p));
         if (!Current(generation)) return false;
       }
       return true;
@@ -391,13 +398,7 @@ std::optional<bool> CQuerySocket::HandlePellux(std::string_view d, uint64_t gene
   m_pending &= ~QueryPending::kPellux;
   for (const IdentityRow& p : *rows) {
     if (!BeginPlayers(generation)) return false;
-    PlayerListTexts row;
-    row.name = p.name;
-    row.frags = p.frags;
-    row.ping = p.ping;
-    row.wonId = p.wonId;
-    row.userId = p.userId;
-    row.team = p.team;
+    PlayerListTexts row = IdentityTexts(p);
     row.valueA = p.extraA;
     row.valueB = p.extraB;
     m_owner.UpdatePlayerList(3, row);
