@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,6 +65,30 @@ class ManagerRowView final : public ServerRowView {
  private:
   CServerManager& m_manager;
 };
+
+// The server list's status images: answered, timed out, new, being asked,
+// (unused), a buddy plays there, then the same again for sticky rows, which
+// carry a small bar on the left.
+std::vector<QIcon> ServerListIcons() {
+  const QColor colours[8] = {QColor(0x2E, 0xA0, 0x43), QColor(0xC8, 0x32, 0x32), QColor(0xA0, 0xA0, 0xA0),
+                             QColor(0xE6, 0xB4, 0x1E), QColor(0xA0, 0xA0, 0xA0), QColor(0x32, 0x6E, 0xDC),
+                             QColor(0xA0, 0xA0, 0xA0), QColor(0xA0, 0xA0, 0xA0)};
+  std::vector<QIcon> icons;
+  for (int sticky = 0; sticky < 2; ++sticky) {
+    for (const QColor& c : colours) {
+      QPixmap pm(16, 16);
+      pm.fill(Qt::transparent);
+      QPainter p(&pm);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(c.darker(140));
+      p.setBrush(c);
+      p.drawEllipse(QRectF(4.5, 4.5, 8, 8));
+      if (sticky) p.fillRect(QRect(0, 2, 2, 12), QColor(0x40, 0x40, 0x40));
+      icons.emplace_back(pm);
+    }
+  }
+  return icons;
+}
 
 const char* PlayerCellText(void*, CSortListCtrl*, int, int column, void* data) {
   const auto* p = static_cast<const PlayerListTexts*>(data);
@@ -250,6 +276,7 @@ void CMainDlg::InitDialog() {
   m_serverListLogic = std::make_unique<CServerListView>(*m_settings, g_ipCountryTree, nullptr);
   m_serverList = new CServerListWidget(*m_serverListLogic, this);
   m_serverList->SetSingleSelection(true);
+  m_serverList->SetImageList(ServerListIcons());
   m_serverList->SetRowMenuCallback(
       [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) {
         static_cast<CMainDlg*>(ctx)->ShowServerMenu(row, QPoint(x, y));
