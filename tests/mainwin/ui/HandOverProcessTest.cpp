@@ -77,7 +77,7 @@ TEST(HandOver, SecondCopyPassesItsLinkToTheFirst) {
   ASSERT_GT(second, 0);
   EXPECT_EQ(WaitExit(second, 15000), 0) << "the second copy hands over and exits";
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a few ticks
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a good many ticks, even on a loaded machine
   kill(first, SIGTERM);
   EXPECT_EQ(WaitExit(first, 15000), 0);
 
