@@ -16,28 +16,13 @@
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/Prompt.h"
+#include "support/ScriptedPrompt.h"
 #include "support/FakeMaster.h"
 #include "support/TempDir.h"
 
 namespace {
 
-class QuietPrompt final : public Prompt {
- public:
-  PromptAnswer Ask(const std::string&, const std::string&, PromptButtons, PromptIcon) override {
-    ++shown;
-    return PromptAnswer::No;
-  }
-  std::optional<std::string> AskValue(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void Notice(const std::string&, const std::string&) override {}
-  int shown = 0;
-};
 
-struct NoProgress final : PingProgressRunner {
-  void RunModal(PingProgress&) override {}
-  void End() override {}
-};
 
 // Heap bytes in use (resident size would miss memory reused from an earlier run).
 long HeapBytes() {
@@ -61,9 +46,9 @@ void BM_MasterFetch(benchmark::State& state) {
   ScopedSettingsFolder folder(dir.Path());
   PollEventLoop loop;
   FakeMaster master(loop, LoopbackServers(count));
-  QuietPrompt prompt;
+  ScriptedPrompt prompt;  // counts the messages a failed fetch shows
   ServerManagerView view;
-  NoProgress progress;
+  NoPingProgress progress;
   CServerTable table;
   CSettingsRecord settings;
   settings.m_MasterManual = 1;
@@ -84,7 +69,7 @@ void BM_MasterFetch(benchmark::State& state) {
     const int tick = loop.AddTimer(100, [&] { manager->CheckMasterTimeouts(); });
     const bool ended = loop.RunUntil([&] { return manager->GetState() == Ready; }, 30000);
     loop.RemoveTimer(tick);
-    if (!ended || table.Count() != count || prompt.shown) {
+    if (!ended || table.Count() != count || !prompt.shown.empty()) {
       state.SkipWithError("the fetch did not bring the whole list");
       break;
     }

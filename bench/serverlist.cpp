@@ -26,19 +26,6 @@ namespace {
 
 constexpr int kRecords = 30000;
 
-struct QuietPrompt : Prompt {
-  PromptAnswer Ask(const std::string&, const std::string&, PromptButtons, PromptIcon) override {
-    return PromptAnswer::Ok;
-  }
-  std::optional<std::string> AskValue(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void Notice(const std::string&, const std::string&) override {}
-};
-struct NoProgress : PingProgressRunner {
-  void RunModal(PingProgress&) override {}
-  void End() override {}
-};
 
 const char* const kMaps[] = {"de_dust2", "de_aztec", "cs_italy", "de_inferno", "cs_office", "de_nuke"};
 
@@ -79,7 +66,7 @@ struct World {
   FakeClock clock;
   QuietPrompt prompt;
   ServerManagerView view;
-  NoProgress progress;
+  NoPingProgress progress;
   CServerTable table;
   std::unique_ptr<CSettingsRecord> settings;
   std::unique_ptr<CFilterTree> tree;

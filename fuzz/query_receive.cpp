@@ -14,15 +14,6 @@
 #include "platform/Prompt.h"
 
 namespace {
-struct QuietPrompt : Prompt {
-  PromptAnswer Ask(const std::string&, const std::string&, PromptButtons, PromptIcon) override {
-    return PromptAnswer::Ok;
-  }
-  std::optional<std::string> AskValue(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void Notice(const std::string&, const std::string&) override {}
-};
 struct Owner : QuerySocketOwner {
   void OnQueryFinished(ServerRecord&, int, bool) override {}
 };

@@ -40,3 +40,11 @@ class PingProgressRunner {
   // Closes a running dialog (the pass ended).
   virtual void End() = 0;
 };
+
+// For tools and tests that run passes without a dialog: the tick drives the
+// pass from outside and nothing is shown.
+class NoPingProgress final : public PingProgressRunner {
+ public:
+  void RunModal(PingProgress&) override {}
+  void End() override {}
+};

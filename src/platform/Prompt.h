@@ -26,4 +26,26 @@ class Prompt {
   bool YesNo(const std::string& text, const std::string& caption) {
     return Ask(text, caption, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
   }
+
+  // The answer that changes nothing: OK for a plain message, otherwise No or Cancel.
+  static PromptAnswer CautiousAnswer(PromptButtons buttons) {
+    switch (buttons) {
+      case PromptButtons::Ok: return PromptAnswer::Ok;
+      case PromptButtons::YesNo: return PromptAnswer::No;
+      default: return PromptAnswer::Cancel;
+    }
+  }
+};
+
+// For tools and benchmarks that run the core without anyone to ask: shows
+// nothing and gives every question the cautious answer.
+class QuietPrompt final : public Prompt {
+ public:
+  PromptAnswer Ask(const std::string&, const std::string&, PromptButtons buttons, PromptIcon) override {
+    return CautiousAnswer(buttons);
+  }
+  std::optional<std::string> AskValue(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  void Notice(const std::string&, const std::string&) override {}
 };

@@ -488,10 +488,6 @@ TEST(ServerListOrder, MixedNamedAndUnnamedSortsSafely) {
 
 // --- the rebuild through the server manager --------------------------------------
 
-struct NullProgress : PingProgressRunner {
-  void RunModal(PingProgress&) override {}
-  void End() override {}
-};
 
 struct ViewSpy : ServerManagerView {
   int resets = 0;
@@ -503,7 +499,7 @@ TEST_F(ListFixture, ApplyFiltersRebuildsSortedRowsAndSetsTheRepaintFlag) {
   FakeClock clock;
   ScriptedPrompt prompt;
   ViewSpy spy;
-  NullProgress progress;
+  NoPingProgress progress;
   CServerTable table;
   CServerManager manager({loop, clock, prompt, spy, progress, table, PackIPv4(127, 0, 0, 1), {}}, settings);
   view.Attach(manager);

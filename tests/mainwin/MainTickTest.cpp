@@ -31,10 +31,6 @@ struct Host : MainTickHost {
   }
 };
 
-struct NoProgress : PingProgressRunner {
-  void RunModal(PingProgress&) override {}
-  void End() override {}
-};
 
 struct Fixture {
   TempDir dir;
@@ -42,7 +38,7 @@ struct Fixture {
   FakeClock clock;
   ScriptedPrompt prompt;
   ServerManagerView view;
-  NoProgress progress;
+  NoPingProgress progress;
   CServerTable table;
   std::unique_ptr<CSettingsRecord> settings;
   std::unique_ptr<CServerManager> manager;

@@ -93,10 +93,7 @@ int Run(const ProbeArgs& input) {
   // never over the user's list.
   settings.m_LastFiles[0] = home.Path() + "/probe-list.cfg";
 
-  struct NoProgress final : PingProgressRunner {
-    void RunModal(PingProgress&) override {}
-    void End() override {}
-  } noProgress;
+  NoPingProgress noProgress;
   PollEventLoop loop;
   StderrPrompt prompt;
   ServerManagerView view;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ServerProbeSupport.h"
 #include "common/Probe.h"
 #include "core/Address.h"
 #include "core/QueryMessageLimiter.h"
@@ -18,20 +19,6 @@
 namespace {
 
 constexpr int kListSockets = 60;
-
-class StderrPrompt final : public Prompt {
- public:
-  PromptAnswer Ask(const std::string& text, const std::string&, PromptButtons, PromptIcon) override {
-    std::fprintf(stderr, "orv-probe: %s\n", text.c_str());
-    return PromptAnswer::Ok;
-  }
-  std::optional<std::string> AskValue(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void Notice(const std::string& text, const std::string&) override {
-    std::fprintf(stderr, "orv-probe: %s\n", text.c_str());
-  }
-};
 
 class ProbeOwner final : public QuerySocketOwner {
  public:

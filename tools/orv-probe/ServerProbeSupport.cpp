@@ -10,13 +10,7 @@ PromptAnswer StderrPrompt::Ask(const std::string& text, const std::string& capti
                                PromptIcon) {
   shown.push_back(text);
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  switch (buttons) {
-    case PromptButtons::Ok: return PromptAnswer::Ok;
-    case PromptButtons::OkCancel: return PromptAnswer::Cancel;
-    case PromptButtons::YesNo: return PromptAnswer::No;
-    case PromptButtons::YesNoCancel: return PromptAnswer::Cancel;
-  }
-  return PromptAnswer::Cancel;
+  return CautiousAnswer(buttons);
 }
 
 void StderrPrompt::Notice(const std::string& text, const std::string& caption) {
