@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "core/Address.h"
 #include "core/ServerTable.h"
 
 namespace ServerListFile {
@@ -194,10 +195,7 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
     ++res.recordsRead;
     if (IsBlocked(ip, static_cast<int32_t>(port))) continue;
 
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(&ip);
-    const std::string text = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
-                             std::to_string(b[3]);
-    ServerRecord* r = table.FindOrAdd(text, static_cast<int32_t>(port), ip);
+    ServerRecord* r = table.FindOrAdd(FormatPackedAddress(ip), static_cast<int32_t>(port), ip);
     if (!r) return fail("Invalid file(insert server)");
     if (maxField & 0x8000) {
       r->slotOverride = static_cast<int8_t>(maxField & 0xFF);

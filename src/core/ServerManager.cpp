@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Address.h"
 #include "core/QueryMessageLimiter.h"
 #include "core/ServerTable.h"
 #include "core/ShowLastError.h"
@@ -376,9 +377,7 @@ void CServerManager::ParseMasterReply(const uint8_t* p, size_t n) {
     uint32_t ip;
     std::memcpy(&ip, p + i, 4);
     const int32_t port = (p[i + 4] << 8) | p[i + 5];
-    const std::string text = std::to_string(p[i]) + "." + std::to_string(p[i + 1]) + "." +
-                             std::to_string(p[i + 2]) + "." + std::to_string(p[i + 3]);
-    ServerRecord* r = m_table.FindOrAdd(text, port, ip);
+    ServerRecord* r = m_table.FindOrAdd(FormatPackedAddress(ip), port, ip);
     if (!r) continue;
     r->queryKind = 1;
     r->countryIndex = country >= 0 ? static_cast<uint16_t>(2 * country) : kCountryNone;
@@ -484,13 +483,8 @@ void CServerManager::OnRecordLeaving(ServerRecord& record) {
     }
     s->Forget(&record);
   }
-  for (int row = ShownRows() - 1; row >= 0; --row) {
-    if (m_rows[row] != &record) continue;
-    m_rows.erase(m_rows.begin() + row);
-    if (m_selectionMark == row) m_selectionMark = -1;
-    else if (m_selectionMark > row) --m_selectionMark;
-    m_view.RowRemoved(row);
-  }
+  for (int row = ShownRows() - 1; row >= 0; --row)
+    if (m_rows[row] == &record) RemoveRowOnly(row);
 }
 
 void CServerManager::ClearServerList(bool keepFavorites) {

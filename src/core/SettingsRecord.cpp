@@ -1,5 +1,7 @@
 #include "core/SettingsRecord.h"
 
+#include "core/Address.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,14 +27,6 @@ constexpr const char* kTriggerResponse =
     "I'm playing <BOLD>%GAME<BOLD> on <BOLD>%NAME<BOLD> (%IPPORT) for %TRIGGER_TIME%PPASSWORD.\\n"
     "Players: <BOLD>%PLAYERS<BOLD>, map: <BOLD>%MAP<BOLD>\\n"
     "Join us in <BOLD>#ORV<BOLD>!";
-
-std::string Dotted(uint32_t networkOrder) {
-  unsigned char b[4];
-  std::memcpy(b, &networkOrder, 4);
-  char text[20];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
-  return text;
-}
 
 void LoadKey(IniStore& ini, CSettingsRecord& r, const SettingKey& k) {
   using namespace settings;
@@ -89,7 +83,7 @@ CSettingsRecord::CSettingsRecord(Resolver* resolver) : m_resolver(resolver) {
   SystemResolver system;
   Resolver& r = m_resolver ? *m_resolver : system;
   std::optional<uint32_t> local = r.LocalAddress();
-  m_rcon_LogIP = Dotted(local ? *local : 0u);
+  m_rcon_LogIP = FormatPackedAddress(local ? *local : 0u);
   ReadInstallFolder();
 }
 
