@@ -383,7 +383,6 @@ void CServerManager::ParseMasterReply(const uint8_t* p, size_t n) {
     r->countryIndex = country >= 0 ? static_cast<uint16_t>(2 * country) : kCountryNone;
     ++m_received;
     m_repaint = true;
-    m_countChanged = true;
   }
   if (m_state != Ready) return;
   // The fetch has ended: show every server, unfiltered, then ping them all.
@@ -402,11 +401,9 @@ ServerRecord* CServerManager::SelectedRecord() const {
 
 ServerRecord* CServerManager::AddServer(const std::string& addressText, int32_t port, uint32_t ip, bool insertRow,
                                         int* rowOut) {
-  const int before = m_table.Count();
   ServerRecord* r = m_table.FindOrAdd(addressText, port, ip);
   if (rowOut) *rowOut = -1;
   if (!r) return nullptr;
-  if (m_table.Count() != before) m_countChanged = true;
   if (insertRow) {
     int row = FindRecordRow(r);
     if (row < 0) row = InsertServerRow(r, -1);
@@ -469,7 +466,6 @@ void CServerManager::RemoveServer(ServerRecord* record) {
   m_previousPlayers = -1;
   ResetSelectedSocket(true);
   m_table.Remove(record, true);  // OnRecordLeaving detaches it everywhere
-  m_countChanged = true;
 }
 
 void CServerManager::OnRecordLeaving(ServerRecord& record) {
@@ -505,7 +501,6 @@ void CServerManager::ClearServerList(bool keepFavorites) {
     m_view.RowsReset();
     SortList();
   }
-  m_countChanged = true;
 }
 
 void CServerManager::ToggleFavorite(int row) {

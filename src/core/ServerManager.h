@@ -131,8 +131,6 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
     m_repaint = false;
     return r;
   }
-  bool ServerCountChanged() const { return m_countChanged; }
-  void ClearServerCountChanged() { m_countChanged = false; }
 
   // --- filters and order of the shown list (filled in by the list view)
   std::function<bool(const ServerRecord&)> filter;
@@ -217,7 +215,6 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   std::vector<ServerRecord*> m_rows;
   int m_selectionMark = -1;
   bool m_repaint = false;
-  bool m_countChanged = false;
 
   // The current pass.
   std::optional<std::string> m_searchText;

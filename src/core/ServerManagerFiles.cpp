@@ -78,7 +78,6 @@ bool CServerManager::LoadServerList(const std::string& path) {
   }
   auto res = ServerListFile::Decode(bytes, m_table);
   for (ServerRecord* r : res.rows) InsertServerRow(r, -1);
-  if (res.recordsRead) m_countChanged = true;
   if (res.status != ServerListFile::LoadResult::Status::Ok) {
     m_unreadFile = path;
     if (res.status == ServerListFile::LoadResult::Status::NewerVersion) {

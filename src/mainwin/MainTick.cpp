@@ -82,7 +82,7 @@ void CMainTick::Run() {
   Repaint();
   m_host.RepaintRconPlayers();
 
-  if (m_manager.ServerCountChanged()) m_manager.ClearServerCountChanged();
+  // The status bar's counts follow the list at once.
   m_manager.SetState(m_manager.GetState());
 }
 
