@@ -441,9 +441,17 @@ void CMainDlg::SetStatusText(int part, const std::string& text) {
   if (part >= 0 && part < 3 && m_status[part]) m_status[part]->setText(ToQString(text));
 }
 
-void CMainDlg::RowsReset() { m_serverList->RowsReset(); }
+// The remembered selection never outlives its row (a removed record's memory
+// may come back as a new record).
+void CMainDlg::RowsReset() {
+  m_serverList->RowsReset();
+  if (m_manager) m_lastSelected = m_manager->SelectedRecord();
+}
 void CMainDlg::RowInserted(int row) { m_serverList->RowInserted(row); }
-void CMainDlg::RowRemoved(int row) { m_serverList->RowRemoved(row); }
+void CMainDlg::RowRemoved(int row) {
+  m_serverList->RowRemoved(row);
+  if (m_manager) m_lastSelected = m_manager->SelectedRecord();
+}
 void CMainDlg::RowChanged(int row) { m_serverList->RowChanged(row); }
 void CMainDlg::ShowRow(int row) { m_serverList->ShowRow(row); }
 
