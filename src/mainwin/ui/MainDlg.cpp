@@ -418,7 +418,6 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CMainDlg::RequestQuit() {
-  m_quitRequested = true;
   while (QWidget* modal = QApplication::activeModalWidget()) {
     if (auto* dlg = qobject_cast<QDialog*>(modal)) {
       dlg->reject();

@@ -152,7 +152,6 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::vector<RulePair> m_rules;
   std::string m_ruleName, m_ruleValue, m_allRules;
 
-  bool m_quitRequested = false;
   bool m_shutdownDone = false;
   int m_modalDepth = 0;
 };
