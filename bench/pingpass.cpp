@@ -5,6 +5,7 @@
 // The reported time is orv's pass; counters give quakestat's time, the ratio
 // and the CPU per datagram. bench/pingpass_vs_quakestat.sh prints a table.
 #include <benchmark/benchmark.h>
+#include "BuildPaths.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,5 @@
 #include "platform/DataFolder.h"
+#include "BuildPaths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,5 @@
 #include "core/SettingsRecord.h"
+#include "BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,6 +2,7 @@
 // Helpers for tests that start real processes: copies of the test child,
 // bounded polling, and clean-up of whatever a failed test left running.
 #include <signal.h>
+#include "BuildPaths.h"
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 #include "support/RunTool.h"
+#include "BuildPaths.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>

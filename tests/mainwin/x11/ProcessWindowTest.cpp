@@ -1,6 +1,7 @@
 // Other programs' windows on a real X server (xvfb-run, no window manager):
 // the test client stands in for a game or messenger.
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 #include "mainwin/ProcessHelper.h"
 #include "support/ProcessTestUtil.h"
