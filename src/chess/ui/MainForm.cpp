@@ -583,6 +583,8 @@ void TForm1::UpdateMoveList() {
   std::vector<std::string> lines = m_board.GetMoveList();
   ListBox1->clear();
   for (const auto& line : lines) ListBox1->addItem(ToQString(line));
+  // The newest move stays in sight as the list grows.
+  if (ListBox1->count() > 0) ListBox1->scrollToItem(ListBox1->item(ListBox1->count() - 1));
 
   // Half-moves of the record; lines above that count stand for the white half
   // of a record that starts with black to move and lead to the record start.

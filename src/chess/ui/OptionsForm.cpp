@@ -47,7 +47,8 @@ TForm2::TForm2(TForm1* main, ChessDialogs* dialogs)
   auto* row = new QHBoxLayout(calc);
   row->addWidget(new QLabel("Search Depth:", calc));
   CSpinEdit1 = new QSpinBox(calc);
-  CSpinEdit1->setRange(0, 12);  // the board clamps to 1..10
+  // The board's own range, so the box never shows a depth the board does not use.
+  CSpinEdit1->setRange(TChessBoard::kMinSearchDepth, TChessBoard::kMaxSearchDepth);
   CSpinEdit1->setValue(3);
   row->addWidget(CSpinEdit1);
   outer->addWidget(calc);

@@ -2,12 +2,12 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "chess/ui/ChessApp.h"
 #include "chess/ui/MainForm.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  app.setApplicationName("Pawnix!");
-  app.setApplicationDisplayName("Pawnix!");
+  PrepareChessApplication(app);
   try {
     TForm1 form;  // creates the options window too
     form.show();

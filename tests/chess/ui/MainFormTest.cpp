@@ -311,6 +311,30 @@ TEST(ChessMoveList, ClickGoesToThePositionAfterThatMove) {
   EXPECT_EQ(f.board().PieceAt(Square::G1), 'N');
 }
 
+TEST(ChessMoveList, FollowsTheNewestMove) {
+  FormFixture f;
+  QListWidget* list = f.form.MoveList();
+  // An open game of 22 half-moves: more lines than the list shows at once.
+  const std::pair<Square, Square> game[] = {
+      {Square::E2, Square::E4}, {Square::E7, Square::E5}, {Square::G1, Square::F3}, {Square::B8, Square::C6},
+      {Square::F1, Square::B5}, {Square::A7, Square::A6}, {Square::B5, Square::A4}, {Square::G8, Square::F6},
+      {Square::E1, Square::G1}, {Square::F8, Square::E7}, {Square::F1, Square::E1}, {Square::B7, Square::B5},
+      {Square::A4, Square::B3}, {Square::D7, Square::D6}, {Square::C2, Square::C3}, {Square::E8, Square::G8},
+      {Square::H2, Square::H3}, {Square::C6, Square::B8}, {Square::D2, Square::D4}, {Square::B8, Square::D7},
+      {Square::C3, Square::C4}, {Square::C7, Square::C6},
+  };
+  for (auto [from, to] : game) {
+    ASSERT_TRUE(f.board().Move(from, to)) << SquareName(from) << SquareName(to);
+    QApplication::processEvents();
+    QListWidgetItem* newest = list->item(list->count() - 1);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(newest)))
+        << "line " << list->count() << " out of sight";
+  }
+  ASSERT_EQ(list->count(), 22);
+  EXPECT_FALSE(list->viewport()->rect().contains(list->visualItemRect(list->item(0))));
+}
+
 TEST(ChessMoveList, RecordStartingWithBlackMapsEachLine) {
   FormFixture f;
   MoveInfo start;  // the start position, black to move at move 5
@@ -473,9 +497,13 @@ TEST(ChessOptions, ColoursPieceSetsLinesAndDepth) {
   }
   options->BoardLinesBox()->click();
   EXPECT_TRUE(view->BoardLines());
+  // The box offers the board's range and shows the depth the board uses.
+  EXPECT_EQ(options->DepthBox()->minimum(), TChessBoard::kMinSearchDepth);
+  EXPECT_EQ(options->DepthBox()->maximum(), TChessBoard::kMaxSearchDepth);
   const std::pair<int, int> depths[] = {{0, 1}, {12, 10}, {5, 5}};
   for (auto [value, depth] : depths) {
     options->DepthBox()->setValue(value);
     EXPECT_EQ(f.board().SearchDepth(), depth) << value;
+    EXPECT_EQ(options->DepthBox()->value(), depth) << value;
   }
 }

@@ -1,0 +1,5 @@
+#include "chess/ui/ChessApp.h"
+
+#include <QApplication>
+
+void PrepareChessApplication(QApplication& app) { app.setApplicationName("Pawnix!"); }
