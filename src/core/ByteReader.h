@@ -25,6 +25,13 @@ class ByteReader {
     m_pos = end + 1;
     return true;
   }
+  // The next n bytes, without copying.
+  bool Span(size_t n, std::string_view& out) {
+    if (Remaining() < n) return false;
+    out = m_data.substr(m_pos, n);
+    m_pos += n;
+    return true;
+  }
   bool U8(uint8_t& v) {
     if (Remaining() < 1) return false;
     v = static_cast<uint8_t>(m_data[m_pos++]);
