@@ -1,0 +1,128 @@
+#include "platform/UrlOpener.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/Prompt.h"
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool HasControlBytes(std::string_view s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+// The scheme in lower case ("" when the text has none): a letter, then
+// letters, digits, '+', '-' or '.', then ':'.
+std::string SchemeOf(std::string_view s) {
+  if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return {};
+  std::string scheme;
+  for (char c : s) {
+    if (c == ':') return scheme;
+    auto u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) && c != '+' && c != '-' && c != '.') return {};
+    scheme += static_cast<char>(std::tolower(u));
+  }
+  return {};
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The local path of a "file:" address; false for another host or a bad
+// escape. "file:///p", "file://localhost/p" and "file:/p" are local.
+bool FileUrlToPath(std::string_view url, std::string& path) {
+  std::string_view rest = url.substr(5);  // after "file:"
+  if (rest.substr(0, 2) == "//") {
+    rest.remove_prefix(2);
+    size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return false;
+    std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && host != "localhost") return false;
+    rest.remove_prefix(slash);
+  }
+  if (rest.empty() || rest.front() != '/') return false;
+  path.clear();
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      path += rest[i];
+      continue;
+    }
+    int hi = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
+    int lo = hi >= 0 ? HexValue(rest[i + 2]) : -1;
+    if (lo < 0 || (hi == 0 && lo == 0)) return false;
+    path += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return true;
+}
+
+int OpenLocalFile(UrlOpener& opener, const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (ec) return kUrlFileNotFound;
+  struct stat st {};
+  if (::stat(full.c_str(), &st) != 0) return kUrlFileNotFound;
+  return opener.OpenFile(full.string()) ? kUrlOpened : kUrlNoAssociation;
+}
+
+}  // namespace
+
+int OpenUrl(UrlOpener& opener, const std::string& address, UrlSource source) {
+  std::string_view text = Trim(address);
+  if (text.empty() || HasControlBytes(text)) return kUrlNoAssociation;
+  std::string scheme = SchemeOf(text);
+  if (scheme == "http" || scheme == "https" || scheme == "mailto")
+    return opener.OpenAddress(std::string(text)) ? kUrlOpened : kUrlNoAssociation;
+  if (source != UrlSource::OwnSettings) return kUrlNoAssociation;
+  if (scheme.empty()) return OpenLocalFile(opener, std::string(text));
+  std::string path;
+  if (scheme == "file" && FileUrlToPath(text, path)) return OpenLocalFile(opener, path);
+  return kUrlNoAssociation;
+}
+
+std::string UrlOpenErrorText(int code) {
+  struct Entry {
+    int code;
+    const char* text;
+  };
+  static constexpr Entry kTexts[] = {
+      {0, "The operating system is out\nof memory or resources."},
+      {2, "The specified file was not found."},
+      {3, "The specified path was not found."},
+      {5, "The operating system denied\naccess to the specified file."},
+      {8, "There was not enough memory to complete the operation."},
+      {11, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
+      {26, "A sharing violation occurred. "},
+      {27, "The filename association is\nincomplete or invalid."},
+      {28, "The DDE transaction could not\nbe completed because the request timed out."},
+      {29, "The DDE transaction failed."},
+      {30, "The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed."},
+      {31, "There is no application associated\nwith the given filename extension."},
+      {32, "The specified dynamic-link library was not found."},
+  };
+  for (const Entry& e : kTexts)
+    if (e.code == code) return e.text;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Unknown Error (%d) occurred.", code);
+  return buf;
+}
+
+void ReportUrlOpenFailure(Prompt& prompt, int code) {
+  prompt.Message("Unable to open hyperlink:\n\n" + UrlOpenErrorText(code), "orv", PromptIcon::Warning);
+}
