@@ -161,6 +161,8 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   void CommandNewList(FileChooser& files);
   void CommandSaveWithoutPasswords(FileChooser& files, std::optional<uint32_t> omissionBits);
   void CommandOpenRecent(int index);
+  // Every server of the table in the game's favourites format (one atomic save).
+  bool ExportFavorites(FileChooser& files);
 
   // --- buddy tracker user ("buddyt_id", "buddyt_pw" of orv.ini)
   int trackerUserId = 0;

@@ -39,6 +39,7 @@
 #include "platform/Clock.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtFileChooser.h"
+#include "core/ServerListImport.h"
 #include "platform/ui/QtPrompt.h"
 #include "platform/ui/TextCodec.h"
 
@@ -816,6 +817,9 @@ void CMainDlg::RunCommand(int id) {
     case Cmd::SaveWithoutPasswords:
       modal([&] { mgr.CommandSaveWithoutPasswords(*m_files, CSaveListOptionsDlg::Ask(this)); });
       break;
+    case 32807: modal([&] { ServerListImport::ImportSslfCommand(mgr, *m_prompt, *m_files); }); break;
+    case 32806: modal([&] { ServerListImport::ImportFavoritesCommand(mgr, *m_prompt, *m_files); }); break;
+    case 35020: modal([&] { mgr.ExportFavorites(*m_files); }); break;
     default:
       if (id >= Cmd::Recent1 && id <= Cmd::Recent5) modal([&] { mgr.CommandOpenRecent(id - Cmd::Recent1); });
       break;
