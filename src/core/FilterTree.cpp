@@ -54,13 +54,14 @@ void CFilterTree::Load() {
   }
 }
 
-void CFilterTree::Save() const {
+SaveResult CFilterTree::Save() const {
   IniStore::Batch batch(SettingsFile());
   WriteSettingByteList(m_countrySwitch, kCountrySwitchCount, "f_view_country");
   for (int i = 0; i < kFilterItemCount; ++i) {
     WriteSettingInt(Key("MenuFilterItem_Sel_%02i", i), m_items[i].enabled);
     WriteSettingInt(Key("MenuFilterItem_Ena_%02i", i), m_items[i].selected);
   }
+  return batch.End();
 }
 
 int CFilterTree::GetFilterValue(int index) const {
@@ -71,6 +72,13 @@ int CFilterTree::GetFilterValue(int index) const {
   int menu = kItemDefaults[index].menu;
   if (menu && (item.selected < 0 || item.selected >= FilterMenuSize(menu))) return 0;
   return item.selected + 1;
+}
+
+// On when it filters: a row with a menu needs a position inside it.
+bool CFilterTree::ItemOn(int item) const {
+  if (item < 0 || item >= kFilterItemCount) return false;
+  if (kItemDefaults[item].menu) return GetFilterValue(item) != 0;
+  return m_items[item].enabled != 0;
 }
 
 uint8_t CFilterTree::CountrySwitch(int country) const {
@@ -106,7 +114,7 @@ int CFilterTree::AddFilterRow(int parent, int item, const std::string& name, int
     std::string text = FilterMenuText(menuId, m_items[item].selected);
     if (!text.empty()) node.text = text;
   }
-  node.mark = MarkOf(m_items[item].enabled != 0);
+  node.mark = MarkOf(ItemOn(item));
   return row;
 }
 
@@ -198,7 +206,16 @@ void CFilterTree::SetSubtree(int row, FilterMark mark, bool countries) {
   FilterNode& node = m_nodes[row];
   node.mark = mark;
   bool on = mark != kMarkOff;
-  if (node.kind == kNodeFilter && node.item >= 0 && node.item < kFilterItemCount) m_items[node.item].enabled = on;
+  if (node.kind == kNodeFilter && node.item >= 0 && node.item < kFilterItemCount) {
+    m_items[node.item].enabled = on;
+    if (on && !ItemOn(node.item)) {
+      // A stored position outside the menu filters nothing: switching the row
+      // on takes the item's first-start choice, so on means on.
+      m_items[node.item].selected = kItemDefaults[node.item].selected;
+      std::string text = FilterMenuText(node.value, m_items[node.item].selected);
+      if (!text.empty()) node.text = text;
+    }
+  }
   if (countries && node.kind == kNodeCountry) {
     if (IsCountryIndex(node.value)) {
       SetCountry(node.value, on);
@@ -247,7 +264,7 @@ FilterMark CFilterTree::RefreshCountryRow(int row) {
   FilterNode& node = m_nodes[row];
   for (int c : node.children) RefreshCountryRow(c);
   if (node.kind == kNodeFilter) {
-    node.mark = MarkOf(node.item >= 0 && node.item < kFilterItemCount && m_items[node.item].enabled != 0);
+    node.mark = MarkOf(ItemOn(node.item));
   } else if (IsCountryIndex(node.value)) {
     node.mark = MarkOf(CountrySwitch(node.value) != 0);
   } else if (IsCountryGroup(node.value)) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFile.h"
+
 constexpr int kFilterItemCount = 13;
 constexpr int kCountrySwitchCount = 300;
 // Code passed to the main window's filter-change notification.
@@ -62,7 +64,8 @@ class CFilterTree {
   CFilterTree& operator=(const CFilterTree&) = delete;
 
   void Load();
-  void Save() const;
+  // Writes the filter keys; the result tells whether they reached the disk.
+  SaveResult Save() const;
 
   // Fills the rows (once); row 0 is an invisible root.
   void BuildTree();
@@ -97,6 +100,7 @@ class CFilterTree {
   int AddRow(int parent, int32_t kind, int32_t value, const std::string& name, int item, bool expanded);
   int AddFilterRow(int parent, int item, const std::string& name, int menuId);
   void BuildCountryRows(int countriesRow);
+  bool ItemOn(int item) const;
   void SetSubtree(int row, FilterMark mark, bool countries);
   void SetCountry(int country, bool on);
   void UpdateAncestors(int row);

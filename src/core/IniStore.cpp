@@ -275,7 +275,11 @@ std::vector<std::pair<std::string, std::string>> IniStore::Entries(std::string_v
 
 SaveResult IniStore::Set(std::string_view section, std::string_view key, std::string_view value) {
   Refresh();
-  if (!m_loadError.empty()) return SaveResult{false, "Not overwriting a file that could not be read: " + m_loadError};
+  if (!m_loadError.empty()) {
+    SaveResult refused{false, "Not overwriting a file that could not be read: " + m_loadError};
+    if (m_batchDepth > 0 && m_refused.empty()) m_refused = refused.error;
+    return refused;
+  }
   const std::string sectionName = CleanName(section);
   const std::string keyName = CleanName(key);
   const std::string encoded = EncodeValue(value);
@@ -329,7 +333,13 @@ void IniStore::BeginBatch() {
 SaveResult IniStore::EndBatch() {
   if (m_batchDepth > 0) --m_batchDepth;
   if (m_batchDepth > 0) return {};
-  return Flush();
+  SaveResult r = Flush();
+  if (!m_refused.empty()) {
+    // The batch is one save: a refused key fails it like a failed write.
+    if (r) r = SaveResult{false, m_refused};
+    m_refused.clear();
+  }
+  return r;
 }
 
 SaveResult IniStore::Flush() {

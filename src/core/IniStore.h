@@ -36,7 +36,8 @@ class IniStore {
   SaveResult Set(std::string_view section, std::string_view key, std::string_view value);
 
   // All writes between Begin and End reach the disk as one file write.
-  // Nested batches are fine; the outermost End writes.
+  // Nested batches are fine; the outermost End writes, and reports a write
+  // that was refused inside the batch.
   void BeginBatch();
   SaveResult EndBatch();
   class Batch {
@@ -112,4 +113,5 @@ class IniStore {
   int m_batchDepth = 0;
   size_t m_diskWrites = 0;
   std::string m_loadError;
+  std::string m_refused;  // first write refused inside the current batch
 };

@@ -127,13 +127,13 @@ int ReadInt(IniStore& ini, std::string_view section, std::string_view key, int d
   return ini.GetInt(section, key, def);
 }
 
-void WriteInt(IniStore& ini, std::string_view section, std::string_view key, int value, bool isUnsigned) {
+SaveResult WriteInt(IniStore& ini, std::string_view section, std::string_view key, int value, bool isUnsigned) {
   char buf[16];
   if (isUnsigned)
     std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(value));
   else
     std::snprintf(buf, sizeof buf, "%i", value);
-  ini.Set(section, key, buf);
+  return ini.Set(section, key, buf);
 }
 
 std::string ReadString(IniStore& ini, std::string_view section, std::string_view key, std::string_view def,
@@ -142,8 +142,8 @@ std::string ReadString(IniStore& ini, std::string_view section, std::string_view
   return v ? Cut(std::move(*v), bufferSize) : std::string(def);
 }
 
-void WriteString(IniStore& ini, std::string_view section, std::string_view key, std::string_view value) {
-  ini.Set(section, key, value);
+SaveResult WriteString(IniStore& ini, std::string_view section, std::string_view key, std::string_view value) {
+  return ini.Set(section, key, value);
 }
 
 void ReadList(IniStore& ini, std::string* items, std::string_view name, int count, size_t bufferSize) {
@@ -153,11 +153,13 @@ void ReadList(IniStore& ini, std::string* items, std::string_view name, int coun
   }
 }
 
-void WriteList(IniStore& ini, const std::string* items, std::string_view name, int count) {
+SaveResult WriteList(IniStore& ini, const std::string* items, std::string_view name, int count) {
+  IniStore::Batch batch(ini);
   for (int i = 0; i < count; ++i) {
     ini.Set(kSettingsSection, IndexedKey(name, i), items[i]);
     if (items[i].empty()) break;
   }
+  return batch.End();
 }
 
 void ReadIntList(IniStore& ini, int* values, int count, std::string_view key) {
@@ -165,8 +167,8 @@ void ReadIntList(IniStore& ini, int* values, int count, std::string_view key) {
   for (size_t i = 0; i < numbers.size() && static_cast<int>(i) < count; ++i) values[i] = numbers[i];
 }
 
-void WriteIntList(IniStore& ini, const int* values, int count, std::string_view key) {
-  ini.Set(kSettingsSection, key, FormatNumberList(values, count));
+SaveResult WriteIntList(IniStore& ini, const int* values, int count, std::string_view key) {
+  return ini.Set(kSettingsSection, key, FormatNumberList(values, count));
 }
 
 void ReadDWordArray(IniStore& ini, std::vector<uint32_t>& values, std::string_view key, size_t bufferSize) {
@@ -174,9 +176,9 @@ void ReadDWordArray(IniStore& ini, std::vector<uint32_t>& values, std::string_vi
     values.push_back(static_cast<uint32_t>(n));
 }
 
-void WriteDWordArray(IniStore& ini, const std::vector<uint32_t>& values, std::string_view key) {
+SaveResult WriteDWordArray(IniStore& ini, const std::vector<uint32_t>& values, std::string_view key) {
   std::vector<int> signedValues(values.begin(), values.end());
-  ini.Set(kSettingsSection, key, FormatNumberList(signedValues.data(), static_cast<int>(signedValues.size())));
+  return ini.Set(kSettingsSection, key, FormatNumberList(signedValues.data(), static_cast<int>(signedValues.size())));
 }
 
 }  // namespace settings
@@ -187,8 +189,8 @@ int ReadSettingInt(std::string key, int def, std::string_view section) {
   return settings::ReadInt(SettingsFile(), section, key, def);
 }
 
-void WriteSettingInt(std::string key, int value, int isUnsigned, std::string_view section) {
-  settings::WriteInt(SettingsFile(), section, key, value, isUnsigned != 0);
+SaveResult WriteSettingInt(std::string key, int value, int isUnsigned, std::string_view section) {
+  return settings::WriteInt(SettingsFile(), section, key, value, isUnsigned != 0);
 }
 
 std::string& ReadSettingString(std::string& out, std::string_view key, std::string_view def,
@@ -197,24 +199,24 @@ std::string& ReadSettingString(std::string& out, std::string_view key, std::stri
   return out;
 }
 
-void WriteSettingString(std::string_view key, std::string_view value, std::string_view section) {
-  settings::WriteString(SettingsFile(), section, key, value);
+SaveResult WriteSettingString(std::string_view key, std::string_view value, std::string_view section) {
+  return settings::WriteString(SettingsFile(), section, key, value);
 }
 
 void ReadSettingList(std::string* items, std::string_view name, int count) {
   settings::ReadList(SettingsFile(), items, name, count);
 }
 
-void WriteSettingList(const std::string* items, std::string_view name, int count) {
-  settings::WriteList(SettingsFile(), items, name, count);
+SaveResult WriteSettingList(const std::string* items, std::string_view name, int count) {
+  return settings::WriteList(SettingsFile(), items, name, count);
 }
 
 void ReadSettingIntList(int* values, int count, std::string_view key) {
   settings::ReadIntList(SettingsFile(), values, count, key);
 }
 
-void WriteSettingIntList(const int* values, int count, std::string_view key) {
-  settings::WriteIntList(SettingsFile(), values, count, key);
+SaveResult WriteSettingIntList(const int* values, int count, std::string_view key) {
+  return settings::WriteIntList(SettingsFile(), values, count, key);
 }
 
 void ReadSettingByteList(uint8_t* values, int count, std::string_view key) {
@@ -224,16 +226,16 @@ void ReadSettingByteList(uint8_t* values, int count, std::string_view key) {
     values[i] = static_cast<uint8_t>(numbers[i] & 0xff);
 }
 
-void WriteSettingByteList(const uint8_t* values, int count, std::string_view key) {
+SaveResult WriteSettingByteList(const uint8_t* values, int count, std::string_view key) {
   std::vector<int> asSigned(static_cast<size_t>(count > 0 ? count : 0));
   for (int i = 0; i < count; ++i) asSigned[static_cast<size_t>(i)] = static_cast<int8_t>(values[i]);
-  settings::WriteIntList(SettingsFile(), asSigned.data(), count, key);
+  return settings::WriteIntList(SettingsFile(), asSigned.data(), count, key);
 }
 
 void ReadSettingDWordArray(std::vector<uint32_t>& values, std::string_view key, size_t bufferSize) {
   settings::ReadDWordArray(SettingsFile(), values, key, bufferSize);
 }
 
-void WriteSettingDWordArray(const std::vector<uint32_t>& values, std::string_view key) {
-  settings::WriteDWordArray(SettingsFile(), values, key);
+SaveResult WriteSettingDWordArray(const std::vector<uint32_t>& values, std::string_view key) {
+  return settings::WriteDWordArray(SettingsFile(), values, key);
 }

@@ -41,46 +41,49 @@ inline constexpr size_t kIntListBuffer = 5001;
 inline constexpr size_t kDWordArrayBuffer = 5000;
 inline constexpr size_t kUnlimited = 0;  // read the whole value
 
+// Every writer returns the save's result: a refused or failed write is never
+// dropped on the way to the user.
+
 // Integer keys; section defaults to "orv".
 int ReadSettingInt(std::string key, int def, std::string_view section = kSettingsSection);
 // Writes "%u" when `isUnsigned` is non-zero, else "%i".
-void WriteSettingInt(std::string key, int value, int isUnsigned = 0, std::string_view section = kSettingsSection);
+SaveResult WriteSettingInt(std::string key, int value, int isUnsigned = 0, std::string_view section = kSettingsSection);
 
 // Text keys. The value is cut to `bufferSize` - 1 characters (kUnlimited keeps
 // it whole); a missing key yields exactly `def`.
 std::string& ReadSettingString(std::string& out, std::string_view key, std::string_view def,
                                std::string_view fileName = kSettingsFile,
                                std::string_view section = kSettingsSection, size_t bufferSize = kStringBuffer);
-void WriteSettingString(std::string_view key, std::string_view value, std::string_view section = kSettingsSection);
+SaveResult WriteSettingString(std::string_view key, std::string_view value, std::string_view section = kSettingsSection);
 
 // String lists: keys name00, name01, ... of section "orv"; the list ends at
 // the first empty element (read: stored, then stop; write: written, then stop).
 void ReadSettingList(std::string* items, std::string_view name, int count);
-void WriteSettingList(const std::string* items, std::string_view name, int count);
+SaveResult WriteSettingList(const std::string* items, std::string_view name, int count);
 
 // Number lists: one key holding "%i," per number.
 void ReadSettingIntList(int* values, int count, std::string_view key);
-void WriteSettingIntList(const int* values, int count, std::string_view key);
+SaveResult WriteSettingIntList(const int* values, int count, std::string_view key);
 void ReadSettingByteList(uint8_t* values, int count, std::string_view key);
-void WriteSettingByteList(const uint8_t* values, int count, std::string_view key);
+SaveResult WriteSettingByteList(const uint8_t* values, int count, std::string_view key);
 // Appends every comma-terminated number of the key to `values`.
 void ReadSettingDWordArray(std::vector<uint32_t>& values, std::string_view key,
                            size_t bufferSize = kDWordArrayBuffer);
-void WriteSettingDWordArray(const std::vector<uint32_t>& values, std::string_view key);
+SaveResult WriteSettingDWordArray(const std::vector<uint32_t>& values, std::string_view key);
 
 // The same functions on an explicit store (the record and the tools use these).
 namespace settings {
 int ReadInt(IniStore& ini, std::string_view section, std::string_view key, int def);
-void WriteInt(IniStore& ini, std::string_view section, std::string_view key, int value, bool isUnsigned = false);
+SaveResult WriteInt(IniStore& ini, std::string_view section, std::string_view key, int value, bool isUnsigned = false);
 std::string ReadString(IniStore& ini, std::string_view section, std::string_view key, std::string_view def,
                        size_t bufferSize = kStringBuffer);
-void WriteString(IniStore& ini, std::string_view section, std::string_view key, std::string_view value);
+SaveResult WriteString(IniStore& ini, std::string_view section, std::string_view key, std::string_view value);
 void ReadList(IniStore& ini, std::string* items, std::string_view name, int count, size_t bufferSize = kListBuffer);
-void WriteList(IniStore& ini, const std::string* items, std::string_view name, int count);
+SaveResult WriteList(IniStore& ini, const std::string* items, std::string_view name, int count);
 void ReadIntList(IniStore& ini, int* values, int count, std::string_view key);
-void WriteIntList(IniStore& ini, const int* values, int count, std::string_view key);
+SaveResult WriteIntList(IniStore& ini, const int* values, int count, std::string_view key);
 void ReadDWordArray(IniStore& ini, std::vector<uint32_t>& values, std::string_view key, size_t bufferSize);
-void WriteDWordArray(IniStore& ini, const std::vector<uint32_t>& values, std::string_view key);
+SaveResult WriteDWordArray(IniStore& ini, const std::vector<uint32_t>& values, std::string_view key);
 
 // "%s%02i": list element keys (name00, ..., name99, name100).
 std::string IndexedKey(std::string_view name, int index);

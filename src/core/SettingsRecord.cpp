@@ -8,6 +8,7 @@
 
 #include "core/SettingsHelpers.h"
 #include "core/SettingsKeys.h"
+#include "platform/Prompt.h"
 #include "platform/Resolver.h"
 
 CSettingsRecord* g_settings = nullptr;
@@ -144,9 +145,13 @@ void CSettingsRecord::ReadInstallFolder() {
   m_installFolder = folder;
 }
 
-void CSettingsRecord::Load() {
+std::string CSettingsRecord::Load(Prompt* prompt) {
   IniStore& ini = SettingsFile();
   IniStore::Batch batch(ini);  // one consistent view of the file
+  if (!ini.LoadError().empty() && prompt)
+    prompt->Message("The settings file " + ini.Path() + " could not be read (" + ini.LoadError() +
+                        ").\nORV starts with its default settings and will not change the file.",
+                    "Settings", PromptIcon::Warning);
   LoadGameTables();
   settings::ReadDWordArray(ini, *m_buddyTrackerGroups, "BuddyTrackerGroups", kUnlimited);
   for (const SettingKey& k : SettingsKeyTable())
@@ -163,6 +168,7 @@ void CSettingsRecord::Load() {
   // slider's maximum is never offered. Negative values count as too few.
   if (m_PortAnz < kPortAnzMin) m_PortAnz = kPortAnzMin;
   if (m_PortAnz > kPortAnzMax) m_PortAnz = kPortAnzMax;
+  return ini.LoadError();
 }
 
 SaveResult CSettingsRecord::Save() {

@@ -11,6 +11,7 @@
 #include "core/ModTable.h"
 #include "platform/AtomicFile.h"
 
+class Prompt;
 class Resolver;
 struct GuardRule;  // the Server Guard's rule list
 
@@ -33,7 +34,11 @@ class CSettingsRecord {
   CSettingsRecord(const CSettingsRecord&) = delete;
   CSettingsRecord& operator=(const CSettingsRecord&) = delete;
 
-  void Load();
+  // A settings file that exists but cannot be read keeps the defaults, and
+  // every later save is refused so the file stays as it is: the user is told
+  // once, through `prompt` when one is given. Returns the read error (empty
+  // when the file was read or is missing).
+  std::string Load(Prompt* prompt = nullptr);
   // One disk write for the whole record; the result tells whether it reached the disk.
   SaveResult Save();
 

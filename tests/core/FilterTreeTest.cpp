@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
@@ -206,7 +207,13 @@ TEST_F(FilterTreeTest, LoadsTheSwappedKeysAndRangeChecksStoredValues) {
 
   const FilterNode& ping = t->Node(Row(*t, "Ping"));
   EXPECT_EQ(ping.text, "Ping");
+  EXPECT_EQ(ping.mark, kMarkOff) << "a position outside the menu filters nothing, so the row shows off";
   EXPECT_EQ(t->GetFilterValue(kFilterPing), 0);
+  EXPECT_EQ(t->Node(Row(*t, "OTHERS")).mark, kMarkOff);
+  t->ToggleMark(Row(*t, "Ping"));  // switching it on takes a real menu position
+  EXPECT_EQ(t->Node(Row(*t, "Ping")).mark, kMarkOn);
+  EXPECT_EQ(t->GetFilterValue(kFilterPing), 1);
+  EXPECT_NE(t->Node(Row(*t, "Ping")).text, "Ping");
   EXPECT_EQ(t->GetFilterValue(kFilterOthers), 0);
   EXPECT_EQ(t->Node(Row(*t, "FF")).mark, kMarkOn);
   EXPECT_EQ(t->GetFilterValue(kFilterFriendlyFire), 2);
@@ -234,6 +241,18 @@ TEST_F(FilterTreeTest, SavesOnDestructionAndLoadsTheSameState) {
   EXPECT_EQ(t->CountrySwitch(53), 0);
   EXPECT_EQ(t->CountrySwitch(54), 1);
   EXPECT_TRUE(t->CountriesOn());
+}
+
+TEST_F(FilterTreeTest, SaveReportsASettingsFileThatCouldNotBeRead) {
+  ASSERT_EQ(::mkdir((dir.Path() + "/orv.ini").c_str(), 0700), 0);  // exists, cannot be read
+  auto t = Make();
+  t->ToggleMark(Row(*t, "Minimum Players"));
+  SaveResult saved = t->Save();
+  EXPECT_FALSE(saved.ok);
+  EXPECT_FALSE(saved.error.empty());
+  struct stat st{};
+  ASSERT_EQ(::stat((dir.Path() + "/orv.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it was";
 }
 
 }  // namespace

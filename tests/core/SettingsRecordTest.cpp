@@ -13,6 +13,7 @@
 #include "core/SettingsKeys.h"
 #include "platform/AtomicFile.h"
 #include "platform/Resolver.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -326,4 +327,23 @@ TEST_F(SettingsRecordTest, SaveReportsAFolderThatCannotBeWritten) {
   SaveResult result = r.Save();
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
+}
+
+TEST_F(SettingsRecordTest, AnUnreadableFileIsReportedOnceAndNeverOverwritten) {
+  ASSERT_EQ(::mkdir(IniPath().c_str(), 0700), 0);  // exists, cannot be read as a file
+  ScriptedPrompt prompt;
+  CSettingsRecord r(&resolver);
+  EXPECT_FALSE(r.Load(&prompt).empty());
+  ASSERT_EQ(prompt.shown.size(), 1u) << "told once, not once per key";
+  EXPECT_NE(prompt.shown[0].text.find(IniPath()), std::string::npos) << prompt.shown[0].text;
+  EXPECT_EQ(r.m_PortAnz, 20) << "defaults kept";
+
+  r.m_PortAnz = 33;
+  SaveResult saved = r.Save();
+  EXPECT_FALSE(saved.ok) << "a refused save is not a success";
+  EXPECT_FALSE(saved.error.empty());
+  EXPECT_FALSE(WriteSettingInt("PortAnz", 5)) << "the plain helpers pass the refusal on";
+  struct stat st{};
+  ASSERT_EQ(::stat(IniPath().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it was";
 }

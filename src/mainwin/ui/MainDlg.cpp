@@ -261,7 +261,7 @@ void CMainDlg::InitDialog() {
 
   m_filterTree = std::make_unique<CFilterTree>();
   m_ownedSettings = std::make_unique<CSettingsRecord>(m_resolver);
-  m_ownedSettings->Load();
+  m_ownedSettings->Load(m_prompt);
   m_settings = m_ownedSettings.get();
   g_settings = m_settings;
   if (g_ipCountryTree.Count() == 0) g_ipCountryTree.Build();
@@ -396,6 +396,7 @@ void CMainDlg::Shutdown() {
   if (m_serverList->GetSortColumn() >= 0) m_settings->m_SLlastSortColumn = m_serverList->StoredSortColumn();
   ReadFilterControls();
   SaveResult saved = m_settings->Save();
+  if (saved.ok && m_filterTree) saved = m_filterTree->Save();
   if (!saved.ok) m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
   if (m_masterResolver) m_masterResolver->Wait();
   m_serverList->Attach(nullptr);

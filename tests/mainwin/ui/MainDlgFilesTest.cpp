@@ -1,0 +1,55 @@
+// The main window with settings and list files it cannot use: the user is told,
+// and the files stay as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "core/ServerTable.h"
+#include "mainwin/ui/MainDlg.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct DataHome {
+  TempDir dir;
+  DataHome() { setenv("ORV_HOME", dir.Path().c_str(), 1); }
+  ~DataHome() { unsetenv("ORV_HOME"); }
+  std::string File(const char* name) const { return dir.Path() + "/" + name; }
+};
+
+CMainDlg::Options QuietOptions(ScriptedPrompt& prompt, ScriptedResolver& resolver) {
+  CMainDlg::Options o;
+  o.prompt = &prompt;
+  o.resolver = &resolver;
+  o.localAddr = PackIPv4(127, 0, 0, 1);
+  o.startTimer = false;
+  return o;
+}
+
+size_t CountShown(const ScriptedPrompt& prompt, const std::string& part) {
+  size_t n = 0;
+  for (const auto& s : prompt.shown) n += s.text.find(part) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+TEST(MainDlgFiles, UnreadableSettingsAreReportedAtStartAndAtQuit) {
+  DataHome home;
+  ASSERT_EQ(::mkdir(home.File("orv.ini").c_str(), 0700), 0);  // exists, cannot be read as a file
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  {
+    CMainDlg dlg(QuietOptions(prompt, resolver));
+    EXPECT_EQ(CountShown(prompt, "could not be read"), 1u);
+    EXPECT_TRUE(dlg.close());
+  }
+  EXPECT_EQ(CountShown(prompt, "could not be saved"), 1u) << "the failed save is not reported as success";
+  struct stat st{};
+  ASSERT_EQ(::stat(home.File("orv.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it was";
+}
