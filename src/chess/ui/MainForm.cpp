@@ -276,6 +276,11 @@ void TForm1::BuildClient() {
 
   statusBar()->setObjectName("StatusBar1");
   statusBar()->setSizeGripEnabled(false);
+  // The game's status text is a normal item of the bar: hover hints of menus
+  // and buttons show over it as temporary messages and leave it as it was.
+  m_statusLabel = new QLabel(statusBar());
+  m_statusLabel->setObjectName("StatusText");
+  statusBar()->addWidget(m_statusLabel, 1);
 }
 
 void TForm1::BindBoard() {
@@ -330,11 +335,11 @@ void TForm1::BindBoard() {
 
 QAction* TForm1::Action(const QString& objectName) const { return findChild<QAction*>(objectName); }
 
-QString TForm1::StatusText() const { return statusBar()->currentMessage(); }
+QString TForm1::StatusText() const { return m_statusLabel->text(); }
 
 QString TForm1::ClockText(int which) const { return (which == 1 ? Label1 : Label2)->text(); }
 
-void TForm1::SetStatus(const QString& text) { statusBar()->showMessage(text); }
+void TForm1::SetStatus(const QString& text) { m_statusLabel->setText(text); }
 
 void TForm1::ReportError(const QString& text) { m_dialogs->Message(this, text, "Error"); }
 

@@ -119,6 +119,7 @@ class TForm1 : public QMainWindow {
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QListWidget* ListBox1 = nullptr;
+  QLabel* m_statusLabel = nullptr;
   ColorGridButton* ColorButton971 = nullptr;
   ColorGridButton* ColorButton972 = nullptr;
   QAction* m_reverseAction = nullptr;

@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QSpinBox>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +88,16 @@ struct FormFixture {
   }
 };
 
+// What the status bar shows: a hint over everything, else its visible texts.
+QString ShownStatus(TForm1& form) {
+  QStatusBar* bar = form.statusBar();
+  if (!bar->currentMessage().isEmpty()) return bar->currentMessage();
+  QStringList shown;
+  for (QLabel* label : bar->findChildren<QLabel*>())
+    if (label->isVisible() && !label->text().isEmpty()) shown << label->text();
+  return shown.join(" | ");
+}
+
 }  // namespace
 
 TEST(ChessMainForm, OpensWithCaptionAndCloses) {
@@ -130,6 +144,34 @@ TEST(ChessMainForm, DragFromE2ToE4PlaysTheMove) {
   f.Drag(Square::E7, Square::E5);
   EXPECT_EQ(f.ListLines(), (QStringList{"1. E2-E4", "              E7-E5"}));
   EXPECT_EQ(f.form.StatusText(), "Move 2 : 29");
+}
+
+// Menu and button hints show while the pointer is on them; the game's own
+// status text comes back afterwards.
+TEST(ChessMainForm, HintsDoNotReplaceTheStatusText) {
+  FormFixture f;
+  f.Drag(Square::E2, Square::E4);
+  ASSERT_EQ(ShownStatus(f.form), "Move 1 : 37");
+
+  // Opened from the menu bar, as a click on "File" does.
+  QAction* fileTitle = f.form.menuBar()->actions().first();
+  QMenu* file = fileTitle->menu();
+  ASSERT_NE(file, nullptr);
+  f.form.menuBar()->setActiveAction(fileTitle);
+  QApplication::processEvents();
+  ASSERT_TRUE(file->isVisible());
+  for (QAction* a : file->actions())
+    if (!a->isSeparator()) file->setActiveAction(a);  // the pointer runs down the menu
+  file->close();
+  QApplication::processEvents();
+  EXPECT_EQ(ShownStatus(f.form), "Move 1 : 37");
+
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QApplication::sendEvent(f.form.DarkColorButton(), &enter);
+  EXPECT_EQ(ShownStatus(f.form), "Black Square Color");
+  QApplication::sendEvent(f.form.DarkColorButton(), &leave);
+  EXPECT_EQ(ShownStatus(f.form), "Move 1 : 37");
+  EXPECT_EQ(f.form.StatusText(), "Move 1 : 37");
 }
 
 TEST(ChessMainForm, IllegalDropIsRefused) {
