@@ -8,20 +8,43 @@ enum class PromptIcon { None, Information, Warning, Error, Question };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
+// The caption of a value prompt that names none.
+inline constexpr const char* kValuePromptCaption = "RCON Change server var";
+
+// One value to ask for: the prompt sits left of the edit, the second line
+// (may be empty) under it.
+struct ValueRequest {
+  std::string caption;
+  std::string prompt;
+  std::string secondLine;
+  std::string initial;
+};
+
+// Which servers a player search covers.
+enum class SearchScope { AllServers = 0, ShownServers = 1 };
+
 class Prompt {
  public:
   virtual ~Prompt() = default;
   // Modal message box; returns the button pressed.
   virtual PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                            PromptIcon icon) = 0;
-  // One value with a caption and a prompt; nothing when cancelled.
-  virtual std::optional<std::string> AskValue(const std::string& caption, const std::string& prompt,
-                                              const std::string& initial) = 0;
+  // The value prompt; nothing when cancelled. The caption is never empty here.
+  virtual std::optional<std::string> ShowValuePrompt(const ValueRequest& request) = 0;
+  // "Search for Players": the servers shown or all; nothing when cancelled.
+  // Without a dialog the search is not started.
+  virtual std::optional<SearchScope> AskSearchScope() { return std::nullopt; }
   // Non-modal notice (status text or a passing window): never blocks.
   virtual void Notice(const std::string& text, const std::string& caption) = 0;
 
   void Message(const std::string& text, const std::string& caption, PromptIcon icon = PromptIcon::Information) {
     Ask(text, caption, PromptButtons::Ok, icon);
+  }
+  // One value with a caption (empty: kValuePromptCaption), a prompt and an
+  // optional second line; nothing when cancelled.
+  std::optional<std::string> AskValue(const std::string& caption, const std::string& prompt,
+                                      const std::string& initial, const std::string& secondLine = {}) {
+    return ShowValuePrompt({caption.empty() ? kValuePromptCaption : caption, prompt, secondLine, initial});
   }
   bool YesNo(const std::string& text, const std::string& caption) {
     return Ask(text, caption, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
@@ -44,8 +67,6 @@ class QuietPrompt final : public Prompt {
   PromptAnswer Ask(const std::string&, const std::string&, PromptButtons buttons, PromptIcon) override {
     return CautiousAnswer(buttons);
   }
-  std::optional<std::string> AskValue(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
+  std::optional<std::string> ShowValuePrompt(const ValueRequest&) override { return std::nullopt; }
   void Notice(const std::string&, const std::string&) override {}
 };

@@ -20,9 +20,7 @@ class RecordingPrompt final : public Prompt {
     icons.push_back(icon);
     return PromptAnswer::Ok;
   }
-  std::optional<std::string> AskValue(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
+  std::optional<std::string> ShowValuePrompt(const ValueRequest&) override { return std::nullopt; }
   void Notice(const std::string&, const std::string&) override {}
   std::vector<std::string> boxes;
   std::vector<PromptIcon> icons;

@@ -27,18 +27,28 @@ class ScriptedPrompt final : public Prompt {
     }
     return buttons == PromptButtons::Ok || buttons == PromptButtons::OkCancel ? PromptAnswer::Ok : PromptAnswer::Yes;
   }
-  std::optional<std::string> AskValue(const std::string& caption, const std::string& prompt,
-                                      const std::string& initial) override {
-    shown.push_back({prompt, caption, PromptButtons::OkCancel, PromptIcon::None});
+  std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override {
+    shown.push_back({request.prompt, request.caption, PromptButtons::OkCancel, PromptIcon::None});
+    valueRequests.push_back(request);
     if (values.empty()) return std::nullopt;
     auto v = values.front();
     values.pop_front();
     return v;
   }
+  std::optional<SearchScope> AskSearchScope() override {
+    ++scopeQuestions;
+    if (scopes.empty()) return std::nullopt;
+    auto s = scopes.front();
+    scopes.pop_front();
+    return s;
+  }
   void Notice(const std::string& text, const std::string& caption) override { notices.push_back(text); }
 
   std::deque<PromptAnswer> answers;
   std::deque<std::optional<std::string>> values;
+  std::deque<std::optional<SearchScope>> scopes;
+  std::vector<ValueRequest> valueRequests;
+  int scopeQuestions = 0;
   std::vector<Shown> shown;
   std::vector<std::string> notices;
 };

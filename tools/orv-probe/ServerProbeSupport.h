@@ -14,9 +14,7 @@ class StderrPrompt final : public Prompt {
  public:
   PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                    PromptIcon icon) override;
-  std::optional<std::string> AskValue(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
+  std::optional<std::string> ShowValuePrompt(const ValueRequest&) override { return std::nullopt; }
   void Notice(const std::string& text, const std::string& caption) override;
   std::vector<std::string> shown;
 };

@@ -1,7 +1,9 @@
 #include "platform/ui/QtPrompt.h"
 
-#include <QInputDialog>
 #include <QMessageBox>
+
+#include "platform/ui/PlayerSearchScopeDlg.h"
+#include "platform/ui/ValuePromptDlg.h"
 
 #include "platform/ui/TextCodec.h"
 
@@ -33,13 +35,16 @@ PromptAnswer QtPrompt::Ask(const std::string& text, const std::string& caption, 
   }
 }
 
-std::optional<std::string> QtPrompt::AskValue(const std::string& caption, const std::string& prompt,
-                                              const std::string& initial) {
-  bool ok = false;
-  QString value = QInputDialog::getText(m_parent, ToQString(caption), ToQString(prompt), QLineEdit::Normal,
-                                        ToQString(initial), &ok);
-  if (!ok) return std::nullopt;
-  return FromQString(value);
+std::optional<std::string> QtPrompt::ShowValuePrompt(const ValueRequest& request) {
+  CValuePromptDlg dlg(m_parent, request.initial, request.prompt, request.secondLine, request.caption);
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return dlg.Value();
+}
+
+std::optional<SearchScope> QtPrompt::AskSearchScope() {
+  CPlayerSearchScopeDlg dlg(m_parent);
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return dlg.Result() ? SearchScope::ShownServers : SearchScope::AllServers;
 }
 
 void QtPrompt::Notice(const std::string& text, const std::string& caption) {

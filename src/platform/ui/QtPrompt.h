@@ -4,7 +4,7 @@
 
 #include "platform/Prompt.h"
 
-// Prompt through Qt message boxes and an input dialog. Notices go to a
+// Prompt through Qt message boxes and the value and search-scope dialogs. Notices go to a
 // callback (the main window's status bar) so they never block.
 class QtPrompt final : public Prompt {
  public:
@@ -14,8 +14,8 @@ class QtPrompt final : public Prompt {
 
   PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                    PromptIcon icon) override;
-  std::optional<std::string> AskValue(const std::string& caption, const std::string& prompt,
-                                      const std::string& initial) override;
+  std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override;
+  std::optional<SearchScope> AskSearchScope() override;
   void Notice(const std::string& text, const std::string& caption) override;
 
  private:

@@ -1,0 +1,107 @@
+#include "mainwin/TextLineReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+class TextLineReaderTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::string path = dir.Path() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::vector<std::string> ReadAll(const std::string& bytes, int flag) {
+    CTextLineReader reader;
+    EXPECT_TRUE(reader.Open(Write("f.txt", bytes)));
+    std::vector<std::string> lines;
+    for (std::string line = reader.ReadLine(flag); !line.empty(); line = reader.ReadLine(flag)) lines.push_back(line);
+    return lines;
+  }
+  TempDir dir;
+};
+
+TEST_F(TextLineReaderTest, SkipsCommentsAndCutsTrailingOnesWhenAsked) {
+  const std::string file = "  // a comment\n# hash\n; semicolon\n\n\tmap de_dust // trailing\n";
+  EXPECT_EQ(ReadAll(file, 0), std::vector<std::string>{"map de_dust // trailing"});
+  EXPECT_EQ(ReadAll(file, 1), std::vector<std::string>{"map de_dust"});
+  // Only bit 0 counts.
+  EXPECT_EQ(ReadAll(file, 2), std::vector<std::string>{"map de_dust // trailing"});
+}
+
+TEST_F(TextLineReaderTest, CleansOneLine) {
+  struct Case {
+    const char* raw;
+    int flag;
+    const char* want;
+  } cases[] = {
+      {"a#b;c", 1, "a"},
+      {"a#b;c", 0, "a#b;c"},
+      {"#a", 1, ""},
+      {"a;b // c", 1, "a"},   // "//" is cut first, then ";"
+      {"x\t//y", 1, "x"},
+      {"\t \r", 0, ""},
+      {"  key = value  ", 0, "key = value"},
+      {"a\tb", 0, "a b"},
+      {"/not a comment", 1, "/not a comment"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CleanContentLine(c.raw, c.flag), c.want) << c.raw;
+}
+
+TEST_F(TextLineReaderTest, CrlfAndLfReadAlike) {
+  EXPECT_EQ(ReadAll("one\r\n\r\n two \r\nthree", 0), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(ReadAll("one\n\n two \nthree\n", 0), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(TextLineReaderTest, LongLinesArriveInPieces) {
+  std::string longLine(1500, 'x');
+  longLine[0] = 'a';
+  std::vector<std::string> lines = ReadAll(longLine + "\nnext\n", 0);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], longLine.substr(0, 1023));
+  EXPECT_EQ(lines[1], longLine.substr(1023));
+  EXPECT_EQ(lines[2], "next");
+  // A piece that fills the buffer exactly leaves only its line feed behind.
+  EXPECT_EQ(ReadAll(std::string(1023, 'y') + "\nz\n", 0), (std::vector<std::string>{std::string(1023, 'y'), "z"}));
+}
+
+TEST_F(TextLineReaderTest, OpenCloseAndReopen) {
+  CTextLineReader reader;
+  EXPECT_EQ(reader.ReadLine(0), "");  // nothing open
+  EXPECT_FALSE(reader.Open(dir.Path() + "/missing.txt"));
+  EXPECT_EQ(reader.ReadLine(0), "");
+
+  const std::string first = Write("a.txt", "a1\na2\n");
+  const std::string second = Write("b.txt", "b1\n");
+  ASSERT_TRUE(reader.Open(first));
+  EXPECT_EQ(reader.ReadLine(0), "a1");
+  // Opening again while a stream is open closes it and starts on the new file.
+  ASSERT_TRUE(reader.Open(second));
+  EXPECT_EQ(reader.ReadLine(0), "b1");
+  EXPECT_EQ(reader.ReadLine(0), "");
+  EXPECT_EQ(reader.Close(), 1);
+  EXPECT_FALSE(reader.IsOpen());
+  EXPECT_EQ(reader.Close(), 1);
+  ASSERT_TRUE(reader.Open(first));
+  EXPECT_EQ(reader.ReadLine(0), "a1");
+}
+
+TEST_F(TextLineReaderTest, ReopeningManyTimesLeaksNoStreams) {
+  const std::string path = Write("a.txt", "a\n");
+  CTextLineReader reader;
+  // Far beyond the usual limit of open files when streams were left open.
+  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(reader.Open(path)) << i;
+}
+
+TEST_F(TextLineReaderTest, BytesPassUnchanged) {
+  const std::string latin = "caf\xe9 \xff\xfe";
+  EXPECT_EQ(ReadAll(latin + "\n", 0), std::vector<std::string>{latin});
+}
+
+}  // namespace
