@@ -1,0 +1,132 @@
+// The program's database: start-up from the settings, the default file, and
+// the exit save that never replaces a file it could not read without asking.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "core/SettingsHelpers.h"
+#include "platform/AtomicFile.h"
+#include "players/WdbBytes.h"
+#include "players/WonIDDatabase.h"
+#include "players/WonIDTestSupport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class WonIDStartupTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::unique_ptr<ScopedSettingsFolder> settings;
+  WonIDServices s;
+  std::string defaultPath;
+
+  void SetUp() override {
+    ::setenv("ORV_HOME", dir.Path().c_str(), 1);
+    settings = std::make_unique<ScopedSettingsFolder>(dir.Path());
+    defaultPath = dir.Path() + "/wonID_db1.wdb";
+  }
+  void TearDown() override {
+    settings.reset();
+    ::unsetenv("ORV_HOME");
+  }
+  std::unique_ptr<CWonIDDatabase> Start() { return std::make_unique<CWonIDDatabase>(dir.Path(), s.Get()); }
+  static std::string Read(const std::string& path) {
+    std::string data;
+    ReadWholeFile(path, data);
+    return data;
+  }
+  static void Write(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+  }
+  std::string Setting(const char* key) {
+    std::string v;
+    return ReadSettingString(v, key, "<missing>");
+  }
+};
+
+TEST_F(WonIDStartupTest, FirstStartCreatesTheDefaultFileAndExitSavesWithTheSettings) {
+  auto db = Start();
+  EXPECT_EQ(Read(defaultPath), wdb::File(3, wdb::DefaultGroups(), {}));
+  EXPECT_EQ(db->CurrentPath(), defaultPath);
+  EXPECT_EQ(db->AutoAddFlags(), 6);
+  EXPECT_EQ(db->ViewFlags(), 0);
+  EXPECT_TRUE(s.prompt.shown.empty());
+  db->CreateEntry(42, 6, "someone", "");
+  db->SetAutoAddFlags(0x11);
+  db->SetViewFlags(3);
+  db.reset();
+  EXPECT_EQ(Setting("WonID_DB_lastPath"), defaultPath);
+  EXPECT_EQ(Setting("WonID_DB_AutoAdd"), "17");
+  EXPECT_EQ(Setting("WonID_DB_Editor_Filters"), "3");
+
+  auto again = Start();
+  ASSERT_NE(again->FindEntry(42, 0), nullptr);
+  EXPECT_EQ(again->AutoAddFlags(), 0x11);
+  EXPECT_EQ(again->ViewFlags(), 3);
+}
+
+TEST_F(WonIDStartupTest, AWindowsPathInTheSettingLiesInTheDataFolder) {
+  WriteSettingString("WonID_DB_lastPath", "C:\\Games\\orv\\players.wdb");
+  auto db = Start();
+  EXPECT_EQ(db->CurrentPath(), dir.Path() + "/Games/orv/players.wdb");
+  // The file is missing: the load fails with the message, the database stays
+  // empty and is written there at exit.
+  ASSERT_EQ(s.prompt.shown.size(), 1u);
+  EXPECT_EQ(s.prompt.shown[0].text, "Error Loading WonID Database (" + dir.Path() + "/Games/orv/players.wdb)!");
+  EXPECT_EQ(s.prompt.shown[0].icon, PromptIcon::Error);
+  ::mkdir((dir.Path() + "/Games").c_str(), 0700);
+  ::mkdir((dir.Path() + "/Games/orv").c_str(), 0700);
+  db.reset();
+  EXPECT_EQ(s.prompt.shown.size(), 1u);  // a missing file is simply written
+  EXPECT_EQ(Read(dir.Path() + "/Games/orv/players.wdb"), wdb::File(3, wdb::DefaultGroups(), {}));
+}
+
+// A file that failed to load survives a start and an exit byte for byte when
+// the question is answered cautiously; Yes replaces it.
+TEST_F(WonIDStartupTest, AFileThatFailedToLoadIsKeptUnlessTheUserAgrees) {
+  const std::string full = wdb::File(3, wdb::DefaultGroups(), {{5, 1, 10, 10, ", a,", ""}, {6, 1, 10, 10, ", b,", ""}});
+  const std::string files[] = {wdb::File(4, wdb::DefaultGroups(), {}), full.substr(0, full.size() - 3),
+                               "not a database"};
+  for (const std::string& bytes : files) {
+    Write(defaultPath, bytes);
+    s.prompt.shown.clear();
+    s.prompt.answers = {PromptAnswer::Ok, PromptAnswer::No};
+    auto db = Start();
+    EXPECT_EQ(Read(defaultPath), bytes);  // not replaced at start-up
+    ASSERT_EQ(s.prompt.shown.size(), 1u);
+    EXPECT_EQ(s.prompt.shown[0].text, "Error Loading WonID Database (" + defaultPath + ")!");
+    EXPECT_EQ(db->FailedLoadPath(), defaultPath);
+    EXPECT_FALSE(db->SaveOnExit());
+    ASSERT_EQ(s.prompt.shown.size(), 2u);
+    EXPECT_EQ(s.prompt.shown[1].buttons, PromptButtons::YesNo);
+    db.reset();
+    EXPECT_EQ(Read(defaultPath), bytes);
+    EXPECT_EQ(s.prompt.shown.size(), 2u);  // asked once
+  }
+
+  // The truncated file kept its complete first entry; Yes saves it.
+  Write(defaultPath, full.substr(0, full.size() - 3));
+  s.prompt.answers = {PromptAnswer::Ok, PromptAnswer::Yes};
+  auto db = Start();
+  EXPECT_EQ(db->CountEntries(), 1);
+  db.reset();
+  EXPECT_EQ(Read(defaultPath), wdb::File(3, wdb::DefaultGroups(), {{5, 1, 10, 10, ", a,", ""}}));
+}
+
+TEST_F(WonIDStartupTest, AFailedExitSaveIsReported) {
+  auto db = Start();
+  db->SetCurrentPath(dir.Path() + "/missing-folder/x.wdb");
+  EXPECT_FALSE(db->SaveOnExit());
+  ASSERT_EQ(s.prompt.shown.size(), 1u);
+  EXPECT_EQ(s.prompt.shown[0].text.rfind("Error Saving WonID Database (" + dir.Path() + "/missing-folder/x.wdb)!", 0),
+            0u);
+  EXPECT_EQ(s.prompt.shown[0].icon, PromptIcon::Error);
+  db.reset();  // the exit save ran already
+  EXPECT_EQ(s.prompt.shown.size(), 1u);
+}
+
+}  // namespace
