@@ -19,8 +19,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "chess/ui/ChessBoardView.h"
 #include "chess/ui/ChessDialogs.h"
@@ -58,6 +63,40 @@ CastleSet CastlingThePlacementAllows(const char* board, CastleSet rights) {
 
 // A file name as the file system wants it (not the text codec of stored data).
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The head of a game file (only the placement matters, so a huge file is not
+// read whole). False with a reason when it is no plain file or cannot be read.
+bool ReadGameFile(const std::string& path, std::string& text, std::string& error) {
+  text.clear();
+  // Non-blocking, so that opening a pipe by mistake cannot hang the window.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  auto fail = [&](int err) {
+    error = std::strerror(err);
+    if (fd >= 0) ::close(fd);
+    return false;
+  };
+  if (fd < 0) return fail(errno);
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return fail(errno);
+  if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "Not a plain file";
+    return false;
+  }
+  char buf[8192];
+  while (text.size() < kMaxGameFileBytes) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, kMaxGameFileBytes - text.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
 
 // One half-move further in the record.
 void Advance(int& moveNumber, bool& whiteToMove) {
@@ -454,15 +493,12 @@ void TForm1::OpenGame1Click() {
 }
 
 bool TForm1::OpenGameFrom(const QString& path) {
-  std::ifstream in(LocalPath(path), std::ios::binary);
-  if (!in) {
-    ReportError(QString("Cannot open file %1").arg(path));
+  std::string text, error;
+  if (!ReadGameFile(LocalPath(path), text, error)) {
+    // The game on the board stays as it is.
+    ReportError(QString("Cannot open file %1: %2").arg(path, ToQString(error)));
     return false;
   }
-  // Only the placement matters; a huge file is not read whole.
-  std::string text(kMaxGameFileBytes, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
   // The "init"/"newgame" keyword is recognised with its line end.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   m_board.set_PosStr(text);

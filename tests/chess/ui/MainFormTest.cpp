@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <unistd.h>
 
 #include "support/TempDir.h"
 #include "chess/ui/ChessBoardView.h"
@@ -288,12 +289,36 @@ TEST(ChessGameFile, OpenAfterMove200StartsTheRecordAtMoveOne) {
   EXPECT_EQ(f.board().Position(), kStartPosition);
 }
 
-TEST(ChessGameFile, MissingFileIsReportedAndChangesNothing) {
+// A file that cannot be read is reported, and the game on the board stays.
+TEST(ChessGameFile, UnreadableFileIsReportedAndTheGameStays) {
   FormFixture f;
-  EXPECT_FALSE(f.form.OpenGameFrom(QString::fromStdString(f.Path("none.chs"))));
-  EXPECT_EQ(f.board().Position(), kStartPosition);
-  ASSERT_EQ(f.dialogs.messages.size(), 1);
-  EXPECT_TRUE(f.dialogs.messages[0].startsWith("Error: "));
+  f.Drag(Square::E2, Square::E4);
+  const std::string played = f.board().Position();
+  std::filesystem::create_directory(f.Path("folder.chs"));
+  WriteFile(f.Path("locked.chs"), "newgame\n");
+  std::filesystem::permissions(f.Path("locked.chs"), std::filesystem::perms::none);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {"missing", f.Path("none.chs"), "No such file"},
+      {"folder", f.Path("folder.chs"), "Is a directory"},
+      // A plain file whose first read fails (nothing is mapped at address 0).
+      {"read error", "/proc/self/mem", "Input/output error"},
+  };
+  if (geteuid() != 0) cases.push_back({"no read permission", f.Path("locked.chs"), "Permission denied"});
+  for (const Case& c : cases) {
+    f.dialogs.messages.clear();
+    EXPECT_FALSE(f.form.OpenGameFrom(QString::fromStdString(c.path))) << c.name;
+    EXPECT_EQ(f.board().Position(), played) << c.name;
+    EXPECT_FALSE(f.board().WhiteToMove()) << c.name;
+    EXPECT_EQ(f.ListLines(), QStringList{"1. E2-E4"}) << c.name;
+    ASSERT_EQ(f.dialogs.messages.size(), 1) << c.name;
+    EXPECT_TRUE(f.dialogs.messages[0].startsWith("Error: ")) << c.name;
+    EXPECT_TRUE(f.dialogs.messages[0].contains(c.reason)) << c.name << ": " << f.dialogs.messages[0].toStdString();
+  }
 }
 
 TEST(ChessGameFile, MovesAreSavedOnePerLine) {
