@@ -4,9 +4,10 @@ namespace {
 constexpr std::string_view kSplitPrefix("\xFE\xFF\xFF\xFF", 4);
 constexpr size_t kHeader = 9;
 
-// A first part by its content: the payload opens an unsplit rules answer.
-bool LooksLikeFirstPart(std::string_view d) {
-  return d.size() > 17 && d.substr(kHeader, 4) == std::string_view("\xFF\xFF\xFF\xFF", 4) && d[13] == 'E';
+// A first part by its content: the payload opens an unsplit answer of the expected type.
+bool LooksLikeFirstPart(std::string_view d, int type) {
+  return d.size() > 13 && d.substr(kHeader, 4) == std::string_view("\xFF\xFF\xFF\xFF", 4) &&
+         (type < 0 || (d.size() > 17 && d[13] == static_cast<char>(type)));
 }
 }  // namespace
 
@@ -22,7 +23,7 @@ std::optional<std::string> SplitReassembler::Add(std::string_view d, const Endpo
   if (count == 0 || index >= count) {
     // No usable part byte: a two-part answer whose halves tell themselves apart by content.
     count = 2;
-    index = LooksLikeFirstPart(d) ? 0 : 1;
+    index = LooksLikeFirstPart(d, m_firstType) ? 0 : 1;
   }
   std::string payload(d.substr(kHeader));
 

@@ -17,6 +17,10 @@ class SplitReassembler {
  public:
   static constexpr int kSlots = 20;
   static constexpr int kMaxParts = 15;
+  // The type byte that marks an opening part when the part byte is unusable
+  // (the rules answer's 'E'); kAnyFirstType accepts any type after the prefix.
+  static constexpr int kAnyFirstType = -1;
+  explicit SplitReassembler(int firstPartType = 'E') : m_firstType(firstPartType) {}
 
   // True for a datagram that carries a split-answer header.
   static bool IsSplit(std::string_view datagram);
@@ -38,4 +42,5 @@ class SplitReassembler {
   };
   std::array<Slot, kSlots> m_slots;
   uint64_t m_counter = 0;
+  int m_firstType;
 };

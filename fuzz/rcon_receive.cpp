@@ -1,0 +1,45 @@
+// The rcon receive path and the status collection: the input is a sequence
+// of datagrams, each preceded by a flag byte (bit 0: from another sender,
+// bit 1: state 17, bit 2: the log socket's source check) and a two-byte length.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "rcon/RconReceivePath.h"
+#include "rcon/RconStatus.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view in(reinterpret_cast<const char*>(data), size);
+  const Endpoint peer{PackIPv4(127, 0, 0, 1), 27015};
+  const Endpoint other{PackIPv4(127, 0, 0, 2), 27016};
+  CRconReceivePath path;
+  CRconStatusCollector status;
+  size_t pos = 0;
+  int64_t now = 0;
+  while (size - pos >= 3) {
+    const uint8_t flags = data[pos];
+    const size_t len = std::min<size_t>(data[pos + 1] | (data[pos + 2] << 8), size - pos - 3);
+    const std::string_view d = in.substr(pos + 3, len);
+    pos += 3 + len;
+    CRconReceivePath::Context ctx;
+    ctx.state = (flags & 2) ? 17 : 9;
+    ctx.peer = peer;
+    ctx.service = other;
+    ctx.strictSource = !(flags & 4);
+    ctx.checkSource = (flags & 4) != 0;
+    ctx.nowSeconds = now += 3;
+    for (const std::string& text : path.Take(d, (flags & 1) ? other : peer, ctx).texts) {
+      int fields = 0;
+      (void)IsStatusReply(text, &fields);
+      (void)GetReplyValue(text, "logaddress", ':');
+      if (status.Add(text)) {
+        const std::string t = status.Text();
+        (void)HasStatusHeader(t);
+        (void)StatusPlayerLines(t);
+        status.Clear();
+      }
+    }
+  }
+  (void)status.Text();
+  return 0;
+}

@@ -1,0 +1,62 @@
+#include "rcon/RconConsole.h"
+
+#include <cstdio>
+#include <strings.h>
+
+#include "core/SettingsRecord.h"
+#include "platform/Prompt.h"
+#include "rcon/RconSession.h"
+
+namespace {
+bool IsBareAdminCommand(const std::string& s) {
+  return s.compare(0, 6, "admin_") == 0 && s.compare(0, 13, "admin_command") != 0;
+}
+}  // namespace
+
+std::string BuildConsoleCommand(const std::string& typed, const ConsolePrefix& prefix, bool autodetect) {
+  std::string command = typed;
+  if (prefix.index > 0) {
+    std::string p;
+    if (prefix.isPlayer) {
+      p = (prefix.text.compare(0, 5, "psay ") == 0 ? "admin_command admin_psay " : "cm_say @ ") +
+          std::to_string(prefix.userId);
+    } else {
+      p = IsBareAdminCommand(prefix.text) ? "admin_command " + prefix.text : prefix.text;
+    }
+    command = p + " " + typed;
+  }
+  const size_t first = command.find_first_not_of(' ');
+  command.erase(0, first == std::string::npos ? command.size() : first);
+  if (autodetect && IsBareAdminCommand(command)) command = "admin_command " + command;
+  return command;
+}
+
+ConsoleSendResult ConsoleSend(CRconSession& session, const std::string& typed, const ConsolePrefix& prefix) {
+  if (session.State() != RconState::Ready || typed.empty()) return ConsoleSendResult::NotSent;
+  const std::string command = BuildConsoleCommand(typed, prefix, session.Settings().m_rcon_autodetectAcmds != 0);
+  const std::string text = session.Socket().RconText(command);
+  if (text.size() > kRconMaxCommand) {
+    char message[160];
+    std::snprintf(message, sizeof message,
+                  "The command is too long: with the rcon prefix it has %zu characters, at most %zu fit. "
+                  "Nothing was sent.",
+                  text.size(), kRconMaxCommand);
+    session.GetPrompt().Message(message, "Error", PromptIcon::Error);
+    return ConsoleSendResult::TooLong;
+  }
+  return session.Socket().SendCommand(text, true) == CRconSocket::SendResult::Sent ? ConsoleSendResult::Sent
+                                                                                    : ConsoleSendResult::NotSent;
+}
+
+bool AddHistoryEntry(std::string* history, int count, const std::string& text) {
+  if (text.empty() || count <= 0) return false;
+  int used = 0;
+  for (; used < count && !history[used].empty(); ++used)
+    if (strcasecmp(history[used].c_str(), text.c_str()) == 0) return false;
+  if (used == count) {
+    for (int i = 1; i < count; ++i) history[i - 1] = std::move(history[i]);
+    used = count - 1;
+  }
+  history[used] = text;
+  return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CRconSession;
+
+// The entry chosen in the console's say-target combo.
+struct ConsolePrefix {
+  int index = 0;          // 0 is the blank first entry: no prefix
+  std::string text;
+  bool isPlayer = false;  // a player entry (item data = userid)
+  uint32_t userId = 0;
+};
+
+// The command the console sends for `typed` with `prefix`: player entries
+// become a private say to the userid, Admin Mod commands get "admin_command "
+// in front (the chosen entry always, typed ones when `autodetect` is on).
+std::string BuildConsoleCommand(const std::string& typed, const ConsolePrefix& prefix, bool autodetect);
+
+enum class ConsoleSendResult { NotSent, Sent, TooLong };
+// The console's Send (only in state 2): "rcon <challenge> \"<password>\" <command>" with echo.
+ConsoleSendResult ConsoleSend(CRconSession& session, const std::string& typed, const ConsolePrefix& prefix);
+
+// Records `text` in a history array (index 0 oldest, ends at the first empty
+// entry); a full array drops its oldest entry. Returns false when it was there.
+bool AddHistoryEntry(std::string* history, int count, const std::string& text);

@@ -1,0 +1,195 @@
+// The routing of the main socket's replies: by the session state, and in
+// state 2 by the list that may still be arriving.
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/SettingsRecord.h"
+#include "platform/Clock.h"
+#include "rcon/RconSession.h"
+
+namespace {
+bool StartsNoCase(const std::string& text, const char* prefix) {
+  return strncasecmp(text.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
+}
+bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
+}  // namespace
+
+void CRconSession::SendStatusRequest() {
+  m_status.Clear();
+  Send(m_settings.m_rcon_usestat ? "stat\n" : "status\n");
+}
+
+void CRconSession::OnRconReply(std::string& text) {
+  if (text.size() < 4) return;
+  if (!m_general.sheetCreated) return;
+  CRconSocket& s = *m_socket;
+  CRconGeneral& g = m_general;
+
+  if (s.state == RconState::DetectingIp) {
+    // Four raw address bytes (the answer keeps its real length).
+    s.state = savedState;
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    char dotted[20];
+    std::snprintf(dotted, sizeof dotted, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+    g.logToAddress = dotted;
+    if (g.view) g.view->ShowFields();
+    g.RefreshConnectionState();
+    return;
+  }
+  // Everything else is text: it ends at its first zero byte.
+  if (const size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+
+  if (!text.empty() && text[0] == 'j' && s.state == RconState::Connecting) {
+    s.state = RconState::WaitChallenge;
+    g.RefreshConnectionState();
+    return;
+  }
+  if ((s.state == RconState::Connecting || s.state == RconState::WaitChallenge) && text.size() > 18 &&
+      StartsNoCase(text, "challenge rcon ")) {
+    std::string digits;
+    for (size_t i = 15; i < text.size() && digits.size() < 20 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+      digits += text[i];
+    if (digits.size() > 3) {
+      s.challenge = digits;
+      s.state = RconState::CheckPassword;
+      g.RefreshConnectionState();
+      AppendToConsole(text);
+      Send("mp_timelimit\n\n");
+      return;
+    }
+  }
+
+  if (s.state != RconState::GettingStatus && s.state != RconState::GettingUser) AppendToConsole(text);
+
+  if (StartsNoCase(text, "Bad rcon_password")) {
+    s.state = RconState::NotConnected;
+    s.reason = RconReason::BadPassword;
+    g.RefreshConnectionState();
+    return;
+  }
+  if (text.compare(0, 37, "You have been banned from this server") == 0) {
+    s.state = RconState::NotConnected;
+    s.reason = RconReason::Banned;
+    g.RefreshConnectionState();
+    return;
+  }
+
+  const int64_t now = m_services.clock.MonotonicMs();
+  switch (s.state) {
+    case RconState::CheckPassword:
+      Send("log\n\n");
+      s.state = RconState::CheckLog;
+      s.reason = RconReason::None;
+      break;
+    case RconState::CheckLog:
+      if (!Contains(text, "currently logging")) break;
+      if (Contains(text, "not currently logging")) {
+        connectLogState = 0;
+        Send("log on\n\n");
+      } else {
+        connectLogState = 1;
+      }
+      if (strcasecmp(g.gameDir.c_str(), "cstrike") == 0) {
+        Send("mp_logmessages\n\n");
+        s.state = RconState::CheckLogMessages;
+      } else {
+        connectLogMessages = "-1";
+        Send("mp_logmessages 1\n\n");
+        Send("logaddress\n\n");
+        s.state = RconState::CheckLogAddress;
+      }
+      s.reason = RconReason::None;
+      break;
+    case RconState::CheckLogMessages:
+      if (!m_readers->ReadVarReply(text, true)) break;
+      if (connectLogMessages != "1") Send("mp_logmessages 1\n\n");
+      Send("logaddress\n\n");
+      s.state = RconState::CheckLogAddress;
+      s.reason = RconReason::None;
+      break;
+    case RconState::CheckLogAddress: {
+      if (!Contains(text, "logaddress")) break;
+      g.currentLogAddress.clear();
+      g.currentLogPort = 0;
+      const size_t current = text.find("current: ");
+      if (current != std::string::npos && current > 0) {
+        size_t start = current + 9;
+        while (start < text.size() && text[start] == ' ') ++start;
+        const size_t colon = text.find(':', start + 7);
+        if (colon != std::string::npos) {
+          g.currentLogAddress = text.substr(start, colon - start);
+          uint32_t port = 0;
+          for (size_t i = colon + 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && port < 100000;
+               ++i)
+            port = port * 10 + static_cast<uint32_t>(text[i] - '0');
+          g.currentLogPort = port;
+        }
+      }
+      SendStatusRequest();
+      s.state = RconState::GettingStatus;
+      s.reason = RconReason::None;
+      break;
+    }
+    case RconState::GettingStatus:
+      if (!m_status.Add(text)) return;  // waits for the rest (or the time-out)
+      ReadStatusCollection();
+      return;
+    case RconState::SettingVar: s.state = RconState::Ready; break;
+    case RconState::GettingVars: m_readers->ReadVarReply(text, false); break;
+    case RconState::GettingBans:
+      m_readers->ClearBanRows();
+      if (m_readers->ReadBanReply(text, false)) {
+        multiPacketStamp = now;
+        s.state = RconState::Ready;
+        s.pendingKind = RconPending::Bans;
+      }
+      break;
+    case RconState::GettingMaps:
+      if (m_readers->ReadMapsReply(text, true)) {
+        m_readers->ReadMapsReply(text, false);
+        m_readers->AppendMapListText(text, true);
+        multiPacketStamp = now;
+        s.state = RconState::Ready;
+        s.pendingKind = RconPending::Maps;
+      }
+      break;
+    case RconState::GettingUser:
+      if (!m_readers->ReadUserReply(text)) AppendToConsole(text);
+      break;
+    case RconState::Ready:
+      if (s.pendingKind == RconPending::Bans) {
+        if (m_readers->ReadBanReply(text, false)) multiPacketStamp = now;
+      } else if (s.pendingKind == RconPending::Maps) {
+        if (m_readers->ReadMapsReply(text, true)) {
+          m_readers->ReadMapsReply(text, false);
+          m_readers->AppendMapListText(text, false);
+          multiPacketStamp = now;
+        }
+      } else {
+        return;
+      }
+      break;
+    default: return;  // not connected, no socket: echoed only
+  }
+  g.RefreshConnectionState();
+}
+
+void CRconSession::ReadStatusCollection() {
+  CRconSocket& s = *m_socket;
+  CRconGeneral& g = m_general;
+  const std::string text = m_status.Text();
+  g.hostName = GetReplyValue(text, "hostname", ':');
+  g.versionText = GetReplyValue(text, "version", ':');
+  const int fields = (g.hostName.empty() ? 0 : 1) + (g.versionText.empty() ? 0 : 1);
+  if (g.view) g.view->ShowFields();
+  if (m_readers->ReadStatusReply(text) && fields == 2) {
+    s.state = RconState::Ready;
+    s.reason = RconReason::None;
+  } else {
+    AppendToConsole(text);
+  }
+  m_status.Clear();
+  g.RefreshConnectionState();
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/DatagramSocket.h"
+#include "platform/EventLoop.h"
+
+class Clock;
+
+// A game server's remote console on 127.0.0.1, answering as the engine does:
+// 'j' to "ping", one challenge per sender, the challenge and the password
+// checked on every command, one command per datagram (text after a line feed
+// is ignored, ";" does not split), replies as 'l' packets of at most 1400
+// bytes. Time (the ban after repeated failures) comes from the given clock.
+// Every datagram received is recorded byte for byte.
+class FakeRconServer {
+ public:
+  struct Player {
+    std::string name;
+    int userId = 0;
+    std::string uniqueId = "STEAM_0:1:1";
+    int frags = 0;
+    std::string time = "10:00";
+    int ping = 50;
+    int loss = 0;
+    std::string address = "127.0.0.1:27005";
+  };
+  struct Faults {
+    bool reorder = false;       // the datagrams of one reply in reverse order
+    bool drop = false;          // no reply at all to commands (the socket still records)
+    bool duplicate = false;     // every datagram twice
+    bool otherPort = false;     // replies from another port
+    bool oversize = false;      // replies padded to 4100 bytes
+    bool silence = false;       // nothing answered, not even ping or challenge
+    std::set<std::string> dropCommands;  // first words left unanswered ("ping", "challenge", "status", ...)
+  };
+
+  FakeRconServer(EventLoop& loop, const Clock& clock, std::string password = "secret");
+  ~FakeRconServer();
+  FakeRconServer(const FakeRconServer&) = delete;
+  FakeRconServer& operator=(const FakeRconServer&) = delete;
+
+  uint16_t Port() const { return m_socket.LocalPort(); }
+  uint16_t OtherPort() const { return m_other.LocalPort(); }
+  Endpoint Address() const { return Endpoint{PackIPv4(127, 0, 0, 1), Port()}; }
+
+  // Every datagram received, byte for byte, and the rcon commands that passed
+  // the checks (the text after the password, up to its line feed).
+  std::vector<std::string> received;
+  std::vector<std::string> commands;
+
+  // Sends a log line ("L <date> - <time>: <text>") to the "logaddress"
+  // target, optionally behind the log-forwarding prefix.
+  bool SendLogLine(const std::string& text, bool forwarded = false);
+  // Sends raw bytes to `to` from the rcon port (tests of foreign datagrams).
+  void SendRaw(const std::string& bytes, const Endpoint& to, bool fromOtherPort = false);
+
+  // The state the answers come from.
+  std::string password;
+  std::string gameDir = "valve";
+  std::string hostName = "Fake Rcon Server";
+  std::string version = "48/1.1.2.2/Stdio 2253 secure";
+  std::string map = "crossfire";
+  std::vector<Player> players{{"Alice", 2, "STEAM_0:1:1234", 3, "12:34", 40, 0, "127.0.0.1:27005"},
+                              {"Bob", 3, "STEAM_0:0:5678", 1, "01:02", 80, 1, "127.0.0.1:27006"}};
+  bool logging = false;
+  Endpoint logTarget;  // "logaddress"; addr 0: none
+  std::map<std::string, std::string> cvars{{"mp_logmessages", "0"}, {"mp_timelimit", "30"},
+                                           {"hostname", "Fake Rcon Server"}};
+  std::vector<std::string> mapList{"crossfire", "datacore", "stalkyard"};
+  std::vector<std::string> bannedIps{"127.0.0.9"};
+  std::vector<std::string> bannedIds{"STEAM_0:1:9999"};
+  // Answers by whole command or by first word; they replace the built-in ones.
+  std::map<std::string, std::string> scripted;
+
+  std::string pingAnswer{"j\0", 2};  // after FF FF FF FF
+  int maxFailures = 5;               // failed passwords before the ban
+  int64_t banMs = 60'000;
+  bool splitLongReplies = false;     // long output as one FE-split reply
+  size_t packetSize = 1400;          // largest 'l' packet
+  Faults faults;
+  uint32_t splitId = 0x10;
+
+  // Builds the reply the engine prints for `command` (empty: prints nothing).
+  std::string Answer(const std::string& command);
+  std::string StatusText() const;
+
+ private:
+  void OnDatagram();
+  void Handle(const std::string& data, const Endpoint& from);
+  void Reply(const std::string& text, const Endpoint& to);
+  void SendDatagrams(std::vector<std::string> datagrams, const Endpoint& to);
+
+  EventLoop& m_loop;
+  const Clock& m_clock;
+  DatagramSocket m_socket;
+  DatagramSocket m_other;
+  std::map<Endpoint, uint32_t, bool (*)(const Endpoint&, const Endpoint&)> m_challenges;
+  std::map<uint32_t, int> m_failures;
+  std::map<uint32_t, int64_t> m_bannedUntil;
+  uint32_t m_nextChallenge = 1234567;
+};
