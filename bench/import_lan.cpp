@@ -43,6 +43,7 @@ struct World {
     setenv("ORV_HOME", dir.Path().c_str(), 1);
     settings = std::make_unique<CSettingsRecord>();
     CServerManager::Services s{loop, clock, prompt, view, progress, table, PackIPv4(127, 0, 0, 1), {}};
+    s.lanTable = &lanTable;
     manager = std::make_unique<CServerManager>(s, *settings);
     for (int i = 0; i < kShown; ++i) {
       const int b = i >> 16, c = (i >> 8) & 255, d = i & 255;
@@ -100,6 +101,34 @@ void BM_ImportFavoritesInto30000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ImportFavoritesInto30000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 200 answered LAN servers, half already in the list; 100 listed LAN servers
+// stay silent and are removed (delete down servers on).
+void BM_MergeLanInto30000(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>();
+    world->settings->m_Lan_Flags = 0x08;
+    for (int i = 0; i < 200; ++i) {
+      const int n = i * 97;
+      ServerRecord* lan = world->lanTable.FindOrAdd(Address(n, 0), i < 100 ? 27015 : 27016,
+                                                    PackIPv4(127, n >> 16, (n >> 8) & 255, n & 255));
+      lan->status = ServerStatus::kAnswered;
+      lan->info.hostName = "LAN " + std::to_string(i);
+      lan->players = i % 16;
+    }
+    for (int i = 0; i < 100; ++i) {
+      const int n = 5 + i * 101;
+      world->table.Find(PackIPv4(127, n >> 16, (n >> 8) & 255, n & 255), 27015)->flags |= ServerFlag::kLan;
+    }
+    state.ResumeTiming();
+    world->manager->MergeLanServers();
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MergeLanInto30000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

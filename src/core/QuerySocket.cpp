@@ -177,8 +177,10 @@ void CQuerySocket::Forget(const ServerRecord* record) {
   if (record && m_record == record) Reset(false);
 }
 
-void CQuerySocket::BeginLanScan() {
+void CQuerySocket::BeginLanScan(uint16_t firstPort, uint16_t lastPort) {
   m_lanScanning = true;
+  m_lanFirstPort = firstPort;
+  m_lanLastPort = lastPort;
   m_sendTime = m_ctx.clock.MonotonicMs();
   m_split.Clear();
 }
@@ -199,6 +201,7 @@ void CQuerySocket::OnReceive() {
 
 bool CQuerySocket::SelectLanRecord(std::string_view data, const Endpoint& from) {
   if (!m_lanScanning || !m_ctx.lanTable) return false;
+  if (from.port < m_lanFirstPort || from.port > m_lanLastPort) return false;  // not an answer to this scan
   ServerRecord* r = m_ctx.lanTable->Find(from.addr, from.port);
   if (!r) {
     // Only a complete info answer makes a sender a LAN server.

@@ -111,9 +111,10 @@ class CQuerySocket {
   const std::optional<std::string>& SearchText() const { return m_searchText; }
   int64_t SendTime() const { return m_sendTime; }
 
-  // LAN mode: answers count only between these two calls; the scan start is
-  // the send time of every LAN ping.
-  void BeginLanScan();
+  // LAN mode: answers count only between these two calls and only from a
+  // port of the range just scanned; the scan start is the send time of every
+  // LAN ping.
+  void BeginLanScan(uint16_t firstPort = 1, uint16_t lastPort = 65535);
   void EndLanScan() { m_lanScanning = false; }
   bool EnableBroadcast() { return m_socket.SetBroadcast(true); }
 
@@ -142,6 +143,7 @@ class CQuerySocket {
   int64_t m_sendTime = 0;
   bool m_lanMode = false;
   bool m_lanScanning = false;
+  uint16_t m_lanFirstPort = 1, m_lanLastPort = 65535;
   std::optional<std::string> m_searchText;
   bool m_playersBegun = false;
   bool m_detail = false;

@@ -25,7 +25,7 @@ struct SaveInput {
   // Records of the list view's rows, in view order (written first).
   std::vector<ServerRecord*> viewRows;
   uint32_t omissionBits = 0;
-  // LAN results that are not favourites are left out (bit 2 of "Lan_Flags").
+  // LAN results that are not favourites are left out ("Lan_Flags" 0x02).
   bool excludeLanResults = false;
 };
 

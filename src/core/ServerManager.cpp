@@ -34,6 +34,8 @@ CServerManager::CServerManager(Services s, CSettingsRecord& settings, std::strin
       m_table(s.table),
       m_settings(settings),
       m_version(std::move(version)) {
+  m_lanTable = s.lanTable ? s.lanTable : g_lanServerTable;
+  m_localAddr = s.localAddr;
   trackerUserId = ReadSettingInt("buddyt_id", 0);
   ReadSettingString(trackerPassword, "buddyt_pw", "");
   m_options.getWonIds = m_settings.m_getwonids != 0;
@@ -70,6 +72,7 @@ CServerManager::~CServerManager() {
   WriteSettingString("buddyt_pw", (m_settings.m_buddyt_flags & 1) ? std::string() : trackerPassword);
   m_table.RemoveRemovalListener(m_removalListener);
   for (auto& s : m_sockets) s->Reset(false);
+  DeleteLanSocket();
   m_rows.clear();
 }
 

@@ -68,6 +68,8 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
     uint32_t localAddr = 0;
     // Host names already resolved (the master hosts), without blocking.
     std::function<std::optional<uint32_t>(const std::string&)> resolve;
+    // Where LAN answers collect; null: g_lanServerTable.
+    CServerTable* lanTable = nullptr;
   };
 
   CServerManager(Services services, CSettingsRecord& settings, std::string version = {});
@@ -173,6 +175,17 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   std::string findText;
   void FindNextServer(const std::string& text, bool caseSensitive, bool byName);
 
+  // --- LAN search (ServerManagerLan.cpp)
+  CQuerySocket* LanSocket() const { return m_lanSocket.get(); }
+  bool CreateLanSocket();
+  void DeleteLanSocket();
+  int StartLanScan();
+  void MergeLanServers();
+  // Where scans go: the broadcast address (tests and tools: a loopback one).
+  uint32_t lanBroadcastAddr = 0xFFFFFFFF;
+  // Sends every scan datagram in place of the LAN socket when set (tests).
+  std::function<bool(const std::string& bytes, const Endpoint& to)> lanSend;
+
   // --- sockets
   CQuerySocket* Socket(int index) { return index >= 0 && index < static_cast<int>(m_sockets.size()) ? m_sockets[index].get() : nullptr; }
   int SocketCount() const { return static_cast<int>(m_sockets.size()); }
@@ -231,6 +244,13 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   int m_received = 0;
   int m_previousPlayers = -1;
   int64_t m_lastPoll = 0;
+
+  // LAN search.
+  CServerTable* m_lanTable = nullptr;
+  uint32_t m_localAddr = 0;
+  std::unique_ptr<QuerySocketOwner> m_lanOwner;
+  std::unique_ptr<CQuerySocket> m_lanSocket;
+  void EmptyLanTable();
 
   bool m_saveAllowed = true;
   std::string m_unreadFile;  // a list file that failed to load (or only partly)

@@ -53,7 +53,7 @@ bool CServerManager::SaveServerList(const std::string& pathArg, bool skipQuestio
   ServerListFile::SaveInput in;
   in.viewRows = m_rows;
   in.omissionBits = saveOmissionBits;
-  in.excludeLanResults = (m_settings.m_Lan_Flags & 4) != 0;
+  in.excludeLanResults = (m_settings.m_Lan_Flags & 0x02) != 0;  // "Do not save found servers"
   const std::string image = ServerListFile::Encode(m_table, in);
   SaveResult r = AtomicFile::Save(path, image, 0600);
   if (!r.ok) {

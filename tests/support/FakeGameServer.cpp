@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-namespace {
-const uint32_t kLoopback = PackIPv4(127, 0, 0, 1);
-}
-
-FakeGameServer::FakeGameServer(EventLoop& loop) : m_loop(loop) {
-  m_socket.Open(0, kLoopback);
-  m_other.Open(0, kLoopback);
-  m_pellux.Open(0, kLoopback);
-  info.address = "127.0.0.1:" + std::to_string(Port());
+FakeGameServer::FakeGameServer(EventLoop& loop, uint32_t addr, uint16_t port) : m_loop(loop), m_addr(addr) {
+  if (!m_socket.Open(port, addr)) return;
+  m_other.Open(0, addr);
+  m_pellux.Open(0, addr);
+  const std::string text = EndpointText(Address());
+  info.address = text;
   m_loop.Watch(m_socket.Fd(), [this] { OnGameRequest(); });
   m_loop.Watch(m_pellux.Fd(), [this] { OnPelluxRequest(); });
 }
 
 FakeGameServer::~FakeGameServer() {
+  if (!m_socket.IsOpen()) return;
   m_loop.Unwatch(m_socket.Fd());
   m_loop.Unwatch(m_pellux.Fd());
 }

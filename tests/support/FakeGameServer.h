@@ -29,14 +29,17 @@ class FakeGameServer {
     bool pelluxSecondFormat = false;
   };
 
-  explicit FakeGameServer(EventLoop& loop);
+  // On 127.0.0.1 and a free port by default; LAN tests place servers on
+  // other loopback addresses and chosen ports.
+  explicit FakeGameServer(EventLoop& loop, uint32_t addr = PackIPv4(127, 0, 0, 1), uint16_t port = 0);
+  bool IsOpen() const { return m_socket.IsOpen(); }
   ~FakeGameServer();
   FakeGameServer(const FakeGameServer&) = delete;
   FakeGameServer& operator=(const FakeGameServer&) = delete;
 
   uint16_t Port() const { return m_socket.LocalPort(); }
   uint16_t PelluxPort() const { return m_pellux.LocalPort(); }
-  Endpoint Address() const { return Endpoint{PackIPv4(127, 0, 0, 1), Port()}; }
+  Endpoint Address() const { return Endpoint{m_addr, Port()}; }
 
   // Sends every held datagram now.
   void Release();
@@ -64,6 +67,7 @@ class FakeGameServer {
     DatagramSocket* from;
   };
   EventLoop& m_loop;
+  uint32_t m_addr;
   DatagramSocket m_socket;
   DatagramSocket m_other;
   DatagramSocket m_pellux;

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/LanSearch.h"
+#include "core/QueryReplies.h"
+#include "core/LanSearchState.h"
+#include "core/ServerListFile.h"
+#include "core/ServerManager.h"
+#include "core/ServerTable.h"
+#include "core/SettingsRecord.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
+#include "support/FakeGameServer.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const uint32_t kLocal = PackIPv4(127, 0, 0, 1);
+const uint32_t kLan = PackIPv4(127, 0, 0, 2);  // stands in for the broadcast address
+
+struct View : ServerManagerView {
+  const CLanSearch* lan = nullptr;
+  bool LanScanRunning() const override { return lan && lan->Running(); }
+};
+
+struct Fixture {
+  TempDir dir;
+  PollEventLoop loop;
+  FakeClock clock;
+  ScriptedPrompt prompt;
+  View view;
+  NoPingProgress progress;
+  CServerTable table;
+  CServerTable lanTable;
+  std::unique_ptr<CSettingsRecord> settings;
+  std::unique_ptr<CServerManager> manager;
+  std::unique_ptr<CLanSearch> lan;
+  std::vector<Endpoint> sent;  // with the counting socket
+
+  Fixture() {
+    setenv("ORV_HOME", dir.Path().c_str(), 1);
+    settings = std::make_unique<CSettingsRecord>();
+    settings->m_AutoPing = 0;
+    settings->m_Lan_enable = 1;
+    settings->m_Lan_Flags = 0;
+    CServerManager::Services s{loop, clock, prompt, view, progress, table, kLocal, {}};
+    s.lanTable = &lanTable;
+    manager = std::make_unique<CServerManager>(s, *settings);
+    manager->lanBroadcastAddr = kLan;
+    lan = std::make_unique<CLanSearch>(*manager, *settings, clock);
+    view.lan = lan.get();
+  }
+  ~Fixture() {
+    lan.reset();
+    manager.reset();
+    unsetenv("ORV_HOME");
+  }
+  void CountSends() {
+    manager->lanSend = [this](const std::string& bytes, const Endpoint& to) {
+      EXPECT_EQ(bytes, std::string("\xFF\xFF\xFF\xFFinfostring\0", 15));
+      sent.push_back(to);
+      return true;
+    };
+  }
+  void Manual(int from, int to) {
+    settings->m_Lan_manual = 1;
+    settings->m_Lan_HL_mPortFrom = from;
+    settings->m_Lan_HL_mPortTo = to;
+  }
+  ServerRecord* LanRecord(const char* addr, uint32_t ip, int port, uint32_t favorite) {
+    ServerRecord* r = manager->AddServer(addr, port, ip, true);
+    r->flags |= ServerFlag::kLan;
+    r->favorite = favorite;
+    return r;
+  }
+};
+
+// A fake game server on `addr` inside a small port window around a free port.
+struct LanFakes {
+  std::unique_ptr<FakeGameServer> lan, local;
+  uint16_t first = 0, last = 0;
+  explicit LanFakes(PollEventLoop& loop, bool withLocal) {
+    for (int attempt = 0; attempt < 20 && !local; ++attempt) {
+      lan = std::make_unique<FakeGameServer>(loop, kLan, 0);
+      if (!lan->IsOpen()) continue;
+      first = static_cast<uint16_t>(lan->Port() - 1);
+      last = static_cast<uint16_t>(lan->Port() + 2);
+      if (!withLocal) return;
+      local = std::make_unique<FakeGameServer>(loop, kLocal, static_cast<uint16_t>(lan->Port() + 1));
+      if (!local->IsOpen()) local.reset();
+    }
+  }
+};
+
+}  // namespace
+
+TEST(LanSearch, ScanSendsOneDatagramPerPortAndTarget) {
+  const struct {
+    const char* what;
+    bool manual;
+    int from, to;
+    int flags;
+    size_t sent;
+  } cases[] = {
+      {"default range", false, 0, 0, 0, 111},
+      {"and the local computer", false, 0, 0, 0x20, 222},
+      {"empty manual range", true, 27020, 27010, 0x20, 0},
+      {"manual range", true, 27010, 27012, 0, 3},
+      {"manual range beyond the port numbers", true, 65530, 70000, 0, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture fx;
+    fx.CountSends();
+    if (c.manual) fx.Manual(c.from, c.to);
+    fx.settings->m_Lan_Flags = c.flags;
+    ASSERT_TRUE(fx.manager->CreateLanSocket());
+    fx.manager->StartLanScan();
+    ASSERT_EQ(fx.sent.size(), c.sent);
+    EXPECT_EQ(fx.settings->m_lanScanStarted, fx.clock.MonotonicMs());
+    if (c.sent == 0) continue;
+    const int first = c.manual ? c.from : 27005;
+    EXPECT_EQ(fx.sent.front(), (Endpoint{kLan, static_cast<uint16_t>(first)}));
+    if (c.flags & 0x20) {
+      EXPECT_EQ(fx.sent[c.sent / 2], (Endpoint{kLocal, 27005}));
+      EXPECT_EQ(fx.sent.back(), (Endpoint{kLocal, 27115}));
+    }
+  }
+}
+
+TEST(LanSearch, NothingWithoutSocketOrWhenOff) {
+  Fixture fx;
+  fx.CountSends();
+  EXPECT_EQ(fx.manager->StartLanScan(), 0);
+  EXPECT_EQ(fx.settings->m_lanScanStarted, 0);
+  fx.settings->m_Lan_enable = 0;
+  ASSERT_TRUE(fx.manager->CreateLanSocket());
+  fx.manager->StartLanScan();
+  EXPECT_TRUE(fx.sent.empty());
+  EXPECT_NE(fx.settings->m_lanScanStarted, 0) << "the start time is set before the switch is read";
+}
+
+// The whole road over loopback: the dialog's OK scans, the fakes answer, the
+// tick merges after four seconds and repeats every ten.
+TEST(LanSearch, FindsLoopbackServersMergesAfterFourSecondsAndRepeats) {
+  Fixture fx;
+  LanFakes fakes(fx.loop, true);
+  ASSERT_TRUE(fakes.local) << "no free port pair on loopback";
+  fakes.lan->info.hostName = "LAN server";
+  fakes.local->info.hostName = "This computer";
+  fx.Manual(fakes.first, fakes.last);
+  fx.settings->m_Lan_Flags = LanSearchState::kFlagAutoSearch | LanSearchState::kFlagScanLocal;
+
+  fx.lan->ApplySettings();
+  ASSERT_NE(fx.manager->LanSocket(), nullptr);
+  EXPECT_TRUE(fx.lan->Running());
+  fx.manager->SetState(Ready);
+  EXPECT_EQ(fx.view.LanScanRunning(), true);
+  auto answered = [&] {
+    int n = 0;
+    fx.lanTable.ForEach([&](ServerRecord& r) { n += r.status == ServerStatus::kAnswered; });
+    return n;
+  };
+  ASSERT_TRUE(fx.loop.RunUntil([&] { return answered() == 2; }, 5000));
+  EXPECT_EQ(fx.manager->PingsDone(), 0) << "LAN answers are no pass's";
+  EXPECT_EQ(fx.manager->WorkingSlots(), 0);
+  EXPECT_EQ(fx.table.Count(), 0);
+
+  fx.clock.Advance(4000);
+  EXPECT_FALSE(fx.lan->Tick());
+  fx.clock.Advance(1);
+  EXPECT_TRUE(fx.lan->Tick());
+  EXPECT_FALSE(fx.lan->Running());
+  EXPECT_EQ(fx.lanTable.Count(), 0);
+  ASSERT_EQ(fx.manager->ShownRows(), 2);
+  const ServerRecord* r = fx.table.Find(kLan, fakes.lan->Port());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->info.hostName, "LAN server");
+  EXPECT_TRUE(r->flags & ServerFlag::kLan);
+  EXPECT_FALSE(r->flags & ServerFlag::kLanRefresh);
+  EXPECT_EQ(r->status, ServerStatus::kAnswered);
+  EXPECT_EQ(r->lastAnswerTime, fx.clock.WallSeconds());
+  ASSERT_NE(fx.table.Find(kLocal, fakes.local->Port()), nullptr);
+  EXPECT_EQ(fx.table.Find(kLocal, fakes.local->Port())->info.hostName, "This computer");
+
+  // Automatic search: ten seconds after the previous start, only when idle.
+  const int64_t started = fx.settings->m_lanScanStarted;
+  fx.clock.Advance(10000 - 4001);
+  EXPECT_FALSE(fx.lan->Tick());
+  EXPECT_FALSE(fx.lan->Running());
+  fx.clock.Advance(1);
+  fx.manager->SetState(RunningGame);
+  fx.settings->m_Lan_Flags |= LanSearchState::kFlagNotWhilePlaying;
+  fx.lan->Tick();
+  EXPECT_FALSE(fx.lan->Running()) << "not while a game runs";
+  fx.settings->m_Lan_Flags &= ~LanSearchState::kFlagNotWhilePlaying;
+  fx.lan->Tick();
+  EXPECT_TRUE(fx.lan->Running());
+  EXPECT_EQ(fx.settings->m_lanScanStarted, started + 10001);
+}
+
+TEST(LanSearch, TurningOffDeletesTheSocketAndOnScansAgain) {
+  Fixture fx;
+  fx.CountSends();
+  fx.Manual(27010, 27011);
+  fx.lan->ApplySettings();
+  ASSERT_NE(fx.manager->LanSocket(), nullptr);
+  EXPECT_EQ(fx.sent.size(), 2u);
+
+  fx.settings->m_Lan_enable = 0;
+  fx.lan->ApplySettings();
+  EXPECT_EQ(fx.manager->LanSocket(), nullptr);
+  EXPECT_EQ(fx.settings->m_lanScanStarted, 0);
+  EXPECT_FALSE(fx.lan->Running());
+  fx.clock.Advance(5000);
+  EXPECT_FALSE(fx.lan->Tick()) << "an abandoned scan is not merged";
+
+  fx.settings->m_Lan_enable = 1;
+  fx.lan->ApplySettings();
+  EXPECT_NE(fx.manager->LanSocket(), nullptr);
+  EXPECT_TRUE(fx.lan->Running());
+  EXPECT_EQ(fx.sent.size(), 4u);
+}
+
+// Only answers to the running scan, from a scanned port, make LAN servers.
+TEST(LanSearch, DatagramsOutsideTheScanAreDropped) {
+  Fixture fx;
+  LanFakes fakes(fx.loop, false);
+  ASSERT_TRUE(fakes.lan && fakes.lan->IsOpen());
+  DatagramSocket stranger;
+  for (int i = 0; i < 5 && (!stranger.IsOpen() || (stranger.LocalPort() >= fakes.first && stranger.LocalPort() <= fakes.last)); ++i)
+    ASSERT_TRUE(stranger.Open(0, kLan));
+  fx.Manual(fakes.first, fakes.last);
+  ASSERT_TRUE(fx.manager->CreateLanSocket());
+  CQuerySocket& socket = *fx.manager->LanSocket();
+  const Endpoint lanSocket{kLocal, socket.LocalPort()};
+  const std::string answer = fake::InfoAnswerM(fake::ServerInfo{});
+  auto deliver = [&] { fx.loop.RunUntil([] { return false; }, 50); };
+  fakes.lan->behaviour.drop = {"rules", "players"};
+
+  // An answer before any scan.
+  socket.SendRequestBytes(BuildQueryRequest("infostring"), fakes.lan->Address());
+  deliver();
+  EXPECT_EQ(fx.lanTable.Count(), 0);
+
+  fakes.lan->behaviour.hold = true;
+  fx.manager->StartLanScan();
+  deliver();
+  // During the scan, from a port outside the range.
+  stranger.SendTo(answer.data(), answer.size(), lanSocket);
+  deliver();
+  EXPECT_EQ(fx.lanTable.Count(), 0);
+  // From the scanned server: taken, and asked for its rules and players.
+  fakes.lan->Release();
+  fx.loop.RunUntil([&] { return fx.lanTable.Count() == 1 && fakes.lan->Requests().size() >= 4; }, 2000);
+  ASSERT_EQ(fx.lanTable.Count(), 1);
+  EXPECT_NE(fx.lanTable.Find(kLan, fakes.lan->Port()), nullptr);
+  EXPECT_EQ(fakes.lan->Requests(), (std::vector<std::string>{"infostring", "infostring", "rules", "players"}));
+
+  fx.manager->MergeLanServers();
+  EXPECT_EQ(fx.table.Count(), 0) << "an unanswered LAN record is not merged";
+  fakes.lan->behaviour.hold = false;
+  socket.SendRequestBytes(BuildQueryRequest("infostring"), fakes.lan->Address());
+  deliver();
+  EXPECT_EQ(fx.lanTable.Count(), 0) << "after the merge";
+  EXPECT_EQ(fakes.lan->Requests().size(), 5u) << "no rules or players request";
+}
+
+TEST(LanSearch, MergeRemovesSilentServersAsTheFlagsSay) {
+  const struct {
+    int flags;
+    bool favoriteKept, otherKept;
+  } cases[] = {
+      {0x00, true, true},
+      {0x08, false, false},
+      {0x08 | 0x10, true, false},
+      {0x10, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    Fixture fx;
+    fx.settings->m_Lan_Flags = c.flags;
+    fx.LanRecord("127.0.0.2", kLan, 27015, 1);
+    fx.LanRecord("127.0.0.2", kLan, 27016, 0);
+    ServerRecord* internet = fx.manager->AddServer("127.0.0.3", 27015, PackIPv4(127, 0, 0, 3), true);
+    // One LAN server answered this scan.
+    ServerRecord* answered = fx.LanRecord("127.0.0.2", kLan, 27017, 0);
+    ServerRecord* lanAnswer = fx.lanTable.FindOrAdd("127.0.0.2", 27017, kLan);
+    lanAnswer->status = ServerStatus::kAnswered;
+    lanAnswer->info.hostName = "still here";
+    lanAnswer->flags = ServerFlag::kSecure | ServerFlag::kSecureKnown | ServerFlag::kLan;
+    answered->flags |= ServerFlag::kSticky;
+
+    fx.manager->MergeLanServers();
+    EXPECT_EQ(fx.table.Find(kLan, 27015) != nullptr, c.favoriteKept);
+    EXPECT_EQ(fx.table.Find(kLan, 27016) != nullptr, c.otherKept);
+    EXPECT_EQ(fx.table.Find(PackIPv4(127, 0, 0, 3), 27015), internet);
+    ASSERT_EQ(fx.table.Find(kLan, 27017), answered);
+    EXPECT_EQ(answered->info.hostName, "still here");
+    EXPECT_EQ(answered->flags, ServerFlag::kSticky | ServerFlag::kSecure | ServerFlag::kSecureKnown | ServerFlag::kLan);
+    EXPECT_EQ(fx.manager->ShownRows(), fx.table.Count()) << "rows follow the removals";
+    fx.table.ForEach([](ServerRecord& r) { EXPECT_FALSE(r.flags & ServerFlag::kLanRefresh); });
+  }
+}
+
+TEST(LanSearch, OnlyDoNotSaveKeepsLanFindsOutOfTheList) {
+  for (int flags : {0x00, 0x04, 0x02}) {
+    SCOPED_TRACE(flags);
+    Fixture fx;
+    fx.settings->m_Lan_Flags = flags;
+    fx.LanRecord("127.0.0.2", kLan, 27015, 0);
+    fx.LanRecord("127.0.0.2", kLan, 27016, 1);
+    const std::string path = fx.dir.Path() + "/list.cfg";
+    ASSERT_TRUE(fx.manager->SaveServerList(path, true));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    CServerTable read;
+    ServerListFile::Decode(bytes, read);
+    EXPECT_EQ(read.Find(kLan, 27015) != nullptr, flags != 0x02);
+    EXPECT_NE(read.Find(kLan, 27016), nullptr) << "favourites are always saved";
+  }
+}
+
+TEST(LanSearchState, EnablingRulesAndStore) {
+  LanSearchState s;
+  using S = LanSearchState;
+  for (int id : {S::kDefaultRange, S::kManualRange, S::kPortFrom, S::kToLabel, S::kPortTo, S::kAutoSearch,
+                 S::kNotWhilePlaying, S::kDeleteDown, S::kKeepFavorites})
+    EXPECT_FALSE(s.IsEnabled(id)) << id;
+  for (int id : {S::kSearch, S::kDontSave, S::kScanLocal}) EXPECT_TRUE(s.IsEnabled(id)) << id;
+  s.search = true;
+  EXPECT_TRUE(s.IsEnabled(S::kManualRange));
+  EXPECT_FALSE(s.IsEnabled(S::kPortFrom));
+  EXPECT_FALSE(s.IsEnabled(S::kDeleteDown));
+  s.manual = true;
+  s.SetFlag(S::kFlagAutoSearch, true);
+  EXPECT_TRUE(s.IsEnabled(S::kPortTo));
+  EXPECT_TRUE(s.IsEnabled(S::kDeleteDown));
+  EXPECT_TRUE(s.IsEnabled(S::kNotWhilePlaying));
+  EXPECT_FALSE(s.IsEnabled(S::kKeepFavorites));
+  s.SetFlag(S::kFlagDeleteDown, true);
+  EXPECT_TRUE(s.IsEnabled(S::kKeepFavorites));
+
+  CSettingsRecord settings;
+  settings.m_Lan_Flags = 0x40 | 0x3F;
+  s.flags = S::kFlagDontSave;
+  s.portFrom = 0;
+  s.portTo = 70000;
+  s.ApplyTo(settings);
+  EXPECT_EQ(settings.m_Lan_Flags, 0x40 | S::kFlagDontSave) << "other bits are kept";
+  EXPECT_EQ(settings.m_Lan_enable, 1);
+  EXPECT_EQ(settings.m_Lan_manual, 1);
+  EXPECT_EQ(settings.m_Lan_HL_mPortFrom, 1);
+  EXPECT_EQ(settings.m_Lan_HL_mPortTo, 65535);
+  const S back = S::FromSettings(settings);
+  EXPECT_EQ(back.flags, S::kFlagDontSave);
+  EXPECT_TRUE(back.search && back.manual);
+}
