@@ -22,6 +22,14 @@ const std::string& ScratchPath() {
   return path;
 }
 
+// Names match without case in the store, so the oracle compares them that way.
+std::string Folded(std::string_view name) {
+  std::string out = IniStore::CleanName(name);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ini.Set("orv", key, value)) return 0;
   IniStore again(path);
   std::optional<std::string> back = again.Get("orv", key);
-  if (!back || *back != IniStore::DecodeValue(IniStore::EncodeValue(value))) std::abort();
-  if (IniStore::CleanName(key) != IniStore::CleanName("PortAnz") && again.Get("orv", "PortAnz") != other) std::abort();
+  if (!back || *back != IniStore::ReadBackValue(IniStore::EncodeValue(value))) std::abort();
+  if (Folded(key) != Folded("PortAnz") && again.Get("orv", "PortAnz") != other) std::abort();
   return 0;
 }

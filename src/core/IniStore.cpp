@@ -37,6 +37,23 @@ std::string HeaderName(std::string_view text) {
 
 bool IsBlankLine(std::string_view text) { return Trim(text).empty(); }
 
+// The reverse of the line-break escape EncodeValue writes: a value read back
+// is the value that was written.
+std::string UnescapeBreaks(std::string value) {
+  size_t at = value.find("\\r\\n");
+  if (at == std::string::npos) return value;
+  std::string out;
+  out.reserve(value.size());
+  size_t from = 0;
+  for (; at != std::string::npos; at = value.find("\\r\\n", from)) {
+    out.append(value, from, at - from);
+    out += "\r\n";
+    from = at + 4;
+  }
+  out.append(value, from, std::string::npos);
+  return out;
+}
+
 }  // namespace
 
 IniStore::IniStore(std::string path, unsigned mode) : m_path(std::move(path)), m_mode(mode) {}
@@ -113,6 +130,8 @@ std::string IniStore::DecodeValue(std::string_view raw) {
   }
   return std::string(v);
 }
+
+std::string IniStore::ReadBackValue(std::string_view raw) { return UnescapeBreaks(DecodeValue(raw)); }
 
 bool IniStore::ParseKeyLine(std::string_view text, std::string_view& key, std::string_view& value) {
   std::string_view t = Trim(text);
@@ -232,7 +251,7 @@ std::optional<std::string> IniStore::Get(std::string_view section, std::string_v
   if (it == s->keys.end()) return std::nullopt;
   std::string_view k, value;
   ParseKeyLine(s->lines[it->second].text, k, value);
-  return DecodeValue(value);
+  return ReadBackValue(value);
 }
 
 std::string IniStore::GetString(std::string_view section, std::string_view key, std::string_view def) {

@@ -61,7 +61,8 @@ class IniStore {
   // Writes pending changes now (nothing to do when there are none).
   SaveResult Flush();
 
-  // Sections and their keys in file order (first occurrence only), for tools.
+  // Sections and their keys in file order (first occurrence only), for tools;
+  // values as stored (line breaks still escaped).
   std::vector<std::string> SectionNames();
   std::vector<std::pair<std::string, std::string>> Entries(std::string_view section);
 
@@ -76,6 +77,7 @@ class IniStore {
   static std::string CleanName(std::string_view name);       // key and section names
   static std::string EncodeValue(std::string_view value);    // as written after "="
   static std::string DecodeValue(std::string_view raw);      // trimmed, one quote pair dropped
+  static std::string ReadBackValue(std::string_view raw);    // decoded, line breaks restored (Get)
 
  private:
   struct Line {

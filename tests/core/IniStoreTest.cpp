@@ -122,7 +122,7 @@ TEST(IniStore, ValuesAndNamesNeverBreakTheFile) {
       {"plain", "abc", "abc"},
       {"blanks", "  two  ", "  two  "},
       {"quotes", "\"quoted\"", "\"quoted\""},
-      {"lines", "a\r\nb\nc", "a\\r\\nb\\r\\nc"},
+      {"lines", "a\r\nb\nc", "a\r\nb\r\nc"},  // line breaks come back as line breaks
       {"League=[x]\r\nevil", "1", "1"},
       {";comment", "2", "2"},
   };
@@ -131,6 +131,7 @@ TEST(IniStore, ValuesAndNamesNeverBreakTheFile) {
   for (const Case& c : cases) EXPECT_EQ(fresh.Get("orv", c.key), c.readBack) << c.key;
   std::string text = ReadFile(path);
   EXPECT_EQ(text.find("evil\n"), std::string::npos);
+  EXPECT_NE(text.find("lines=a\\r\\nb\\r\\nc\n"), std::string::npos) << "stored on one line";
   EXPECT_NE(text.find("League%3D%5Bx%5D%0D%0Aevil=1\n"), std::string::npos);
   EXPECT_EQ(fresh.SectionNames(), std::vector<std::string>{"orv"});
   EXPECT_EQ(fresh.Entries("orv").size(), std::size(cases));
