@@ -41,7 +41,9 @@ std::vector<std::string> Lines(const std::string& text) {
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     if (nl == std::string::npos) nl = text.size();
-    lines.push_back(text.substr(pos, nl - pos));
+    // Without its line end: a last line that only gained one is kept, not lost.
+    size_t end = nl > pos && text[nl - 1] == '\r' ? nl - 1 : nl;
+    lines.push_back(text.substr(pos, end - pos));
     pos = nl + 1;
   }
   return lines;
