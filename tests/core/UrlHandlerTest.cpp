@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "core/UrlHandler.h"
@@ -79,7 +81,20 @@ TEST(UrlHandler, RegisterWritesOnlyWhenTheTextDiffers) {
   EXPECT_NE(entry.find("Exec=\"/usr/bin/orv\" -URL:%u"), std::string::npos);
 }
 
+// Every test program starts with HOME and the XDG folders in a scratch folder,
+// so a registration a test triggers never reaches the user's own files.
+TEST(UrlHandler, TestsNeverWriteTheUsersDesktopEntries) {
+  const struct passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string realHome = std::string(user->pw_dir) + "/";
+  XdgUrlProtocolRegistrar registrar;
+  EXPECT_NE(registrar.DesktopFilePath().rfind(realHome, 0), 0u) << registrar.DesktopFilePath();
+  EXPECT_NE(registrar.MimeAppsPath().rfind(realHome, 0), 0u) << registrar.MimeAppsPath();
+}
+
 TEST(UrlHandler, EnvironmentPicksTheXdgFolders) {
+  const std::string dataHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  const std::string configHome = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   TempDir dir;
   setenv("XDG_DATA_HOME", (dir.Path() + "/d").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (dir.Path() + "/c").c_str(), 1);
@@ -96,6 +111,7 @@ TEST(UrlHandler, EnvironmentPicksTheXdgFolders) {
   unsetenv("HOME");
   EXPECT_FALSE(RegisterUrlProtocol("/opt/orv/orv"));
   if (!home.empty()) setenv("HOME", home.c_str(), 1);
-  unsetenv("XDG_DATA_HOME");
-  unsetenv("XDG_CONFIG_HOME");
+  // Back to the scratch folders the later tests rely on.
+  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
 }
