@@ -472,6 +472,14 @@ void CServerManager::RemoveServer(ServerRecord* record) {
 }
 
 void CServerManager::OnRecordLeaving(ServerRecord& record) {
+  // Whichever path removes the selected server (a command, a moved dynamic
+  // address, another window), its poll state goes with it: the next selected
+  // server starts fresh, without a beep for a count it never had.
+  if (&record == SelectedRecord() || (!m_sockets.empty() && m_sockets[0]->Record() == &record)) {
+    m_lastPoll = 0;
+    m_previousPlayers = -1;
+    ResetSelectedSocket(true);
+  }
   for (auto& s : m_sockets) {
     if (s->Record() != &record) continue;
     // A list query in flight loses its server; the next tick gives its

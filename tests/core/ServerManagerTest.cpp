@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/ServerManager.h"
+#include "core/ServerRecordRemoval.h"
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
 #include "platform/AtomicFile.h"
@@ -228,6 +229,31 @@ TEST(ServerManager, SelectedServerPollBeepsOnlyOnAChange) {
   EXPECT_EQ(fx.view.beeps, 1);
   poll();
   EXPECT_EQ(fx.view.beeps, 1);
+}
+
+TEST(ServerManager, RemovingTheSelectedServerAnyWayForgetsItsPollState) {
+  Fixture fx;
+  fx.settings->m_AutoPing = 1;
+  fx.settings->m_PingDelay = 1000;
+  fx.settings->m_beepOnEnterLeave = 1;
+  ServerRecord* first = fx.AddFake("first");
+  fx.AddFake("second");
+  fx.servers[1]->info.players = 3;
+  auto poll = [&] {
+    fx.clock.Advance(1500);
+    fx.manager->PollSelectedServer();
+    fx.loop.RunUntil([&] { return fx.manager->Socket(0)->GetPending() == 0; }, 3000);
+  };
+  fx.manager->SetSelectionMark(0);
+  poll();
+  ASSERT_EQ(first->players, 5);
+  // Removed through the table's one removal path, as a moved dynamic address is.
+  ASSERT_TRUE(RemoveServerRecord(fx.table, first));
+  ASSERT_EQ(fx.manager->ShownRows(), 1);
+  fx.manager->SetSelectionMark(0);
+  poll();
+  EXPECT_EQ(fx.manager->SelectedRecord()->players, 3);
+  EXPECT_EQ(fx.view.beeps, 0) << "the first poll of the newly selected server has nothing to compare with";
 }
 
 TEST(ServerManager, FetchOnlyFromReadyAndStopWhileGetting) {
