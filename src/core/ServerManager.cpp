@@ -393,7 +393,12 @@ void CServerManager::ParseMasterReply(const uint8_t* p, size_t n) {
   m_selectionMark = -1;
   m_table.ForEach([this](ServerRecord& r) { m_rows.push_back(&r); });
   m_view.RowsReset();
-  if (SortList()) PingServers(false, std::nullopt);
+  if (!SortList()) return;
+  // Reached from the master socket or the tick: the pass's dialog comes up
+  // after they return.
+  m_view.PostModal([this] {
+    if (m_state == Ready) PingServers(false, std::nullopt);
+  });
 }
 
 // --- the shown list -------------------------------------------------------------

@@ -48,6 +48,9 @@ class ServerManagerView {
   // The selected server's players and rules answers.
   virtual void UpdatePlayerList(int mode, const PlayerListTexts& row) {}
   virtual void ShowRules(ServerRecord&, const std::vector<RulePair>&) {}
+  // Runs `fn` once the current tick or socket callback has returned: the ping
+  // pass's dialog never starts inside one.
+  virtual void PostModal(std::function<void()> fn) { fn(); }
 };
 
 // The engine of the server browser: owns the query and master sockets, runs

@@ -96,6 +96,12 @@ void CMainTick::FirstTick() {
 
 void CMainTick::OnceOnlyStartup() {
   firstPass = false;
+  // Every start-up action may open a dialog (the ping progress, About, the
+  // questions): they run in order once this tick has returned.
+  m_host.PostModal([this] { StartupActions(); });
+}
+
+void CMainTick::StartupActions() {
   if (m_settings.m_buddyt_flags & 2) m_host.OpenTrackerUserDialog();
   if (versionChangeCode == 0) {
     const int mode = m_settings.m_GetListOnStartup;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/CommandState.h"
@@ -14,6 +15,10 @@ class Prompt;
 class MainTickHost {
  public:
   virtual ~MainTickHost() = default;
+  // Runs `fn` once the tick's handler has returned. Every step that may open
+  // a dialog or a box goes through here: no modal loop starts inside the
+  // tick, or the tick would stand still inside it.
+  virtual void PostModal(std::function<void()> fn) { fn(); }
   // 1: first tick.
   virtual void LayOutForView() {}
   virtual void RunStartTools() {}
@@ -80,6 +85,7 @@ class CMainTick {
  private:
   void FirstTick();
   void OnceOnlyStartup();
+  void StartupActions();
   void PendingCommand();
   void FreeSlot();
   void Repaint();

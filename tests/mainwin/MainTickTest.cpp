@@ -5,6 +5,7 @@
 #include "core/ServerManager.h"
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
+#include "mainwin/HandlerSafePrompt.h"
 #include "mainwin/MainTick.h"
 #include "mainwin/PendingCommand.h"
 #include "platform/Clock.h"
@@ -146,4 +147,29 @@ TEST(MainTick, FreeSlotWaitNeedsASelectedServerWithRoom) {
   EXPECT_EQ(fx.host.freeSlotStarts, 1);
   EXPECT_EQ(fx.manager->GetState(), Ready);
   EXPECT_EQ(fx.settings->m_AutoPing, 1);
+}
+
+// Inside a handler a plain message waits for the handler to return; a
+// question cannot wait for its answer, so it is still asked, and counted.
+TEST(HandlerSafePrompt, PostsMessagesAskedInsideAHandler) {
+  ScriptedPrompt inner;
+  bool inside = true;
+  std::vector<std::function<void()>> posted;
+  HandlerSafePrompt prompt(inner, [&] { return inside; }, [&](std::function<void()> fn) { posted.push_back(fn); });
+
+  prompt.Message("late", "Error", PromptIcon::Error);
+  EXPECT_TRUE(inner.shown.empty());
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_TRUE(prompt.YesNo("now?", "Question"));
+  ASSERT_EQ(inner.shown.size(), 1u);
+  EXPECT_EQ(prompt.QuestionsInsideHandler(), 1);
+
+  inside = false;
+  posted[0]();
+  prompt.Message("direct", "Note");
+  ASSERT_EQ(inner.shown.size(), 3u);
+  EXPECT_EQ(inner.shown[1].text, "late");
+  EXPECT_EQ(inner.shown[1].icon, PromptIcon::Error);
+  EXPECT_EQ(inner.shown[2].text, "direct");
+  EXPECT_EQ(posted.size(), 1u);
 }

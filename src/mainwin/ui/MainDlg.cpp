@@ -35,8 +35,10 @@
 #include "core/ui/ServerListWidget.h"
 #include "core/ui/FilterTreeView.h"
 #include "core/ui/SaveListOptionsDlg.h"
+#include "mainwin/HandlerSafePrompt.h"
 #include "mainwin/MainMenuTable.h"
 #include "platform/Clock.h"
+#include "platform/HandlerScope.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtFileChooser.h"
 #include "core/ServerListImport.h"
@@ -132,6 +134,9 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
     m_ownPrompt->SetNoticeSink([this](const QString& t) { statusBar()->showMessage(t, 5000); });
     m_prompt = m_ownPrompt.get();
   }
+  m_safePrompt = std::make_unique<HandlerSafePrompt>(
+      *m_prompt, [] { return HandlerScope::Active(); }, [this](std::function<void()> fn) { PostModal(std::move(fn)); });
+  m_prompt = m_safePrompt.get();
   if (m_options.files) {
     m_files = m_options.files;
   } else {
@@ -433,7 +438,20 @@ void CMainDlg::RequestQuit() {
 
 void CMainDlg::OnTimer() {
   if (m_shutdownDone || !m_tick) return;
+  const HandlerScope scope;  // dialogs asked for here are posted
   m_tick->Run();
+}
+
+void CMainDlg::PostModal(std::function<void()> fn) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, fn = std::move(fn)] {
+        if (m_shutdownDone) return;
+        ++m_modalDepth;
+        fn();
+        --m_modalDepth;
+      },
+      Qt::QueuedConnection);
 }
 
 // --- ServerManagerView ---------------------------------------------------------

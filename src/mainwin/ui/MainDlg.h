@@ -29,6 +29,7 @@ class QtPrompt;
 class MasterHostResolver;
 class ProgramServerTables;
 class DynamicAddressResolver;
+class HandlerSafePrompt;
 
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
@@ -85,6 +86,11 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void ShowAbout() override;
   void ReadFilterControls() override;
 
+  // ServerManagerView and MainTickHost: runs `fn` from the event loop once
+  // the current handler (tick, socket callback) has returned. The one way
+  // dialogs and boxes are started from the tick or a socket callback.
+  void PostModal(std::function<void()> fn) override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -112,6 +118,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   Options m_options;
   std::unique_ptr<QtEventLoop> m_loop;
   std::unique_ptr<QtPrompt> m_ownPrompt;
+  std::unique_ptr<HandlerSafePrompt> m_safePrompt;
   std::unique_ptr<FileChooser> m_ownFiles;
   std::unique_ptr<PingProgressRunner> m_ownProgress;
   std::unique_ptr<Resolver> m_ownResolver;

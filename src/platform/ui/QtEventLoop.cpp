@@ -1,5 +1,7 @@
 #include "platform/ui/QtEventLoop.h"
 
+#include "platform/HandlerScope.h"
+
 void QtEventLoop::Watch(int fd, Callback onReadable) {
   Unwatch(fd);
   Entry e;
@@ -7,6 +9,7 @@ void QtEventLoop::Watch(int fd, Callback onReadable) {
   e.notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   std::weak_ptr<Callback> weak = e.callback;
   connect(e.notifier.get(), &QSocketNotifier::activated, this, [weak]() {
+    const HandlerScope scope;  // no modal loop from a socket callback
     if (auto cb = weak.lock()) (*cb)();
   });
   m_entries[fd] = std::move(e);

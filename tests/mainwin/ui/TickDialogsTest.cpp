@@ -1,0 +1,203 @@
+// Dialogs started from the 100-ms tick or a socket callback, with the real
+// timer, the real ping-progress dialog and loopback fakes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+
+#include "core/ServerTable.h"
+#include "core/SettingsRecord.h"
+#include "core/ui/PingProgressDlg.h"
+#include "mainwin/MainMenuTable.h"
+#include "mainwin/PendingCommand.h"
+#include "mainwin/ui/MainDlg.h"
+#include "platform/AtomicFile.h"
+#include "platform/ui/QtEventLoop.h"
+#include "support/FakeGameServer.h"
+#include "support/FakeMaster.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const uint32_t kLoopback = PackIPv4(127, 0, 0, 1);
+
+// A scratch home for one test; not a first start, so nothing is asked.
+struct ScratchHome {
+  TempDir dir;
+  ScratchHome() {
+    for (const char* v : {"ORV_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+      setenv(v, dir.Path().c_str(), 1);
+    AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n");
+  }
+  ~ScratchHome() {
+    for (const char* v : {"ORV_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) unsetenv(v);
+  }
+};
+
+CMainDlg::Options RealDialogOptions(Prompt& prompt, Resolver& resolver) {
+  CMainDlg::Options o;
+  o.prompt = &prompt;
+  o.resolver = &resolver;
+  o.localAddr = kLoopback;
+  return o;  // progress stays null: the real ping-progress dialog
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+CPingProgressDlg* VisibleProgressDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<CPingProgressDlg*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+// Watches the progress dialog from its own timer (which keeps firing in any
+// nested loop) and presses Stop after `limitMs`, so a stalled pass fails the
+// test instead of hanging it.
+struct DialogWatch {
+  QTimer timer;
+  QElapsedTimer clock;
+  bool seen = false;
+  bool forced = false;
+  explicit DialogWatch(int limitMs) {
+    clock.start();
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [this, limitMs] {
+      CPingProgressDlg* d = VisibleProgressDialog();
+      if (!d) return;
+      seen = true;
+      if (clock.elapsed() > limitMs) {
+        forced = true;
+        d->StopButton()->click();
+      }
+    });
+    timer.start();
+  }
+};
+
+// Answers each message box as a user would, after checking that the tick
+// still runs while it is up: it hands the tick an "activate" command, which
+// only a running tick takes.
+struct BoxWatch {
+  QTimer timer;
+  QElapsedTimer since;
+  bool commandGiven = false;
+  int boxes = 0;
+  int tickRanDuringBox = 0;
+  std::vector<QString> texts;
+  BoxWatch() {
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      if (!commandGiven) {
+        g_pendingCommand = "activate";
+        commandGiven = true;
+        since.start();
+        return;
+      }
+      const bool taken = g_pendingCommand.empty();
+      if (!taken && since.elapsed() < 2000) return;
+      tickRanDuringBox += taken ? 1 : 0;
+      ++boxes;
+      texts.push_back(box->text());
+      g_pendingCommand.clear();
+      commandGiven = false;
+      box->accept();
+    });
+    timer.start();
+  }
+};
+
+}  // namespace
+
+// "GetListOnStartup" 2 and 3 ping at the first tick; the fetch that the tick
+// ends pings what arrived. In every case the dialog runs outside the tick, so
+// the tick keeps timing out the silent server and the pass ends by itself.
+TEST(TickDialogs, PingPassesFromTheTickTimeOutASilentServer) {
+  struct Case {
+    const char* name;
+    int getListOnStartup;  // 0: fetch from a master that stops after its first batch
+  } cases[] = {{"start-up, all servers", 2}, {"start-up, shown servers", 3}, {"after a fetch", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchHome home;
+    ScriptedPrompt prompt;
+    ScriptedResolver resolver;
+    QtEventLoop fakes;
+    FakeGameServer silent(fakes);
+    silent.behaviour.hold = true;  // asked, never answers
+    FakeGameServer unlisted(fakes);
+    FakeMaster master(fakes, {silent.Address(), unlisted.Address()}, 1);
+    master.SetMode(FakeMaster::Mode::StopAfterFirstBatch);
+
+    CMainDlg dlg(RealDialogOptions(prompt, resolver));
+    CSettingsRecord& s = *dlg.Settings();
+    s.m_TimeoutAll = 400;
+    s.m_GetListOnStartup = c.getListOnStartup;
+    s.m_MasterManual = 1;
+    s.m_MasterIP = "127.0.0.1";
+    s.m_MasterPort = master.Port();
+    if (c.getListOnStartup != 0) dlg.Manager()->AddServer("127.0.0.1", silent.Port(), kLoopback, true);
+    dlg.show();
+    DialogWatch watch(8000);
+
+    if (c.getListOnStartup == 0) {
+      ASSERT_TRUE(WaitFor([&] { return dlg.Tick()->startupState == 2; }, 3000));
+      dlg.RunCommand(Cmd::GetList);
+      ASSERT_TRUE(WaitFor([&] { return dlg.Manager()->ReceivedCount() >= 1; }, 5000)) << "first batch";
+      dlg.RunCommand(Cmd::Stop);  // the tick ends the fetch at its next time-out
+    }
+    ASSERT_TRUE(WaitFor([&] { return watch.seen; }, 6000)) << "the progress dialog came up";
+    ASSERT_TRUE(WaitFor([&] { return !VisibleProgressDialog() && dlg.Manager()->GetState() == Ready; }, 12000));
+    EXPECT_FALSE(watch.forced) << "the pass stood still until Stop was pressed";
+    const ServerRecord* r = g_serverTable->Find(kLoopback, silent.Port());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->status, ServerStatus::kTimedOut);
+    EXPECT_GE(silent.Requests().size(), 1u);
+    EXPECT_TRUE(dlg.close());
+  }
+}
+
+// Message boxes that the tick or a socket callback asks for wait until the
+// handler has returned, so the tick runs on while they are up: the master's
+// time-out message and the one for a bad link, as real message boxes.
+TEST(TickDialogs, MessageBoxesFromTheTickLeaveItRunning) {
+  ScratchHome home;
+  ScriptedResolver resolver;
+  QtEventLoop fakes;
+  FakeMaster master(fakes, {{kLoopback, 27015}}, 1);
+  master.SetMode(FakeMaster::Mode::Silent);
+
+  CMainDlg::Options o;
+  o.resolver = &resolver;
+  o.localAddr = kLoopback;
+  CMainDlg dlg(o);  // real message boxes
+  CSettingsRecord& s = *dlg.Settings();
+  s.m_MasterManual = 1;
+  s.m_MasterIP = "127.0.0.1";
+  s.m_MasterPort = master.Port();
+  s.m_TimeoutListfetch = 50;
+  dlg.show();
+  BoxWatch watch;
+  ASSERT_TRUE(WaitFor([&] { return dlg.Tick()->startupState == 2; }, 3000));
+  dlg.RunCommand(Cmd::GetList);
+  ASSERT_TRUE(WaitFor([&] { return watch.boxes >= 1; }, 10000)) << "the fetch timed out";
+  EXPECT_TRUE(watch.texts.back().startsWith("Listfetch timed out")) << watch.texts.back().toStdString();
+
+  g_pendingCommand = "pw@not a host";
+  ASSERT_TRUE(WaitFor([&] { return watch.boxes >= 2; }, 5000));
+  EXPECT_EQ(watch.texts.back(), "Got invalid IP address / host name by URL parameter!");
+  EXPECT_EQ(watch.tickRanDuringBox, 2) << "the tick stood still while a box was up";
+  EXPECT_TRUE(dlg.close());
+}
