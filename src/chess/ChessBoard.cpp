@@ -451,7 +451,8 @@ bool TChessBoard::Move(Square from, Square to, char promotion) {
 
   if (CheckForThreefoldPosition() && OnThreefoldPosition) OnThreefoldPosition(this);
 
-  if (!Thinking() && ComputerToMove()) MoveNow();
+  // A handler above may have paused the computer (a game end to show first).
+  if (!Thinking() && !FComputerPaused && ComputerToMove()) MoveNow();
   return true;
 }
 
@@ -491,7 +492,6 @@ bool TChessBoard::GotoMove(int n, bool white) {
   std::memcpy(FBoard, e.board, sizeof FBoard);
   FEnPassant = e.enPassant;
   FCastlingAllowed = e.castling;
-  FComputerPaused = false;
   RefreshPosition();
   for (int i = 1; i <= 64; ++i)
     if (previous[i] != FBoard[i]) Redraw(Square(i));
@@ -645,6 +645,11 @@ void TChessBoard::MoveNow() {
   ++FGeneration;
   FThinking = true;
   FThread->Start(FGeneration, pos);
+}
+
+void TChessBoard::PauseComputer() {
+  CancelThinking();
+  FComputerPaused = true;
 }
 
 void TChessBoard::CheckComputerTurn() {

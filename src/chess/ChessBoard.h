@@ -96,8 +96,12 @@ class TChessBoard {
   // Called on the ENGINE thread when a result is ready: it must only post a
   // call of PollEngine to the UI thread (e.g. a queued Qt invocation).
   void SetEngineWakeup(std::function<void()> wakeup);
-  // The computer stops after a refused move until the position or the
-  // player settings change.
+  // The one hold on the computer: it does not start while paused. The board
+  // pauses it after a refused move or a position it cannot play; the owner
+  // pauses it for a stop command or while a game end is being shown. A move,
+  // a new game or position, or a change of the players lifts the pause;
+  // stepping through the record does not.
+  void PauseComputer();
   bool ComputerPaused() const { return FComputerPaused; }
 
   // --- properties ---

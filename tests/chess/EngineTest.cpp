@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -253,6 +254,43 @@ TEST(ChessComputer, RefusedMoveIsReportedOnceAndPauses) {
   b.CheckComputerTurn();
   EXPECT_TRUE(b.Thinking());
   b.CancelThinking();
+}
+
+// The hold on the computer: stepping through the record keeps it, a move, a
+// new game or position and a change of the players lift it.
+TEST(ChessComputer, PauseHoldsUntilTheGameChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(TChessBoard&)> change;
+    bool lifts;
+  };
+  const Case cases[] = {
+      {"step back", [](TChessBoard& b) { b.MoveBackward(); }, false},
+      {"move", [](TChessBoard& b) { b.Move(S::E7, S::E5); }, true},
+      {"new game", [](TChessBoard& b) { b.NewGame(); }, true},
+      {"position", [](TChessBoard& b) { b.set_PosStr("init"); }, true},
+      {"set up", [](TChessBoard& b) { b.SetUpPosition(MoveInfo(), 1, true); }, true},
+      {"side to move", [](TChessBoard& b) { b.set_WhiteToMove(true); }, true},
+      {"players", [](TChessBoard& b) { b.set_ComputerPlaysBlack(true); }, true},
+  };
+  for (const Case& c : cases) {
+    TChessBoard b;
+    b.set_SearchDepth(1);
+    ASSERT_TRUE(b.Move(S::E2, S::E4));
+    b.PauseComputer();
+    b.set_ComputerPlaysWhite(true);  // a change of the players lifts it: pause again
+    b.PauseComputer();
+    c.change(b);
+    EXPECT_EQ(b.ComputerPaused(), !c.lifts) << c.name;
+    b.CancelThinking();
+  }
+  // A pause taken by a handler inside the move keeps the reply from starting.
+  TChessBoard b;
+  b.set_ComputerPlaysBlack(true);
+  b.OnLegalMove = [](TChessBoard* sender, Square, Square) { sender->PauseComputer(); };
+  ASSERT_TRUE(b.Move(S::E2, S::E4));
+  EXPECT_FALSE(b.Thinking());
+  EXPECT_TRUE(b.ComputerPaused());
 }
 
 TEST(ChessComputer, SearchDepthIsClamped) {

@@ -277,7 +277,7 @@ void TForm1::BuildClient() {
     }
     m_players[which][0]->setChecked(true);
     connect(m_players[which][1], &QRadioButton::toggled, this, [this](bool) {
-      ResumeComputer();  // a change of the players lifts "Stop"
+      ApplyPlayers();  // the board lifts a hold when the players change
       StartComputerIfDue();
     });
     box->resize(186, 58);
@@ -329,7 +329,6 @@ void TForm1::BindBoard() {
     return m_board.MoveIsLegal(SquareFromIndex(from), SquareFromIndex(to));
   };
   hooks.move = [this](int from, int to) {
-    ResumeComputer();  // a human move lifts "Stop"; the reply starts with the move
     return m_board.Move(SquareFromIndex(from), SquareFromIndex(to));
   };
   hooks.illegalMove = [this](int sq) {
@@ -412,7 +411,7 @@ void TForm1::QueueGameEnd(const QString& status, const QString& message) {
   m_pendingMessage = message;
   // Raised inside the move: the board must not start the computer when the
   // move completes, and the box and the new game wait until it has completed.
-  ApplyPlayers();
+  m_board.PauseComputer();
   QTimer::singleShot(0, this, &TForm1::FinishGameEnd);
 }
 
@@ -425,29 +424,19 @@ void TForm1::FinishGameEnd() {
   m_board.NewGame();
   StartClocksForNewGame();
   m_gameEndPending = false;
-  ResumeComputer();
   StartComputerIfDue();
 }
 
 void TForm1::ApplyPlayers() {
-  // The board plays a side only while its group says "Computer" and the
-  // computer is neither stopped nor waiting for a game end to be shown.
-  bool hold = m_gameEndPending || m_computerStopped || m_closing;
-  bool black = !hold && m_players[0][1]->isChecked();
-  bool white = !hold && m_players[1][1]->isChecked();
+  // The board's players are always the groups' choice; whether the computer
+  // may start now is the board's own hold (stop, a game end being shown).
+  bool black = m_players[0][1]->isChecked();
+  bool white = m_players[1][1]->isChecked();
   if (m_board.ComputerPlaysBlack() != black) m_board.set_ComputerPlaysBlack(black);
   if (m_board.ComputerPlaysWhite() != white) m_board.set_ComputerPlaysWhite(white);
 }
 
-void TForm1::StartComputerIfDue() {
-  if (m_closing || m_gameEndPending || m_computerStopped) return;
-  m_board.CheckComputerTurn();
-}
-
-void TForm1::ResumeComputer() {
-  m_computerStopped = false;
-  ApplyPlayers();
-}
+void TForm1::StartComputerIfDue() { m_board.CheckComputerTurn(); }
 
 // --- commands -----------------------------------------------------------------------
 
@@ -460,8 +449,7 @@ void TForm1::showEvent(QShowEvent* e) {
 
 void TForm1::closeEvent(QCloseEvent* e) {
   m_closing = true;
-  ApplyPlayers();
-  m_board.CancelThinking();
+  m_board.PauseComputer();
   Form2->hide();
   QMainWindow::closeEvent(e);
 }
@@ -472,7 +460,6 @@ void TForm1::New1Click() {
   m_board.NewGame();
   UpdateMoveList();
   StartClocksForNewGame();
-  ResumeComputer();
   StartComputerIfDue();
 }
 
@@ -576,10 +563,8 @@ void TForm1::Forward1Click() {
 }
 
 void TForm1::Stop1Click() {
-  // Paused until a human move, a new game or a change of the players.
-  m_computerStopped = true;
-  ApplyPlayers();
-  m_board.CancelThinking();
+  // Held until a move, a new position or a change of the players.
+  m_board.PauseComputer();
 }
 
 void TForm1::Whiteontop1Click() { SetWhiteOnTop(!ChessBoard1->WhiteOnTop()); }

@@ -42,7 +42,6 @@ class TForm1 : public QMainWindow {
   ColorGridButton* LightColorButton() const { return ColorButton972; }
   QGroupBox* PlayerGroup(int which) const { return which == 1 ? RadioGroup1 : RadioGroup2; }
   bool GameEndPending() const { return m_gameEndPending; }
-  bool ComputerStopped() const { return m_computerStopped; }
 
   // Menu and toolbar commands.
   void New1Click();
@@ -101,7 +100,6 @@ class TForm1 : public QMainWindow {
   void FinishGameEnd();
   void StartComputerIfDue();
   void ApplyPlayers();
-  void ResumeComputer();
   void PlaceGroups();
   void ReportError(const QString& text);
 
@@ -140,6 +138,5 @@ class TForm1 : public QMainWindow {
 
   bool m_gameEndPending = false;
   QString m_pendingStatus, m_pendingMessage;
-  bool m_computerStopped = false;
   bool m_closing = false;
 };

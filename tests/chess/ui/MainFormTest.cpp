@@ -452,6 +452,9 @@ TEST(ChessGameEnd, ComputerWaitsWhileAnEndIsPending) {
   ASSERT_EQ(f.board().PieceAt(Square::H2), 'K');
   EXPECT_TRUE(f.form.GameEndPending());
   EXPECT_FALSE(f.board().Thinking());
+  // The board holds the computer; the players stay as the groups say.
+  EXPECT_TRUE(f.board().ComputerPaused());
+  EXPECT_TRUE(f.board().ComputerPlaysBlack());
   ASSERT_TRUE(WaitFor([&] { return !f.dialogs.messages.isEmpty(); }, 2000));
   EXPECT_EQ(f.dialogs.messages, QStringList{"Pawnix!: Draw!  Only two kings left."});
   EXPECT_EQ(f.board().Position(), kStartPosition);
@@ -470,27 +473,44 @@ TEST(ChessComputer, RefusedEngineMoveIsShownOutsideTheBoardCall) {
   EXPECT_EQ(f.dialogs.messages, QStringList{"Error: Engine tried to perform Illegal Move"});
 }
 
-TEST(ChessComputer, StopPausesUntilANewGame) {
-  FormFixture f;
-  f.form.Options()->DepthBox()->setValue(10);
-  f.form.SetPlayer(2, true);  // the computer plays white, who is to move
-  ASSERT_TRUE(WaitFor([&] { return f.board().Thinking(); }, 3000));
-  f.form.Stop1Click();
-  EXPECT_FALSE(f.board().Thinking());
-  EXPECT_TRUE(f.form.ComputerStopped());
-  Pump(300);
-  EXPECT_FALSE(f.board().Thinking());
-  EXPECT_EQ(f.board().Position(), kStartPosition);
+// "Stop" holds the computer in the board, the one place that decides whether
+// it starts; the players stay as the groups say, and what lifts the hold
+// (a move, a new game or position, a change of the players) starts it again.
+TEST(ChessComputer, StopHoldsTheComputerUntilTheGameOrThePlayersChange) {
+  struct Case {
+    const char* name;
+    bool bothComputer;
+    std::function<void(FormFixture&)> lift;
+  };
+  const Case cases[] = {
+      {"new game", false, [](FormFixture& f) { f.form.New1Click(); }},
+      {"players changed", false, [](FormFixture& f) { f.form.SetPlayer(1, true); }},
+      {"game opened", false,
+       [](FormFixture& f) {
+         WriteFile(f.Path("start.chs"), "newgame\n");
+         ASSERT_TRUE(f.form.OpenGameFrom(QString::fromStdString(f.Path("start.chs"))));
+       }},
+      {"human move", true, [](FormFixture& f) { f.Drag(Square::E2, Square::E4); }},
+  };
+  for (const Case& c : cases) {
+    FormFixture f;
+    f.form.Options()->DepthBox()->setValue(10);
+    f.form.SetPlayer(2, true);  // the computer plays white, who is to move
+    if (c.bothComputer) f.form.SetPlayer(1, true);
+    ASSERT_TRUE(WaitFor([&] { return f.board().Thinking(); }, 3000)) << c.name;
+    f.form.Stop1Click();
+    EXPECT_FALSE(f.board().Thinking()) << c.name;
+    EXPECT_TRUE(f.board().ComputerPaused()) << c.name;
+    EXPECT_TRUE(f.board().ComputerPlaysWhite()) << c.name;
+    Pump(300);
+    EXPECT_FALSE(f.board().Thinking()) << c.name;
+    EXPECT_EQ(f.board().Position(), kStartPosition) << c.name;
 
-  f.form.New1Click();
-  EXPECT_FALSE(f.form.ComputerStopped());
-  EXPECT_TRUE(WaitFor([&] { return f.board().Thinking(); }, 3000));
-  f.form.Stop1Click();
-  // A change of the players also lifts the stop.
-  f.form.SetPlayer(1, true);
-  EXPECT_FALSE(f.form.ComputerStopped());
-  EXPECT_TRUE(WaitFor([&] { return f.board().Thinking(); }, 3000));
-  f.form.Stop1Click();
+    c.lift(f);
+    EXPECT_FALSE(f.board().ComputerPaused()) << c.name;
+    EXPECT_TRUE(WaitFor([&] { return f.board().Thinking(); }, 3000)) << c.name;
+    f.form.Stop1Click();
+  }
 }
 
 TEST(ChessComputer, DepthOneGamePlaysToItsFirstEnd) {
