@@ -4,12 +4,15 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <algorithm>
 #include <array>
 
 #include "controls/SortHeaderCtrl.h"
 #include "core/StableSort.h"
+#include "mainwin/SplitterDrag.h"
 #include "platform/ui/TextCodec.h"
 
 namespace {
@@ -200,6 +203,20 @@ CSortListCtrl::CSortListCtrl(int hasHeader, QWidget* parent)
   pal.setColor(QPalette::AlternateBase, Qt::white);
   pal.setColor(QPalette::Text, Qt::black);
   setPalette(pal);
+  // The list fills its own background (paintEvent), so that a skipped paint
+  // keeps what is on screen instead of showing an empty list.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CSortListCtrl::paintEvent(QPaintEvent* event) {
+  // A splitter drag is running: keep the old picture; the layout at the
+  // drop repaints the list.
+  if (g_splitterDragging) return;
+  {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), viewport()->palette().brush(QPalette::Base));
+  }
+  QTreeView::paintEvent(event);
 }
 
 CSortListCtrl::~CSortListCtrl() = default;

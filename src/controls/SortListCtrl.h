@@ -152,6 +152,8 @@ class CSortListCtrl : public QTreeView {
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Nothing is painted while a splitter bar is dragged (g_splitterDragging).
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   friend class CSortListModel;
