@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "controls/HistoryComboBox.h"
 #include "core/ServerListView.h"
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
@@ -19,24 +20,16 @@ namespace {
 
 constexpr int kHistory = 10;
 
-// Editable combo filled with a history array, oldest first, up to its first gap.
-QComboBox* HistoryCombo(QWidget* parent, const std::string* history, const char* name) {
-  auto* combo = new QComboBox(parent);
+// History combo filled from a history array, oldest first, up to its first
+// gap; Enter in it confirms the dialog.
+CHistoryComboBox* HistoryCombo(CFindServerDlg* dlg, std::string* history, const char* name) {
+  auto* combo = new CHistoryComboBox(dlg);
   combo->setObjectName(name);
-  combo->setEditable(true);
-  combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setMinimumContentsLength(30);
-  for (int i = 0; i < kHistory && !history[i].empty(); ++i) combo->addItem(ToQString(history[i]));
-  combo->setEditText(QString());
+  FillComboFromHistory(*combo, std::span<const std::string>(history, kHistory));
+  combo->callbackData = dlg;
+  combo->enterCallback = [](void* data) { static_cast<CFindServerDlg*>(data)->accept(); };
   return combo;
-}
-
-// The combo's text added to the history array and to the combo's own list.
-void Remember(QComboBox* combo, std::string* history) {
-  const std::string text = FromQString(combo->currentText());
-  const std::string added = AddToTextHistory(std::span<std::string>(history, kHistory), text);
-  if (!added.empty() && combo->findText(ToQString(added), Qt::MatchFixedString) < 0)
-    combo->addItem(ToQString(added));
 }
 
 }  // namespace
@@ -66,9 +59,6 @@ CFindServerDlg::CFindServerDlg(QWidget* parent, CSettingsRecord& settings) : QDi
 
   connect(m_byName, &QRadioButton::clicked, this, [this] { SetMode(true); });
   connect(m_byAddress, &QRadioButton::clicked, this, [this] { SetMode(false); });
-  // Enter in either combo confirms the dialog.
-  for (QComboBox* combo : {m_names, m_addresses})
-    connect(combo->lineEdit(), &QLineEdit::returnPressed, this, &CFindServerDlg::accept);
   SetMode(settings.m_SearchName != 0);
 }
 
@@ -86,9 +76,10 @@ void CFindServerDlg::accept() {
   const bool byName = m_byName->isChecked();
   m_settings.m_SearchCase = m_case->isChecked() ? 1 : 0;
   m_settings.m_SearchName = byName ? 1 : 0;
-  Remember(m_names, m_settings.m_SearchNames);
-  Remember(m_addresses, m_settings.m_SearchIPs);
-  m_result = FromQString((byName ? m_names : m_addresses)->currentText());
+  const std::string name = AddComboHistory(m_names, std::span<std::string>(m_settings.m_SearchNames, kHistory), 0);
+  const std::string address =
+      AddComboHistory(m_addresses, std::span<std::string>(m_settings.m_SearchIPs, kHistory), 0);
+  m_result = byName ? name : address;
   if (m_result.empty()) return;
   QDialog::accept();
 }

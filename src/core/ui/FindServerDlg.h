@@ -2,10 +2,11 @@
 #include <QDialog>
 #include <string>
 
+#include "controls/HistoryComboBox.h"
+
 class CServerManager;
 class CSettingsRecord;
 class QCheckBox;
-class QComboBox;
 class QRadioButton;
 
 // "Search in Server List": a server name (part of it) or an exact address to
@@ -22,8 +23,8 @@ class CFindServerDlg : public QDialog {
 
   QRadioButton* NameButton() const { return m_byName; }
   QRadioButton* AddressButton() const { return m_byAddress; }
-  QComboBox* NameCombo() const { return m_names; }
-  QComboBox* AddressCombo() const { return m_addresses; }
+  CHistoryComboBox* NameCombo() const { return m_names; }
+  CHistoryComboBox* AddressCombo() const { return m_addresses; }
   QCheckBox* CaseBox() const { return m_case; }
 
   // The Edit-menu commands: "Find" asks for the text and starts at the top;
@@ -40,8 +41,8 @@ class CFindServerDlg : public QDialog {
   CSettingsRecord& m_settings;
   QRadioButton* m_byName = nullptr;
   QRadioButton* m_byAddress = nullptr;
-  QComboBox* m_names = nullptr;
-  QComboBox* m_addresses = nullptr;
+  CHistoryComboBox* m_names = nullptr;
+  CHistoryComboBox* m_addresses = nullptr;
   QCheckBox* m_case = nullptr;
   std::string m_result;
 };

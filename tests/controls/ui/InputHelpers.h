@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <ostream>
 
 namespace input {
 
@@ -39,3 +40,6 @@ inline void Pump(int ms) {
 }
 
 }  // namespace input
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
