@@ -9,7 +9,7 @@ constexpr MenuEntry kFile[] = {
     {E::Item, 32813, "&Save server list as"},
     {E::Item, 35001, "Save serverlist as (without p&asswords)"},
     {E::Separator, 0, nullptr},
-    {E::Item, 32806, "&Import favorites from Half &Life (favsrvs.dat)"},
+    {E::Item, 32806, "&Import favorites from Half Life (favsrvs.dat)"},
     {E::Item, 35020, "Export favorites to Half Life (favsrvs.dat)"},
     {E::Item, 32807, "I&mport SSLF (from HLSW)"},
     {E::PopupBegin, 0, "&WonID Database"},
@@ -38,7 +38,7 @@ constexpr MenuEntry kActions[] = {
     {E::Item, 32784, "&Delete highlighted server from List\tDel"},
     {E::Item, 32793, "&Add a server\tIns"},
     {E::Item, 32792, "Delete &entire list\tCTRL+Del"},
-    {E::Item, 32795, "Apply &filter\tCTRL+I"},
+    {E::Item, 32795, "Apply fil&ter\tCTRL+I"},
     {E::Separator, 0, nullptr},
     {E::Item, 32796, "&Find a server\tCTRL+F"},
     {E::Item, 32797, "&Continue find\tF3"},
@@ -89,8 +89,10 @@ constexpr MenuEntry kHelp[] = {
     {E::Item, 32801, "&About ORV"},
 };
 
+// Alt+P pings all servers, so the Ping menu opens with Alt+I: an access key
+// that equals a shortcut would leave both dead.
 constexpr MenuDef kMenus[] = {
-    {"&File", kFile}, {"&Actions", kActions}, {"&Ping", kPing},
+    {"&File", kFile}, {"&Actions", kActions}, {"P&ing", kPing},
     {"&Options", kOptions}, {"&View", kView}, {"&Help", kHelp},
 };
 
