@@ -178,8 +178,12 @@ TEST(ChessBoard, CastlingRightsGoWithKingAndRookMoves) {
   EXPECT_FALSE(b.MoveIsLegal(S::E1, S::G1));
   EXPECT_TRUE(b.MoveIsLegal(S::E1, S::C1));
   // Capturing the rook on its corner removes that right too.
+  // Pawn moves beside the corners keep every right.
   ASSERT_TRUE(Load(b, "r3k2r/p6p/8/8/8/8/P6P/R3K2R w KQkq - 0 1"));
   ASSERT_TRUE(Play(b, {{S::A2, S::A3}, {S::H7, S::H6}}));
+  EXPECT_EQ(b.CastlingAllowed(), CastleSet::All());
+  EXPECT_TRUE(b.MoveIsLegal(S::E1, S::G1));
+  EXPECT_TRUE(b.MoveIsLegal(S::E1, S::C1));
   ASSERT_TRUE(Load(b, "r3k2r/1p5p/8/8/8/8/1P5P/R3K2R w KQkq - 0 1"));
   ASSERT_TRUE(b.Move(S::A1, S::A8));
   EXPECT_FALSE(b.CastlingAllowed().Contains(CanStillCastle::BlackQueenSide));

@@ -18,6 +18,33 @@ void Pump(int ms) {
   t.start();
   while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
+
+// Checks that the board squares in `image` (the board's corner at `origin`)
+// show the board's position: an empty square is its plain colour, an occupied
+// one carries a piece image. Squares inside `covered` are skipped. Returns
+// how many squares were checked.
+int CheckSquares(const QImage& image, QPoint origin, const QRect& covered, TForm1& form, const char* what) {
+  TChessBoardView* view = form.BoardView();
+  int checked = 0;
+  for (int sq = 1; sq <= 64; ++sq) {
+    const QRect r = view->SquareRect(sq).translated(origin);
+    if (r.intersects(covered) || !image.rect().contains(r)) continue;
+    const int column = (sq - 1) % 8, row = (sq - 1) / 8;  // white at the bottom
+    const QColor colour = (column + row) % 2 == 0 ? view->SquareColorLight() : view->SquareColorDark();
+    int differing = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) != (colour.rgb() & 0xFFFFFF)) ++differing;
+    const char piece = form.Board().PieceAt(Square(sq));
+    if (piece == ' ')
+      EXPECT_EQ(differing, 0) << what << ": empty " << SquareName(Square(sq));
+    else
+      EXPECT_GT(differing, r.width() * r.height() / 16) << what << ": " << piece << " on " << SquareName(Square(sq));
+    ++checked;
+  }
+  return checked;
+}
+
 }  // namespace
 
 // Shows the main window on a real (virtual) X display, plays two moves with
@@ -60,5 +87,12 @@ TEST(ChessOnX11, MainWindowShowsAndTakesMoves) {
   QPixmap shot = screen->grabWindow(0);
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(ORV_BINARY_DIR "/chess-screen.png"));
-  EXPECT_TRUE(form.grab().save(ORV_BINARY_DIR "/chess-main-window.png"));
+  QPixmap window = form.grab();
+  EXPECT_TRUE(window.save(ORV_BINARY_DIR "/chess-main-window.png"));
+
+  // The window as drawn, and the screen where the options window covers part of the board.
+  EXPECT_EQ(CheckSquares(window.toImage(), view->mapTo(&form, QPoint(0, 0)), QRect(), form, "window"), 64);
+  const QRect options = form.Options()->frameGeometry().translated(-screen->geometry().topLeft());
+  const QPoint onScreen = view->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+  EXPECT_GE(CheckSquares(shot.toImage(), onScreen, options, form, "screen"), 16);
 }
