@@ -39,6 +39,9 @@
 #include "mainwin/MainMenuTable.h"
 #include "platform/Clock.h"
 #include "platform/HandlerScope.h"
+#include "platform/DataFolder.h"
+#include "platform/ui/QtClipboard.h"
+#include "players/WonIDDatabase.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtFileChooser.h"
 #include "core/ServerListImport.h"
@@ -376,6 +379,14 @@ void CMainDlg::InitDialog() {
     m_settings->m_isWindowMaximized = 0;
   }
 
+  // The player database lies in the install folder, which is the data folder here.
+  m_clipboard = std::make_unique<QtClipboard>();
+  m_wonidDb = std::make_unique<CWonIDDatabase>(
+      DataFolder(), CWonIDDatabase::Services{*m_prompt, SystemClock::Instance(), *m_clipboard});
+  for (int id : {34010, 34011, 34012, 2081})
+    if (QAction* a = Action(id)) a->setCheckable(true);
+  ApplyCommandStates(m_wonidDb->UpdateMenu());
+
   m_dynamic = std::make_unique<DynamicAddressResolver>(*m_resolver);
   m_tick = std::make_unique<CMainTick>(*m_manager, *m_settings, SystemClock::Instance(), *m_prompt, *this);
   m_tick->versionChangeCode = versionChange;
@@ -410,6 +421,7 @@ void CMainDlg::Shutdown() {
   m_filterTree.reset();  // writes the filters
   g_settings = nullptr;
   m_ownedSettings.reset();
+  m_wonidDb.reset();  // saves the player database; reports a failure itself
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {

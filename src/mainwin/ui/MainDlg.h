@@ -30,6 +30,8 @@ class MasterHostResolver;
 class ProgramServerTables;
 class DynamicAddressResolver;
 class HandlerSafePrompt;
+class CWonIDDatabase;
+class Clipboard;
 
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
@@ -52,6 +54,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CServerManager* Manager() const { return m_manager.get(); }
   CSettingsRecord* Settings() const { return m_settings; }
   CMainTick* Tick() const { return m_tick.get(); }
+  CWonIDDatabase* WonIDDatabase() const { return m_wonidDb.get(); }
   CServerListWidget* ServerList() const { return m_serverList; }
   QAction* Action(int id) const;
   QString StatusText(int part) const;
@@ -158,6 +161,10 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::vector<PlayerListTexts> m_players;
   std::vector<RulePair> m_rules;
   std::string m_ruleName, m_ruleValue, m_allRules;
+
+  // The player database: created at initialisation, deleted (and so saved) last.
+  std::unique_ptr<Clipboard> m_clipboard;
+  std::unique_ptr<CWonIDDatabase> m_wonidDb;
 
   bool m_shutdownDone = false;
   int m_modalDepth = 0;
