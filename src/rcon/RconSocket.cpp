@@ -108,8 +108,10 @@ CRconSocket::SendResult CRconSocket::SendCommand(std::string_view bytes, bool wi
   std::string datagram(kPrefix);
   datagram += bytes;
   long sent = -1;
-  if (m_socket.IsOpen()) sent = m_socket.SendTo(datagram.data(), datagram.size(), Peer());
-  if (sent <= 0 || Peer().addr == 0) {
+  // No peer (0.0.0.0 would reach this machine): a failed send.
+  const Endpoint peer = Peer();
+  if (m_socket.IsOpen() && peer.addr != 0) sent = m_socket.SendTo(datagram.data(), datagram.size(), peer);
+  if (sent <= 0) {
     ReportSendFailure();
     return SendResult::Failed;
   }

@@ -47,6 +47,8 @@
 #include "core/ServerListImport.h"
 #include "platform/ui/QtPrompt.h"
 #include "platform/ui/TextCodec.h"
+#include "rcon/ui/RconSection.h"
+#include "rcon/ui/RconSheet.h"
 
 namespace {
 
@@ -358,7 +360,25 @@ void CMainDlg::InitDialog() {
   m_mainSplitter->addWidget(right);
   m_mainSplitter->setStretchFactor(1, 3);
   m_mainSplitter->setStretchFactor(2, 1);
-  setCentralWidget(m_mainSplitter);
+  // The rcon section below the lists; the tick shows it again when it was
+  // shown at the last exit.
+  m_rcon = std::make_unique<CRconSection>(
+      RconSessionServices{*m_loop, SystemClock::Instance(), *m_prompt,
+                          [this](std::function<void()> fn) { PostModal(std::move(fn)); }, m_options.localAddr,
+                          m_resolver},
+      *m_settings, kVersionText, this);
+  m_rcon->Session().General().reselectServer = [this] {
+    if (ServerRecord* r = m_manager ? m_manager->SelectedRecord() : nullptr) m_rcon->SetServer(*r, false);
+  };
+  if (m_settings->m_view & 0x20) {
+    m_settings->m_view &= ~0x20;
+    m_settings->m_tickWork = 0x20;
+  }
+  auto* vertical = new QSplitter(Qt::Vertical, this);
+  vertical->addWidget(m_mainSplitter);
+  vertical->addWidget(m_rcon->Sheet());
+  vertical->setStretchFactor(0, 3);
+  setCentralWidget(vertical);
 
   m_rulesList->SetColumnLayout(m_settings->m_RulesListColums, 2, m_settings->m_defRulesListColums, 2);
   m_playerList->SetColumnLayout(m_settings->m_PlayerListColums1, 1, m_settings->m_defPlayerListColums, 13);
@@ -398,6 +418,7 @@ void CMainDlg::Shutdown() {
   if (m_shutdownDone || !m_manager) return;
   m_shutdownDone = true;
   m_timer.stop();
+  if (m_rcon) m_rcon->Shutdown();  // page settings stored, an open session ended
   if (!isMaximized()) {
     const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
     m_settings->m_WindowPos_x = g.x();
@@ -420,6 +441,7 @@ void CMainDlg::Shutdown() {
   m_serverList->DeleteAllItemsNoFlicker();
   m_filterTree.reset();  // writes the filters
   g_settings = nullptr;
+  m_rcon.reset();
   m_ownedSettings.reset();
   m_wonidDb.reset();  // saves the player database; reports a failure itself
 }
@@ -522,6 +544,20 @@ void CMainDlg::ShowRules(ServerRecord&, const std::vector<RulePair>& pairs) {
 }
 
 void CMainDlg::RecentFilesChanged() { FillRecentMenu(); }
+
+void CMainDlg::ShowRecordInRcon(const ServerRecord& record) {
+  if (m_rcon) m_rcon->SetServer(record, false);
+}
+
+bool CMainDlg::IsRconPeer(const ServerRecord& record) const { return m_rcon && m_rcon->IsPeer(record); }
+
+void CMainDlg::ShowRconSection() {
+  if (m_rcon && !m_rcon->Shown()) m_rcon->ToggleView(m_manager ? m_manager->SelectedRecord() : nullptr);
+}
+
+void CMainDlg::RconTick() {
+  if (m_rcon) m_rcon->Tick();
+}
 
 void CMainDlg::FillRecentMenu() {
   for (QAction* a : m_recentActions) {
@@ -659,6 +695,7 @@ void CMainDlg::SelectionChanged() {
     if (old >= 0) RowChanged(old);
   }
   m_manager->SetSelectionMark(row);
+  if (m_rcon) m_rcon->SetServer(*r, false);
   UpdatePlayerList(0, {});
   m_rules.clear();
   m_rulesList->DeleteAllItemsNoFlicker();
@@ -795,6 +832,8 @@ void CMainDlg::RunCommand(int id) {
       }
       break;
     case Cmd::Stop: Stop(); break;
+    case 32834:
+    case Cmd::RconToggle: m_rcon->ToggleView(selected); break;
     case Cmd::ResolveAllDynamic:
       modal([&] { m_dynamic->ResolveAll(*g_serverTable, *m_prompt); });
       break;

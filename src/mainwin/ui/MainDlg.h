@@ -29,6 +29,7 @@ class QtPrompt;
 class MasterHostResolver;
 class ProgramServerTables;
 class DynamicAddressResolver;
+class CRconSection;
 class HandlerSafePrompt;
 class CWonIDDatabase;
 class Clipboard;
@@ -56,6 +57,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CMainTick* Tick() const { return m_tick.get(); }
   CWonIDDatabase* WonIDDatabase() const { return m_wonidDb.get(); }
   CServerListWidget* ServerList() const { return m_serverList; }
+  CRconSection* Rcon() const { return m_rcon.get(); }
   QAction* Action(int id) const;
   QString StatusText(int part) const;
   // Runs a menu or toolbar command by id.
@@ -77,6 +79,8 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void RecentFilesChanged() override;
   void UpdatePlayerList(int mode, const PlayerListTexts& row) override;
   void ShowRules(ServerRecord& record, const std::vector<RulePair>& pairs) override;
+  void ShowRecordInRcon(const ServerRecord& record) override;
+  bool IsRconPeer(const ServerRecord& record) const override;
 
   // MainTickHost
   void LayOutForView() override {}
@@ -88,6 +92,9 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void RepaintServerList() override;
   void ShowAbout() override;
   void ReadFilterControls() override;
+  bool RconSheetExists() const override { return m_rcon != nullptr; }
+  void ShowRconSection() override;
+  void RconTick() override;
 
   // ServerManagerView and MainTickHost: runs `fn` from the event loop once
   // the current handler (tick, socket callback) has returned. The one way
@@ -139,6 +146,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::unique_ptr<MasterHostResolver> m_masterResolver;
   std::unique_ptr<DynamicAddressResolver> m_dynamic;
   std::unique_ptr<LinkLookup> m_linkLookup;
+  std::unique_ptr<CRconSection> m_rcon;
 
   QTimer m_timer;
   std::map<int, QAction*> m_actions;

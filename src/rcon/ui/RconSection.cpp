@@ -1,0 +1,84 @@
+#include "rcon/ui/RconSection.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "core/ServerRecord.h"
+#include "core/ServerTable.h"
+#include "core/SettingsRecord.h"
+#include "rcon/ui/RconSheet.h"
+
+RconPoster QueuedPoster(QObject* context) {
+  QPointer<QObject> guard(context);
+  return [guard](std::function<void()> fn) {
+    if (guard) QTimer::singleShot(0, guard.data(), std::move(fn));
+  };
+}
+
+CRconSection::CRconSection(RconSessionServices services, CSettingsRecord& settings, std::string versionText,
+                           QWidget* parent)
+    : QObject(parent) {
+  if (!services.post) services.post = QueuedPoster(this);
+  m_session = std::make_unique<CRconSession>(std::move(services), settings, std::move(versionText));
+  m_sheet = new CRconSheet(*m_session, parent);
+  m_sheet->hide();
+  // "Remember Password" keeps the typed password in the server's record.
+  m_session->General().storeServerPassword = [](uint32_t ip, int32_t port, const std::string& password) {
+    if (!g_serverTable) return;
+    if (ServerRecord* r = g_serverTable->Find(ip, port)) r->rconPassword = password;
+  };
+}
+
+CRconSection::~CRconSection() {
+  // The pages may go before or after this object: unhook them first.
+  m_session->SetConsole(nullptr);
+  m_session->General().view = nullptr;
+  m_session->General().sheetCreated = 0;
+  delete m_sheet.data();
+}
+
+bool CRconSection::Shown() const { return m_session->General().sheetCreated != 0; }
+
+void CRconSection::SetShown(bool shown) {
+  CRconGeneral& g = m_session->General();
+  if (shown == Shown()) return;
+  if (!shown) {
+    g.StorePageSettings();
+    g.sheetCreated = 0;
+    m_sheet->hide();
+    return;
+  }
+  g.sheetCreated = 1;
+  m_sheet->ShowPage(m_session->Settings().m_lastRconPage);
+  m_sheet->show();
+  g.RefreshConnectionState();
+}
+
+void CRconSection::ToggleView(const ServerRecord* selected) {
+  int& view = m_session->Settings().m_view;
+  const bool show = !Shown();
+  view = show ? (view | 0x20) : (view & ~0x22);
+  SetShown(show);
+  if (show && selected && m_session->State() == RconState::NotConnected) SetServer(*selected, false);
+}
+
+void CRconSection::Tick() { m_session->TimeoutStep(); }
+
+void CRconSection::SetServer(const ServerRecord& record, bool force) {
+  if (!Shown()) return;
+  m_session->General().TakeServer(record, force);
+}
+
+bool CRconSection::IsPeer(const ServerRecord& record) const {
+  const CRconSocket& s = m_session->Socket();
+  return s.peerAddress == record.addressText && s.peerPort == record.port;
+}
+
+void CRconSection::Shutdown() {
+  CRconGeneral& g = m_session->General();
+  g.StorePageSettings();
+  const RconSessionState st = m_session->State();
+  if (st != RconState::NoSocket && st != RconState::NotConnected && st != RconState::DetectingIp &&
+      st != RconState::SocketFailed)
+    g.Disconnect();
+}

@@ -1,0 +1,24 @@
+#include "rcon/ui/RconSheet.h"
+
+#include "core/SettingsRecord.h"
+#include "rcon/RconSession.h"
+#include "rcon/ui/RconConsolePage.h"
+#include "rcon/ui/RconGeneralPage.h"
+
+CRconSheet::CRconSheet(CRconSession& session, QWidget* parent) : QTabWidget(parent), m_session(session) {
+  setObjectName("rconSheet");
+  m_general = new CRconGeneralPage(session, this);
+  m_console = new CRconConsolePage(session, this);
+  addTab(m_general, "General");
+  addTab(m_console, "Console");
+  for (const char* title : {"Vars", "Players", "Maps", "Ban List", "Admin Mod", "Log"}) addTab(new QWidget(this), title);
+  m_general->onControls = [this](const RconControlStates& s) { m_console->ApplyControls(s); };
+  // Every page remembers itself as the last one when it becomes active.
+  connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index < 0) return;
+    m_session.Settings().m_lastRconPage = index;
+    m_session.General().RefreshConnectionState();
+  });
+}
+
+void CRconSheet::ShowPage(int page) { setCurrentIndex(page > 0 && page < PageCount ? page : General); }

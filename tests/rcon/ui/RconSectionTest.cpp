@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "core/ServerTable.h"
+#include "core/SettingsRecord.h"
+#include "core/ui/ServerListWidget.h"
+#include "mainwin/MainMenuTable.h"
+#include "mainwin/ui/MainDlg.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/ui/QtEventLoop.h"
+#include "rcon/ui/RconConsoleOutput.h"
+#include "rcon/ui/RconConsolePage.h"
+#include "rcon/ui/RconGeneralPage.h"
+#include "rcon/ui/RconHistoryCombo.h"
+#include "rcon/ui/RconSection.h"
+#include "rcon/ui/RconSheet.h"
+#include "support/FakeRconServer.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Not a first start: no questions on the screen.
+struct DataHome {
+  TempDir dir;
+  DataHome() {
+    setenv("ORV_HOME", dir.Path().c_str(), 1);
+    AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\nGetListOnStartup=0\n");
+  }
+  ~DataHome() { unsetenv("ORV_HOME"); }
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// The real window with its real timer, a loopback rcon server selected in
+// the list and the rcon section shown.
+struct RconWindow {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  QtEventLoop serverLoop;
+  FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
+  std::unique_ptr<CMainDlg> dlg;
+
+  RconWindow() {
+    CMainDlg::Options o;
+    o.prompt = &prompt;
+    o.resolver = &resolver;
+    o.localAddr = PackIPv4(127, 0, 0, 1);
+    dlg = std::make_unique<CMainDlg>(o);
+    dlg->Settings()->m_AutoPing = 0;
+    dlg->show();
+  }
+  CRconSection& Section() { return *dlg->Rcon(); }
+  CRconGeneralPage& General() { return *Section().Sheet()->GeneralPage(); }
+  CRconConsolePage& Console() { return *Section().Sheet()->ConsolePage(); }
+  QString Status() { return General().StatusLabel()->text(); }
+
+  void SelectServer() {
+    ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
+    ASSERT_NE(r, nullptr);
+    const int row = dlg->Manager()->FindRecordRow(r);
+    ASSERT_GE(row, 0);
+    dlg->ServerList()->SelectRow(row, true);
+  }
+};
+
+}  // namespace
+
+TEST(RconSection, ConnectSayAndDisconnectThroughThePages) {
+  RconWindow w;
+  EXPECT_FALSE(w.Section().Shown());
+  w.dlg->RunCommand(32834);  // View rcon section
+  ASSERT_TRUE(w.Section().Shown());
+  EXPECT_TRUE(w.dlg->Settings()->m_view & 0x20);
+  w.SelectServer();
+  EXPECT_EQ(w.Section().Session().General().serverPort, w.server.Port()) << "the selection reaches the page";
+  EXPECT_EQ(w.Status(), "Not Connected");
+  EXPECT_FALSE(w.Console().SendButton()->isEnabled());
+
+  w.General().PasswordEdit()->setText("s3cret");
+  w.General().ConnectButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return w.Status() == "Connected and Ready"; }, 5000)) << w.Status().toStdString();
+  EXPECT_EQ(w.General().ConnectButton()->text(), "Disconnect");
+  EXPECT_FALSE(w.General().PasswordEdit()->isEnabled());
+  EXPECT_TRUE(w.Console().SendButton()->isEnabled());
+
+  w.Section().Sheet()->setCurrentIndex(CRconSheet::Console);
+  EXPECT_EQ(w.dlg->Settings()->m_lastRconPage, 1);
+  w.Console().CommandCombo()->setEditText("say hi");
+  w.Console().SendButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return !w.server.commands.empty() && w.server.commands.back() == "say hi"; }, 3000));
+  const std::string& out = w.Console().Output()->Text();
+  EXPECT_NE(out.find("--> say hi"), std::string::npos) << out;
+  EXPECT_EQ(out.find("s3cret"), std::string::npos) << "never the password";
+  EXPECT_EQ(w.dlg->Settings()->m_rcon_cmds[0], "say hi") << "the history keeps it";
+
+  w.General().ConnectButton()->click();
+  EXPECT_EQ(w.Status(), "Not Connected");
+  EXPECT_EQ(w.General().ConnectButton()->text(), "Connect");
+  EXPECT_FALSE(w.Console().SendButton()->isEnabled());
+  EXPECT_TRUE(w.prompt.shown.empty());
+  EXPECT_TRUE(w.dlg->close());
+}
+
+TEST(RconSection, ConnectTimeOutComesFromTheTickAsAPostedBox) {
+  RconWindow w;
+  w.server.faults.silence = true;
+  w.dlg->Settings()->m_TimeoutRcon = 300;
+  w.dlg->RunCommand(32834);
+  w.SelectServer();
+  w.General().PasswordEdit()->setText("s3cret");
+  w.General().ConnectButton()->click();
+  EXPECT_EQ(w.Status(), "Connecting..");
+  ASSERT_TRUE(WaitFor([&] { return !w.prompt.shown.empty(); }, 5000));
+  EXPECT_EQ(w.prompt.shown[0].text, "Connection timed out!");
+  EXPECT_EQ(w.Status(), "Not Connected (Timeout)");
+  EXPECT_TRUE(w.dlg->close());
+}
+
+TEST(RconSection, ClosingWhileConnectedDisconnectsFirst) {
+  RconWindow w;
+  w.server.logging = false;
+  w.dlg->RunCommand(32834);
+  w.SelectServer();
+  w.General().PasswordEdit()->setText("s3cret");
+  w.General().ConnectButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return w.Status() == "Connected and Ready"; }, 5000));
+  const size_t before = w.server.commands.size();
+  EXPECT_TRUE(w.dlg->close());
+  ASSERT_TRUE(WaitFor([&] { return w.server.commands.size() > before; }, 3000)) << "the restore went out";
+  EXPECT_EQ(w.server.commands.back(), "log off");
+  EXPECT_FALSE(w.server.logging);
+}
