@@ -67,6 +67,30 @@ std::set<std::string> EngineMoves(const std::string& fen, bool& check) {
   return out;
 }
 
+// Moves (in coordinate text) after which the other side has no legal move:
+// mates and stalemates, found by the engine's generator.
+std::set<std::string> EndingMoves(const std::string& fen) {
+  engine::Position pos;
+  std::set<std::string> out;
+  if (!pos.SetFen(fen).empty()) return out;
+  engine::ScoredMove list[engine::kMaxMovesPerPosition];
+  const int n = engine::GenerateMoves(pos, list, nullptr);
+  for (int i = 0; i < n; ++i) {
+    if (!pos.MakeMove(list[i].move)) continue;
+    engine::ScoredMove replies[engine::kMaxMovesPerPosition];
+    const int r = engine::GenerateMoves(pos, replies, nullptr);
+    bool anyReply = false;
+    for (int j = 0; j < r && !anyReply; ++j) {
+      if (!pos.MakeMove(replies[j].move)) continue;
+      pos.TakeBack();
+      anyReply = true;
+    }
+    pos.TakeBack();
+    if (!anyReply) out.insert(engine::MoveText(list[i].move));
+  }
+  return out;
+}
+
 struct Verdict {
   std::vector<BoardMove> legal;  // the board's moves
   bool ended = false;            // no legal move
@@ -124,49 +148,85 @@ TEST(ChessStockfish, EndingsAndCornersAgree) {
   }
 }
 
+// Seeded random games from the start position and from positions that lead
+// into the rarer rules: the usual perft positions (castling, promotions, en
+// passant) and mating nets, where random play soon mates or stalemates.
 TEST(ChessStockfish, RandomGamesAgree) {
   Stockfish sf;
   if (!sf.Start()) GTEST_SKIP() << "stockfish not available";
+  struct Start {
+    const char* name;
+    const char* fen;
+    int games;
+    bool endWhenPossible;  // a mating net: take a move that ends the game when there is one
+  };
+  const Start starts[] = {
+      {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", kGames, false},
+      {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 2, false},
+      {"perft 3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 3, false},
+      {"perft 4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 2, false},
+      {"perft 5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 2, false},
+      {"black pawns pass white's", "4k3/pppppppp/8/PPPPPPPP/8/8/8/4K3 b - - 0 1", 3, false},
+      {"white pawns pass black's", "4k3/8/8/8/pppppppp/8/PPPPPPPP/4K3 w - - 0 1", 3, false},
+      {"queen and king against king", "7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", 4, true},
+      {"two rooks against king", "6k1/8/8/8/8/8/R7/1R4K1 w - - 0 1", 4, true},
+      {"back rank", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 4, true},
+      {"pawn race to a corner", "k7/2K5/1P6/8/8/8/8/8 w - - 0 1", 4, true},
+  };
   int positions = 0, mates = 0, stalemates = 0, enPassant = 0;
-  for (int game = 0; game < kGames; ++game) {
-    std::mt19937 rng(1000 + game);
-    TChessBoard play;
-    bool bareKings = false;
-    play.OnOnlyTwoKingsLeft = [&](TChessBoard*) { bareKings = true; };
-    for (int ply = 0; ply < kMaxPlies && !bareKings; ++ply) {
-      const std::string fen = BoardFen(play) + " 0 1";
-      Verdict v;
-      Compare(sf, fen, v);
-      if (HasFatalFailure()) {
-        ADD_FAILURE() << "game " << game << " ply " << ply;
-        return;
-      }
-      ++positions;
-      if (v.ended) {
-        (v.check ? mates : stalemates)++;
-        break;
-      }
-      // Random, but often a capture, so games reach the end-game and the
-      // rarer rules (en passant taken whenever offered) come up.
-      const std::vector<BoardMove>& legal = v.legal;
-      const BoardMove* pick = &legal[rng() % legal.size()];
-      std::vector<const BoardMove*> captures;
-      for (const BoardMove& m : legal)
-        if (play.PieceAt(m.to) != ' ') captures.push_back(&m);
-      if (!captures.empty() && rng() % 3 != 0) pick = captures[rng() % captures.size()];
-      for (const BoardMove& m : legal)
-        if (m.to == play.EnPassant() && std::toupper(static_cast<unsigned char>(play.PieceAt(m.from))) == 'P') {
-          pick = &m;
-          ++enPassant;
+  for (const Start& start : starts) {
+    for (int game = 0; game < start.games; ++game) {
+      std::mt19937 rng(1000 + game);
+      TChessBoard play;
+      FenPosition parsed;
+      ASSERT_TRUE(ParseFen(start.fen, parsed)) << start.name;
+      ASSERT_TRUE(play.SetUpPosition(parsed.info, 1, parsed.whiteToMove)) << start.name;
+      bool bareKings = false;
+      play.OnOnlyTwoKingsLeft = [&](TChessBoard*) { bareKings = true; };
+      for (int ply = 0; ply < kMaxPlies && !bareKings; ++ply) {
+        const std::string fen = BoardFen(play) + " 0 1";
+        Verdict v;
+        Compare(sf, fen, v);
+        if (HasFatalFailure()) {
+          ADD_FAILURE() << start.name << " game " << game << " ply " << ply;
+          return;
         }
-      ASSERT_TRUE(play.Move(pick->from, pick->to, pick->promotion)) << fen << " " << BoardMoveText(*pick);
-      // The board refuses every move after a threefold repetition: that ends the game.
-      if (play.CheckForThreefoldPosition()) break;
+        ++positions;
+        if (v.ended) {
+          (v.check ? mates : stalemates)++;
+          break;
+        }
+        // Random, but often a capture, so games reach the end-game and the
+        // rarer rules (en passant taken whenever offered) come up.
+        const std::vector<BoardMove>& legal = v.legal;
+        const BoardMove* pick = &legal[rng() % legal.size()];
+        std::vector<const BoardMove*> captures;
+        for (const BoardMove& m : legal)
+          if (play.PieceAt(m.to) != ' ') captures.push_back(&m);
+        if (!captures.empty() && rng() % 3 != 0) pick = captures[rng() % captures.size()];
+        if (start.endWhenPossible) {
+          const std::set<std::string> ending = EndingMoves(fen);
+          for (const BoardMove& m : legal)
+            if (ending.count(BoardMoveText(m))) pick = &m;
+        }
+        for (const BoardMove& m : legal)
+          if (m.to == play.EnPassant() && std::toupper(static_cast<unsigned char>(play.PieceAt(m.from))) == 'P') {
+            pick = &m;
+            ++enPassant;
+          }
+        ASSERT_TRUE(play.Move(pick->from, pick->to, pick->promotion)) << fen << " " << BoardMoveText(*pick);
+        // The board refuses every move after a threefold repetition: that ends the game.
+        if (play.CheckForThreefoldPosition()) break;
+      }
     }
   }
-  std::printf("stockfish agreed on %d positions of %d games (%d mates, %d stalemates, %d en-passant captures)\n",
-              positions, kGames, mates, stalemates, enPassant);
+  std::printf("stockfish agreed on %d positions (%d mates, %d stalemates, %d en-passant captures)\n", positions,
+              mates, stalemates, enPassant);
   EXPECT_GT(positions, 100);
+  // The games must have reached the rules that random play from the start misses.
+  EXPECT_GE(mates, 3);
+  EXPECT_GE(stalemates, 3);
+  EXPECT_GE(enPassant, 3);
 }
 
 }  // namespace
