@@ -447,11 +447,12 @@ void CMainDlg::Shutdown() {
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {
-  if (m_modalDepth > 0 || QApplication::activeModalWidget()) {
-    // Never tear down inside a nested loop: close the dialogs first and
-    // come back from the outermost loop.
+  if (m_modalDepth > 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    // Never tear down inside a nested loop: close the menus and dialogs; the
+    // outermost of them posts the close again once it has returned.
     event->ignore();
-    RequestQuit();
+    m_quitRequested = true;
+    CloseNestedLoops();
     return;
   }
   Shutdown();
@@ -459,19 +460,50 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CMainDlg::RequestQuit() {
-  while (QWidget* modal = QApplication::activeModalWidget()) {
-    if (auto* dlg = qobject_cast<QDialog*>(modal)) {
+  m_quitRequested = true;
+  CloseNestedLoops();
+  PostClose();
+}
+
+// Context menus and modal dialogs end their loops, the topmost first.
+// Bounded: one that refuses to close is asked again at the next tick.
+void CMainDlg::CloseNestedLoops() {
+  for (int i = 0; i < 32; ++i) {
+    QWidget* w = QApplication::activePopupWidget();
+    if (!w) w = QApplication::activeModalWidget();
+    if (!w) return;
+    if (auto* dlg = qobject_cast<QDialog*>(w)) {
       dlg->reject();
     } else {
-      modal->close();
+      w->close();
     }
-    if (QApplication::activeModalWidget() == modal) break;
+    if (QApplication::activePopupWidget() == w || QApplication::activeModalWidget() == w) return;
   }
-  QTimer::singleShot(0, this, [this] { close(); });
+}
+
+// One close at a time from the event loop; no retry loop of its own.
+void CMainDlg::PostClose() {
+  if (m_closePosted || m_shutdownDone) return;
+  m_closePosted = true;
+  QTimer::singleShot(0, this, [this] {
+    m_closePosted = false;
+    close();
+  });
+}
+
+void CMainDlg::EnterModal() { ++m_modalDepth; }
+
+void CMainDlg::LeaveModal() {
+  if (--m_modalDepth == 0 && m_quitRequested) PostClose();
 }
 
 void CMainDlg::OnTimer() {
   if (m_shutdownDone || !m_tick) return;
+  if (m_quitRequested) {
+    // A loop not ours refused to close so far: ask again at this pace.
+    if (m_modalDepth == 0) PostClose();
+    return;
+  }
   const HandlerScope scope;  // dialogs asked for here are posted
   m_tick->Run();
 }
@@ -480,10 +512,10 @@ void CMainDlg::PostModal(std::function<void()> fn) {
   QMetaObject::invokeMethod(
       this,
       [this, fn = std::move(fn)] {
-        if (m_shutdownDone) return;
-        ++m_modalDepth;
+        if (m_shutdownDone || m_quitRequested) return;
+        EnterModal();
         fn();
-        --m_modalDepth;
+        LeaveModal();
       },
       Qt::QueuedConnection);
 }
@@ -593,7 +625,9 @@ void CMainDlg::ApplyCommandStates(const CommandStateTable& table) {
 }
 
 void CMainDlg::BringToFront() {
-  showNormal();
+  // Back from minimised to the state it had; a maximised window stays so.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
   raise();
   activateWindow();
 }
@@ -726,9 +760,9 @@ void CMainDlg::ApplyFilterCommand() {
 
 void CMainDlg::AddServerCommand() {
   CAddServerDlg dlg(*m_resolver, *m_prompt, this);
-  ++m_modalDepth;
+  EnterModal();
   const int result = dlg.exec();
-  --m_modalDepth;
+  LeaveModal();
   if (result != QDialog::Accepted || !m_manager) return;
   m_manager->SetSelectionMark(-1);
   m_manager->ResetSelectedSocket(true);
@@ -765,9 +799,9 @@ void CMainDlg::ShowServerMenu(int row, const QPoint& globalPos) {
     }
     connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
   }
-  ++m_modalDepth;
+  EnterModal();
   menu.exec(globalPos);
-  --m_modalDepth;
+  LeaveModal();
 }
 
 void CMainDlg::ShowRulesMenu(int row, const QPoint& globalPos) {
@@ -798,9 +832,9 @@ void CMainDlg::ShowRulesMenu(int row, const QPoint& globalPos) {
       }
     }
   }
-  ++m_modalDepth;
+  EnterModal();
   menu.exec(globalPos);
-  --m_modalDepth;
+  LeaveModal();
 }
 
 void CMainDlg::RunCommand(int id) {
@@ -809,9 +843,9 @@ void CMainDlg::RunCommand(int id) {
   const bool ready = mgr.GetState() == Ready;
   ServerRecord* selected = mgr.SelectedRecord();
   auto modal = [this](auto&& fn) {
-    ++m_modalDepth;
+    EnterModal();
     fn();
-    --m_modalDepth;
+    LeaveModal();
   };
   switch (id) {
     case Cmd::GetList:

@@ -105,6 +105,11 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void CloseNestedLoops();
+  void PostClose();
+  // Around every nested loop the window starts (dialog, box, context menu).
+  void EnterModal();
+  void LeaveModal();
   void BuildMenus();
   void BuildToolbar();
   void BuildLists();
@@ -176,4 +181,6 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
 
   bool m_shutdownDone = false;
   int m_modalDepth = 0;
+  bool m_quitRequested = false;
+  bool m_closePosted = false;
 };

@@ -82,3 +82,79 @@ TEST(MainWindow, AltPPingsAndThePingMenuHasItsOwnKey) {
   open->close();
   EXPECT_TRUE(dlg.close());
 }
+
+namespace {
+struct CloseCounter : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Close) ++count;
+    return false;
+  }
+};
+}  // namespace
+
+// A quit request (SIGTERM, the close box) while a context menu is open
+// closes the menu and the window, without a busy loop of close attempts.
+TEST(MainWindow, QuitWhileAContextMenuIsOpenClosesItAndEnds) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  auto* dlg = new CMainDlg(QuietOptions(prompt, resolver));
+  dlg->Manager()->AddServer("127.0.0.1", 27015, kLoopback, true);
+  dlg->show();
+  ASSERT_TRUE(WaitFor([&] { return dlg->Tick()->startupState == 2; }, 3000));
+  CloseCounter closes;
+  dlg->installEventFilter(&closes);
+
+  bool menuSeen = false, forced = false;
+  QElapsedTimer sinceQuit;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return;
+    if (!menuSeen) {
+      menuSeen = true;
+      sinceQuit.start();
+      dlg->RequestQuit();
+    } else if (sinceQuit.elapsed() > 3000) {
+      forced = true;  // the quit left the menu open
+      popup->close();
+    }
+  });
+  watch.start();
+  QTimer::singleShot(0, [&] { dlg->ServerList()->OnRowRightClick(0, dlg->mapToGlobal(QPoint(300, 120))); });
+
+  ASSERT_TRUE(WaitFor([&] { return dlg->ShutdownDone(); }, 8000));
+  EXPECT_TRUE(menuSeen);
+  EXPECT_FALSE(forced);
+  EXPECT_LE(closes.count, 3) << "close attempts";
+  delete dlg;
+}
+
+// A link or "activate" from another copy brings the window to the front
+// without changing its size: maximised stays maximised, also from minimised.
+TEST(MainWindow, ALinkKeepsAMaximisedWindowMaximised) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg dlg(QuietOptions(prompt, resolver));
+  dlg.showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return dlg.isMaximized() && dlg.Tick()->startupState == 2; }, 3000));
+  for (const char* command : {"activate", "127.0.0.1:27016"}) {
+    SCOPED_TRACE(command);
+    g_pendingCommand = command;
+    ASSERT_TRUE(WaitFor([&] { return g_pendingCommand.empty(); }, 3000));
+    WaitFor([] { return false; }, 50);
+    EXPECT_TRUE(dlg.isMaximized());
+  }
+  EXPECT_NE(g_serverTable->Find(kLoopback, 27016), nullptr);
+
+  dlg.setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+  g_pendingCommand = "activate";
+  ASSERT_TRUE(WaitFor([&] { return g_pendingCommand.empty(); }, 3000));
+  WaitFor([] { return false; }, 50);
+  EXPECT_FALSE(dlg.isMinimized());
+  EXPECT_TRUE(dlg.isMaximized());
+  EXPECT_TRUE(dlg.close());
+}
