@@ -45,6 +45,8 @@
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtFileChooser.h"
 #include "core/ServerListImport.h"
+#include "core/LanSearch.h"
+#include "core/ui/LanSearchDlg.h"
 #include "platform/ui/QtPrompt.h"
 #include "platform/ui/TextCodec.h"
 #include "rcon/ui/RconSection.h"
@@ -292,6 +294,8 @@ void CMainDlg::InitDialog() {
       CServerManager::Services{*m_loop, SystemClock::Instance(), *m_prompt, *this, *m_progress, *g_serverTable,
                                m_options.localAddr, {}},
       *m_settings, kVersionText);
+  m_manager->lanBroadcastAddr = m_options.lanBroadcastAddr;
+  m_lanSearch = std::make_unique<CLanSearch>(*m_manager, *m_settings, SystemClock::Instance());
   CFilterTree* tree = m_filterTree.get();
   m_manager->countryOf = [](uint32_t hostOrderIp) {
     const CountryNode* n = g_ipCountryTree.Find(hostOrderIp);
@@ -437,6 +441,7 @@ void CMainDlg::Shutdown() {
   if (!saved.ok) m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
   if (m_masterResolver) m_masterResolver->Wait();
   m_serverList->Attach(nullptr);
+  m_lanSearch.reset();
   m_manager.reset();  // saves the server list and clears the table
   m_serverList->DeleteAllItemsNoFlicker();
   m_filterTree.reset();  // writes the filters
@@ -697,6 +702,12 @@ void CMainDlg::ApplyDynamicAddresses() {
 
 void CMainDlg::RepaintServerList() { m_serverList->RedrawAll(); }
 
+bool CMainDlg::LanScanRunning() const { return m_lanSearch && m_lanSearch->Running(); }
+
+void CMainDlg::LanSearchTick() {
+  if (m_lanSearch && m_lanSearch->Tick()) RepaintServerList();
+}
+
 void CMainDlg::ShowAbout() {
   m_prompt->Message("Orvane " + std::string(kVersionText) +
                         "\n\nA game-server browser and remote-administration console for Half-Life-engine servers.",
@@ -924,6 +935,11 @@ void CMainDlg::RunCommand(int id) {
     case 32807: modal([&] { ServerListImport::ImportSslfCommand(mgr, *m_prompt, *m_files); }); break;
     case 32806: modal([&] { ServerListImport::ImportFavoritesCommand(mgr, *m_prompt, *m_files); }); break;
     case 35020: modal([&] { mgr.ExportFavorites(*m_files); }); break;
+    case 35000:
+      modal([&] {
+        if (CLanSearchDlg::Edit(*m_settings, this)) m_lanSearch->ApplySettings();
+      });
+      break;
     default:
       if (id >= Cmd::Recent1 && id <= Cmd::Recent5) modal([&] { mgr.CommandOpenRecent(id - Cmd::Recent1); });
       break;

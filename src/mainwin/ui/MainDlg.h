@@ -33,6 +33,7 @@ class CRconSection;
 class HandlerSafePrompt;
 class CWonIDDatabase;
 class Clipboard;
+class CLanSearch;
 
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
@@ -46,6 +47,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
     PingProgressRunner* progress = nullptr;  // null: the ping-progress dialog
     Resolver* resolver = nullptr;      // null: the system's
     uint32_t localAddr = 0;            // sockets bind here (tests: 127.0.0.1)
+    uint32_t lanBroadcastAddr = 0xFFFFFFFF;  // LAN scans go here (tests: a loopback address)
     bool startTimer = true;
   };
   explicit CMainDlg(QWidget* parent = nullptr);
@@ -56,6 +58,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CSettingsRecord* Settings() const { return m_settings; }
   CMainTick* Tick() const { return m_tick.get(); }
   CWonIDDatabase* WonIDDatabase() const { return m_wonidDb.get(); }
+  CLanSearch* LanSearch() const { return m_lanSearch.get(); }
   CServerListWidget* ServerList() const { return m_serverList; }
   CRconSection* Rcon() const { return m_rcon.get(); }
   QAction* Action(int id) const;
@@ -75,6 +78,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void RowChanged(int row) override;
   void ShowRow(int row) override;
   void RunStopCommand() override;
+  bool LanScanRunning() const override;
   void Beep() override;
   void RecentFilesChanged() override;
   void UpdatePlayerList(int mode, const PlayerListTexts& row) override;
@@ -89,6 +93,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void BringToFront() override;
   bool OpenServerLink(const std::string& address, const std::string& password) override;
   void ApplyDynamicAddresses() override;
+  void LanSearchTick() override;
   void RepaintServerList() override;
   void ShowAbout() override;
   void ReadFilterControls() override;
@@ -148,6 +153,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::unique_ptr<CServerManager> m_manager;
   CSettingsRecord* m_settings = nullptr;
   std::unique_ptr<CMainTick> m_tick;
+  std::unique_ptr<CLanSearch> m_lanSearch;
   std::unique_ptr<MasterHostResolver> m_masterResolver;
   std::unique_ptr<DynamicAddressResolver> m_dynamic;
   std::unique_ptr<LinkLookup> m_linkLookup;
