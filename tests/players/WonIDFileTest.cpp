@@ -90,7 +90,7 @@ TEST_F(WonIDFileTest, StringLengthPrefixesBothWays) {
 
 TEST_F(WonIDFileTest, ReadsVersionsOneToThree) {
   std::vector<wdb::Group> groups = wdb::DefaultGroups();
-  groups[1] = {9, 0x111111, 0x222222, "Pals"};
+  groups[1] = {0xFFFFFFFF, 0x111111, 0x222222, "Pals"};  // an icon past the icon list
   const std::vector<wdb::Entry> entries = {{1234, 0x81, 500, 400, ", a, b,", "x"},
                                            {0x0100007F, 0x106, 600, 300, ",", ""}};
   for (uint32_t version : {1u, 2u, 3u}) {
@@ -98,7 +98,8 @@ TEST_F(WonIDFileTest, ReadsVersionsOneToThree) {
     WriteFile(Path("v.wdb"), wdb::File(version, groups, entries));
     ASSERT_EQ(d.Load(Path("v.wdb"), true, 0), 1) << version;
     EXPECT_EQ(d.Groups()[1].name, "Pals");
-    EXPECT_EQ(d.Groups()[1].icon, 9u);
+    EXPECT_EQ(d.Groups()[1].icon, 0xFFFFFFFFu);  // kept as it came; drawn as icon 0
+    EXPECT_EQ(GroupIconIndex(d.Groups()[1].icon), 0);
     // Before version 3 the colours stay as they were.
     EXPECT_EQ(d.Groups()[1].nameColor, version >= 3 ? 0x111111u : 0xC00000u) << version;
     EXPECT_EQ(d.Groups()[1].commentColor, version >= 3 ? 0x222222u : 0xC00000u) << version;
