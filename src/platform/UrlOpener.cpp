@@ -23,9 +23,16 @@ bool HasControlBytes(std::string_view s) {
   return false;
 }
 
-// The scheme in lower case ("" when the text has none): a letter, then
-// letters, digits, '+', '-' or '.', then ':'.
-std::string SchemeOf(std::string_view s) {
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string UrlScheme(std::string_view s) {
   if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return {};
   std::string scheme;
   for (char c : s) {
@@ -37,16 +44,8 @@ std::string SchemeOf(std::string_view s) {
   return {};
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The local path of a "file:" address; false for another host or a bad
-// escape. "file:///p", "file://localhost/p" and "file:/p" are local.
 bool FileUrlToPath(std::string_view url, std::string& path) {
+  if (url.size() < 5 || UrlScheme(url) != "file") return false;
   std::string_view rest = url.substr(5);  // after "file:"
   if (rest.substr(0, 2) == "//") {
     rest.remove_prefix(2);
@@ -72,6 +71,8 @@ bool FileUrlToPath(std::string_view url, std::string& path) {
   return true;
 }
 
+namespace {
+
 int OpenLocalFile(UrlOpener& opener, const std::string& path) {
   std::error_code ec;
   std::filesystem::path full = std::filesystem::absolute(path, ec);
@@ -86,7 +87,7 @@ int OpenLocalFile(UrlOpener& opener, const std::string& path) {
 int OpenUrl(UrlOpener& opener, const std::string& address, UrlSource source) {
   std::string_view text = Trim(address);
   if (text.empty() || HasControlBytes(text)) return kUrlNoAssociation;
-  std::string scheme = SchemeOf(text);
+  std::string scheme = UrlScheme(text);
   if (scheme == "http" || scheme == "https" || scheme == "mailto")
     return opener.OpenAddress(std::string(text)) ? kUrlOpened : kUrlNoAssociation;
   if (source != UrlSource::OwnSettings) return kUrlNoAssociation;

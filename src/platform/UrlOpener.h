@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 class Prompt;
 
@@ -43,6 +44,15 @@ constexpr int kUrlNoAssociation = 31;
 // addresses or plain paths (relative ones against the working folder).
 // Addresses with control characters are refused.
 int OpenUrl(UrlOpener& opener, const std::string& address, UrlSource source);
+
+// The scheme of an address in lower case, "" when it has none: a letter,
+// then letters, digits, '+', '-' or '.', then ':'.
+std::string UrlScheme(std::string_view address);
+
+// The local path of a "file:" address ("file:///p", "file://localhost/p",
+// "file:/p"), percent escapes decoded; false for another host, a bad escape
+// or an escaped zero byte.
+bool FileUrlToPath(std::string_view url, std::string& path);
 
 // The text for a failure code, as shown after "Unable to open hyperlink:".
 std::string UrlOpenErrorText(int code);
