@@ -8,6 +8,7 @@
 
 #include "mainwin/InstanceChannel.h"
 #include "mainwin/PendingCommand.h"
+#include "mainwin/RunningCopies.h"
 #include "mainwin/StartupDecision.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
@@ -162,4 +163,19 @@ TEST(InstanceChannel, BadFramesAreDroppedAndStaleSocketsRemoved) {
   }
   EXPECT_FALSE(CInstanceChannel::Send(stale, "activate", 500));
   EXPECT_NE(access(stale.c_str(), F_OK), 0);
+}
+
+// Only our own user's copies of this very program count as running copies.
+TEST(RunningCopies, SameUserAndSameExecutableOnly) {
+  const ProcessInfo self{300, "/opt/orv/bin/orv", "orv", "orv", 1000, 0};
+  const std::vector<ProcessInfo> processes = {
+      {100, "/opt/orv/bin/orv", "orv", "orv", 1001, 0},              // another user's copy
+      {150, "/home/u/bin/orv", "orv", "orv", 1000, 0},               // another program named orv
+      {160, "", "/usr/bin/python3", "orv", 1000, 0},                 // a script called orv
+      {200, "/opt/orv/bin/orv (deleted)", "orv", "orv", 1000, 0},  // started before an update
+      {250, "/usr/bin/bash", "bash", "bash", 1000, 0},
+      {300, "/opt/orv/bin/orv", "orv", "orv", 1000, 0},              // this copy
+  };
+  EXPECT_EQ(RunningCopies(processes, self), (std::vector<int>{200, 300}));
+  EXPECT_EQ(RunningCopies({processes[0]}, self), std::vector<int>{});
 }

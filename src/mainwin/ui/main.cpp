@@ -9,12 +9,11 @@
 #include "core/UrlHandler.h"
 #include "mainwin/InstanceChannel.h"
 #include "mainwin/PendingCommand.h"
-#include "mainwin/ProcessHelper.h"
+#include "mainwin/RunningCopies.h"
 #include "mainwin/StartupDecision.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/Clock.h"
 #include "platform/ProcessHelper.h"
-#include "platform/WindowSystem.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtPrompt.h"
 
@@ -34,13 +33,16 @@ int main(int argc, char** argv) {
 
   // Another copy may take over this start (a link, or only one copy allowed).
   {
-    auto windows = MakeX11WindowSystem();
-    CProcessHelper processes(LinuxProcessHelper::Instance(), *windows, nullptr);
+    ProcessInfo self;
+    ReadProcess(static_cast<int>(::getpid()), self);
     QtPrompt prompt;
     const std::string folder = CInstanceChannel::SocketFolder();
     StartupEnvironment env;
     env.ownPid = static_cast<int>(::getpid());
-    env.findOrvProcess = [&](int n) { return processes.FindProcess("orv", n); };
+    env.findOrvProcess = [&](int n) {
+      const std::vector<int> copies = RunningCopies(LinuxProcessHelper::Instance().Processes(), self);
+      return n >= 1 && n <= static_cast<int>(copies.size()) ? copies[n - 1] : 0;
+    };
     env.handOver = [&](int pid, const std::string& command) {
       return !folder.empty() && CInstanceChannel::Send(CInstanceChannel::SocketPath(folder, pid), command);
     };
