@@ -1,6 +1,7 @@
 // orv-probe import, export-favorites and lan, run as programs.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DatagramSocket.h"
 #include "platform/EventLoop.h"
+#include "support/FakeGameServer.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 
@@ -56,4 +58,23 @@ TEST(ImportProbe, ExportsAListFile) {
   std::string written;
   ASSERT_TRUE(ReadWholeFile(out, written));
   EXPECT_EQ(written, ServerListImport::EncodeFavorites(table));
+}
+
+TEST(LanProbe, ScansTheRangeAndMergesWhatAnswers) {
+  PollEventLoop loop;
+  std::unique_ptr<FakeGameServer> server;
+  for (int i = 0; i < 10 && !(server && server->IsOpen()); ++i)
+    server = std::make_unique<FakeGameServer>(loop, PackIPv4(127, 0, 0, 2), 0);
+  ASSERT_TRUE(server->IsOpen());
+  server->info.hostName = "Probe LAN";
+  const std::string from = std::to_string(server->Port() - 1), to = std::to_string(server->Port() + 1);
+  ToolRun run = Probe({"lan", "--from", from, "--to", to, "--target", "127.0.0.2", "--local"}, &loop);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> lines = run.Lines();
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_NE(lines[0].find("\"name\":\"Probe LAN\""), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], "{\"sent\":6,\"found\":1,\"merged\":true}");
+
+  EXPECT_EQ(Probe({"lan", "--from", "1", "--to", "2", "--target", "192.168.0.255"}).exitCode, 2)
+      << "only loopback targets";
 }
