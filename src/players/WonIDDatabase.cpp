@@ -41,7 +41,8 @@ CWonIDDatabase::CWonIDDatabase(std::string programFolder, Services services) : C
   m_viewFlags = ReadSettingInt("WonID_DB_Editor_Filters", 0);
   m_autoAddFlags = ReadSettingInt("WonID_DB_AutoAdd", 6);
   std::string stored;
-  ReadSettingString(stored, "WonID_DB_lastPath", "");
+  // Read whole: a cut path would name another file.
+  ReadSettingString(stored, "WonID_DB_lastPath", "", kSettingsFile, kSettingsSection, kUnlimited);
   if (stored.empty()) {
     m_currentPath = m_programFolder + "/" + kWonIDDefaultFile;
     // Only a missing file is created: one that is there but cannot be read

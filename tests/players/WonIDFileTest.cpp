@@ -232,7 +232,9 @@ TEST_F(WonIDFileTest, FileCutAtEveryOffset) {
       EXPECT_EQ(e->comment, entries[i].comment);
     }
     EXPECT_EQ(d.Groups()[31].name, cut >= groupsEnd ? "Last" : "Custom group 19") << cut;
-    if (cut >= 16) EXPECT_EQ(d.LastLoadStatus(), WonIDLoadStatus::Damaged) << cut;
+    if (cut >= 16) {
+      EXPECT_EQ(d.LastLoadStatus(), WonIDLoadStatus::Damaged) << cut;
+    }
   }
 }
 
