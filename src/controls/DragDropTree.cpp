@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "mainwin/SplitterDrag.h"
 
@@ -39,7 +40,12 @@ void* CDragDropTree::GetItemData(const QTreeWidgetItem* item) {
 
 bool CDragDropTree::BeginDrag(QTreeWidgetItem* item, QPoint pos) {
   if (!m_draggingEnabled || !item || item->parent() || m_dragging) return false;
-  QPixmap image = viewport()->grab(visualItemRect(item));
+  // The image shows the item's icon and text, not the whole row.
+  QRect rect = visualItemRect(item);
+  int used = fontMetrics().horizontalAdvance(item->text(0)) + 8;
+  if (!item->icon(0).isNull()) used += iconSize().isValid() ? iconSize().width() + 4 : 20;
+  rect.setWidth(std::min(rect.width(), used));
+  QPixmap image = viewport()->grab(rect);
   if (image.isNull()) return false;
   m_dragItem = item;
   m_dropTarget = nullptr;
