@@ -647,7 +647,16 @@ bool CMainDlg::OpenServerLink(const std::string& address, const std::string& pas
     return true;
   }
   if (!isHost) return false;
-  if (m_linkLookup) return true;  // one at a time; a later link waits in line
+  // One look-up at a time; a link arriving meanwhile waits in line.
+  if (m_linkLookup) {
+    if (m_waitingLinks.size() < kMaxWaitingLinks) m_waitingLinks.emplace_back(address, password);
+    return true;
+  }
+  StartLinkLookup(address, password);
+  return true;
+}
+
+void CMainDlg::StartLinkLookup(const std::string& address, const std::string& password) {
   m_linkLookup = std::make_unique<LinkLookup>();
   LinkLookup* lookup = m_linkLookup.get();
   lookup->text = address;
@@ -659,13 +668,16 @@ bool CMainDlg::OpenServerLink(const std::string& address, const std::string& pas
                                     resolver);
     lookup->done.store(true, std::memory_order_release);
   });
-  return true;
 }
 
 void CMainDlg::FinishLinkLookup() {
   if (!m_linkLookup || !m_linkLookup->done.load(std::memory_order_acquire)) return;
   std::unique_ptr<LinkLookup> lookup = std::move(m_linkLookup);
   lookup->worker.join();
+  if (!m_waitingLinks.empty()) {
+    StartLinkLookup(m_waitingLinks.front().first, m_waitingLinks.front().second);
+    m_waitingLinks.pop_front();
+  }
   if (!lookup->ok) {
     m_prompt->Message(kInvalidLinkMessage, "Error", PromptIcon::Error);
     return;

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,6 +131,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void FillRecentMenu();
   void SelectRecordRow(ServerRecord* record);
   struct LinkLookup;
+  void StartLinkLookup(const std::string& address, const std::string& password);
   void FinishLinkLookup();
   void AddLinkedServer(const std::string& address, uint32_t ip, int port, const std::string& password,
                        const std::string& hostText);
@@ -157,6 +159,9 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::unique_ptr<MasterHostResolver> m_masterResolver;
   std::unique_ptr<DynamicAddressResolver> m_dynamic;
   std::unique_ptr<LinkLookup> m_linkLookup;
+  // Host-name links waiting for the running look-up (address, password).
+  std::deque<std::pair<std::string, std::string>> m_waitingLinks;
+  static constexpr size_t kMaxWaitingLinks = 64;
   std::unique_ptr<CRconSection> m_rcon;
 
   QTimer m_timer;

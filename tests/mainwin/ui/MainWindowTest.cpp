@@ -7,7 +7,10 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
@@ -156,5 +159,58 @@ TEST(MainWindow, ALinkKeepsAMaximisedWindowMaximised) {
   WaitFor([] { return false; }, 50);
   EXPECT_FALSE(dlg.isMinimized());
   EXPECT_TRUE(dlg.isMaximized());
+  EXPECT_TRUE(dlg.close());
+}
+
+namespace {
+// Answers host names only when the test opens the gate: a slow look-up.
+struct GatedResolver final : Resolver {
+  ScriptedResolver answers;
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false;
+  std::optional<uint32_t> ResolveIPv4(const std::string& host) override {
+    std::unique_lock lock(m);
+    cv.wait_for(lock, std::chrono::seconds(10), [this] { return open; });
+    return answers.ResolveIPv4(host);
+  }
+  std::optional<uint32_t> LocalAddress() override { return std::nullopt; }
+  void Open() {
+    std::lock_guard lock(m);
+    open = true;
+    cv.notify_all();
+  }
+};
+}  // namespace
+
+// A second host-name link that arrives while the first is still looked up
+// waits its turn; both servers are added, each with its own password.
+TEST(MainWindow, HostNameLinksArrivingDuringALookUpWaitInLine) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  GatedResolver resolver;
+  resolver.answers.Set("first.example", "127.0.0.4");
+  resolver.answers.Set("second.example", "127.0.0.5");
+  CMainDlg::Options o;
+  o.prompt = &prompt;
+  o.resolver = &resolver;
+  o.localAddr = kLoopback;
+  CMainDlg dlg(o);
+  dlg.show();
+  ASSERT_TRUE(WaitFor([&] { return dlg.Tick()->startupState == 2; }, 3000));
+  g_pendingCommand = "a@first.example:27020";
+  ASSERT_TRUE(WaitFor([&] { return g_pendingCommand.empty(); }, 3000));
+  g_pendingCommand = "b@second.example:27021";
+  ASSERT_TRUE(WaitFor([&] { return g_pendingCommand.empty(); }, 3000));
+  resolver.Open();
+  ASSERT_TRUE(WaitFor([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 5), 27021) != nullptr; }, 5000))
+      << "the second link was dropped";
+  const ServerRecord* first = g_serverTable->Find(PackIPv4(127, 0, 0, 4), 27020);
+  const ServerRecord* second = g_serverTable->Find(PackIPv4(127, 0, 0, 5), 27021);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->joinPassword, "a");
+  EXPECT_EQ(second->joinPassword, "b");
+  EXPECT_EQ(dlg.Manager()->SelectedRecord(), second) << "the last link is selected";
+  EXPECT_TRUE(prompt.shown.empty());
   EXPECT_TRUE(dlg.close());
 }
