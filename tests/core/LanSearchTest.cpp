@@ -360,3 +360,61 @@ TEST(LanSearchState, EnablingRulesAndStore) {
   EXPECT_EQ(back.flags, S::kFlagDontSave);
   EXPECT_TRUE(back.search && back.manual);
 }
+
+// A merge while a pass runs: the silent LAN server that a list socket is
+// asking leaves through the one removal path, and the pass still ends.
+TEST(LanSearch, MergeDuringAPassRemovesThroughTheRemovalPath) {
+  Fixture fx;
+  fx.settings->m_PortAnz = 5;
+  fx.settings->m_TimeoutAll = 1000;
+  fx.settings->m_Lan_Flags = LanSearchState::kFlagDeleteDown;
+  FakeGameServer answering(fx.loop);
+  fx.manager->AddServer("127.0.0.1", answering.Port(), kLocal, true);
+  DatagramSocket silentPort;
+  ASSERT_TRUE(silentPort.Open(0, kLan));
+  ServerRecord* silent = fx.LanRecord("127.0.0.2", kLan, silentPort.LocalPort(), 0);
+
+  fx.manager->PingServers(false, std::nullopt);  // no dialog: the pass goes on in the tick
+  ASSERT_EQ(fx.manager->GetState(), WaitingPingEnd);
+  bool held = false;
+  for (int i = 1; i < 5; ++i) held = held || fx.manager->Socket(i)->Record() == silent;
+  ASSERT_TRUE(held);
+
+  fx.manager->MergeLanServers();
+  EXPECT_EQ(fx.table.Find(kLan, silentPort.LocalPort()), nullptr);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(fx.manager->Socket(i)->Record() == silent, false);
+  ASSERT_TRUE(fx.loop.RunUntil(
+      [&] {
+        if (fx.manager->GetState() == Ready) return true;
+        fx.clock.Advance(10);
+        fx.manager->PingServers(false, std::nullopt);  // the tick's pump
+        return fx.manager->GetState() == Ready;
+      },
+      5000));
+  EXPECT_EQ(fx.manager->WorkingSlots(), 0);
+  EXPECT_EQ(fx.manager->PingsDone(), 2);
+  EXPECT_EQ(fx.manager->ShownRows(), 1);
+}
+
+// A finished LAN server that speaks again is held by the socket only until
+// the LAN table is emptied.
+TEST(LanSearch, EmptyingTheLanTableDetachesTheSocket) {
+  Fixture fx;
+  LanFakes fakes(fx.loop, false);
+  ASSERT_TRUE(fakes.lan && fakes.lan->IsOpen());
+  fx.Manual(fakes.first, fakes.last);
+  fx.lan->ApplySettings();
+  ASSERT_TRUE(fx.loop.RunUntil(
+      [&] {
+        const ServerRecord* r = fx.lanTable.Find(kLan, fakes.lan->Port());
+        return r && r->status == ServerStatus::kAnswered;
+      },
+      3000));
+  CQuerySocket& socket = *fx.manager->LanSocket();
+  socket.SendRequestBytes(BuildQueryRequest("ping"), fakes.lan->Address());
+  fx.loop.RunUntil([&] { return socket.Record() != nullptr; }, 1000);
+  ASSERT_NE(socket.Record(), nullptr);
+  fx.manager->StartLanScan();
+  EXPECT_EQ(socket.Record(), nullptr);
+  EXPECT_EQ(fx.lanTable.Count(), 0);
+}
