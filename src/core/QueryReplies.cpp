@@ -121,21 +121,29 @@ bool ParseInfoStringResponse(std::string_view d, ServerRecord& r) {
 
 bool ParseServerInfoAnswer(std::string_view d, ServerRecord& r) {
   if (d.size() < 5 || d.substr(0, 4) != kPrefix || d[4] != 'm') return false;
+  // A cut-short answer keeps every field read before the cut: complete
+  // strings and whole bytes.
   ByteReader in(d, 5);
-  std::string_view s[5];
-  for (auto& str : s)
-    if (!in.CString(str)) return false;
-  uint8_t players, maxPlayers, protocol, type, os, password;
-  if (!in.U8(players) || !in.U8(maxPlayers) || !in.U8(protocol) || !in.U8(type) || !in.U8(os) || !in.U8(password))
-    return false;
-  r.info = ServerInfoStrings{std::string(s[0]), std::string(s[1]), std::string(s[2]), std::string(s[3]),
-                             std::string(s[4])};
-  r.players = players;
-  r.maxPlayers = maxPlayers;
-  r.protocolVersion = protocol;
-  r.serverType = static_cast<char>(type);
-  r.os = static_cast<char>(os);
-  r.passwordMark = password == 1 ? 'p' : ' ';
+  std::string* strings[5] = {&r.info.reportedAddress, &r.info.hostName, &r.info.map, &r.info.gameDir,
+                             &r.info.description};
+  std::string_view s;
+  for (std::string* field : strings) {
+    if (!in.CString(s)) return false;
+    *field = s;
+  }
+  uint8_t b;
+  if (!in.U8(b)) return false;
+  r.players = b;
+  if (!in.U8(b)) return false;
+  r.maxPlayers = b;
+  if (!in.U8(b)) return false;
+  r.protocolVersion = b;
+  if (!in.U8(b)) return false;
+  r.serverType = static_cast<char>(b);
+  if (!in.U8(b)) return false;
+  r.os = static_cast<char>(b);
+  if (!in.U8(b)) return false;
+  r.passwordMark = b == 1 ? 'p' : ' ';
   r.infoAnswered = 1;
   return true;
 }

@@ -41,7 +41,8 @@ std::string BuildPelluxStatusRequest(uint32_t gamePort, bool secondFormat);
 // 'i' answer: "infostringresponse" and a backslash-separated key/value list.
 // Returns false (record untouched) when the datagram is not one.
 bool ParseInfoStringResponse(std::string_view datagram, ServerRecord& record);
-// Binary 'm' answer. Returns false (record untouched) when it is truncated.
+// Binary 'm' answer. Returns false when the datagram is not one or is cut
+// short; a cut-short answer keeps the fields read before the cut.
 bool ParseServerInfoAnswer(std::string_view datagram, ServerRecord& record);
 
 // Rules text of an 'E' datagram (bytes 7 on, NUL bytes as line feeds); empty when too short.

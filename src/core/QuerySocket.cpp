@@ -1,5 +1,6 @@
 #include "core/QuerySocket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -43,6 +44,7 @@ bool CQuerySocket::Open(uint16_t localPort, uint32_t localAddr) {
     ReportCreateFailure(m_socket.LastErrno());
     return false;
   }
+  m_socket.EnableArrivalTimes();  // pings then do not grow while the window is busy
   m_ctx.loop.Watch(m_socket.Fd(), [this] { OnReceive(); });
   return true;
 }
@@ -188,15 +190,18 @@ void CQuerySocket::BeginLanScan(uint16_t firstPort, uint16_t lastPort) {
 // --- answers -------------------------------------------------------------------
 
 void CQuerySocket::OnReceive() {
-  // One byte more than an answer may have, to tell an over-long datagram.
-  char buf[kMaxDatagram + 1];
+  // Room for the largest datagram UDP can carry: nothing is ever cut here.
+  char buf[kMaxDatagram];
   Endpoint from;
-  const long n = m_socket.RecvFrom(buf, sizeof buf, from);
+  int64_t stamp = 0;
+  const long n = m_socket.RecvFrom(buf, sizeof buf, from, &stamp);
   if (n < 0) {
     if (!m_socket.WouldBlock()) Report("Error receiving server answer: " + m_socket.LastError());
     return;
   }
+  m_arrivalMs = m_ctx.clock.MonotonicMsAt(stamp);
   HandleDatagram(std::string_view(buf, static_cast<size_t>(n)), from);
+  m_arrivalMs.reset();
 }
 
 bool CQuerySocket::SelectLanRecord(std::string_view data, const Endpoint& from) {
@@ -224,10 +229,6 @@ bool CQuerySocket::SelectLanRecord(std::string_view data, const Endpoint& from) 
 }
 
 void CQuerySocket::HandleDatagram(std::string_view data, const Endpoint& from) {
-  if (data.size() > kMaxDatagram) {
-    Report("len big!!!");  // the rest was cut off: never parse a truncated answer
-    return;
-  }
   if (m_lanMode) {
     m_record = nullptr;
     m_pending = 0;
@@ -261,7 +262,9 @@ void CQuerySocket::HandleDatagram(std::string_view data, const Endpoint& from) {
   }
   if (!fromGamePort) return;  // only the address and port that were asked
   if (m_pending & QueryPending::kFirstAnswer) {
-    rec.ping = static_cast<uint32_t>(m_ctx.clock.MonotonicMs() - m_sendTime);
+    // The kernel's arrival time: a busy loop that reads late does not add to the ping.
+    const int64_t arrival = m_arrivalMs ? *m_arrivalMs : m_ctx.clock.MonotonicMs();
+    rec.ping = static_cast<uint32_t>(std::max<int64_t>(0, arrival - m_sendTime));
     m_pending &= ~QueryPending::kFirstAnswer;
   }
 
@@ -298,7 +301,11 @@ bool CQuerySocket::HandleGameAnswer(std::string_view d, uint64_t generation) {
       if ((m_pending & kInfo) && ParseInfoStringResponse(d, rec)) m_pending &= ~kInfo;
       return true;
     case 'm':
-      if ((m_pending & kInfo) && ParseServerInfoAnswer(d, rec)) m_pending &= ~kInfo;
+      // A cut-short answer still answers: what was read stays, the bit goes.
+      if (m_pending & kInfo) {
+        ParseServerInfoAnswer(d, rec);
+        m_pending &= ~kInfo;
+      }
       return true;
     case 'E':
       return !((m_pending & kRules) && d.size() > 7) || HandleRules(d, generation);

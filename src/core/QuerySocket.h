@@ -74,7 +74,7 @@ struct QuerySocketContext {
 // list queries. In LAN mode every well-formed answer selects its own record.
 class CQuerySocket {
  public:
-  static constexpr size_t kMaxDatagram = 4095;
+  static constexpr size_t kMaxDatagram = 65536;
   static constexpr size_t kBigDatagram = 4000;
 
   CQuerySocket(const QuerySocketContext& context, QuerySocketOwner& owner, int index, uint16_t localPort = 0,
@@ -141,6 +141,7 @@ class CQuerySocket {
   QuerySocketOwner& m_owner;
   DatagramSocket m_socket;
   int64_t m_sendTime = 0;
+  std::optional<int64_t> m_arrivalMs;  // kernel arrival time of the datagram being handled
   bool m_lanMode = false;
   bool m_lanScanning = false;
   uint16_t m_lanFirstPort = 1, m_lanLastPort = 65535;

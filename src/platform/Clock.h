@@ -8,12 +8,19 @@ class Clock {
   virtual ~Clock() = default;
   virtual int64_t MonotonicMs() const = 0;
   virtual int64_t WallSeconds() const = 0;
+  // The monotonic time of a kernel arrival stamp (CLOCK_REALTIME ns; 0: none,
+  // which means now). Clocks that do not follow real time answer now.
+  virtual int64_t MonotonicMsAt(int64_t realtimeNs) const {
+    (void)realtimeNs;
+    return MonotonicMs();
+  }
 };
 
 class SystemClock final : public Clock {
  public:
   int64_t MonotonicMs() const override;
   int64_t WallSeconds() const override;
+  int64_t MonotonicMsAt(int64_t realtimeNs) const override;
   static SystemClock& Instance();
 };
 

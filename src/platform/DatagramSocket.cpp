@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,16 +86,40 @@ long DatagramSocket::SendTo(const void* data, size_t size, const Endpoint& to) {
   return static_cast<long>(n);
 }
 
-long DatagramSocket::RecvFrom(void* buffer, size_t capacity, Endpoint& from) {
+bool DatagramSocket::EnableArrivalTimes() {
+  int v = 1;
+  if (::setsockopt(m_fd, SOL_SOCKET, SO_TIMESTAMPNS, &v, sizeof v) != 0) return Fail();
+  return true;
+}
+
+long DatagramSocket::RecvFrom(void* buffer, size_t capacity, Endpoint& from, int64_t* arrivalRealtimeNs) {
   sockaddr_in sa{};
-  socklen_t len = sizeof sa;
-  ssize_t n = ::recvfrom(m_fd, buffer, capacity, 0, reinterpret_cast<sockaddr*>(&sa), &len);
+  iovec iov{buffer, capacity};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+  msghdr msg{};
+  msg.msg_name = &sa;
+  msg.msg_namelen = sizeof sa;
+  msg.msg_iov = &iov;
+  msg.msg_iovlen = 1;
+  msg.msg_control = control;
+  msg.msg_controllen = sizeof control;
+  ssize_t n = ::recvmsg(m_fd, &msg, 0);
   if (n < 0) {
     Fail();
     return -1;
   }
   from.addr = sa.sin_addr.s_addr;
   from.port = ntohs(sa.sin_port);
+  if (arrivalRealtimeNs) {
+    *arrivalRealtimeNs = 0;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+      if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS || c->cmsg_len < CMSG_LEN(sizeof(timespec)))
+        continue;
+      timespec ts{};
+      std::memcpy(&ts, CMSG_DATA(c), sizeof ts);
+      *arrivalRealtimeNs = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+  }
   return static_cast<long>(n);
 }
 

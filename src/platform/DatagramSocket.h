@@ -40,9 +40,13 @@ class DatagramSocket {
 
   // Returns the number of bytes sent, or -1 (see LastErrno/LastError).
   long SendTo(const void* data, size_t size, const Endpoint& to);
+  // Asks the kernel to stamp each datagram with its arrival time, so a reader
+  // that comes late still knows when the datagram came.
+  bool EnableArrivalTimes();
   // Returns the datagram's size (truncated to `capacity`), or -1. A -1 with
-  // WouldBlock() means nothing was waiting.
-  long RecvFrom(void* buffer, size_t capacity, Endpoint& from);
+  // WouldBlock() means nothing was waiting. `arrivalRealtimeNs` (optional)
+  // gets the kernel's arrival stamp (CLOCK_REALTIME, ns), or 0 without one.
+  long RecvFrom(void* buffer, size_t capacity, Endpoint& from, int64_t* arrivalRealtimeNs = nullptr);
 
   int LastErrno() const { return m_errno; }
   bool WouldBlock() const;

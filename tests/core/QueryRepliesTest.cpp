@@ -76,13 +76,16 @@ TEST(QueryRepliesTest, BinaryAndTextInfoAnswersGiveTheSameFields) {
   EXPECT_EQ(t.flags & (ServerFlag::kSecure | ServerFlag::kSecureKnown), ServerFlag::kSecureKnown);
 }
 
-TEST(QueryRepliesTest, TruncatedInfoAnswersAreDropped) {
-  const std::string m = fake::InfoAnswerM(fake::ServerInfo{});
+TEST(QueryRepliesTest, TruncatedInfoAnswersKeepOnlyWhatWasReadWhole) {
+  const fake::ServerInfo info;
+  const std::string m = fake::InfoAnswerM(info);
   for (size_t len = 0; len + 1 < m.size(); ++len) {  // the last byte is not read
     ServerRecord r;
     EXPECT_FALSE(ParseServerInfoAnswer(m.substr(0, len), r)) << len;
     EXPECT_EQ(r.infoAnswered, 0u);
-    EXPECT_TRUE(r.info.hostName.empty());
+    // A string is kept whole or not at all.
+    EXPECT_TRUE(r.info.hostName.empty() || r.info.hostName == info.hostName) << len;
+    EXPECT_TRUE(r.info.map.empty() || r.info.map == info.map) << len;
   }
   const std::string t = fake::InfoAnswerText(fake::ServerInfo{});
   for (size_t len = 0; len <= t.size(); ++len) {

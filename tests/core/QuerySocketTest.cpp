@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
+#include <thread>
 
 #include "core/QueryMessageLimiter.h"
 #include "core/QuerySocket.h"
@@ -6,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "support/FakeGameServer.h"
+#include "support/GameServerReplies.h"
 #include "support/ScriptedPrompt.h"
 
 namespace {
@@ -252,17 +257,38 @@ TEST_F(QuerySocketTest, AnswersFromAnotherPortDoNotCount) {
 TEST_F(QuerySocketTest, TruncatedDroppedAndHeldAnswers) {
   auto s = MakeSocket(1);
   ServerRecord* r = Record();
-  server.behaviour.truncateTo = 20;  // every answer cut short
+  // Every answer cut short, the info answer inside the map name: the server
+  // answered, so it is not timed out, and what was read stays.
+  server.behaviour.truncateTo = 45;
   ASSERT_EQ(s->StartListQuery(r, false, false), 1);
-  RunBriefly();
-  EXPECT_EQ(s->GetPending() & 0x02u, 0x02u);
-  EXPECT_TRUE(owner.finished.empty());
-  EXPECT_EQ(r->infoAnswered, 0u);
-  s->Reset(true);
-  EXPECT_EQ(r->status, ServerStatus::kNew);  // restored
+  ASSERT_TRUE(RunUntilIdle(*s));
+  ASSERT_EQ(owner.finished.size(), 1u);
+  EXPECT_EQ(r->status, ServerStatus::kAnswered);
+  EXPECT_EQ(r->info.reportedAddress, "127.0.0.1:" + std::to_string(server.Port()));
+  EXPECT_EQ(r->info.hostName, "Loopback Test Server");
+  EXPECT_EQ(r->info.map, "");
+  owner.finished.clear();
+
+  // An answer longer than 4 KiB is read whole (and reported), not dropped.
+  server.behaviour = {};
+  server.rules.push_back({"sv_motd", std::string(5000, 'x')});
+  server.rules.push_back({"mp_friendlyfire", "1"});
+  ASSERT_EQ(s->StartListQuery(r, false, false), 1);
+  ASSERT_TRUE(RunUntilIdle(*s));
+  ASSERT_EQ(owner.finished.size(), 1u);
+  EXPECT_EQ(r->friendlyFire, 1) << "the rule after the long one was read";
+  EXPECT_EQ(prompt.notices.size(), 1u);
+  if (!prompt.notices.empty()) EXPECT_EQ(prompt.notices[0], "len big!!!");
+  owner.finished.clear();
+  r->status = ServerStatus::kNew;
 
   server.behaviour = {};
   server.behaviour.drop = {"rules"};
+  ASSERT_EQ(s->StartListQuery(r, false, false), 1);
+  RunBriefly();
+  EXPECT_EQ(s->GetPending(), 0x08u);
+  s->Reset(true);
+  EXPECT_EQ(r->status, ServerStatus::kNew);  // restored
   ASSERT_EQ(s->StartListQuery(r, false, false), 1);
   RunBriefly();
   EXPECT_EQ(s->GetPending(), 0x08u);
@@ -278,6 +304,28 @@ TEST_F(QuerySocketTest, TruncatedDroppedAndHeldAnswers) {
   server.Release();
   ASSERT_TRUE(RunUntilIdle(*s));
   EXPECT_EQ(owner.finished.size(), 1u);
+}
+
+// The window may be busy (a fetch just filled the list) when an answer comes:
+// the ping is the kernel's arrival time, not the moment the loop reads it.
+TEST_F(QuerySocketTest, PingIsTheArrivalTimeNotWhenTheLoopGetsToIt) {
+  QuerySocketContext ctx{loop, SystemClock::Instance(), prompt, limiter, options, &buddies, &lanTable};
+  CQuerySocket s(ctx, owner, 1, 0, false, PackIPv4(127, 0, 0, 1));
+  DatagramSocket peer;  // a server that answers at once, outside the loop
+  ASSERT_TRUE(peer.Open(0, PackIPv4(127, 0, 0, 1)));
+  ServerRecord* r = table.FindOrAdd("127.0.0.1", peer.LocalPort(), PackIPv4(127, 0, 0, 1));
+  ASSERT_EQ(s.StartListQuery(r, true, true), 1);  // "infostring" only
+  pollfd p{peer.Fd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 2000), 1);
+  char request[256];
+  Endpoint from;
+  ASSERT_GT(peer.RecvFrom(request, sizeof request, from), 0);
+  const std::string answer = fake::InfoAnswerM(fake::ServerInfo{});
+  ASSERT_EQ(peer.SendTo(answer.data(), answer.size(), from), static_cast<long>(answer.size()));
+  // Not a wait for anything: the loop is kept from reading, as a busy window would.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(RunUntilIdle(s));
+  EXPECT_LT(r->ping, 100u) << "the time the answer waited to be read is not the server's";
 }
 
 TEST_F(QuerySocketTest, FastModeTimesOutSilentServersEarly) {
@@ -324,13 +372,13 @@ TEST_F(QuerySocketTest, NetworkMessagesAreNoticesAtMostEveryFiveSeconds) {
   EXPECT_EQ(prompt.notices.size(), 2u);
   EXPECT_TRUE(prompt.shown.empty());  // never a modal box
 
-  // Longer than an answer may be: cut off on receipt, so it is dropped.
+  // Longer than 4 KiB: read whole, reported, and still an answer.
   s->Reset(false);
   ASSERT_EQ(s->StartListQuery(r, true, true), 1);
   clock.Advance(5001);
   s->HandleDatagram(fake::InfoAnswerM(server.info) + std::string(4100, 'x'), server.Address());
   EXPECT_EQ(prompt.notices.size(), 3u);
-  EXPECT_EQ(s->GetPending(), 0x12u);
+  EXPECT_EQ(s->GetPending(), 0u);
   DatagramSocket sender;
   ASSERT_TRUE(sender.Open(0, PackIPv4(127, 0, 0, 1)));
   const std::string huge(5000, 'y');
