@@ -1,5 +1,7 @@
 #include "core/MasterSocket.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 
 #include <cstdio>
@@ -93,9 +95,11 @@ bool CMasterSocket::Send() {
 void CMasterSocket::StartFetch() {
   if (m_state != Idle) return;
   m_gotReply = false;
+  m_batchGotPacket = false;
   m_state = Fetching;
   m_batchKey = 0;
   m_resends = 0;
+  m_askedKeys.assign(1, 0);
   Send();
   m_startTime = m_clock.MonotonicMs();
 }
@@ -139,9 +143,20 @@ void CMasterSocket::OnReceive() {
     m_owner.ParseMasterReply(buf + 10, static_cast<size_t>(n - 10));
 
     const bool limitReached = m_limits.limitListFetch && m_owner.ReceivedCount() > m_limits.limitListFetchCount;
-    if (!limitReached) {
-      if (m_batchKey != 0 && m_batchKey != oldKey && RequestBatch() == 1) continue;
-      if (m_batchKey != 0 && m_batchKey == oldKey) continue;
+    // A master that names a batch it was already asked for would go round for ever.
+    const bool askedBefore = m_batchKey != oldKey &&
+                             std::find(m_askedKeys.begin(), m_askedKeys.end(), m_batchKey) != m_askedKeys.end();
+    if (!limitReached && !askedBefore) {
+      if (m_batchKey != 0 && m_batchKey != oldKey) {
+        m_askedKeys.push_back(m_batchKey);
+        m_batchGotPacket = false;
+        m_resends = 0;
+        if (RequestBatch() == 1) continue;
+      }
+      if (m_batchKey != 0 && m_batchKey == oldKey) {
+        m_batchGotPacket = true;  // more of the batch that is arriving
+        continue;
+      }
     }
     EndFetch();
   }
@@ -162,11 +177,19 @@ void CMasterSocket::CheckTimeouts() {
     }
     return;
   }
-  if (!m_gotReply) {
+  if (!m_batchGotPacket) {
+    // Nothing came for the batch asked last (the first or a later one): ask
+    // again, up to five times.
     if (elapsed <= m_limits.timeoutListfetchMs) return;
     if (m_resends < kMaxResends) {
       ++m_resends;
       RequestBatch();
+      return;
+    }
+    if (m_gotReply) {
+      // The master answered before and then fell silent: keep what arrived.
+      m_resends = 0;
+      EndFetch();
       return;
     }
     StopFetch();

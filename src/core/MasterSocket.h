@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ServerManagerState.h"
 #include "platform/DatagramSocket.h"
@@ -98,7 +99,9 @@ class CMasterSocket {
   MasterFilters m_filters;
   MasterFetchLimits m_limits;
   int64_t m_startTime = 0;
-  bool m_gotReply = false;
+  bool m_gotReply = false;        // a packet arrived in this fetch
+  bool m_batchGotPacket = false;  // a packet of the batch asked last arrived
+  std::vector<uint32_t> m_askedKeys;  // batch keys asked in this fetch
   int m_resends = 0;
   uint32_t m_batchKey = 0;
   SocketState m_state = NotCreated;

@@ -370,7 +370,10 @@ int CServerManager::FetchServerList() {
 
 void CServerManager::ParseMasterReply(const uint8_t* p, size_t n) {
   for (size_t i = 0; p && i + 6 <= n; i += 6) {
-    if (p[i] == 0) continue;
+    // Never a game server: "this network" 0.x, multicast, reserved and
+    // broadcast addresses (224 and up), or port 0. A master's list must not
+    // make the program send there.
+    if (p[i] == 0 || p[i] >= 224 || (p[i + 4] == 0 && p[i + 5] == 0)) continue;
     const uint32_t hostOrder = (static_cast<uint32_t>(p[i]) << 24) | (p[i + 1] << 16) | (p[i + 2] << 8) | p[i + 3];
     const int country = countryOf ? countryOf(hostOrder) : -1;
     if (countryAllowed && !countryAllowed(country)) {

@@ -158,14 +158,47 @@ TEST(MasterSocket, BatchCutKeepsWhatArrived) {
   Fixture fx;
   MasterFetchLimits limits;
   limits.batchTimeoutMs = 50;
+  limits.timeoutListfetchMs = 20;
   fx.socket.SetLimits(limits);
   FakeMaster master(fx.loop, LoopbackServers(100), 40);
   master.SetMode(FakeMaster::Mode::StopAfterFirstBatch);
   fx.Start(master);
   ASSERT_TRUE(fx.RunFetch());
   EXPECT_EQ(fx.owner.got.size(), 40u);
+  EXPECT_EQ(master.Requests().size(), 1u + 1u + 5u) << "the unanswered second batch is asked again five times";
   EXPECT_EQ(fx.owner.finishes, 1) << "the list is finished with what arrived";
   EXPECT_TRUE(fx.prompt.shown.empty());
+}
+
+// Masters that drop a request or send keys in a circle.
+TEST(MasterSocket, UnansweredBatchesAreAskedAgainAndKeyLoopsEnd) {
+  {
+    SCOPED_TRACE("a batch request lost on the way is asked again, not cut at the batch time-out");
+    Fixture fx;
+    MasterFetchLimits limits;
+    limits.timeoutListfetchMs = 30;
+    limits.batchTimeoutMs = 100000;
+    fx.socket.SetLimits(limits);
+    const auto servers = LoopbackServers(100);
+    FakeMaster master(fx.loop, servers, 40);
+    master.SetMode(FakeMaster::Mode::IgnoreFirstAsk);
+    fx.Start(master);
+    ASSERT_TRUE(fx.RunFetch());
+    EXPECT_EQ(fx.owner.got.size(), servers.size());
+    EXPECT_EQ(master.Requests().size(), 1u + 2u * 2u);
+    EXPECT_TRUE(fx.prompt.shown.empty());
+  }
+  {
+    SCOPED_TRACE("keys 1, 2, 1: the key asked before ends the fetch with what arrived");
+    Fixture fx;
+    FakeMaster master(fx.loop, LoopbackServers(100), 20);
+    master.SetMode(FakeMaster::Mode::LoopKeys);
+    fx.Start(master);
+    ASSERT_TRUE(fx.RunFetch(3000));
+    EXPECT_EQ(master.Requests().size(), 3u) << "keys 0, 1 and 2, each once";
+    EXPECT_EQ(fx.owner.finishes, 1);
+    EXPECT_EQ(fx.owner.got.size(), 60u);
+  }
 }
 
 TEST(MasterSocket, LimitEndsAfterTheBatchThatCrossesIt) {

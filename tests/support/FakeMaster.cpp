@@ -45,7 +45,12 @@ void FakeMaster::OnRequest() {
     for (int i = 0; i < 4; ++i) key |= static_cast<uint32_t>(static_cast<uint8_t>(req[1 + i])) << (8 * i);
     if (key >= BatchCount()) continue;
     if (m_mode == Mode::StopAfterFirstBatch && key > 0) continue;
+    if (m_mode == Mode::IgnoreFirstAsk && key > 0 && m_keysAsked.insert(key).second) continue;
     std::string reply = BuildBatch(key);
+    if (m_mode == Mode::LoopKeys) {
+      const uint32_t next = 1 + key % 2;
+      for (int i = 0; i < 4; ++i) reply[6 + i] = static_cast<char>(i == 0 ? next : 0);
+    }
     if (m_mode == Mode::RepeatKey && key + 1 < BatchCount()) {
       // Answer the same batch twice: the client must add both and keep waiting.
       std::string again = reply;

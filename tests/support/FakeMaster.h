@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 // request has key 0); every batch but the last names the next key i + 1.
 class FakeMaster {
  public:
-  enum class Mode { Normal, Silent, RepeatKey, WrongPort, StopAfterFirstBatch };
+  // LoopKeys: the batches name the keys 1, 2, 1, 2 ... as next; IgnoreFirstAsk:
+  // the first request for every batch after the first goes unanswered.
+  enum class Mode { Normal, Silent, RepeatKey, WrongPort, StopAfterFirstBatch, LoopKeys, IgnoreFirstAsk };
 
   // Every address must be in 127.0.0.0/8; others are refused (never listed).
   FakeMaster(EventLoop& loop, std::vector<Endpoint> servers, size_t batchSize = 231);
@@ -35,4 +38,5 @@ class FakeMaster {
   size_t m_batchSize;
   Mode m_mode = Mode::Normal;
   std::vector<std::string> m_requests;
+  std::set<uint32_t> m_keysAsked;
 };
