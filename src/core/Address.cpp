@@ -165,9 +165,11 @@ int ResolveHostPort(std::string_view text, int* port, uint8_t octets[4], int def
   return 1;
 }
 
-bool ParseServerAddress(std::string text, std::string* normalized, uint32_t* ip, int* port, bool* isHostName,
-                        int defaultPort, bool tidy, Resolver* resolver) {
-  if (isHostName) *isHostName = false;
+namespace {
+
+// The entry as ParseServerAddress reads it: with `tidy`, trimmed and cut after
+// the address (or the first word); then without blanks, at most 99 characters.
+std::string TidyServerEntry(std::string text, bool tidy) {
   if (tidy) {
     const char* space = " \t\r\n";
     size_t first = text.find_first_not_of(space);
@@ -187,6 +189,21 @@ bool ParseServerAddress(std::string text, std::string* normalized, uint32_t* ip,
   }
   std::erase(text, ' ');
   if (text.size() > 99) text.resize(99);
+  return text;
+}
+
+}  // namespace
+
+std::string DynamicHostText(const std::string& entered, int port) {
+  std::string host = TidyServerEntry(entered, true);
+  host.resize(std::min(host.size(), host.find(':')));
+  return host.empty() ? std::string() : host + ":" + std::to_string(port);
+}
+
+bool ParseServerAddress(std::string text, std::string* normalized, uint32_t* ip, int* port, bool* isHostName,
+                        int defaultPort, bool tidy, Resolver* resolver) {
+  if (isHostName) *isHostName = false;
+  text = TidyServerEntry(std::move(text), tidy);
 
   uint32_t packed = 0;
   int portValue = 0;

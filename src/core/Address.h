@@ -35,3 +35,7 @@ int ResolveHostPort(std::string_view text, int* port, uint8_t octets[4], int def
 // host name through `resolver` (null: host names fail, the flag is still set).
 bool ParseServerAddress(std::string text, std::string* normalized, uint32_t* ip, int* port, bool* isHostName,
                         int defaultPort, bool tidy, Resolver* resolver);
+// What a server added by host name keeps as its dynamic address: the entry
+// tidied as above, host and the port it resolved with ("game.example:27020
+// clan server" gives "game.example:27020"), so it can be looked up again.
+std::string DynamicHostText(const std::string& entered, int port);

@@ -1,8 +1,7 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <thread>
 
 class GameDefinitionTable;
 class Resolver;
@@ -22,18 +21,25 @@ MasterChoice ChooseMasterServer(const GameDefinitionTable& games, bool manual, c
 // one, and writes each resolved address over the built-in one. Blocking.
 void ResolveMasterHosts(GameDefinitionTable& games, Resolver& resolver);
 
-// Runs ResolveMasterHosts on a worker thread; Done() is safe to read from the
-// UI thread. The destructor waits for the worker.
+// Looks up the Half Life master host names on a worker thread. The worker
+// touches only its own shared state and the resolver (which must live for the
+// program); Apply, on the UI thread, writes the addresses into the table. The
+// destructor never waits: a look-up still running ends on its own and its
+// result is dropped, so quitting is never held up by a slow name server.
 class MasterHostResolver {
  public:
   MasterHostResolver(GameDefinitionTable& games, Resolver& resolver);
   ~MasterHostResolver();
   MasterHostResolver(const MasterHostResolver&) = delete;
   MasterHostResolver& operator=(const MasterHostResolver&) = delete;
-  bool Done() const { return m_done.load(std::memory_order_acquire); }
+  bool Done() const;
+  // Writes what the worker found into the table once it is done; true then.
+  bool Apply();
+  // Tests and tools: waits for the worker, then applies. Never on the UI thread.
   void Wait();
 
  private:
-  std::atomic<bool> m_done{false};
-  std::thread m_thread;
+  struct State;
+  GameDefinitionTable& m_games;
+  std::shared_ptr<State> m_state;
 };

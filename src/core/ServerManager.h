@@ -155,7 +155,8 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
 
   // --- list file and recent files
   bool SaveServerList(const std::string& path, bool skipQuestion);
-  bool LoadServerList(const std::string& path);
+  // A missing file is reported unless `quietWhenMissing` (the first start).
+  bool LoadServerList(const std::string& path, bool quietWhenMissing = false);
   void AddRecentFile(const std::string& path);
   const std::string& CurrentListFile() const;
   uint32_t saveOmissionBits = 0;

@@ -26,6 +26,27 @@ bool FileExists(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0;
 }
+// The same file on disk (a link or another spelling of the path counts).
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat sa{}, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+// Servers in a list file's image: the header's count, or any record bytes in a
+// file of a version without one.
+bool ImageHoldsServers(const std::string& image) {
+  if (image.size() < 4 || image.compare(0, 4, "ORVV") != 0) return !image.empty();
+  if (image.size() < 9) return image.size() > 5;
+  if (static_cast<signed char>(image[4]) < 2) return image.size() > 5;
+  return (static_cast<uint8_t>(image[5]) | static_cast<uint8_t>(image[6]) | static_cast<uint8_t>(image[7]) |
+          static_cast<uint8_t>(image[8])) != 0;
+}
+bool FileHoldsServers(const std::string& path) {
+  std::string head;
+  if (!ReadWholeFile(path, head, nullptr, 64u << 20)) return false;
+  return ImageHoldsServers(head);
+}
 }  // namespace
 
 const std::string& CServerManager::CurrentListFile() const { return m_settings.m_LastFiles[0]; }
@@ -55,6 +76,12 @@ bool CServerManager::SaveServerList(const std::string& pathArg, bool skipQuestio
   in.omissionBits = saveOmissionBits;
   in.excludeLanResults = (m_settings.m_Lan_Flags & 0x02) != 0;  // "Do not save found servers"
   const std::string image = ServerListFile::Encode(m_table, in);
+  // An empty list never silently replaces a file that holds servers.
+  if (!skipQuestion && !ImageHoldsServers(image) && FileHoldsServers(path) &&
+      !m_prompt.YesNo("The server list is empty. Do you want to replace the servers in " + path +
+                          " with an empty list?",
+                      "Confirm saving"))
+    return false;
   SaveResult r = AtomicFile::Save(path, image, 0600);
   if (!r.ok) {
     m_prompt.Message("Can't open server list file\n\n" + r.error, "Error", PromptIcon::Error);
@@ -64,11 +91,13 @@ bool CServerManager::SaveServerList(const std::string& pathArg, bool skipQuestio
   return true;
 }
 
-bool CServerManager::LoadServerList(const std::string& path) {
+bool CServerManager::LoadServerList(const std::string& path, bool quietWhenMissing) {
   if (path.empty()) return false;
   std::string bytes, error;
   if (!FileExists(path)) {
-    // A first start: the file is written at exit.
+    // A first start has no list yet (it is written at exit); later, a list
+    // that was moved or deleted is worth a word.
+    if (!quietWhenMissing) m_prompt.Message("Can't open server list file", "Error", PromptIcon::Error);
     return false;
   }
   if (!ReadWholeFile(path, bytes, &error, 64u << 20)) {
@@ -112,7 +141,8 @@ void CServerManager::AddRecentFile(const std::string& path) {
 void CServerManager::CommandLoadList(FileChooser& chooser) {
   auto file = chooser.OpenFile(kListFilter, kListExt);
   if (!file) return;
-  SaveServerList({}, false);
+  // Never save over the file about to be loaded: its servers are what was asked for.
+  if (!SameFile(*file, CurrentListFile())) SaveServerList({}, false);
   ClearServerList(false);
   m_unreadFile.clear();
   LoadServerList(*file);
@@ -148,7 +178,7 @@ void CServerManager::CommandOpenRecent(int index) {
   if (index < 0 || index > 4) return;
   const std::string file = m_settings.m_LastFiles[index];
   if (file.empty()) return;
-  SaveServerList({}, false);
+  if (!SameFile(file, CurrentListFile())) SaveServerList({}, false);
   ClearServerList(false);
   m_unreadFile.clear();
   LoadServerList(file);

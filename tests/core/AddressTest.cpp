@@ -176,6 +176,20 @@ TEST(ParseServerAddress, TidiesDottedEntriesAndResolvesHostNames) {
   }
 }
 
+TEST(DynamicHostText, KeepsTheTidiedHostAndThePort) {
+  const struct {
+    const char* entered;
+    int port;
+    const char* stored;
+  } cases[] = {
+      {"game.example:27020 clan server", 27020, "game.example:27020"},
+      {"  game.example  ", 27015, "game.example:27015"},
+      {"game.example", 27016, "game.example:27016"},  // the port it was added with
+      {"", 27015, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DynamicHostText(c.entered, c.port), c.stored) << c.entered;
+}
+
 TEST(ParseServerAddress, DefaultPortTidyFlagAndNoResolver) {
   std::string text;
   uint32_t ip = 0;

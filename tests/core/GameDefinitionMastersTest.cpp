@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "core/Address.h"
 #include "core/GameDefinition.h"
 #include "core/GameDefinitionMasters.h"
@@ -46,4 +50,37 @@ TEST(GameDefinitionTable, ResolverRewritesOnlyResolvedMasters) {
   EXPECT_EQ(games.MasterAddress(0, 1), builtIn1);
   EXPECT_EQ(games.MasterAddress(0, 2), "127.0.0.22");
   EXPECT_EQ(resolver.Lookups(), 3);
+}
+
+// Quitting never waits for the master-host look-ups: an abandoned one ends on
+// its own and writes nothing.
+TEST(GameDefinitionTable, AnAbandonedMasterLookUpNeitherBlocksNorWritesLater) {
+  struct BlockingResolver : Resolver {
+    std::atomic<bool> release{false};
+    std::atomic<int> returned{0};
+    std::optional<uint32_t> ResolveIPv4(const std::string&) override {
+      while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++returned;
+      return 0x1400007Fu;  // 127.0.0.20
+    }
+    std::optional<uint32_t> LocalAddress() override { return std::nullopt; }
+  };
+  static BlockingResolver resolver;  // outlives the abandoned worker, as the program's does
+  std::thread unblock([] {
+    for (int i = 0; i < 300 && !resolver.release.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    resolver.release = true;
+  });
+  GameDefinitionTable games;
+  const std::string builtIn = games.MasterAddress(0, 0);
+  int hosts = 0;
+  for (const auto& m : games[0].masters) {
+    if (m.host.empty()) break;
+    ++hosts;
+  }
+  { MasterHostResolver worker(games, resolver); }
+  EXPECT_FALSE(resolver.release.load()) << "the owner waited for the look-up";
+  resolver.release = true;
+  unblock.join();
+  for (int i = 0; i < 500 && resolver.returned.load() < hosts; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(games.MasterAddress(0, 0), builtIn) << "an abandoned result is dropped";
 }

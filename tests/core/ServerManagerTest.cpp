@@ -13,6 +13,7 @@
 #include "platform/EventLoop.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeMaster.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
 
@@ -256,6 +257,26 @@ TEST(ServerManager, RemovingTheSelectedServerAnyWayForgetsItsPollState) {
   EXPECT_EQ(fx.view.beeps, 0) << "the first poll of the newly selected server has nothing to compare with";
 }
 
+// A master's list may name addresses that are no game server; none of them
+// may become a row the program would send to.
+TEST(ServerManager, MasterRecordsThatAreNoServerAreSkipped) {
+  Fixture fx;
+  fx.manager->SetState(GettingList);  // mid-fetch: nothing is pinged here
+  auto record = [](uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint16_t port) {
+    return std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d),
+                       static_cast<char>(port >> 8), static_cast<char>(port & 0xFF)};
+  };
+  const std::string batch = record(0, 1, 2, 3, 27015) + record(255, 255, 255, 255, 27015) +
+                            record(224, 0, 0, 1, 27015) + record(239, 1, 2, 3, 27015) +
+                            record(240, 0, 0, 1, 27015) + record(127, 0, 0, 9, 0) + record(127, 0, 0, 9, 27015);
+  fx.manager->ParseMasterReply(reinterpret_cast<const uint8_t*>(batch.data()), batch.size());
+  ASSERT_EQ(fx.table.Count(), 1);
+  fx.table.ForEach([](ServerRecord& r) {
+    EXPECT_EQ(r.addressText, "127.0.0.9");
+    EXPECT_EQ(r.port, 27015);
+  });
+}
+
 TEST(ServerManager, FetchOnlyFromReadyAndStopWhileGetting) {
   Fixture fx;
   FakeMaster master(fx.loop, {{PackIPv4(127, 0, 0, 1), 27015}}, 10);
@@ -315,6 +336,45 @@ TEST(ServerManager, ListFileSurvivesFailedLoadsAndRecentFilesRotate) {
   EXPECT_EQ(fx.settings->m_LastFiles[1], fx.dir.Path() + "/l5.cfg");
   EXPECT_EQ(fx.settings->m_LastFiles[3], fx.dir.Path() + "/l2.cfg");
   EXPECT_EQ(fx.settings->m_LastFiles[4], fx.dir.Path() + "/l1.cfg");
+}
+
+// "Save as" mylist, "Delete entire list", load mylist: the file keeps its servers.
+TEST(ServerManager, LoadingAListNeverSavesOverIt) {
+  Fixture fx;
+  ScriptedFileChooser files;
+  const std::string mine = fx.dir.Path() + "/mylist.cfg";
+  fx.AddSilent(27015);
+  fx.AddSilent(27016);
+  files.paths = {mine};
+  fx.manager->CommandSaveListAs(files);
+  std::string saved, now;
+  ASSERT_TRUE(ReadWholeFile(mine, saved));
+  fx.manager->ClearServerList(false);
+  files.paths = {mine};
+  fx.manager->CommandLoadList(files);
+  ASSERT_TRUE(ReadWholeFile(mine, now));
+  EXPECT_EQ(now, saved);
+  EXPECT_EQ(fx.table.Count(), 2);
+
+  // An empty list asks before it replaces a file that holds servers; No keeps it.
+  fx.manager->ClearServerList(false);
+  const size_t asked = fx.prompt.shown.size();
+  fx.prompt.answers.push_back(PromptAnswer::No);
+  EXPECT_FALSE(fx.manager->SaveServerList({}, false));
+  ASSERT_EQ(fx.prompt.shown.size(), asked + 1);
+  EXPECT_EQ(fx.prompt.shown.back().caption, "Confirm saving");
+  ASSERT_TRUE(ReadWholeFile(mine, now));
+  EXPECT_EQ(now, saved);
+}
+
+TEST(ServerManager, AMissingListFileIsReportedExceptOnTheFirstStart) {
+  Fixture fx;
+  const std::string gone = fx.dir.Path() + "/moved-away.cfg";
+  EXPECT_FALSE(fx.manager->LoadServerList(gone, true));
+  EXPECT_TRUE(fx.prompt.shown.empty());
+  EXPECT_FALSE(fx.manager->LoadServerList(gone));
+  ASSERT_EQ(fx.prompt.shown.size(), 1u);
+  EXPECT_EQ(fx.prompt.shown[0].text, "Can't open server list file");
 }
 
 TEST(ServerManager, NewerListFileRefusesSavingAndAsksToQuit) {

@@ -46,11 +46,11 @@ CAddServerDlg::CAddServerDlg(Resolver& resolver, Prompt& prompt, QWidget* parent
   connect(m_poll, &QTimer::timeout, this, &CAddServerDlg::PollLookup);
 }
 
-CAddServerDlg::~CAddServerDlg() {
-  // The worker only touches its Lookup and the resolver; wait for it so the
-  // resolver is never used after its owner is gone.
-  if (m_worker.joinable()) m_worker.join();
-}
+// Never waits for a look-up: the worker holds its own share of the Lookup and
+// uses only the resolver, which its owner keeps for the program's life.
+CAddServerDlg::~CAddServerDlg() = default;
+
+std::string CAddServerDlg::DynamicHost() const { return m_hostName ? DynamicHostText(m_entered, m_port) : std::string(); }
 
 void CAddServerDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -67,16 +67,15 @@ void CAddServerDlg::accept() {
     Finish(true);
     return;
   }
-  if (m_worker.joinable()) m_worker.join();
   auto lookup = std::make_shared<Lookup>();
   lookup->text = m_entered;
   m_lookup = lookup;
   SetBusy(true);
-  m_worker = std::thread([lookup, &resolver = m_resolver] {
+  std::thread([lookup, &resolver = m_resolver] {
     lookup->ok = ParseServerAddress(lookup->text, &lookup->address, &lookup->ip, &lookup->port, &lookup->hostName,
                                     kDefaultGamePort, true, &resolver);
     lookup->done.store(true, std::memory_order_release);
-  });
+  }).detach();
   m_poll->start();
 }
 
@@ -95,7 +94,6 @@ void CAddServerDlg::PollLookup() {
   if (!m_lookup || !m_lookup->done.load(std::memory_order_acquire)) return;
   m_poll->stop();
   std::shared_ptr<Lookup> lookup = std::move(m_lookup);
-  if (m_worker.joinable()) m_worker.join();
   SetBusy(false);
   m_address = lookup->address;
   m_ip = lookup->ip;

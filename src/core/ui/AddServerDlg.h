@@ -28,6 +28,8 @@ class CAddServerDlg : public QDialog {
   uint32_t Ip() const { return m_ip; }
   int Port() const { return m_port; }
   bool IsHostName() const { return m_hostName; }
+  // For a host name: what the server keeps as its dynamic address.
+  std::string DynamicHost() const;
 
   bool LookupRunning() const { return m_lookup != nullptr; }
 
@@ -50,7 +52,6 @@ class CAddServerDlg : public QDialog {
   QDialogButtonBox* m_buttons = nullptr;
   QTimer* m_poll = nullptr;
   std::shared_ptr<Lookup> m_lookup;
-  std::thread m_worker;
 
   std::string m_entered;
   std::string m_address;

@@ -159,8 +159,10 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
   if (m_options.resolver) {
     m_resolver = m_options.resolver;
   } else {
-    m_ownResolver = std::make_unique<SystemResolver>();
-    m_resolver = m_ownResolver.get();
+    // Look-ups that were abandoned may still be running when the window goes:
+    // the resolver they use lives for the program.
+    static SystemResolver systemResolver;
+    m_resolver = &systemResolver;
   }
   // main() makes the program-wide tables; a window made on its own (tests) brings its own.
   if (!g_serverTable) m_ownTables = std::make_unique<ProgramServerTables>();
@@ -320,7 +322,7 @@ void CMainDlg::InitDialog() {
   m_serverListLogic->SetFilterTree(m_filterTree.get());
   m_serverList->Setup(*m_settings);
   m_serverList->Attach(m_manager.get());
-  m_manager->LoadServerList(m_manager->CurrentListFile());
+  m_manager->LoadServerList(m_manager->CurrentListFile(), versionChange != 0);
   m_manager->SortList();
 
   // The filter panel: game and map combos above the filter tree.
@@ -439,7 +441,9 @@ void CMainDlg::Shutdown() {
   SaveResult saved = m_settings->Save();
   if (saved.ok && m_filterTree) saved = m_filterTree->Save();
   if (!saved.ok) m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
-  if (m_masterResolver) m_masterResolver->Wait();
+  // The program's own resolver lives for the program, so its look-ups are
+  // simply abandoned; one handed in (tests) is not used after the window.
+  if (m_options.resolver && m_masterResolver) m_masterResolver->Wait();
   m_serverList->Attach(nullptr);
   m_lanSearch.reset();
   m_manager.reset();  // saves the server list and clears the table
@@ -510,6 +514,7 @@ void CMainDlg::OnTimer() {
     return;
   }
   const HandlerScope scope;  // dialogs asked for here are posted
+  if (m_masterResolver) m_masterResolver->Apply();  // the master addresses once looked up
   m_tick->Run();
 }
 
@@ -793,7 +798,7 @@ void CMainDlg::AddServerCommand() {
   if (!r) return;
   r->queryKind = 0;
   r->favorite = 1;
-  if (dlg.IsHostName()) r->dynamicHost = dlg.EnteredText();
+  if (dlg.IsHostName()) r->dynamicHost = dlg.DynamicHost();
   SelectRecordRow(r);
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "core/ui/AddServerDlg.h"
@@ -51,6 +52,7 @@ TEST_F(AddServerDlgTest, LooksUpHostNamesOnAWorker) {
   EXPECT_EQ(dlg.Port(), 27020);
   EXPECT_TRUE(dlg.IsHostName());
   EXPECT_EQ(dlg.EnteredText(), "game.test:27020 clan server");
+  EXPECT_EQ(dlg.DynamicHost(), "game.test:27020") << "the label is no part of the address looked up again";
 }
 
 TEST_F(AddServerDlgTest, InvalidEntryStaysOpenWithAnError) {
@@ -94,6 +96,46 @@ TEST(AddServerDlg, CancelDuringALookUpStaysCancelled) {
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.LookupRunning());
   }
+  EXPECT_TRUE(prompt.shown.empty());
+}
+
+// Closing the dialog (or the window behind it) while a slow look-up runs
+// never waits for it; the look-up ends on its own and its answer is dropped.
+TEST(AddServerDlg, ClosingDuringASlowLookUpNeverWaitsForIt) {
+  struct BlockingResolver : Resolver {
+    std::atomic<bool> release{false};
+    std::atomic<int> returned{0};
+    std::optional<uint32_t> ResolveIPv4(const std::string&) override {
+      while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++returned;
+      return 0x0700007Fu;
+    }
+    std::optional<uint32_t> LocalAddress() override { return std::nullopt; }
+  };
+  static BlockingResolver resolver;  // outlives the abandoned worker, as the program's does
+  // Frees the look-up after a while, so a dialog that waits for it shows up as
+  // a failed test instead of a hung one.
+  std::thread unblock([] {
+    for (int i = 0; i < 300 && !resolver.release.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    resolver.release = true;
+  });
+  ScriptedPrompt prompt;
+  {
+    CAddServerDlg dlg(resolver, prompt);
+    dlg.show();
+    dlg.findChild<QLineEdit*>("addressEdit")->setText("slow.test");
+    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_TRUE(dlg.LookupRunning());
+    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  }
+  EXPECT_FALSE(resolver.release.load()) << "the dialog waited for the look-up";
+  resolver.release = true;
+  unblock.join();
+  QElapsedTimer timer;
+  timer.start();
+  while (resolver.returned.load() == 0 && timer.elapsed() < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(resolver.returned.load(), 1);
   EXPECT_TRUE(prompt.shown.empty());
 }
 

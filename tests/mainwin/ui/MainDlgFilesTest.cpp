@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/ServerTable.h"
+#include "platform/AtomicFile.h"
 #include "mainwin/ui/MainDlg.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
@@ -52,4 +53,25 @@ TEST(MainDlgFiles, UnreadableSettingsAreReportedAtStartAndAtQuit) {
   struct stat st{};
   ASSERT_EQ(::stat(home.File("orv.ini").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it was";
+}
+
+TEST(MainDlgFiles, ARecentListThatWasMovedIsReported) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  // Not a first start: the version mark is current and the list was used before.
+  ASSERT_TRUE(AtomicFile::Save(home.File("orv.ini"), "[orv]\nORV_Version=16843011\nLastFiles00=" +
+                                                         home.File("moved.cfg") + "\n"));
+  CMainDlg dlg(QuietOptions(prompt, resolver));
+  EXPECT_EQ(CountShown(prompt, "Can't open server list file"), 1u);
+  EXPECT_TRUE(dlg.close());
+}
+
+TEST(MainDlgFiles, TheFirstStartSaysNothingAboutTheMissingList) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg dlg(QuietOptions(prompt, resolver));
+  EXPECT_EQ(CountShown(prompt, "Can't open server list file"), 0u);
+  EXPECT_TRUE(dlg.close());
 }
