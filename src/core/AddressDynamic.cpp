@@ -27,47 +27,50 @@ void MoveServerRecord(CServerTable& table, ServerRecord* record, uint32_t ip, in
 }
 
 DynamicAddressResolver::~DynamicAddressResolver() {
-  if (m_worker.joinable()) m_worker.join();
+  if (!m_worker.joinable()) return;
+  if (Ready())
+    m_worker.join();
+  else
+    m_worker.detach();
 }
 
 DynamicAddressResolver::Start DynamicAddressResolver::ResolveAll(CServerTable& table, Prompt& prompt) {
   if (m_pending) return Start::Busy;
-  m_ready.store(false, std::memory_order_relaxed);
-  m_nodes.clear();
-  table.ForEach([this](ServerRecord& r) {
-    if (!r.dynamicHost.empty()) m_nodes.push_back({r.ip, r.port, r.ip, r.port, r.dynamicHost, r.addressText});
+  auto job = std::make_shared<Job>();
+  table.ForEach([&job](ServerRecord& r) {
+    if (!r.dynamicHost.empty()) job->nodes.push_back({r.ip, r.port, r.ip, r.port, r.dynamicHost, r.addressText});
   });
-  std::reverse(m_nodes.begin(), m_nodes.end());  // the list was built by pushing at its front
-  if (m_nodes.empty()) {
+  std::reverse(job->nodes.begin(), job->nodes.end());  // the list was built by pushing at its front
+  if (job->nodes.empty()) {
     prompt.Ask("There are no servers with dynamic server addresses in your list!", "No dynamic address found",
                PromptButtons::Ok, PromptIcon::None);
     return Start::NoneFound;
   }
-  m_ignorePort = false;
-  StartWorker();
+  StartWorker(std::move(job));
   return Start::Started;
 }
 
 DynamicAddressResolver::Start DynamicAddressResolver::ResolveOne(const ServerRecord& record) {
   if (m_pending) return Start::Busy;
   if (record.dynamicHost.empty()) return Start::NoneFound;
-  m_ready.store(false, std::memory_order_relaxed);
-  m_nodes.assign(1, {record.ip, record.port, record.ip, record.port, record.dynamicHost, record.addressText});
-  m_ignorePort = true;
-  StartWorker();
+  auto job = std::make_shared<Job>();
+  job->nodes.assign(1, {record.ip, record.port, record.ip, record.port, record.dynamicHost, record.addressText});
+  job->ignorePort = true;
+  StartWorker(std::move(job));
   return Start::Started;
 }
 
-void DynamicAddressResolver::StartWorker() {
-  if (m_worker.joinable()) m_worker.join();
+void DynamicAddressResolver::StartWorker(std::shared_ptr<Job> job) {
+  if (m_worker.joinable()) m_worker.join();  // a finished worker: its results were taken
   m_pending = true;
-  m_worker = std::thread([this] {
-    for (PendingAddress& node : m_nodes) {
+  m_job = job;
+  m_worker = std::thread([job = std::move(job), &resolver = m_resolver] {
+    for (PendingAddress& node : job->nodes) {
       int port = 0;
       uint8_t octets[4];
       uint32_t ip = 0;
-      if (ResolveHostPort(node.host, &port, octets, kDefaultGamePort, &m_resolver)) ip = PackAddress(octets);
-      bool unchanged = ip == node.newIp && (m_ignorePort || port == node.newPort);
+      if (ResolveHostPort(node.host, &port, octets, kDefaultGamePort, &resolver)) ip = PackAddress(octets);
+      bool unchanged = ip == node.newIp && (job->ignorePort || port == node.newPort);
       if (ip == 0 || unchanged) {
         node.newIp = 0;
         continue;
@@ -76,18 +79,17 @@ void DynamicAddressResolver::StartWorker() {
       node.newPort = port;
       node.newAddressText = FormatPackedAddress(ip);
     }
-    m_ready.store(true, std::memory_order_release);  // hands the list back to the UI thread
+    job->ready.store(true, std::memory_order_release);  // hands the list back to the UI thread
   });
 }
 
 void DynamicAddressResolver::ApplyTaken(CServerTable& table, ServerRowView* view) {
   if (m_worker.joinable()) m_worker.join();
-  m_ready.store(false, std::memory_order_relaxed);
-  for (const PendingAddress& node : m_nodes) {
+  std::shared_ptr<Job> job = std::move(m_job);
+  for (const PendingAddress& node : job->nodes) {
     if (node.newIp == 0) continue;
     if (ServerRecord* record = table.Find(node.oldIp, node.oldPort))
       MoveServerRecord(table, record, node.newIp, node.newPort, node.newAddressText, view);
   }
-  m_nodes.clear();
   m_pending = false;
 }

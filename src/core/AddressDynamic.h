@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,7 +45,9 @@ void MoveServerRecord(CServerTable& table, ServerRecord* record, uint32_t ip, in
 class DynamicAddressResolver {
  public:
   explicit DynamicAddressResolver(Resolver& resolver) : m_resolver(resolver) {}
-  ~DynamicAddressResolver();  // waits for a running worker
+  // Never waits: a worker still looking up is left to finish on its own and
+  // its results are dropped (the resolver it uses lives for the program).
+  ~DynamicAddressResolver();
   DynamicAddressResolver(const DynamicAddressResolver&) = delete;
   DynamicAddressResolver& operator=(const DynamicAddressResolver&) = delete;
 
@@ -61,7 +64,7 @@ class DynamicAddressResolver {
   void WaitForWorker() {
     if (m_worker.joinable()) m_worker.join();
   }
-  bool Ready() const { return m_ready.load(std::memory_order_acquire); }
+  bool Ready() const { return m_job && m_job->ready.load(std::memory_order_acquire); }
   // Tick step (while the server manager is idle): when the worker is done,
   // calls `beforeApply` (resets query socket 0), moves every changed record and
   // empties the list. Returns true when results were taken.
@@ -77,13 +80,19 @@ class DynamicAddressResolver {
   }
 
  private:
-  void StartWorker();
   void ApplyTaken(CServerTable& table, ServerRowView* view);
 
   Resolver& m_resolver;
-  std::vector<PendingAddress> m_nodes;  // the worker's while it runs
-  bool m_pending = false;               // UI thread only
-  bool m_ignorePort = false;            // single-server rule
-  std::atomic<bool> m_ready{false};
+  // The worker's share: it owns the list until it sets `ready`, and keeps it
+  // alive when the resolver is destroyed before the look-ups end.
+  struct Job {
+    std::vector<PendingAddress> nodes;
+    bool ignorePort = false;  // single-server rule
+    std::atomic<bool> ready{false};
+  };
+  void StartWorker(std::shared_ptr<Job> job);
+
+  std::shared_ptr<Job> m_job;  // null when nothing is pending
+  bool m_pending = false;      // UI thread only
   std::thread m_worker;
 };

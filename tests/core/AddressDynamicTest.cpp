@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "core/Address.h"
@@ -110,3 +113,35 @@ TEST_F(DynamicAddresses, SingleServerComparesTheAddressOnly) {
 }
 
 }  // namespace
+
+// Quitting while "Resolve all dynamic server addresses" still looks up never
+// waits for the name server; the results are dropped.
+TEST(DynamicAddressResolverLifetime, QuittingNeverWaitsForTheLookUps) {
+  struct BlockingResolver : Resolver {
+    std::atomic<bool> release{false};
+    std::atomic<int> returned{0};
+    std::optional<uint32_t> ResolveIPv4(const std::string&) override {
+      while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++returned;
+      return std::nullopt;
+    }
+    std::optional<uint32_t> LocalAddress() override { return std::nullopt; }
+  };
+  static BlockingResolver resolver;  // outlives the abandoned worker, as the program's does
+  std::thread unblock([] {
+    for (int i = 0; i < 300 && !resolver.release.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    resolver.release = true;
+  });
+  CServerTable table;
+  ScriptedPrompt prompt;
+  table.FindOrAdd("127.0.0.1", 27015, Ip("127.0.0.1"))->dynamicHost = "slow.test";
+  {
+    DynamicAddressResolver dynamic(resolver);
+    ASSERT_EQ(dynamic.ResolveAll(table, prompt), DynamicAddressResolver::Start::Started);
+  }
+  EXPECT_FALSE(resolver.release.load()) << "the owner waited for the look-up";
+  resolver.release = true;
+  unblock.join();
+  for (int i = 0; i < 500 && resolver.returned.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(resolver.returned.load(), 1);
+}

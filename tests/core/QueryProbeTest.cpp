@@ -76,6 +76,11 @@ TEST(QueryProbeTest, ReportsTheFieldsOfSingleAndSplitAnswers) {
     // The secure bits come only with the text answer.
     EXPECT_TRUE(Has(out, c.textInfo ? "\"flags\":768," : "\"flags\":0,")) << out;
     EXPECT_FALSE(Has(out, "assword\":\"")) << out;  // no password field is printed
+    // The detail poll's rules and players, in the order the lists get them.
+    EXPECT_TRUE(Has(out, "\"rules\":[{\"name\":\"mp_friendlyfire\",\"value\":\"0\"},"
+                         "{\"name\":\"mp_timeleft\",\"value\":\"125\"},")) << out;
+    EXPECT_TRUE(Has(out, "{\"name\":\"cdversion\",\"value\":\"4.3\"}]")) << out;
+    EXPECT_TRUE(Has(out, "\"players\":[{\"index\":1,\"name\":\"Alice\",\"frags\":\"")) << out;
     // List pass and selected-server poll both asked.
     EXPECT_EQ(std::count(server.Requests().begin(), server.Requests().end(), "rules"), 2);
     EXPECT_EQ(std::count(server.Requests().begin(), server.Requests().end(), "ping"), 1);

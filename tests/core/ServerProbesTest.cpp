@@ -268,8 +268,20 @@ TEST(ListFileProbe, DumpHidesPasswordsAndConvertKeepsEveryRecord) {
   EXPECT_EQ(Field(dump.lines[2], "name"), "\"gamma \\u00e9\"") << "bytes that are not UTF-8 stay valid JSON";
   EXPECT_EQ(Field(dump.lines[3], "version"), "4");
 
+  // Every stored field is shown as the program reads it.
+  EXPECT_NE(dump.lines[0].find("\"stored\":{\"address\":\"127.0.0.1\",\"port\":27015,\"maxPlayers\":20,"
+                               "\"slotOverride\":0,\"os\":\"l\",\"serverType\":\"d\",\"anticheatFlags\":0,"
+                               "\"favorite\":1,\"publicPassword\":1,\"hostName\":\"alpha\",\"spareText1\":\"\","
+                               "\"pelluxPort\":0,\"flags\":128,"),
+            std::string::npos)
+      << dump.lines[0];
+
   ProbeRun withPasswords = RunProbe(loop, {"listfile", "dump", "--passwords", v4});
   ASSERT_EQ(withPasswords.exitCode, 0);
+  EXPECT_NE(withPasswords.lines[0].find("\"adminModKey\":\"amkey\",\"adminModPassword\":\"ampw\","
+                                        "\"clanModKey\":\"cmkey\",\"clanModPassword\":\"cmpw\"}"),
+            std::string::npos)
+      << withPasswords.lines[0];
   EXPECT_EQ(Field(withPasswords.lines[0], "rconPassword"), "\"secret-rcon\"");
   EXPECT_EQ(Field(withPasswords.lines[0], "joinPassword"), "\"joinpw\"");
 

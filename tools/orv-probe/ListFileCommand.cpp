@@ -38,6 +38,37 @@ bool Load(const std::string& path, CServerTable& table, ServerListFile::LoadResu
   return true;
 }
 
+// Every field the file stores for a record; passwords (and the plug-in keys
+// that go with them) only when asked for.
+std::string StoredJson(const ServerRecord& r, bool passwords) {
+  JsonLine j;
+  j.Str("address", r.addressText)
+      .Int("port", r.port)
+      .Int("maxPlayers", r.maxPlayers)
+      .Int("slotOverride", r.slotOverride)
+      .Str("os", std::string(1, r.os))
+      .Str("serverType", r.serverType ? std::string(1, r.serverType) : std::string())
+      .Int("anticheatFlags", r.anticheatFlags)
+      .Int("favorite", r.favorite)
+      .Int("publicPassword", r.publicPassword)
+      .Str("hostName", r.info.hostName)
+      .Str("spareText1", r.spareText1)
+      .Int("pelluxPort", r.pelluxPort)
+      .Int("flags", r.flags)
+      .Str("alias", r.alias)
+      .Str("dynamicHost", r.dynamicHost)
+      .Str("spareText2", r.spareText2);
+  if (passwords) {
+    j.Str("joinPassword", r.joinPassword)
+        .Str("rconPassword", r.rconPassword)
+        .Str("adminModKey", r.adminModKey)
+        .Str("adminModPassword", r.adminModPassword)
+        .Str("clanModKey", r.clanModKey)
+        .Str("clanModPassword", r.clanModPassword);
+  }
+  return j.Text();
+}
+
 JsonLine Summary(const ServerListFile::LoadResult& res) {
   JsonLine j;
   j.Str("status", StatusText(res.status)).Int("version", res.version).Int("records", res.recordsRead);
@@ -56,7 +87,7 @@ int Dump(ProbeArgs args) {
   if (!Load(args[0], table, res)) return 1;
   std::set<const ServerRecord*> shown(res.rows.begin(), res.rows.end());
   auto print = [&](const ServerRecord& r, bool row) {
-    JsonLine().Bool("row", row).Raw("record", RecordJson(r, passwords)).Print();
+    JsonLine().Bool("row", row).Raw("record", RecordJson(r, passwords)).Raw("stored", StoredJson(r, passwords)).Print();
   };
   for (const ServerRecord* r : res.rows) print(*r, true);
   table.ForEach([&](ServerRecord& r) {

@@ -1,7 +1,10 @@
 // orv-probe query ADDR[:PORT]...: asks each server the way a ping pass (list
 // query on sockets 1-60) and the selected-server poll (detail query on socket
-// 0) do, and prints one JSON object per server with the record's fields.
+// 0) do, and prints one JSON object per server with the record's fields and,
+// after the detail query, the rules (name, value) and players (index, name,
+// frags, time) in the order the lists receive them.
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,14 +27,39 @@ class ProbeOwner final : public QuerySocketOwner {
  public:
   void OnQueryFinished(ServerRecord&, int socketIndex, bool) override { finished.push_back(socketIndex); }
   void OnSocketFailure() override { failed = true; }
+  // What the detail query hands the rules and players lists, as it hands it.
+  void ShowRules(ServerRecord&, const std::vector<RulePair>& pairs) override { rules = pairs; }
+  void UpdatePlayerList(int mode, const PlayerListTexts& row) override {
+    if (mode == 1) players.clear();
+    if (mode == 2) players.push_back(row);
+  }
   std::vector<int> finished;
   bool failed = false;
+  std::vector<RulePair> rules;
+  std::vector<PlayerListTexts> players;
 };
+
+// The selected-server poll's rules and players of one server, as JSON arrays.
+struct DetailLists {
+  std::string rules = "[]";
+  std::string players = "[]";
+};
+
+DetailLists ListsJson(const ProbeOwner& owner) {
+  std::vector<std::string> rules, players;
+  for (const RulePair& p : owner.rules) rules.push_back(JsonLine().Str("name", p.name).Str("value", p.value).Text());
+  int index = 0;
+  for (const PlayerListTexts& p : owner.players)
+    players.push_back(
+        JsonLine().Int("index", ++index).Str("name", p.name).Str("frags", p.frags).Str("time", p.time).Text());
+  return {JsonArray(rules), JsonArray(players)};
+}
 
 std::string CharText(char c) { return c ? std::string(1, c) : std::string(); }
 
-void PrintRecord(const ServerRecord& r) {
-  JsonLine()
+void PrintRecord(const ServerRecord& r, const DetailLists* lists) {
+  JsonLine line;
+  line
       .Str("addressText", r.addressText)
       .Int("port", r.port)
       .Int("ip", r.ip)
@@ -69,8 +97,9 @@ void PrintRecord(const ServerRecord& r) {
       .Str("clanModKey", r.clanModKey)
       .Str("spareText1", r.spareText1)
       .Str("spareText2", r.spareText2)
-      .Int("lastAnswerTime", r.lastAnswerTime)
-      .Print();
+      .Int("lastAnswerTime", r.lastAnswerTime);
+  if (lists) line.Raw("rules", lists->rules).Raw("players", lists->players);
+  line.Print();
 }
 
 int Run(const ProbeArgs& argsIn) {
@@ -141,12 +170,15 @@ int Run(const ProbeArgs& argsIn) {
   }
 
   // Selected-server poll: the detail query of each server on socket 0.
+  std::map<const ServerRecord*, DetailLists> details;
   if (!listOnly) {
     CQuerySocket selected(ctx, owner, 0);
     if (owner.failed) return 1;
     selected.SetSelectedServerSocket(true);
     table.ForEach([&](ServerRecord& r) {
-      if (!selected.StartDetailQuery(&r, -1, false, false)) return;
+      owner.rules.clear();
+      owner.players.clear();
+      if (!selected.StartDetailQuery(&r, -1, true, true)) return;
       const int64_t end = clock.MonotonicMs() + timeoutMs + 100;
       while (selected.GetPending() && !selected.IsTimedOut(clock.MonotonicMs(), timeoutMs, false, 0) &&
              clock.MonotonicMs() < end)
@@ -159,10 +191,14 @@ int Run(const ProbeArgs& argsIn) {
         r.status = ServerStatus::kTimedOut;
       }
       selected.Reset(false);
+      details[&r] = ListsJson(owner);
     });
   }
 
-  for (const ServerRecord* r : records) PrintRecord(*r);
+  for (const ServerRecord* r : records) {
+    auto it = details.find(r);
+    PrintRecord(*r, it == details.end() ? nullptr : &it->second);
+  }
   return status;
 }
 

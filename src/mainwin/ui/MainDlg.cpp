@@ -292,6 +292,8 @@ void CMainDlg::InitDialog() {
       this);
   connect(m_serverList, &QTreeView::doubleClicked, this, [this] { RunCommand(Cmd::StartGame); });
 
+  // A list the settings name and that is gone is worth a word; no list yet is not.
+  const bool listNamed = !m_settings->m_LastFiles[0].empty();
   m_manager = std::make_unique<CServerManager>(
       CServerManager::Services{*m_loop, SystemClock::Instance(), *m_prompt, *this, *m_progress, *g_serverTable,
                                m_options.localAddr, {}},
@@ -322,7 +324,7 @@ void CMainDlg::InitDialog() {
   m_serverListLogic->SetFilterTree(m_filterTree.get());
   m_serverList->Setup(*m_settings);
   m_serverList->Attach(m_manager.get());
-  m_manager->LoadServerList(m_manager->CurrentListFile(), versionChange != 0);
+  m_manager->LoadServerList(m_manager->CurrentListFile(), versionChange != 0 || !listNamed);
   m_manager->SortList();
 
   // The filter panel: game and map combos above the filter tree.
