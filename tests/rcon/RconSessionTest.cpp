@@ -371,3 +371,18 @@ TEST_F(RconConnectTest, InternetAddressDetection) {
   General().OnDetectInternetIp();
   EXPECT_EQ(State(), RconState::GettingVars);
 }
+
+TEST_F(RconConnectTest, DuplicatedSplitPartsDeliverTheReplyOnce) {
+  for (int i = 0; i < 200; ++i) server->mapList.push_back("map_number_" + std::to_string(i));
+  server->splitLongReplies = true;
+  server->packetSize = 600;
+  Connect();
+  server->faults.duplicate = true;
+  console.lines.clear();
+  ConsoleSend(*session, "maps *", ConsolePrefix{});
+  Settle();
+  int copies = 0;
+  for (const std::string& line : console.lines) copies += line.find("map_number_199.bsp") != std::string::npos;
+  EXPECT_EQ(copies, 1) << console.All();
+  EXPECT_EQ(State(), RconState::Ready);
+}

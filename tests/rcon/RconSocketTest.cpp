@@ -4,6 +4,7 @@
 #include "platform/EventLoop.h"
 #include "rcon/RconSocket.h"
 #include "rcon/RconTestSupport.h"
+#include "support/FakeRconServer.h"
 #include "support/ScriptedPrompt.h"
 
 namespace {
@@ -98,4 +99,44 @@ TEST_F(SocketFixture, CreationFailureNamesTheError) {
             "WSAE ADDRINUSE (Address already in use. Please close other tools or choose a other Port!)");
   EXPECT_EQ(RconSocketErrorText(ENOBUFS), "WSAENOBUFS");
   EXPECT_EQ(RconSocketErrorText(EPERM), "An error occured while initializing Sockets!");
+}
+
+// The log socket takes the server's log lines, also behind the forwarding
+// prefix; with its source check on, other senders get one warning instead.
+TEST(RconLogSocketTest, LogLinesPlainAndForwarded) {
+  PollEventLoop loop;
+  FakeClock clock;
+  ScriptedPrompt prompt;
+  FakeRconServer server(loop, clock);
+  int checkSource = 1;
+  CRconSocket log(RconSocketServices{loop, clock, prompt, nullptr, PackIPv4(127, 0, 0, 1)});
+  log.checkSource = &checkSource;
+  log.peerAddress = "127.0.0.1";
+  log.peerPort = server.Port();
+  std::vector<std::string> texts;
+  log.callback = [&](std::string& t) { texts.push_back(t.substr(0, t.find('\0'))); };
+  server.logTarget = Endpoint{PackIPv4(127, 0, 0, 1), log.LocalPort()};
+  ASSERT_TRUE(server.SendLogLine("World triggered \"Round_Start\""));
+  ASSERT_TRUE(server.SendLogLine("World triggered \"Round_End\"", true));
+  server.SendRaw("\xFF\xFF\xFF\xFFlog L x\n", server.logTarget, true);
+  loop.RunUntil([&] { return texts.size() >= 3; }, 3000);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "log L 12/14/2026 - 20:00:00: World triggered \"Round_Start\"\n");
+  EXPECT_EQ(texts[1], "log L 12/14/2026 - 20:00:00: World triggered \"Round_End\"\n");
+  EXPECT_EQ(texts[2].rfind("Receiving something from a unvalidated IP (127.0.0.1:" + std::to_string(server.OtherPort()), 0),
+            0u);
+}
+
+TEST_F(SocketFixture, SendFailuresInsideReplyHandlingAreNotices) {
+  socket->strictSource = true;
+  socket->callback = [&](std::string&) {
+    socket->peerAddress = "";  // every send from here on fails
+    socket->SendCommand("log\n\n", true);
+    socket->SendCommand("log\n\n", true);
+  };
+  socket->HandleDatagram("\xFF\xFF\xFF\xFFlmp_timelimit is 30", Endpoint{PackIPv4(127, 0, 0, 1), peer.LocalPort()});
+  EXPECT_TRUE(prompt.shown.empty()) << "no modal box from the receive path";
+  EXPECT_EQ(std::count(prompt.notices.begin(), prompt.notices.end(),
+                       "Error sending rcon command! Maybe your Internet is down?"),
+            1);
 }

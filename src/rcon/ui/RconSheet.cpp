@@ -1,5 +1,7 @@
 #include "rcon/ui/RconSheet.h"
 
+#include <QSignalBlocker>
+
 #include "core/SettingsRecord.h"
 #include "rcon/RconSession.h"
 #include "rcon/ui/RconConsolePage.h"
@@ -19,6 +21,18 @@ CRconSheet::CRconSheet(CRconSession& session, QWidget* parent) : QTabWidget(pare
     m_session.Settings().m_lastRconPage = index;
     m_session.General().RefreshConnectionState();
   });
+}
+
+void CRconSheet::SetPage(Page page, QWidget* widget) {
+  if (page <= Console || page >= PageCount || !widget) return;
+  const QString title = tabText(page);
+  QWidget* old = this->widget(page);
+  const bool current = currentIndex() == page;
+  const QSignalBlocker block(this);
+  removeTab(page);
+  insertTab(page, widget, title);
+  if (current) setCurrentIndex(page);
+  delete old;
 }
 
 void CRconSheet::ShowPage(int page) { setCurrentIndex(page > 0 && page < PageCount ? page : General); }

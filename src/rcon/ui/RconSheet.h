@@ -17,6 +17,8 @@ class CRconSheet final : public QTabWidget {
   CRconConsolePage* ConsolePage() const { return m_console; }
   // Opens the page stored as the last one (General for unknown values).
   void ShowPage(int page);
+  // Puts a page in its place (the later pages replace their placeholders).
+  void SetPage(Page page, QWidget* widget);
 
  private:
   CRconSession& m_session;

@@ -146,3 +146,18 @@ TEST(RconSection, ClosingWhileConnectedDisconnectsFirst) {
   EXPECT_EQ(w.server.commands.back(), "log off");
   EXPECT_FALSE(w.server.logging);
 }
+
+TEST(RconSection, LaterPagesTakeThePlaceOfTheirPlaceholders) {
+  RconWindow w;
+  CRconSheet& sheet = *w.Section().Sheet();
+  ASSERT_EQ(sheet.count(), CRconSheet::PageCount);
+  sheet.setCurrentIndex(CRconSheet::Maps);
+  auto* maps = new QWidget;
+  sheet.SetPage(CRconSheet::Maps, maps);
+  EXPECT_EQ(sheet.widget(CRconSheet::Maps), maps);
+  EXPECT_EQ(sheet.tabText(CRconSheet::Maps), "Maps");
+  EXPECT_EQ(sheet.currentIndex(), CRconSheet::Maps);
+  sheet.SetPage(CRconSheet::General, new QWidget(&sheet));  // General and Console stay
+  EXPECT_EQ(sheet.widget(CRconSheet::General), sheet.GeneralPage());
+  EXPECT_TRUE(w.dlg->close());
+}
