@@ -1,7 +1,6 @@
 #include "rcon/RconConsole.h"
 
 #include <cstdio>
-#include <strings.h>
 
 #include "core/SettingsRecord.h"
 #include "platform/Prompt.h"
@@ -48,15 +47,3 @@ ConsoleSendResult ConsoleSend(CRconSession& session, const std::string& typed, c
                                                                                     : ConsoleSendResult::NotSent;
 }
 
-bool AddHistoryEntry(std::string* history, int count, const std::string& text) {
-  if (text.empty() || count <= 0) return false;
-  int used = 0;
-  for (; used < count && !history[used].empty(); ++used)
-    if (strcasecmp(history[used].c_str(), text.c_str()) == 0) return false;
-  if (used == count) {
-    for (int i = 1; i < count; ++i) history[i - 1] = std::move(history[i]);
-    used = count - 1;
-  }
-  history[used] = text;
-  return true;
-}

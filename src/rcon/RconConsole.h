@@ -21,6 +21,3 @@ enum class ConsoleSendResult { NotSent, Sent, TooLong };
 // The console's Send (only in state 2): "rcon <challenge> \"<password>\" <command>" with echo.
 ConsoleSendResult ConsoleSend(CRconSession& session, const std::string& typed, const ConsolePrefix& prefix);
 
-// Records `text` in a history array (index 0 oldest, ends at the first empty
-// entry); a full array drops its oldest entry. Returns false when it was there.
-bool AddHistoryEntry(std::string* history, int count, const std::string& text);

@@ -86,17 +86,6 @@ TEST(RconConsoleTest, CommandsWithPrefixes) {
   for (const Case& c : cases) EXPECT_EQ(BuildConsoleCommand(c.typed, c.prefix, c.autodetect), c.command) << c.typed;
 }
 
-TEST(RconConsoleTest, HistoryKeepsTheNewestAndDropsTheOldest) {
-  std::string history[3];
-  EXPECT_TRUE(AddHistoryEntry(history, 3, "a"));
-  EXPECT_FALSE(AddHistoryEntry(history, 3, "A"));
-  AddHistoryEntry(history, 3, "b");
-  AddHistoryEntry(history, 3, "c");
-  AddHistoryEntry(history, 3, "d");
-  EXPECT_EQ(history[0], "b");
-  EXPECT_EQ(history[2], "d");
-}
-
 TEST(RconControlsTest, EnableRules) {
   using C = RconControl;
   RconControlInputs connected;

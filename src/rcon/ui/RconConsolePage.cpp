@@ -2,16 +2,34 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/HistoryComboBox.h"
 #include "core/SettingsRecord.h"
+#include "mainwin/ComboHistory.h"
 #include "platform/ui/TextCodec.h"
 #include "rcon/RconConsole.h"
 #include "rcon/RconSession.h"
 #include "rcon/ui/RconConsoleOutput.h"
-#include "rcon/ui/RconHistoryCombo.h"
+
+namespace {
+// Enter in the command line sends the command: the line edit claims the key
+// before the main window's Enter shortcut ("Start game") can take it.
+class EnterKeyClaim final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+}  // namespace
 
 CRconConsolePage::CRconConsolePage(CRconSession& session, QWidget* parent) : QWidget(parent), m_session(session) {
   auto* layout = new QVBoxLayout(this);
@@ -24,7 +42,8 @@ CRconConsolePage::CRconConsolePage(CRconSession& session, QWidget* parent) : QWi
   // The player table refills this list with its say targets.
   m_prefix->addItem(" ");
   m_prefix->addItem(" say ");
-  m_command = new CRconHistoryCombo(this);
+  m_command = new CHistoryComboBox(this);
+  m_command->prompt = &m_session.GetPrompt();
   m_command->setObjectName("rconCommand");
   m_send = new QPushButton("Send", this);
   m_clear = new QPushButton("Clear", this);
@@ -35,8 +54,10 @@ CRconConsolePage::CRconConsolePage(CRconSession& session, QWidget* parent) : QWi
   layout->addLayout(bottom);
 
   CSettingsRecord& s = m_session.Settings();
-  m_command->FillFromHistory(s.m_rcon_cmds, 20);
-  m_command->onEnter = [this] { OnSend(); };
+  FillComboFromHistory(*m_command, std::span<const std::string>(s.m_rcon_cmds, 20));
+  m_command->callbackData = this;
+  m_command->enterCallback = [](void* page) { static_cast<CRconConsolePage*>(page)->OnSend(); };
+  m_command->lineEdit()->installEventFilter(new EnterKeyClaim(m_command));
   connect(m_send, &QPushButton::clicked, this, [this] { OnSend(); });
   connect(m_clear, &QPushButton::clicked, this, [this] { OnClear(); });
   m_session.SetConsole(m_output);
@@ -45,7 +66,8 @@ CRconConsolePage::CRconConsolePage(CRconSession& session, QWidget* parent) : QWi
 
 void CRconConsolePage::OnSend() {
   if (m_session.State() != RconState::Ready) return;
-  const std::string typed = m_command->AddToHistory(m_session.Settings().m_rcon_cmds, 50);
+  const std::string typed =
+      AddComboHistory(m_command, std::span<std::string>(m_session.Settings().m_rcon_cmds, 50), 0);
   if (typed.empty()) return;
   ConsolePrefix prefix;
   prefix.index = m_prefix->currentIndex();

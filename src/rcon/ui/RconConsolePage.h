@@ -6,7 +6,7 @@
 class QComboBox;
 class QPushButton;
 class CRconConsoleOutput;
-class CRconHistoryCombo;
+class CHistoryComboBox;
 class CRconSession;
 
 // The "Console" page: a command line with history and a say-target prefix,
@@ -20,7 +20,7 @@ class CRconConsolePage final : public QWidget {
   void ApplyControls(const RconControlStates& states);
 
   CRconConsoleOutput* Output() const { return m_output; }
-  CRconHistoryCombo* CommandCombo() const { return m_command; }
+  CHistoryComboBox* CommandCombo() const { return m_command; }
   QComboBox* PrefixCombo() const { return m_prefix; }
   QPushButton* SendButton() const { return m_send; }
 
@@ -29,6 +29,6 @@ class CRconConsolePage final : public QWidget {
   QComboBox* m_prefix = nullptr;
   QPushButton* m_send = nullptr;
   QPushButton* m_clear = nullptr;
-  CRconHistoryCombo* m_command = nullptr;
+  CHistoryComboBox* m_command = nullptr;
   CRconConsoleOutput* m_output = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +20,7 @@
 #include "rcon/ui/RconConsoleOutput.h"
 #include "rcon/ui/RconConsolePage.h"
 #include "rcon/ui/RconGeneralPage.h"
-#include "rcon/ui/RconHistoryCombo.h"
+#include "controls/HistoryComboBox.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
 #include "support/FakeRconServer.h"
@@ -108,6 +109,14 @@ TEST(RconSection, ConnectSayAndDisconnectThroughThePages) {
   EXPECT_NE(out.find("--> say hi"), std::string::npos) << out;
   EXPECT_EQ(out.find("s3cret"), std::string::npos) << "never the password";
   EXPECT_EQ(w.dlg->Settings()->m_rcon_cmds[0], "say hi") << "the history keeps it";
+  // Enter in the command line sends, and is not the window's Enter ("Start game").
+  w.dlg->activateWindow();
+  w.Console().CommandCombo()->lineEdit()->setFocus();
+  w.Console().CommandCombo()->setEditText("say again");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(w.Console().CommandCombo()->lineEdit(), &enter);
+  ASSERT_TRUE(WaitFor([&] { return w.server.commands.back() == "say again"; }, 3000));
+  EXPECT_EQ(w.dlg->Settings()->m_rcon_cmds[1], "say again");
 
   w.General().ConnectButton()->click();
   EXPECT_EQ(w.Status(), "Not Connected");
