@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunTool.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -102,6 +103,23 @@ TEST_F(TextLineReaderTest, ReopeningManyTimesLeaksNoStreams) {
 TEST_F(TextLineReaderTest, BytesPassUnchanged) {
   const std::string latin = "caf\xe9 \xff\xfe";
   EXPECT_EQ(ReadAll(latin + "\n", 0), std::vector<std::string>{latin});
+}
+
+TEST_F(TextLineReaderTest, ProbePrintsTheContentLines) {
+  const std::string path = Write("league.cfg", "// league\r\nmp_timelimit 35 // minutes\r\n\tmap de_dust\r\n");
+  ToolRun plain = RunTool(BuildProgram("orv-probe"), {"lines", path});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(plain.Lines(), (std::vector<std::string>{R"({"n":1,"line":"mp_timelimit 35 // minutes"})",
+                                                     R"({"n":2,"line":"map de_dust"})",
+                                                     R"({"file":")" + path + R"(","lines":2})"}));
+  ToolRun cut = RunTool(BuildProgram("orv-probe"), {"lines", path, "--cut"});
+  ASSERT_EQ(cut.exitCode, 0);
+  ASSERT_FALSE(cut.Lines().empty());
+  EXPECT_EQ(cut.Lines()[0], R"({"n":1,"line":"mp_timelimit 35"})");
+
+  ToolRun missing = RunTool(BuildProgram("orv-probe"), {"lines", dir.Path() + "/none.cfg"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.out.find("cannot open"), std::string::npos);
 }
 
 }  // namespace
