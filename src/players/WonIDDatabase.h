@@ -161,6 +161,7 @@ class CWonIDDatabase {
   // front when missing; 1. 0 for no entry or an empty name.
   int MergeNameIntoList(WonIDEntry* entry, const std::string& name, bool add);
   // Visits every entry in file order (buckets 0-127, each chain from its head).
+  // The visit may change an entry but must not delete one.
   void ForEachEntry(const std::function<void(WonIDEntry&)>& visit) const;
   // The head of bucket 0-127 (for walks that need the chain itself).
   WonIDEntry* BucketHead(int bucket) const { return m_buckets[bucket & 0x7F]; }
