@@ -100,6 +100,17 @@ class CSortListModel : public QAbstractTableModel {
     endInsertColumns();
   }
 
+  void RemoveColumn(int at) {
+    beginRemoveColumns({}, at, at);
+    columns.erase(columns.begin() + at);
+    endRemoveColumns();
+  }
+
+  void SetHeading(int at, QString heading) {
+    columns[at].heading = std::move(heading);
+    headerDataChanged(Qt::Horizontal, at, at);
+  }
+
   int Insert(int at, Row row) {
     at = std::clamp(at, 0, rowCount());
     beginInsertRows({}, at, at);
@@ -234,6 +245,26 @@ int CSortListCtrl::InsertColumn(int column, const std::string& heading, int alig
 }
 
 int CSortListCtrl::GetColumnCount() const { return m_model->columnCount(); }
+
+bool CSortListCtrl::DeleteColumn(int column) {
+  if (column < 0 || column >= GetColumnCount()) return false;
+  m_model->RemoveColumn(column);
+  return true;
+}
+
+bool CSortListCtrl::SetColumnHeading(int column, const std::string& heading) {
+  if (column < 0 || column >= GetColumnCount()) return false;
+  m_model->SetHeading(column, ToQString(heading));
+  return true;
+}
+
+int CSortListCtrl::GetColumnWidth(int column) const {
+  return column >= 0 && column < GetColumnCount() ? header()->sectionSize(column) : 0;
+}
+
+void CSortListCtrl::SetColumnWidth(int column, int width) {
+  if (column >= 0 && column < GetColumnCount()) header()->resizeSection(column, width);
+}
 
 void CSortListCtrl::SetColumnLayout(std::span<int> widths, int menuMode, std::span<const int> defaults,
                                     int columnCount) {

@@ -73,6 +73,10 @@ class CSortListCtrl : public QTreeView {
   // --- columns and layout
   int InsertColumn(int column, const std::string& heading, int align = AlignLeft, int width = 80);
   int GetColumnCount() const;
+  bool DeleteColumn(int column);
+  bool SetColumnHeading(int column, const std::string& heading);
+  int GetColumnWidth(int column) const;
+  void SetColumnWidth(int column, int width);
   // widths: the owner's settings array; defaults may be empty. columnCount
   // is how many entries "Default column widths" restores.
   void SetColumnLayout(std::span<int> widths, int menuMode, std::span<const int> defaults, int columnCount);

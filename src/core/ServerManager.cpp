@@ -10,6 +10,7 @@
 #include "core/Address.h"
 #include "core/QueryMessageLimiter.h"
 #include "core/ServerTable.h"
+#include "core/ServerPlayerTable.h"
 #include "core/ShowLastError.h"
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
@@ -35,6 +36,11 @@ CServerManager::CServerManager(Services s, CSettingsRecord& settings, std::strin
       m_settings(settings),
       m_version(std::move(version)) {
   m_lanTable = s.lanTable ? s.lanTable : g_lanServerTable;
+  m_players = s.players ? s.players : g_serverPlayerTable;
+  if (!m_players) {
+    m_ownPlayers = std::make_unique<ServerPlayerTable>();
+    m_players = m_ownPlayers.get();
+  }
   m_localAddr = s.localAddr;
   trackerUserId = ReadSettingInt("buddyt_id", 0);
   ReadSettingString(trackerPassword, "buddyt_pw", "");
@@ -299,7 +305,7 @@ void CServerManager::OnQueryFinished(ServerRecord& record, int socketIndex, bool
 void CServerManager::FinishSelectedPoll(ServerRecord& record) {
   m_lastPoll = m_clock.MonotonicMs();
   if (int row = FindRecordRow(&record); row >= 0) m_view.RowChanged(row);
-  m_view.UpdatePlayerList(4, {});
+  UpdatePlayerList(4, {});
   m_sockets[0]->Reset(false);
   m_view.UpdateTrayIcon(record);
   if (m_settings.m_beepOnEnterLeave && m_previousPlayers >= 0 && m_previousPlayers != record.players) m_view.Beep();

@@ -21,6 +21,8 @@ class EventLoop;
 class Prompt;
 class FileChooser;
 class QueryMessageLimiter;
+class PlayerListControl;
+class ServerPlayerTable;
 
 // What the server manager asks of the main window. Every hook has a quiet
 // default so tests and tools implement only what they look at.
@@ -45,8 +47,9 @@ class ServerManagerView {
   virtual bool IsRconPeer(const ServerRecord&) const { return false; }
   virtual bool LanScanRunning() const { return false; }
   virtual void RecentFilesChanged() {}
-  // The selected server's players and rules answers.
-  virtual void UpdatePlayerList(int mode, const PlayerListTexts& row) {}
+  // The players list the end of a player update fills; null: none shown.
+  virtual PlayerListControl* PlayersList() { return nullptr; }
+  // The selected server's rules answer.
   virtual void ShowRules(ServerRecord&, const std::vector<RulePair>&) {}
   // Runs `fn` once the current tick or socket callback has returned: the ping
   // pass's dialog never starts inside one.
@@ -73,6 +76,8 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
     std::function<std::optional<uint32_t>(const std::string&)> resolve;
     // Where LAN answers collect; null: g_lanServerTable.
     CServerTable* lanTable = nullptr;
+    // The selected server's players; null: g_serverPlayerTable, else one of its own.
+    ServerPlayerTable* players = nullptr;
   };
 
   CServerManager(Services services, CSettingsRecord& settings, std::string version = {});
@@ -198,8 +203,16 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   void ResetSelectedSocket(bool restore);
   bool QuitRequested() const { return m_quitRequested; }
 
+  // --- server player list (ServerManagerPlayers.cpp)
+  // Mode 0 empties the table, 1 opens an update, 2 a players-answer row, 3 a
+  // plug-in row, 4 ends the update and fills the players list.
+  void UpdatePlayerList(int mode, const PlayerListTexts& row) override;
+  ServerPlayerTable& Players() { return *m_players; }
+  uint32_t PlayerRowState(int row) const { return row >= 0 && row < kPlayerRows ? m_playerStates[row] : 0; }
+  // Mode 4's nickname-buddy test (image 0); the buddy list fills it in.
+  std::function<bool(const std::string& name)> isNicknameBuddy;
+
   // QuerySocketOwner
-  void UpdatePlayerList(int mode, const PlayerListTexts& row) override { m_view.UpdatePlayerList(mode, row); }
   void ShowRules(ServerRecord& record, const std::vector<RulePair>& pairs) override { m_view.ShowRules(record, pairs); }
   void OnSocketFailure() override { m_quitRequested = true; }
 
@@ -255,6 +268,14 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   std::unique_ptr<QuerySocketOwner> m_lanOwner;
   std::unique_ptr<CQuerySocket> m_lanSocket;
   void EmptyLanTable();
+
+  // Server player list.
+  static constexpr int kPlayerRows = 100;
+  void UpdatePlayerRow(int mode, const PlayerListTexts& row);
+  void FillPlayersList();
+  ServerPlayerTable* m_players = nullptr;
+  std::unique_ptr<ServerPlayerTable> m_ownPlayers;
+  uint32_t m_playerStates[kPlayerRows] = {};
 
   bool m_saveAllowed = true;
   std::string m_unreadFile;  // a list file that failed to load (or only partly)

@@ -29,6 +29,8 @@
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 #include "core/ServerListView.h"
+#include "core/ServerPlayerTable.h"
+#include "core/ui/ServerPlayerList.h"
 #include "core/ui/AddServerDlg.h"
 #include "core/ui/FindServerDlg.h"
 #include "core/ui/PingProgressDlg.h"
@@ -91,14 +93,6 @@ std::vector<QIcon> ServerListIcons() {
     }
   }
   return icons;
-}
-
-const char* PlayerCellText(void*, CSortListCtrl*, int, int column, void* data) {
-  const auto* p = static_cast<const PlayerListTexts*>(data);
-  if (!p) return nullptr;
-  const std::string* fields[] = {&p->name, &p->frags, &p->time, &p->ping, &p->wonId, &p->userId,
-                                 &p->team, &p->ip,    &p->valueA, &p->valueB};
-  return column >= 0 && column < 10 ? fields[column]->c_str() : "";
 }
 
 const char* RuleCellText(void*, CSortListCtrl*, int, int column, void* data) {
@@ -166,6 +160,7 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
   }
   // main() makes the program-wide tables; a window made on its own (tests) brings its own.
   if (!g_serverTable) m_ownTables = std::make_unique<ProgramServerTables>();
+  if (!g_serverPlayerTable) m_ownPlayerTable = std::make_unique<ProgramPlayerTable>();
 
   BuildLists();
   BuildMenus();
@@ -182,6 +177,7 @@ CMainDlg::~CMainDlg() {
   if (m_linkLookup && m_linkLookup->worker.joinable()) m_linkLookup->worker.join();
   Shutdown();
   m_ownTables.reset();
+  m_ownPlayerTable.reset();
 }
 
 QAction* CMainDlg::Action(int id) const {
@@ -251,14 +247,12 @@ void CMainDlg::BuildLists() {
   m_rulesList->InsertColumn(1, "Value");
   const char* playerColumns[] = {"name", "frags", "time"};
   for (int i = 0; i < 3; ++i) m_playerList->InsertColumn(i, playerColumns[i]);
-  m_playerList->SetTextCallback(PlayerCellText, this);
   m_rulesList->SetTextCallback(RuleCellText, this);
   m_rulesList->SetRowMenuCallback(
       [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) {
         static_cast<CMainDlg*>(ctx)->ShowRulesMenu(row, QPoint(x, y));
       },
       this);
-  m_players.reserve(100);
 }
 
 void CMainDlg::InitDialog() {
@@ -299,6 +293,8 @@ void CMainDlg::InitDialog() {
                                m_options.localAddr, {}},
       *m_settings, kVersionText);
   m_manager->lanBroadcastAddr = m_options.lanBroadcastAddr;
+  m_playerListLogic = std::make_unique<CServerPlayerList>(*m_playerList, m_manager->Players());
+  m_playerListLogic->ShowIdentityColumns(m_settings->m_getwonids != 0 || m_settings->m_getPelluxWonids != 0);
   m_lanSearch = std::make_unique<CLanSearch>(*m_manager, *m_settings, SystemClock::Instance());
   CFilterTree* tree = m_filterTree.get();
   m_manager->countryOf = [](uint32_t hostOrderIp) {
@@ -414,6 +410,8 @@ void CMainDlg::InitDialog() {
   for (int id : {34010, 34011, 34012, 2081})
     if (QAction* a = Action(id)) a->setCheckable(true);
   ApplyCommandStates(m_wonidDb->UpdateMenu());
+  m_manager->Players().AttachDatabase(m_wonidDb.get());
+  m_manager->Players().onLinksChanged = [this] { m_playerList->RedrawAll(); };
 
   m_dynamic = std::make_unique<DynamicAddressResolver>(*m_resolver);
   m_tick = std::make_unique<CMainTick>(*m_manager, *m_settings, SystemClock::Instance(), *m_prompt, *this);
@@ -454,6 +452,10 @@ void CMainDlg::Shutdown() {
   g_settings = nullptr;
   m_rcon.reset();
   m_ownedSettings.reset();
+  if (g_serverPlayerTable) {
+    g_serverPlayerTable->onLinksChanged = nullptr;
+    g_serverPlayerTable->AttachDatabase(nullptr);  // its links go with the database
+  }
   m_wonidDb.reset();  // saves the player database; reports a failure itself
 }
 
@@ -556,28 +558,7 @@ void CMainDlg::RunStopCommand() { Stop(); }
 
 void CMainDlg::Beep() { QApplication::beep(); }
 
-void CMainDlg::UpdatePlayerList(int mode, const PlayerListTexts& row) {
-  switch (mode) {
-    case 0:
-      m_players.clear();
-      m_playerList->DeleteAllItemsNoFlicker();
-      break;
-    case 1: m_players.clear(); break;
-    case 2:
-    case 3:
-      if (m_players.size() < 100) m_players.push_back(row);
-      break;
-    case 4: {
-      const int count = m_playerList->GetItemCount();
-      for (size_t i = 0; i < m_players.size(); ++i)
-        m_playerList->InsertOrSetItem(&m_players[i], static_cast<int>(i), count);
-      m_playerList->DeleteItemsFrom(static_cast<int>(m_players.size()));
-      m_playerList->Resort();
-      break;
-    }
-    default: break;
-  }
-}
+PlayerListControl* CMainDlg::PlayersList() { return m_playerListLogic.get(); }
 
 void CMainDlg::ShowRules(ServerRecord&, const std::vector<RulePair>& pairs) {
   m_rules = pairs;
@@ -760,7 +741,8 @@ void CMainDlg::SelectionChanged() {
   }
   m_manager->SetSelectionMark(row);
   if (m_rcon) m_rcon->SetServer(*r, false);
-  UpdatePlayerList(0, {});
+  m_playerListLogic->Clear();
+  m_manager->UpdatePlayerList(0, {});
   m_rules.clear();
   m_rulesList->DeleteAllItemsNoFlicker();
   m_manager->SetState(m_manager->GetState());

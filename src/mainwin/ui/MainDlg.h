@@ -29,6 +29,8 @@ class QtEventLoop;
 class QtPrompt;
 class MasterHostResolver;
 class ProgramServerTables;
+class ProgramPlayerTable;
+class CServerPlayerList;
 class DynamicAddressResolver;
 class CRconSection;
 class HandlerSafePrompt;
@@ -82,7 +84,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   bool LanScanRunning() const override;
   void Beep() override;
   void RecentFilesChanged() override;
-  void UpdatePlayerList(int mode, const PlayerListTexts& row) override;
+  PlayerListControl* PlayersList() override;
   void ShowRules(ServerRecord& record, const std::vector<RulePair>& pairs) override;
   void ShowRecordInRcon(const ServerRecord& record) override;
   bool IsRconPeer(const ServerRecord& record) const override;
@@ -150,6 +152,8 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   Resolver* m_resolver = nullptr;
 
   std::unique_ptr<ProgramServerTables> m_ownTables;
+  std::unique_ptr<ProgramPlayerTable> m_ownPlayerTable;
+  std::unique_ptr<CServerPlayerList> m_playerListLogic;
   std::unique_ptr<CFilterTree> m_filterTree;
   std::unique_ptr<CSettingsRecord> m_ownedSettings;
   std::unique_ptr<CServerManager> m_manager;
@@ -181,8 +185,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   QComboBox* m_mapCombo = nullptr;
   QSplitter* m_mainSplitter = nullptr;
 
-  // Rows of the players and rules lists (the lists point into these).
-  std::vector<PlayerListTexts> m_players;
+  // Rows of the rules list (the list points into these).
   std::vector<RulePair> m_rules;
   std::string m_ruleName, m_ruleValue, m_allRules;
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/ServerPlayerTable.h"
 #include "core/ServerTable.h"
 #include "core/SettingsHelpers.h"
 #include "core/UrlHandler.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
 
   RegisterRunningProgram();
   ProgramServerTables tables;
+  ProgramPlayerTable players;
   int rc = 0;
   {
     CMainDlg dlg;
