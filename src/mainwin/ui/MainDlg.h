@@ -13,6 +13,7 @@
 #include "mainwin/MainTick.h"
 #include "platform/FileChooser.h"
 #include "platform/Resolver.h"
+#include "platform/ui/QtUrlOpener.h"
 
 class QAction;
 class QComboBox;
@@ -49,6 +50,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
     FileChooser* files = nullptr;      // null: file dialogs
     PingProgressRunner* progress = nullptr;  // null: the ping-progress dialog
     Resolver* resolver = nullptr;      // null: the system's
+    UrlOpener* urlOpener = nullptr;    // null: the desktop's (xdg-open)
     uint32_t localAddr = 0;            // sockets bind here (tests: 127.0.0.1)
     uint32_t lanBroadcastAddr = 0xFFFFFFFF;  // LAN scans go here (tests: a loopback address)
     bool startTimer = true;
@@ -64,6 +66,8 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CLanSearch* LanSearch() const { return m_lanSearch.get(); }
   CServerListWidget* ServerList() const { return m_serverList; }
   CRconSection* Rcon() const { return m_rcon.get(); }
+  // Links, help and web pages open through OpenUrl with this.
+  UrlOpener& Urls() { return m_options.urlOpener ? *m_options.urlOpener : m_desktopUrls; }
   QAction* Action(int id) const;
   QString StatusText(int part) const;
   // Runs a menu or toolbar command by id.
@@ -147,6 +151,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::unique_ptr<PingProgressRunner> m_ownProgress;
   std::unique_ptr<Resolver> m_ownResolver;
   Prompt* m_prompt = nullptr;
+  QtUrlOpener m_desktopUrls;
   FileChooser* m_files = nullptr;
   PingProgressRunner* m_progress = nullptr;
   Resolver* m_resolver = nullptr;
