@@ -23,6 +23,8 @@ class RconPageReaders {
   virtual bool ReadUserReply(const std::string& text) { return false; }
   // Map list (state 10, and further parts); with `checkOnly` nothing changes.
   virtual bool ReadMapsReply(const std::string& text, bool checkOnly) { return false; }
+  // A new map list begins: the rows of the last one go.
+  virtual void ClearMapRows() {}
   // Ban list (state 13, and further parts).
   virtual void ClearBanRows() {}
   virtual bool ReadBanReply(const std::string& text, bool countOnly) { return false; }

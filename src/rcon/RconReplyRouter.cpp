@@ -148,6 +148,7 @@ void CRconSession::OnRconReply(std::string& text) {
       break;
     case RconState::GettingMaps:
       if (m_readers->ReadMapsReply(text, true)) {
+        m_readers->ClearMapRows();
         m_readers->ReadMapsReply(text, false);
         m_readers->AppendMapListText(text, true);
         multiPacketStamp = now;

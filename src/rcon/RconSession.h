@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "rcon/RconGeneral.h"
 #include "rcon/RconPageReaders.h"
+#include "rcon/RconReaderSet.h"
 #include "rcon/RconSocket.h"
 #include "rcon/RconStatus.h"
 
@@ -46,6 +47,9 @@ class CRconSession {
 
   void SetReaders(RconPageReaders* readers);
   RconPageReaders& Readers() { return *m_readers; }
+  // The pages register their readers here, each in its own slot (the
+  // session's readers unless SetReaders put others in place).
+  RconReaderSet& ReaderSet() { return m_defaultReaders; }
   // The console page's output: command echo, replies, the socket's notes.
   void SetConsole(RconEchoTarget* console);
   void AppendToConsole(const std::string& text);
@@ -76,7 +80,7 @@ class CRconSession {
   std::string m_version;
   std::unique_ptr<CRconSocket> m_socket;
   CRconGeneral m_general;
-  RconPageReaders m_defaultReaders;
+  RconReaderSet m_defaultReaders;
   RconPageReaders* m_readers = &m_defaultReaders;
   RconEchoTarget* m_console = nullptr;
   CRconStatusCollector m_status;

@@ -15,6 +15,14 @@ bool EndpointLess(const Endpoint& a, const Endpoint& b) {
 
 std::string FirstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
 
+// The time column of the ban lists: "%.3f min" or "permanent".
+std::string BanTime(double minutes) {
+  if (minutes <= 0) return "permanent\n";
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3f min\n", minutes);
+  return text;
+}
+
 std::string Quoted(const std::string& name, const std::string& value) {
   return "\"" + name + "\" is \"" + value + "\"\n";
 }
@@ -126,8 +134,21 @@ void FakeRconServer::Handle(const std::string& data, const Endpoint& from) {
   m_failures[from.addr] = 0;
   commands.push_back(command);
   if (faults.drop || faults.dropCommands.count(FirstWord(command))) return;
+  if (FirstWord(command) == "maps" && !scripted.count(command) && !scripted.count("maps")) {
+    for (const std::string& part : MapsAnswer()) Reply(part, from);
+    return;
+  }
   const std::string answer = Answer(command);
   if (!answer.empty()) Reply(answer, from);
+}
+
+std::vector<std::string> FakeRconServer::MapsAnswer() const {
+  std::string fs = "Dir:  maps\n-------------\n";
+  for (const std::string& m : mapList) fs += "(fs) maps/" + m + ".bsp\n";
+  std::string pak;
+  for (const std::string& m : pakMaps) pak += "(pak) maps/" + m + ".bsp\n";
+  if (pak.empty()) return {fs};
+  return {fs, pak};
 }
 
 std::string FakeRconServer::StatusText() const {
@@ -184,20 +205,47 @@ std::string FakeRconServer::Answer(const std::string& command) {
     return "User not in server.\n";
   }
   if (word == "maps") {
-    std::string s = "Dir:  maps\n-------------\n";
-    for (const std::string& m : mapList) s += m + ".bsp\n";
+    std::string s;
+    for (const std::string& part : MapsAnswer()) s += part;
     return s;
   }
   if (word == "listip") {
     std::string s = "IP filter list:\n";
-    for (const std::string& ip : bannedIps) s += ip + " :  permanent\n";
+    for (const Ban& b : bannedIps) {
+      unsigned o[4] = {};
+      std::sscanf(b.key.c_str(), "%u.%u.%u.%u", &o[0], &o[1], &o[2], &o[3]);
+      char line[80];
+      std::snprintf(line, sizeof line, "%3i.%3i.%3i.%3i : ", o[0], o[1], o[2], o[3]);
+      s += line + BanTime(b.minutes);
+    }
     return s;
   }
   if (word == "listid") {
     std::string s = "ID filter list: " + std::to_string(bannedIds.size()) + " entries\n";
     int n = 1;
-    for (const std::string& id : bannedIds) s += std::to_string(n++) + " " + id + " : permanent\n";
+    for (const Ban& b : bannedIds) s += std::to_string(n++) + " " + b.key + " : " + BanTime(b.minutes);
     return s;
+  }
+  if (word == "addip" || word == "banid") {
+    double minutes = 0;
+    char key[64] = {};
+    if (std::sscanf(arg.c_str(), "%lf %63s", &minutes, key) == 2)
+      (word == "addip" ? bannedIps : bannedIds).push_back(Ban{key, minutes});
+    return {};
+  }
+  if (word == "removeip" || word == "removeid") {
+    std::vector<Ban>& list = word == "removeip" ? bannedIps : bannedIds;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      unsigned a[4], b[4];
+      const bool same = word == "removeip" && std::sscanf(arg.c_str(), "%u.%u.%u.%u", &a[0], &a[1], &a[2], &a[3]) == 4 &&
+                                std::sscanf(it->key.c_str(), "%u.%u.%u.%u", &b[0], &b[1], &b[2], &b[3]) == 4
+                            ? std::equal(a, a + 4, b)
+                            : it->key == arg;
+      if (!same) continue;
+      list.erase(it);
+      return word == "removeip" ? "removeip:  filter removed for " + arg + "\n" : "removeid:  filter removed for " + arg + "\n";
+    }
+    return word == "removeip" ? "removeip:  couldn't find " + arg + ".\n" : "removeid:  couldn't find " + arg + "\n";
   }
   if (auto it = cvars.find(word); it != cvars.end()) {
     if (arg.empty()) return Quoted(word, it->second);

@@ -70,9 +70,18 @@ class FakeRconServer {
   Endpoint logTarget;  // "logaddress"; addr 0: none
   std::map<std::string, std::string> cvars{{"mp_logmessages", "0"}, {"mp_timelimit", "30"},
                                            {"hostname", "Fake Rcon Server"}};
+  // "maps *": the folder's maps as "(fs) maps/NAME.bsp" lines in one 'l'
+  // packet, the archive's as "(pak) maps/NAME.bsp" in a second one.
   std::vector<std::string> mapList{"crossfire", "datacore", "stalkyard"};
-  std::vector<std::string> bannedIps{"127.0.0.9"};
-  std::vector<std::string> bannedIds{"STEAM_0:1:9999"};
+  std::vector<std::string> pakMaps;
+  // "listip" / "listid" in the engine's formats; minutes 0 is permanent.
+  // "addip", "removeip", "banid" and "removeid" change them.
+  struct Ban {
+    std::string key;  // dotted address or WonID digits
+    double minutes = 0;
+  };
+  std::vector<Ban> bannedIps{{"127.0.0.9"}};
+  std::vector<Ban> bannedIds{{"9999"}};
   // Answers by whole command or by first word; they replace the built-in ones.
   std::map<std::string, std::string> scripted;
 
@@ -87,6 +96,8 @@ class FakeRconServer {
   // Builds the reply the engine prints for `command` (empty: prints nothing).
   std::string Answer(const std::string& command);
   std::string StatusText() const;
+  // The "maps *" answer, one text per 'l' packet.
+  std::vector<std::string> MapsAnswer() const;
 
  private:
   void OnDatagram();

@@ -1,0 +1,11 @@
+#include "rcon/RconText.h"
+
+bool FitsInQuotes(std::string_view text) { return text.find_first_of("\"\r\n") == std::string_view::npos; }
+
+std::string WithoutLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\r' && c != '\n') out += c;
+  return out;
+}

@@ -1,0 +1,139 @@
+#include "rcon/RconVars.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+
+#include "platform/Prompt.h"
+#include "rcon/RconControls.h"
+#include "rcon/RconSession.h"
+#include "rcon/RconText.h"
+
+const std::array<const char*, CRconVars::kCount> CRconVars::kCheckNames = {
+    "mp_flashlight", "mp_forcechasecam",   "mp_friendlyfire", "mp_autokick", "mp_tkpunish",
+    "mp_mirrordamage", "mp_autoteambalance", "mp_footsteps",   "sv_cheats",   "sv_lan"};
+const std::array<const char*, CRconVars::kCount> CRconVars::kTextNames = {
+    "sv_gravity", "developer",  "mp_timelimit",  "mp_timeleft",       "mp_c4timer",
+    "mp_roundtime", "mp_buytime", "mp_freezetime", "mp_hostagepenalty", "mp_logmessages"};
+
+namespace {
+std::string Trimmed(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+}  // namespace
+
+bool CRconVars::Ready() const { return session && session->State() == RconState::Ready; }
+
+int CRconVars::Expected() const {
+  return session && strcasecmp(session->General().gameDir.c_str(), "cstrike") == 0 ? 19 : 9;
+}
+
+void CRconVars::ResetValues() {
+  checkValues.fill(0);
+  for (std::string& t : textValues) t.clear();
+  valuesRead = 0;
+}
+
+void CRconVars::FillControlInputs(RconControlInputs& in) const { in.varsAllRead = valuesRead != 0; }
+
+bool CRconVars::ReadVarReply(const std::string& text, bool logMessagesOnly) {
+  // The engine answers a variable query with "name" is "value".
+  size_t q[4];
+  size_t from = 0;
+  for (size_t& at : q) {
+    at = text.find('"', from);
+    if (at == std::string::npos) return false;
+    from = at + 1;
+  }
+  const std::string name = Trimmed(text.substr(q[0] + 1, q[1] - q[0] - 1));
+  const std::string value = text.substr(q[2] + 1, q[3] - q[2] - 1);
+  bool recognised = false;
+  if (!logMessagesOnly) {
+    for (int i = 0; i < kCount; ++i) {
+      if (strcasecmp(name.c_str(), kCheckNames[i]) != 0) continue;
+      checkValues[i] = std::atoi(value.c_str());
+      ++receivedCount;
+      recognised = true;
+    }
+    for (int i = 0; i < kCount - 1; ++i) {
+      if (strcasecmp(name.c_str(), kTextNames[i]) != 0) continue;
+      textValues[i] = value;
+      ++receivedCount;
+      recognised = true;
+    }
+  } else if (strcasecmp(name.c_str(), kTextNames[9]) == 0) {
+    if (session) session->connectLogMessages = value;
+    recognised = true;
+  }
+  if (recognised && !logMessagesOnly) {
+    ShowFields();
+    if (receivedCount == Expected() && session) {
+      // "Apply" follows valuesRead through the refresh's enable rules.
+      valuesRead = 1;
+      session->Socket().state = RconState::Ready;
+      session->General().RefreshConnectionState();
+    }
+  }
+  return recognised;
+}
+
+void CRconVars::Refresh() {
+  if (!Ready()) return;
+  session->Socket().state = RconState::GettingVars;
+  session->General().RefreshConnectionState();
+  receivedCount = 0;
+  for (const char* name : kCheckNames) session->Send(std::string(name) + "\n\n");
+  for (int i = 0; i < kCount - 1; ++i) session->Send(std::string(kTextNames[i]) + "\n\n");
+}
+
+void CRconVars::Apply() {
+  ReadControls();
+  if (!Ready()) return;
+  // A quote in a value would end the quoted value early and let the rest
+  // run as commands: nothing goes out then.
+  for (int i = 0; i < kCount - 1; ++i) {
+    if (FitsInQuotes(textValues[i])) continue;
+    session->GetPrompt().Message(std::string(kTextNames[i]) + ": " + kQuoteRefusedText, "Error", PromptIcon::Error);
+    return;
+  }
+  session->Socket().state = RconState::SettingVar;
+  session->General().RefreshConnectionState();
+  for (int i = 0; i < kCount; ++i)
+    session->Send(std::string(kCheckNames[i]) + " " + std::to_string(checkValues[i]) + "\n\n");
+  for (int i = 0; i < kCount - 1; ++i)
+    session->Send(std::string(kTextNames[i]) + " \"" + textValues[i] + "\"\n\n");
+}
+
+void CRconVars::OnSetPassword() {
+  if (!Ready()) return;
+  const std::string initial = joinPassword ? joinPassword() : std::string();
+  const std::optional<std::string> entered = session->GetPrompt().AskValue("", "Change password to: ", initial);
+  if (!entered || !Ready()) return;
+  if (!FitsInQuotes(*entered)) {
+    session->GetPrompt().Message(kQuoteRefusedText, "Error", PromptIcon::Error);
+    return;
+  }
+  session->Send("sv_password \"" + *entered + "\"\n\n");
+  if (storeJoinPassword) storeJoinPassword(*entered);
+}
+
+void CRconVars::OnClearPassword() {
+  if (Ready()) session->Send("sv_password \"\"\n\n");
+}
+
+void CRconVars::OnRestartRound1() {
+  if (Ready()) session->Send("sv_restartround 1 \n\n");
+}
+
+void CRconVars::OnRestartRound() {
+  if (!Ready()) return;
+  const std::optional<std::string> entered = session->GetPrompt().AskValue("", "Restart round in (seconds): ", "1");
+  if (!entered || !Ready()) return;
+  if (!FitsInQuotes(*entered)) {
+    session->GetPrompt().Message(kQuoteRefusedText, "Error", PromptIcon::Error);
+    return;
+  }
+  session->Send("sv_restartround \"" + *entered + "\"\n\n");
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+#include "rcon/RconPageReaders.h"
+
+// The Vars page without its widgets: a fixed set of server variables read
+// with "Refresh", written back with "Apply", the join password and the round
+// restarts. Text variable 9 ("mp_logmessages") is the value the connect
+// sequence reads; it lives in the session (connectLogMessages).
+class CRconVars final : public RconPageReaders {
+ public:
+  static constexpr int kCount = 10;
+  static const std::array<const char*, kCount> kCheckNames;
+  static const std::array<const char*, kCount> kTextNames;
+
+  CRconVars() { ResetValues(); }
+
+  bool ReadVarReply(const std::string& text, bool logMessagesOnly) override;
+  void ResetConnection() override { ResetValues(); }
+  void FillControlInputs(RconControlInputs& in) const override;
+
+  void Refresh();
+  void Apply();
+  void OnSetPassword();
+  void OnClearPassword();
+  void OnRestartRound1();
+  void OnRestartRound();
+  void ResetValues();
+
+  // The widgets: read copies the controls into the values, show the reverse.
+  std::function<void()> readControls;
+  std::function<void()> showFields;
+  // The join password of the General page's server, and storing a new one
+  // (the main window's server table; none: empty, not stored).
+  std::function<std::string()> joinPassword;
+  std::function<void(const std::string&)> storeJoinPassword;
+
+  std::array<int, kCount> checkValues{};
+  std::array<std::string, kCount - 1> textValues;  // text variables 0 to 8
+  int valuesRead = 0;
+  int receivedCount = 0;
+
+ private:
+  bool Ready() const;
+  void ReadControls() {
+    if (readControls) readControls();
+  }
+  void ShowFields() {
+    if (showFields) showFields();
+  }
+  int Expected() const;
+};

@@ -1,0 +1,560 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/Clipboard.h"
+#include "players/WonIDDatabase.h"
+#include "rcon/RconAdminMod.h"
+#include "rcon/RconBanList.h"
+#include "rcon/RconMaps.h"
+#include "rcon/RconTestSupport.h"
+#include "rcon/RconText.h"
+#include "rcon/RconVars.h"
+
+namespace {
+
+// A connected session with the Vars, Maps, Ban List and Admin Mod readers in
+// their slots.
+class RconPagesTest : public RconSessionFixture {
+ protected:
+  void SetUp() override {
+    RconSessionFixture::SetUp();
+    RconReaderSet& set = session->ReaderSet();
+    set.Set(RconReaderSet::Vars, &vars);
+    set.Set(RconReaderSet::Maps, &maps);
+    set.Set(RconReaderSet::Bans, &bans);
+    set.Set(RconReaderSet::AdminMod, &admin);
+  }
+  void TearDown() override {
+    bans.SetDatabase(nullptr);
+    RconSessionFixture::TearDown();
+  }
+  // The datagrams received since `from`.
+  std::vector<std::string> SentSince(size_t from) const {
+    return {server->received.begin() + static_cast<long>(from), server->received.end()};
+  }
+  std::string LastCommand() const { return server->commands.empty() ? "" : server->commands.back(); }
+
+  CRconVars vars;
+  CRconMaps maps;
+  CRconBanList bans;
+  CRconAdminMod admin;
+};
+
+const char* const kAllVars[] = {"mp_flashlight", "mp_forcechasecam", "mp_friendlyfire", "mp_autokick",
+                                "mp_tkpunish",   "mp_mirrordamage",  "mp_autoteambalance", "mp_footsteps",
+                                "sv_cheats",     "sv_lan",           "sv_gravity",      "developer",
+                                "mp_timelimit",  "mp_timeleft",      "mp_c4timer",      "mp_roundtime",
+                                "mp_buytime",    "mp_freezetime",    "mp_hostagepenalty"};
+
+TEST_F(RconPagesTest, VarsRefreshReadsEveryValueAndApplySendsThemBackByteExact) {
+  General().gameDir = "cstrike";
+  for (const char* name : kAllVars) server->cvars[name] = "1";
+  server->cvars["sv_gravity"] = "800";
+  server->cvars["mp_hostagepenalty"] = "";
+  server->cvars["mp_logmessages"] = "1";
+  Connect();
+
+  vars.Refresh();
+  EXPECT_EQ(State(), RconState::GettingVars);
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; })) << console.All();
+  EXPECT_EQ(vars.receivedCount, 19);
+  EXPECT_EQ(vars.valuesRead, 1);
+  EXPECT_EQ(vars.textValues[0], "800");
+
+  const size_t from = server->received.size();
+  vars.Apply();
+  EXPECT_EQ(State(), RconState::SettingVar);
+  Settle();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 10; ++i) expected.push_back(Wire(std::string(kAllVars[i]) + " 1\n\n"));
+  expected.push_back(Wire("sv_gravity \"800\"\n\n"));
+  for (int i = 11; i < 18; ++i) expected.push_back(Wire(std::string(kAllVars[i]) + " \"1\"\n\n"));
+  expected.push_back(Wire("mp_hostagepenalty \"\"\n\n"));
+  EXPECT_EQ(SentSince(from), expected);
+  EXPECT_EQ(console.All().find("secret"), std::string::npos);
+}
+
+TEST_F(RconPagesTest, VarsRefreshOfAnotherGameEndsAtNineValues) {
+  for (int answered : {8, 9}) {
+    SCOPED_TRACE(answered);
+    server->cvars.clear();
+    server->cvars["mp_logmessages"] = "0";
+    server->cvars["mp_timelimit"] = "20";  // the password test's variable
+    for (int i = 0; i < answered - 1; ++i) server->cvars[kAllVars[i]] = "0";
+    if (State() != RconState::Ready) Connect();
+    vars.Refresh();
+    Settle();
+    EXPECT_EQ(vars.receivedCount, answered);
+    EXPECT_EQ(State(), answered == 9 ? RconState::Ready : RconState::GettingVars);
+    EXPECT_EQ(vars.valuesRead, answered == 9 ? 1 : 0);
+    // The time-out ends a short refresh.
+    Expire();
+    session->TimeoutStep();
+    EXPECT_EQ(State(), RconState::Ready);
+  }
+}
+
+TEST_F(RconPagesTest, VarReplyReading) {
+  session->connectLogMessages = "-1";
+  // The connect sequence's reading touches neither the count nor the values.
+  EXPECT_TRUE(vars.ReadVarReply("\"mp_logmessages\" is \"0\"\n", true));
+  EXPECT_EQ(session->connectLogMessages, "0");
+  EXPECT_FALSE(vars.ReadVarReply("\"mp_timelimit\" is \"30\"\n", true));
+  EXPECT_EQ(vars.receivedCount, 0);
+  EXPECT_EQ(vars.textValues[2], "");
+  // Names match in any case; fewer than four quotes and unknown names are not counted.
+  EXPECT_TRUE(vars.ReadVarReply("\" MP_FLASHLIGHT \" is \"1\"\n", false));
+  EXPECT_EQ(vars.checkValues[0], 1);
+  EXPECT_FALSE(vars.ReadVarReply("\"sv_gravity\" is 800\n", false));
+  EXPECT_FALSE(vars.ReadVarReply("\"sv_unknown\" is \"1\"\n", false));
+  EXPECT_EQ(vars.receivedCount, 1);
+  vars.ResetValues();
+  EXPECT_EQ(vars.checkValues[0], 0);
+  EXPECT_EQ(session->connectLogMessages, "0");
+}
+
+TEST_F(RconPagesTest, VarsPasswordAndRestartCommands) {
+  Connect();
+  std::string stored;
+  vars.joinPassword = [] { return std::string("old"); };
+  vars.storeJoinPassword = [&](const std::string& p) { stored = p; };
+
+  prompt.values = {std::string("new pw")};
+  vars.OnSetPassword();
+  EXPECT_EQ(prompt.valueRequests.back().prompt, "Change password to: ");
+  EXPECT_EQ(prompt.valueRequests.back().initial, "old");
+  vars.OnClearPassword();
+  vars.OnRestartRound1();
+  prompt.values = {std::string("5")};
+  vars.OnRestartRound();
+  vars.OnSetPassword();  // cancelled: nothing
+  Settle();
+  const std::vector<std::string> tail(server->received.end() - 4, server->received.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{Wire("sv_password \"new pw\"\n\n"), Wire("sv_password \"\"\n\n"),
+                                            Wire("sv_restartround 1 \n\n"), Wire("sv_restartround \"5\"\n\n")}));
+  EXPECT_EQ(stored, "new pw");
+}
+
+TEST_F(RconPagesTest, TypedTextThatWouldBreakTheQuotingIsRefused) {
+  Connect();
+  const size_t from = server->received.size();
+  const size_t messages = prompt.shown.size();
+  for (const char* bad : {"a\"; quit", "a\rb", "a\nb"}) {
+    prompt.values = {std::string(bad)};
+    vars.OnSetPassword();
+    prompt.values = {std::string(bad)};
+    vars.OnRestartRound();
+    vars.valuesRead = 1;
+    vars.textValues[3] = bad;
+    vars.Apply();
+    EXPECT_EQ(State(), RconState::Ready);
+  }
+  admin.SetPluginFlags(false, true);
+  admin.OnVoteSay([] { return std::string("go \"now\""); });
+  Settle();
+  EXPECT_EQ(server->received.size(), from);
+  // Six prompts for values, ten refusals.
+  EXPECT_EQ(prompt.shown.size() - messages, 16u);
+  EXPECT_EQ(prompt.shown.back().text, kQuoteRefusedText);
+}
+
+TEST_F(RconPagesTest, MapListInTwoPartsGrowsUntilTheListTimeOut) {
+  server->mapList = {"cs_office"};
+  server->pakMaps = {"de_dust"};
+  Connect();
+  maps.LoadMaps();
+  EXPECT_EQ(State(), RconState::GettingMaps);
+  ASSERT_TRUE(Pump([&] { return maps.rows.size() == 2; }));
+  EXPECT_EQ(State(), RconState::Ready);
+  EXPECT_EQ(Socket().pendingKind, RconPending::Maps);
+  ASSERT_EQ(maps.rows.size(), 2u);
+  EXPECT_EQ(maps.rows[0].name, "de_dust.bsp");
+  EXPECT_EQ(maps.rows[0].kind, 2);
+  EXPECT_EQ(maps.rows[1].name, "cs_office.bsp");
+  EXPECT_EQ(maps.rows[1].kind, 1);
+  EXPECT_NE(maps.mapListText.find("(pak) maps/de_dust.bsp"), std::string::npos);
+
+  // A part within "TimeoutRcon" still counts; after it the list is closed.
+  clock.Advance(settings->m_TimeoutRcon - 10);
+  session->TimeoutStep();
+  std::string late = "(fs) maps/de_late.bsp\n";
+  session->OnRconReply(late);
+  EXPECT_EQ(maps.rows.size(), 3u);
+  Expire();
+  session->TimeoutStep();
+  EXPECT_EQ(Socket().pendingKind, RconPending::None);
+  std::string later = "(fs) maps/de_later.bsp\n";
+  session->OnRconReply(later);
+  EXPECT_EQ(maps.rows.size(), 3u);
+
+  // A new list replaces the old rows.
+  maps.LoadMaps();
+  ASSERT_TRUE(Pump([&] { return Socket().pendingKind == RconPending::Maps && maps.rows.size() == 2; }));
+}
+
+TEST_F(RconPagesTest, ChangeMapAndVotesTakeTheBareName) {
+  General().adminModText = "2.50";
+  Connect();
+  maps.ReadMapsReply("(pak) maps/de_dust.bsp\n", false);
+  struct Case {
+    int shortNames, kickAll;
+    const char* shown;
+    const char* sent;
+  } cases[] = {{1, 0, "de_dust.bsp", "changelevel de_dust"},
+               {1, 1, "de_dust.bsp", "map de_dust"},
+               {0, 0, "maps/de_dust.bsp", "changelevel de_dust"}};
+  for (const Case& c : cases) {
+    maps.shortNames = c.shortNames;
+    maps.kickAll = c.kickAll;
+    maps.OnShortNames();
+    maps.mapListText = "(pak) maps/de_dust.bsp\n";
+    maps.OnShortNames();
+    ASSERT_EQ(maps.rows.size(), 1u);
+    EXPECT_EQ(maps.rows[0].name, c.shown);
+    maps.selected = 0;
+    maps.ChangeMap();
+    Settle();
+    EXPECT_EQ(LastCommand(), c.sent);
+  }
+  EXPECT_EQ(settings->m_rcon_m_shortnames, 0);
+
+  maps.VoteMap();
+  Settle();
+  EXPECT_EQ(LastCommand(), "admin_command admin_vote_map de_dust");
+  maps.DenyMap();
+  maps.StartVote();
+  maps.CancelVote();
+  Settle();
+  const std::vector<std::string> tail(server->commands.end() - 3, server->commands.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"admin_command admin_denymap de_dust", "admin_command admin_startvote",
+                                            "admin_command  admin_cancelvote"}));
+  General().adminModText.clear();
+  maps.VoteMap();
+  Settle();
+  EXPECT_EQ(LastCommand(), "cm_votemap de_dust");
+
+  // Without a selection: a message, or nothing for deny_map.
+  const size_t sent = server->received.size();
+  maps.selected = -1;
+  maps.ChangeMap();
+  maps.DenyMap();
+  Settle();
+  EXPECT_EQ(server->received.size(), sent);
+  EXPECT_EQ(prompt.shown.back().text, "Please select a map first!");
+}
+
+TEST_F(RconPagesTest, MapNamesThatCouldBreakTheCommandAreRefused) {
+  Connect();
+  const size_t sent = server->received.size();
+  for (const char* line : {"(fs) maps/de_\"x.bsp\n", "(fs) maps/de_x;quit.bsp\n", "(fs) maps/de_\x01x.bsp\n",
+                           "(fs) maps/de_a\rb.bsp\n", "(fs) maps/.bsp\n"}) {
+    maps.ClearMapRows();
+    ASSERT_TRUE(maps.ReadMapsReply(line, false));
+    maps.selected = 0;
+    maps.ChangeMap();
+    EXPECT_EQ(prompt.shown[prompt.shown.size() - 2].text, "Invalid map!") << line;
+  }
+  Settle();
+  EXPECT_EQ(server->received.size(), sent);
+}
+
+TEST_F(RconPagesTest, MapListRecognition) {
+  struct Case {
+    const char* text;
+    bool isList;
+    size_t rows;
+  } cases[] = {
+      {"Dir:  maps\n-------------\n(fs) maps/a.bsp\n", true, 1},
+      {"(fs) maps/a.bsp\nfoo\nbar\n", true, 1},
+      {"(fs) maps/a.bsp\nfoo\nbar\nbaz\n", false, 1},
+      {"   \n(pak) a.bsp\n", true, 1},
+      {"(fs) \n", true, 0},             // an empty short name only counts
+      {"(fs) maps/a.bsp", false, 0},    // no line feed: not read
+      {"Unknown command\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    maps.ClearMapRows();
+    EXPECT_EQ(maps.ReadMapsReply(c.text, true), c.isList) << c.text;
+    EXPECT_TRUE(maps.rows.empty());
+    maps.ReadMapsReply(c.text, false);
+    EXPECT_EQ(maps.rows.size(), c.rows) << c.text;
+  }
+}
+
+class RconBanListTest : public RconPagesTest {
+ protected:
+  void SetUp() override {
+    RconPagesTest::SetUp();
+    bans.SetDatabase(&db);
+  }
+  void Load() {
+    bans.OnLoadBanList();
+    ASSERT_TRUE(Pump([&] { return State() == RconState::Ready && Socket().pendingKind == RconPending::Bans; }));
+    Settle();
+    Expire();
+    session->TimeoutStep();
+  }
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> out;
+    for (const BanRow* r = bans.Head(); r; r = r->next)
+      out.push_back(std::to_string(r->type) + " " + r->value + " " + r->time);
+    return out;
+  }
+  MemoryClipboard clipboard;
+  CWonIDDatabase db{CWonIDDatabase::Services{prompt, clock, clipboard}};
+};
+
+TEST_F(RconBanListTest, BothListsFromTheServerWithDatabaseEntries) {
+  for (int autoAdd : {WonIDAutoAdd::kRconOnly, 0, WonIDAutoAdd::kAll | WonIDAutoAdd::kNoIp}) {
+    SCOPED_TRACE(autoAdd);
+    db.SetAutoAddFlags(autoAdd);
+    db.Clear();
+    server->bannedIps = {{"1.2.3.4"}};
+    server->bannedIds = {{"123456", 5}};
+    if (State() != RconState::Ready) Connect();
+    Load();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"2 123456 5.000min", "1 001.002.003.004 permanent"}));
+    EXPECT_EQ(bans.View().RowCount(), 2);
+    const WonIDEntry* id = db.FindEntry(123456, 0);
+    const WonIDEntry* ip = db.FindEntry(PackIPv4(1, 2, 3, 4), 1);
+    EXPECT_EQ(id != nullptr, autoAdd != 0);
+    EXPECT_EQ(ip != nullptr, autoAdd == WonIDAutoAdd::kRconOnly);
+    if (id) EXPECT_EQ(id->flags, 0x83u);
+    if (ip) EXPECT_EQ(ip->flags, 0x183u);
+    EXPECT_EQ(bans.Head()->entry, id);
+    EXPECT_EQ(bans.Head()->next->entry, ip);
+  }
+}
+
+TEST_F(RconBanListTest, LongListsSpanSeveralPacketsIntoOneChain) {
+  server->packetSize = 500;
+  server->bannedIps.clear();
+  server->bannedIds.clear();
+  for (int i = 1; i <= 120; ++i) server->bannedIds.push_back({std::to_string(1000 + i), i * 1.5});
+  for (int i = 1; i <= 60; ++i) server->bannedIps.push_back({"10.0.0." + std::to_string(i)});
+  Connect();
+  Load();
+  EXPECT_EQ(Rows().size(), 180u);
+  EXPECT_EQ(bans.View().RowCount(), 180);
+  // The chain is newest first: the last line of "listid" leads.
+  EXPECT_EQ(bans.Head()->value, "1120");
+  EXPECT_EQ(bans.Head()->time, "180.000min");
+}
+
+TEST_F(RconBanListTest, ReplyRecognition) {
+  struct Case {
+    const char* text;
+    bool isList;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"IP filter list:\n", true, {}},
+      {"IP filter list:\n  1.  2.  3.  4 : permanent\n", true, {"1 001.002.003.004 permanent"}},
+      {"ID filter list: 1 entries\n1 123456 : 5.000 min\n", true, {"2 123456 5.000min"}},
+      {"1.2.3.4 : permanent\n", false, {}},  // single-digit groups: no address
+      {"IP filter list:\n  1.  2.  3.  4 : permanent", true, {}},  // the last line has no line feed
+      {"  1.  2.  3.  4 : permanent", false, {}},
+      {"a\nb\n123 : 1.000 min\nc\n", false, {"2 123 1.000min"}},  // three foreign lines; the row stays
+      {"a\nb\n123 : 1.000 min\n", true, {"2 123 1.000min"}},
+      {"1 2 3 : permanent\n", false, {}},
+  };
+  for (const Case& c : cases) {
+    bans.ClearBanRows();
+    EXPECT_EQ(bans.ReadBanReply(c.text, false), c.isList) << c.text;
+    EXPECT_EQ(Rows(), c.rows) << c.text;
+  }
+}
+
+TEST_F(RconBanListTest, RemoveBanAndWriteCommands) {
+  db.SetAutoAddFlags(0);
+  server->bannedIps = {{"1.2.3.4"}};
+  server->bannedIds = {{"123456", 5}};
+  Connect();
+  Load();
+  struct Case {
+    int selection;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {0, {"removeid 123456", "listip", "listid"}},
+      {0, {"removeip 001.002.003.004", "listip", "listid"}},
+      {-1, {"listip", "listid"}},
+      {0, {}},  // the list is empty now: the mark stands on no row
+  };
+  for (const Case& c : cases) {
+    bans.View().selection = c.selection;
+    const size_t from = server->commands.size();
+    bans.OnRemoveFromBanList();
+    ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+    Settle();
+    Expire();
+    session->TimeoutStep();
+    EXPECT_EQ(std::vector<std::string>(server->commands.begin() + static_cast<long>(from), server->commands.end()),
+              c.sent);
+  }
+  EXPECT_TRUE(server->bannedIds.empty());
+  EXPECT_TRUE(server->bannedIps.empty());
+
+  const size_t from = server->received.size();
+  bans.OnWriteIp();
+  bans.OnWriteId();
+  Settle();
+  EXPECT_EQ(SentSince(from), (std::vector<std::string>{Wire("writeip\n\n"), Wire("writeid\n\n")}));
+}
+
+TEST_F(RconBanListTest, ManualBanPicksTheCommandByTheText) {
+  Connect();
+  struct Case {
+    const char* text;
+    const char* minutes;
+    const char* sent;
+  } cases[] = {{" 123456 ", "30", "banid 30 123456\n\n"},
+               {"1.2.3.4", "0", "addip 0 1.2.3.4\n\n"},
+               {"", "5", "banid 5 \n\n"},
+               {"12\r\n34", "1", "banid 1 1234\n\n"}};
+  for (const Case& c : cases) {
+    bans.banText = c.text;
+    bans.minutes = c.minutes;
+    const size_t from = server->received.size();
+    bans.OnBan();
+    Settle();
+    ASSERT_GE(server->received.size(), from + 3);
+    EXPECT_EQ(server->received[from], Wire(c.sent)) << c.text;
+    EXPECT_EQ(server->received[from + 1], Wire("listip\n\n"));
+    Expire();
+    session->TimeoutStep();
+  }
+  bans.minutes = "45";
+  bans.OnMinutesChanged();
+  EXPECT_EQ(settings->m_rcon_b_bannTime, "45");
+}
+
+TEST_F(RconBanListTest, SortingAndDatabaseColumnsFollowTheDatabase) {
+  db.SetAutoAddFlags(0);
+  ASSERT_TRUE(bans.ReadBanReply("1 123456 : 5.000 min\n2 777 : permanent\n", false));
+  const BanRow* permanent = bans.Head();
+  const BanRow* timed = permanent->next;
+  // Texts that are not all digits compare upper-cased; ascending puts the digit first.
+  EXPECT_LT(CompareBanRows(timed, permanent, 2, true, bans), 0);
+  EXPECT_GT(CompareBanRows(timed, permanent, 2, false, bans), 0);
+  // Numbers compare as numbers: 777 before 123456 ascending.
+  EXPECT_LT(CompareBanRows(permanent, timed, 1, true, bans), 0);
+  EXPECT_EQ(CompareBanRows(nullptr, timed, 1, true, bans), 0);
+  // Empty texts go last while ascending.
+  WonIDEntry* e = db.CreateEntry(123456, 0x83, "Cheater Joe", "aimbot");
+  bans.RelinkDatabaseEntries();
+  EXPECT_EQ(timed->entry, e);
+  EXPECT_EQ(bans.CellText(*timed, 3), "Cheater Joe");
+  EXPECT_EQ(bans.CellText(*timed, 4), "aimbot");
+  EXPECT_EQ(bans.CellText(*timed, 5), db.Groups()[3].name);
+  EXPECT_LT(CompareBanRows(timed, permanent, 4, true, bans), 0);
+
+  // A deleted entry leaves no pointer behind.
+  db.DeleteEntry(e);
+  EXPECT_EQ(timed->entry, nullptr);
+  EXPECT_EQ(bans.CellText(*timed, 3), "");
+}
+
+// Every Admin Mod page command under each plug-in set-up.
+TEST_F(RconPagesTest, AdminModCommandsForEachPlugin) {
+  General().adminModText = "x";  // keeps the refresh's plug-in flags ours below
+  Connect();
+  admin.adminId = "ADMIN";
+  admin.identify = 1;
+  admin.centerColor = 3;  // Red
+  admin.typeColor = 4;    // White
+  using A = CRconAdminMod;
+  struct Send {
+    const char* name;
+    std::function<void(A&)> run;
+    const char* adminMod;  // also with both
+    const char* clanMod;   // null: nothing sent
+  };
+  auto text = [](const char* t) { return [t] { return std::string(t); }; };
+  const Send sends[] = {
+      {"say", [&](A& a) { a.OnAdminSay(text("hi\r\n")); }, "admin_command admin_ssay Message from 'ADMIN': hi",
+       "cm_say @@@@ Message from 'ADMIN': hi"},
+      {"chat", [&](A& a) { a.OnAdminChat(text("yo")); }, "admin_command admin_chat (ADMIN) yo",
+       "cm_sayadmin (ADMIN) yo"},
+      {"csay", [&](A& a) { a.OnCenterSay(text("c")); }, "admin_command admin_csay Red c", "cm_say @@r c"},
+      {"tsay", [&](A& a) { a.OnTypeSay(text("t")); }, "admin_command admin_tsay White t", "cm_say @  t"},
+      {"vsay", [&](A& a) { a.OnVoteSay(text("Pizza?")); }, "admin_command admin_vsay Pizza?", "cm_vote \"Pizza?\""},
+      {"cmd", [&](A& a) { a.OnAdminCmd(text("admin_kick\nx")); }, "admin_command admin_kickx", nullptr},
+      {"restart", [](A& a) { a.OnVoteRestartRound(); }, "admin_command admin_vote_restart",
+       "cm_vote \"Restart Round?\" \"Yes\" \"sv_restartround 1\" \"No\" \" \""},
+      {"fun", [](A& a) { a.funMode = 1; a.OnFunMode(); }, "admin_command admin_fun 1", nullptr},
+      {"disco", [](A& a) { a.OnAdminDisco(); }, "admin_command admin_disco", nullptr},
+  };
+  struct Plugins {
+    bool adminMod, clanMod;
+  } setups[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+  for (const Plugins& p : setups) {
+    for (const Send& s : sends) {
+      SCOPED_TRACE(std::string(s.name) + (p.adminMod ? " AM" : "") + (p.clanMod ? " CM" : ""));
+      admin.SetPluginFlags(p.adminMod, p.clanMod);
+      const size_t from = server->commands.size();
+      s.run(admin);
+      Settle();
+      const char* expected = p.adminMod ? s.adminMod : p.clanMod ? s.clanMod : nullptr;
+      if (expected) {
+        ASSERT_EQ(server->commands.size(), from + 1);
+        EXPECT_EQ(LastCommand(), expected);
+      } else {
+        EXPECT_EQ(server->commands.size(), from);
+      }
+    }
+  }
+  EXPECT_EQ(settings->m_rcon_a_csaycolor, 3);
+  EXPECT_EQ(settings->m_rcon_a_tsaycolor, 4);
+
+  // Empty texts send nothing and no colour selection counts as Black.
+  admin.SetPluginFlags(true, false);
+  const size_t from = server->commands.size();
+  admin.OnAdminSay(text(""));
+  admin.centerColor = -1;
+  admin.OnCenterSay(text("x"));
+  Settle();
+  ASSERT_EQ(server->commands.size(), from + 1);
+  EXPECT_EQ(LastCommand(), "admin_command admin_csay Black x");
+  EXPECT_EQ(settings->m_rcon_a_csaycolor, 0);
+
+  admin.adminId = "Boss";
+  admin.identify = 0;
+  admin.typeColor = 5;
+  admin.OnFieldChanged();
+  EXPECT_EQ(settings->m_rcon_a_ID, "Boss");
+  EXPECT_EQ(settings->m_rcon_a_identify, 0);
+  EXPECT_EQ(settings->m_rcon_a_tsaycolor, 5);
+}
+
+TEST_F(RconPagesTest, TextIsTakenOnlyWhenTheCommandCanGo) {
+  int taken = 0;
+  auto take = [&] {
+    ++taken;
+    return std::string("x");
+  };
+  admin.SetPluginFlags(true, false);
+  admin.OnAdminSay(take);  // not connected
+  Connect();
+  admin.SetPluginFlags(false, true);
+  admin.OnAdminCmd(take);  // Admin Mod only
+  EXPECT_EQ(taken, 0);
+  admin.OnAdminChat(take);
+  EXPECT_EQ(taken, 1);
+}
+
+TEST_F(RconPagesTest, ConnectionResetEmptiesThePages) {
+  Connect();
+  maps.ReadMapsReply("(fs) maps/a.bsp\n", false);
+  maps.mapListText = "(fs) maps/a.bsp\n";
+  bans.ReadBanReply("1 123 : permanent\n", false);
+  vars.valuesRead = 1;
+  admin.funMode = 1;
+  General().ToggleConnection();
+  EXPECT_TRUE(maps.rows.empty());
+  EXPECT_TRUE(maps.mapListText.empty());
+  EXPECT_EQ(bans.Head(), nullptr);
+  EXPECT_EQ(vars.valuesRead, 0);
+  EXPECT_EQ(admin.funMode, 0);
+}
+
+}  // namespace
