@@ -213,6 +213,10 @@ TEST_F(RconConnectTest, ConsoleSendEchoesWithoutThePassword) {
   EXPECT_EQ(console.lines[0], "--> say hi");
   EXPECT_EQ(server->commands.back(), "say hi");
   EXPECT_EQ(console.All().find("cret"), std::string::npos);
+  // One command per datagram: ";" does not split it.
+  ConsoleSend(*session, "say a; quit", ConsolePrefix{});
+  Settle();
+  EXPECT_EQ(server->commands.back(), "say a; quit");
 
   // Too long for one datagram: refused with a message, nothing cut or sent.
   const size_t before = server->received.size();

@@ -35,6 +35,7 @@ CRconConsolePage::CRconConsolePage(CRconSession& session, QWidget* parent) : QWi
   auto* layout = new QVBoxLayout(this);
   m_output = new CRconConsoleOutput(this);
   m_output->setObjectName("rconConsoleOutput");
+  m_output->SetFocusAllowed(true);  // its text can be selected and copied
   layout->addWidget(m_output, 1);
   auto* bottom = new QHBoxLayout;
   m_prefix = new QComboBox(this);
