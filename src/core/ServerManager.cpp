@@ -104,16 +104,7 @@ std::string CServerManager::StateText(ServerManagerState state, bool lanScan, in
 std::string CServerManager::SocketZeroText() const {
   const CQuerySocket* s0 = m_sockets.empty() ? nullptr : m_sockets[0].get();
   const uint32_t pending = s0 ? s0->GetPending() : 0;
-  if (pending == 0) return "Ready";
-  static const struct {
-    uint32_t bit;
-    const char* word;
-  } kWords[] = {{0x01, "Ping "}, {0x02, "Info "},  {0x04, "Player "},  {0x08, "Rules "},      {0x80, "QStatus "},
-                {0x100, "UStatus"}, {0x10, "MPing "}, {0x20, "Friends "}, {0x40, "PelluxStat "}};
-  std::string text = "Pinging ";
-  for (const auto& w : kWords)
-    if (pending & w.bit) text += w.word;
-  return text;
+  return pending == 0 ? "Ready" : "Pinging " + PendingWords(pending);
 }
 
 void CServerManager::SetState(ServerManagerState state) {

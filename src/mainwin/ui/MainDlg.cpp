@@ -295,6 +295,11 @@ void CMainDlg::InitDialog() {
   m_manager->lanBroadcastAddr = m_options.lanBroadcastAddr;
   m_playerListLogic = std::make_unique<CServerPlayerList>(*m_playerList, m_manager->Players());
   m_playerListLogic->ShowIdentityColumns(m_settings->m_getwonids != 0 || m_settings->m_getPelluxWonids != 0);
+  // The players and rules on screen belong to one server: they go with it
+  // ("Delete entire list", a new fetch, a deleted row).
+  m_detailsListener = g_serverTable->AddRemovalListener([this](ServerRecord& r) {
+    if (&r == m_detailsRecord) ClearServerDetails();
+  });
   m_lanSearch = std::make_unique<CLanSearch>(*m_manager, *m_settings, SystemClock::Instance());
   CFilterTree* tree = m_filterTree.get();
   m_manager->countryOf = [](uint32_t hostOrderIp) {
@@ -446,6 +451,7 @@ void CMainDlg::Shutdown() {
   if (m_options.resolver && m_masterResolver) m_masterResolver->Wait();
   m_serverList->Attach(nullptr);
   m_lanSearch.reset();
+  g_serverTable->RemoveRemovalListener(m_detailsListener);
   m_manager.reset();  // saves the server list and clears the table
   m_serverList->DeleteAllItemsNoFlicker();
   m_filterTree.reset();  // writes the filters
@@ -741,11 +747,17 @@ void CMainDlg::SelectionChanged() {
   }
   m_manager->SetSelectionMark(row);
   if (m_rcon) m_rcon->SetServer(*r, false);
+  ClearServerDetails();
+  m_detailsRecord = r;
+  m_manager->SetState(m_manager->GetState());
+}
+
+void CMainDlg::ClearServerDetails() {
+  m_detailsRecord = nullptr;
   m_playerListLogic->Clear();
   m_manager->UpdatePlayerList(0, {});
   m_rules.clear();
   m_rulesList->DeleteAllItemsNoFlicker();
-  m_manager->SetState(m_manager->GetState());
 }
 
 void CMainDlg::Stop() {

@@ -65,6 +65,8 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CWonIDDatabase* WonIDDatabase() const { return m_wonidDb.get(); }
   CLanSearch* LanSearch() const { return m_lanSearch.get(); }
   CServerListWidget* ServerList() const { return m_serverList; }
+  CSortListCtrl* PlayerList() const { return m_playerList; }
+  CSortListCtrl* RulesList() const { return m_rulesList; }
   CRconSection* Rcon() const { return m_rcon.get(); }
   // Links, help and web pages open through OpenUrl with this.
   UrlOpener& Urls() { return m_options.urlOpener ? *m_options.urlOpener : m_desktopUrls; }
@@ -134,6 +136,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void ShowRulesMenu(int row, const QPoint& globalPos);
   void CopyToClipboard(const std::string& text);
   void SelectionChanged();
+  void ClearServerDetails();
   void FillRecentMenu();
   void SelectRecordRow(ServerRecord* record);
   struct LinkLookup;
@@ -183,6 +186,9 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::unique_ptr<CServerListView> m_serverListLogic;
   CServerListWidget* m_serverList = nullptr;
   ServerRecord* m_lastSelected = nullptr;
+  // The server whose players and rules are on screen; null when none.
+  const ServerRecord* m_detailsRecord = nullptr;
+  int m_detailsListener = -1;
   CSortListCtrl* m_playerList = nullptr;
   CSortListCtrl* m_rulesList = nullptr;
   CFilterTreeView* m_filterView = nullptr;

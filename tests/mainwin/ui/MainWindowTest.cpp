@@ -18,7 +18,10 @@
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/PendingCommand.h"
 #include "mainwin/ui/MainDlg.h"
+#include "controls/SortListCtrl.h"
 #include "platform/AtomicFile.h"
+#include "platform/ui/QtEventLoop.h"
+#include "support/FakeGameServer.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
@@ -213,4 +216,30 @@ TEST(MainWindow, HostNameLinksArrivingDuringALookUpWaitInLine) {
   EXPECT_EQ(dlg.Manager()->SelectedRecord(), second) << "the last link is selected";
   EXPECT_TRUE(prompt.shown.empty());
   EXPECT_TRUE(dlg.close());
+}
+
+// The players and rules lists show the selected server; when that server
+// leaves the list they are emptied, not left on screen.
+TEST(MainWindow, PlayersAndRulesGoWithTheirServer) {
+  for (int command : {Cmd::DeleteList, Cmd::DeleteServer}) {
+    SCOPED_TRACE(command);
+    DataHome home;
+    ScriptedPrompt prompt;
+    ScriptedResolver resolver;
+    QtEventLoop fakes;
+    FakeGameServer server(fakes);
+    CMainDlg dlg(QuietOptions(prompt, resolver));
+    dlg.show();
+    ASSERT_TRUE(WaitFor([&] { return dlg.Tick()->startupState == 2; }, 3000));
+    ASSERT_NE(dlg.Manager()->AddServer("127.0.0.1", server.Port(), kLoopback, true), nullptr);
+    dlg.ServerList()->SelectRow(0, true);
+    dlg.RunCommand(Cmd::PingSelected);
+    ASSERT_TRUE(WaitFor([&] { return dlg.PlayerList()->GetItemCount() == 2 && dlg.RulesList()->GetItemCount() == 2; },
+                        5000));
+    dlg.RunCommand(command);
+    EXPECT_EQ(dlg.Manager()->ShownRows(), 0);
+    EXPECT_EQ(dlg.PlayerList()->GetItemCount(), 0);
+    EXPECT_EQ(dlg.RulesList()->GetItemCount(), 0);
+    EXPECT_TRUE(dlg.close());
+  }
 }
