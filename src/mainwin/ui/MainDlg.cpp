@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "controls/HistoryComboBox.h"
 #include "controls/SortListCtrl.h"
 #include "core/Address.h"
 #include "core/AddressDynamic.h"
@@ -337,13 +338,13 @@ void CMainDlg::InitDialog() {
   for (int i = 1; i < m_settings->m_modTable.count; ++i)
     m_gameCombo->addItem(ToQString(m_settings->m_modTable.descriptions[i]), i);
   m_gameCombo->setCurrentIndex(std::max(0, m_gameCombo->findData(m_settings->m_f_game)));
-  m_mapCombo = new QComboBox(panel);
-  m_mapCombo->setEditable(true);
-  for (const std::string& map : m_settings->m_mapHistory) {
-    if (map.empty()) break;
-    m_mapCombo->addItem(ToQString(map));
-  }
-  m_mapCombo->setEditText(ToQString(m_settings->m_f_maps));
+  // The map filter remembers the stored map names (elements 1-99; element 0
+  // is the live text). The filter follows a chosen entry; typed text is read
+  // when the filters are read, so half-typed names never reach the history.
+  m_mapCombo = new CHistoryComboBox(panel);
+  m_mapCombo->setObjectName("mapCombo1014");
+  FillComboFromHistory(*m_mapCombo, std::span<const std::string>(m_settings->m_mapHistory + 1, kMapHistorySize - 1));
+  m_mapCombo->SetEditText(m_settings->m_f_maps);
   m_filterView = new CFilterTreeView(*m_filterTree, panel);
   pv->addWidget(new QLabel("Game:", panel));
   pv->addWidget(m_gameCombo);
@@ -355,7 +356,7 @@ void CMainDlg::InitDialog() {
     if (m_settings->m_autoApplyFilter) ApplyFilterCommand();
   };
   connect(m_gameCombo, &QComboBox::currentIndexChanged, this, filterChanged);
-  connect(m_mapCombo, &QComboBox::currentTextChanged, this, filterChanged);
+  connect(m_mapCombo, &QComboBox::activated, this, filterChanged);
   m_filterTree->SetChangeHandler([this, filterChanged](int code) {
     if (code == 1234567 && m_manager) filterChanged();
   });
@@ -725,8 +726,11 @@ void CMainDlg::ReadFilterControls() {
   FilterControls controls;
   controls.tree = m_filterTree.get();
   controls.modIndex = m_gameCombo->currentData().toInt();
-  controls.mapText = FromQString(m_mapCombo->currentText());
+  controls.mapText = m_mapCombo->EditText();
   m_serverListLogic->ReadFilterControls(controls);
+  // A map name new to the history joins the combo's list too.
+  const std::string& map = m_settings->m_f_maps;
+  if (!map.empty() && m_mapCombo->FindExact(-1, map) < 0) m_mapCombo->AddItem(map);
 }
 
 // --- commands -----------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "platform/ui/QtUrlOpener.h"
 
 class QAction;
+class CHistoryComboBox;
 class QComboBox;
 class QMenu;
 class QSplitter;
@@ -193,7 +194,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CSortListCtrl* m_rulesList = nullptr;
   CFilterTreeView* m_filterView = nullptr;
   QComboBox* m_gameCombo = nullptr;
-  QComboBox* m_mapCombo = nullptr;
+  CHistoryComboBox* m_mapCombo = nullptr;
   QSplitter* m_mainSplitter = nullptr;
 
   // Rows of the rules list (the list points into these).
