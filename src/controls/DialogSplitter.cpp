@@ -75,6 +75,7 @@ bool CDialogSplitterV::OnLButtonDown(QPoint pointInBar) {
 }
 
 void CDialogSplitterV::Track(QPoint globalPos) {
+  if (!m_parent || !m_bar) return;  // gone during the drag; the release ends it
   m_lastGlobal = globalPos;
   QPoint delta = globalPos - m_clickGlobal;
   int lead = m_range.Clamp(Lead(m_startRect) + (m_horizontalBar ? delta.y() : delta.x()));

@@ -91,6 +91,38 @@ TEST_F(LinkFixture, FailedOpenReportsTheCodeAndStaysUnvisited) {
   }
 }
 
+TEST_F(LinkFixture, SizedToItsTextKeepingTheAlignedEdge) {
+  struct Case {
+    Qt::Alignment align;
+    bool keepsLeft, keepsRight, centred;
+  };
+  const Case cases[] = {
+      {Qt::AlignLeft | Qt::AlignTop, true, false, false},
+      {Qt::AlignRight | Qt::AlignTop, false, true, false},
+      {Qt::AlignHCenter | Qt::AlignTop, false, false, true},
+  };
+  for (const Case& c : cases) {
+    auto* link = new CLinkLabel("mailto:a@example.invalid", opener, prompt, &dialog);
+    link->setAlignment(c.align);
+    QRect old(10, 10, 280, 40);
+    link->setGeometry(old);
+    link->PreSubclassWindow();
+    QRect now = link->geometry();
+    EXPECT_LT(now.width(), old.width());
+    EXPECT_EQ(now.top(), old.top()) << "kept at the top";
+    if (c.keepsLeft) {
+      EXPECT_EQ(now.left(), old.left());
+    }
+    if (c.keepsRight) {
+      EXPECT_EQ(now.right(), old.right());
+    }
+    if (c.centred) {
+      EXPECT_LE(std::abs(now.center().x() - old.center().x()), 1);
+    }
+    delete link;
+  }
+}
+
 TEST_F(LinkFixture, TextIsNeverReadAsMarkup) {
   CLinkLabel* link = MakeLink("<a href=\"file:///etc\">mailto:x@example.invalid</a>");
   EXPECT_EQ(link->textFormat(), Qt::PlainText);
