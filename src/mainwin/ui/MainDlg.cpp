@@ -120,7 +120,6 @@ struct CMainDlg::LinkLookup {
   int port = 0;
   bool ok = false;
   std::atomic<bool> done{false};
-  std::thread worker;
 };
 
 CMainDlg::CMainDlg(QWidget* parent) : CMainDlg(Options{}, parent) {}
@@ -175,7 +174,10 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
 }
 
 CMainDlg::~CMainDlg() {
-  if (m_linkLookup && m_linkLookup->worker.joinable()) m_linkLookup->worker.join();
+  // A link look-up still running is abandoned; only a resolver that goes
+  // with the window (tests) is waited for.
+  if (m_linkLookup && !MayAbandonLookups())
+    while (!m_linkLookup->done.load(std::memory_order_acquire)) std::this_thread::yield();
   Shutdown();
   m_ownTables.reset();
   m_ownPlayerTable.reset();
@@ -449,7 +451,7 @@ void CMainDlg::Shutdown() {
   if (!saved.ok) m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
   // The program's own resolver lives for the program, so its look-ups are
   // simply abandoned; one handed in (tests) is not used after the window.
-  if (m_options.resolver && m_masterResolver) m_masterResolver->Wait();
+  if (!MayAbandonLookups() && m_masterResolver) m_masterResolver->Wait();
   m_serverList->Attach(nullptr);
   m_lanSearch.reset();
   g_serverTable->RemoveRemovalListener(m_detailsListener);
@@ -652,23 +654,22 @@ bool CMainDlg::OpenServerLink(const std::string& address, const std::string& pas
 }
 
 void CMainDlg::StartLinkLookup(const std::string& address, const std::string& password) {
-  m_linkLookup = std::make_unique<LinkLookup>();
-  LinkLookup* lookup = m_linkLookup.get();
+  m_linkLookup = std::make_shared<LinkLookup>();
+  std::shared_ptr<LinkLookup> lookup = m_linkLookup;
   lookup->text = address;
   lookup->password = password;
   Resolver* resolver = m_resolver;
-  lookup->worker = std::thread([lookup, resolver] {
+  std::thread([lookup, resolver] {
     bool host = false;
     lookup->ok = ParseServerAddress(lookup->text, &lookup->normalized, &lookup->ip, &lookup->port, &host, 27015, true,
                                     resolver);
     lookup->done.store(true, std::memory_order_release);
-  });
+  }).detach();
 }
 
 void CMainDlg::FinishLinkLookup() {
   if (!m_linkLookup || !m_linkLookup->done.load(std::memory_order_acquire)) return;
-  std::unique_ptr<LinkLookup> lookup = std::move(m_linkLookup);
-  lookup->worker.join();
+  std::shared_ptr<LinkLookup> lookup = std::move(m_linkLookup);
   if (!m_waitingLinks.empty()) {
     StartLinkLookup(m_waitingLinks.front().first, m_waitingLinks.front().second);
     m_waitingLinks.pop_front();
@@ -677,7 +678,8 @@ void CMainDlg::FinishLinkLookup() {
     m_prompt->Message(kInvalidLinkMessage, "Error", PromptIcon::Error);
     return;
   }
-  AddLinkedServer(lookup->normalized, lookup->ip, lookup->port, lookup->password, lookup->text);
+  AddLinkedServer(lookup->normalized, lookup->ip, lookup->port, lookup->password,
+                  DynamicHostText(lookup->text, lookup->port));
 }
 
 void CMainDlg::AddLinkedServer(const std::string& address, uint32_t ip, int port, const std::string& password,

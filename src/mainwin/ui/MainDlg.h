@@ -52,6 +52,9 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
     PingProgressRunner* progress = nullptr;  // null: the ping-progress dialog
     Resolver* resolver = nullptr;      // null: the system's
     UrlOpener* urlOpener = nullptr;    // null: the desktop's (xdg-open)
+    // The resolver lives for the program (the system's always does): look-ups
+    // still running when the window goes are abandoned, never waited for.
+    bool resolverOutlivesWindow = false;
     uint32_t localAddr = 0;            // sockets bind here (tests: 127.0.0.1)
     uint32_t lanBroadcastAddr = 0xFFFFFFFF;  // LAN scans go here (tests: a loopback address)
     bool startTimer = true;
@@ -143,6 +146,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   struct LinkLookup;
   void StartLinkLookup(const std::string& address, const std::string& password);
   void FinishLinkLookup();
+  bool MayAbandonLookups() const { return !m_options.resolver || m_options.resolverOutlivesWindow; }
   void AddLinkedServer(const std::string& address, uint32_t ip, int port, const std::string& password,
                        const std::string& hostText);
   void ApplyFilterCommand();
@@ -171,7 +175,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::unique_ptr<CLanSearch> m_lanSearch;
   std::unique_ptr<MasterHostResolver> m_masterResolver;
   std::unique_ptr<DynamicAddressResolver> m_dynamic;
-  std::unique_ptr<LinkLookup> m_linkLookup;
+  std::shared_ptr<LinkLookup> m_linkLookup;  // shared with its worker
   // Host-name links waiting for the running look-up (address, password).
   std::deque<std::pair<std::string, std::string>> m_waitingLinks;
   static constexpr size_t kMaxWaitingLinks = 64;
