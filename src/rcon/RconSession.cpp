@@ -6,6 +6,7 @@
 CRconSession::CRconSession(RconSessionServices services, CSettingsRecord& settings, std::string versionText)
     : m_services(std::move(services)), m_settings(settings), m_version(std::move(versionText)), m_general(*this) {
   m_defaultReaders.session = this;
+  m_defaultReaders.Set(RconReaderSet::Players, &m_players);
   m_socket = std::make_unique<CRconSocket>(
       RconSocketServices{m_services.loop, m_services.clock, m_services.prompt, m_services.post, m_services.localAddr},
       0);

@@ -6,7 +6,9 @@
 
 #include "platform/Prompt.h"
 #include "rcon/RconGeneral.h"
+#include "rcon/PlayerTable.h"
 #include "rcon/RconPageReaders.h"
+#include "rcon/RconPlayers.h"
 #include "rcon/RconReaderSet.h"
 #include "rcon/RconSocket.h"
 #include "rcon/RconStatus.h"
@@ -50,6 +52,10 @@ class CRconSession {
   // The pages register their readers here, each in its own slot (the
   // session's readers unless SetReaders put others in place).
   RconReaderSet& ReaderSet() { return m_defaultReaders; }
+  // The players of the administered server (status replies and the log) and
+  // the Players page's logic, which holds the Players slot.
+  CPlayerTable& PlayerTable() { return m_playerTable; }
+  CRconPlayers& Players() { return m_players; }
   // The console page's output: command echo, replies, the socket's notes.
   void SetConsole(RconEchoTarget* console);
   void AppendToConsole(const std::string& text);
@@ -84,4 +90,6 @@ class CRconSession {
   RconPageReaders* m_readers = &m_defaultReaders;
   RconEchoTarget* m_console = nullptr;
   CRconStatusCollector m_status;
+  CPlayerTable m_playerTable;
+  CRconPlayers m_players{*this, m_playerTable};
 };

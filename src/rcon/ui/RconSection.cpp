@@ -62,7 +62,10 @@ void CRconSection::ToggleView(const ServerRecord* selected) {
   if (show && selected && m_session->State() == RconState::NotConnected) SetServer(*selected, false);
 }
 
-void CRconSection::Tick() { m_session->TimeoutStep(); }
+void CRconSection::Tick() {
+  m_session->TimeoutStep();
+  m_session->Players().Tick();  // fading marks: page clock and repaint every 500 ms
+}
 
 void CRconSection::SetServer(const ServerRecord& record, bool force) {
   if (!Shown()) return;

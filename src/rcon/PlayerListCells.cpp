@@ -1,0 +1,145 @@
+#include "rcon/PlayerListCells.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "core/StringTests.h"
+#include "players/WonIDDatabase.h"
+#include "rcon/PlayerTable.h"
+
+const char* const kPlayerColumnNames[PlayerColumn::Count] = {
+    "name", "id", "wonid", "wonidDB names", "wonidDB comment", "kills", "deaths", "time", "ping", "team", "role",
+    "loss", "adr"};
+const int kPlayerColumnDefaultWidths[PlayerColumn::Count] = {120, 35, 70, 120, 120, 40, 45, 50, 40, 70, 60, 35, 95};
+
+namespace {
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr uint32_t kWhite = Rgb(255, 255, 255);
+constexpr uint32_t kBlack = 0;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The texts the sort compares: the cells', except that ping is unsigned.
+std::string SortText(const PlayerRow& r, int column, const CPlayerTable& table) {
+  switch (column) {
+    case PlayerColumn::Ping: return std::to_string(static_cast<uint32_t>(r.ping));
+    case PlayerColumn::DbNames:
+    case PlayerColumn::DbComment:
+    case PlayerColumn::Role: return {};
+    default: return PlayerCellText(r, column, table);
+  }
+}
+
+// Shade of a fading mark d seconds after the event.
+uint32_t Fade(int64_t d) { return static_cast<uint32_t>(240 - 30 * d); }
+}  // namespace
+
+std::string PlayerCellText(const PlayerRow& r, int column, const CPlayerTable& table) {
+  const WonIDEntry* e = r.ShownEntry();
+  switch (column) {
+    case PlayerColumn::Name: return r.name;
+    case PlayerColumn::Id: return std::to_string(static_cast<uint32_t>(r.userId));
+    case PlayerColumn::WonId: return std::to_string(r.wonId);
+    case PlayerColumn::DbNames: return e ? GetNamesDisplayText(e->names) : std::string();
+    case PlayerColumn::DbComment: return e ? e->comment : std::string();
+    case PlayerColumn::Kills: return std::to_string(r.frags);
+    case PlayerColumn::Deaths: return std::to_string(r.deaths);
+    case PlayerColumn::Time: return r.connectedTime;
+    case PlayerColumn::Ping: return std::to_string(r.ping);
+    case PlayerColumn::Team: return table.TeamName(r.team);
+    case PlayerColumn::Role: return r.role;
+    case PlayerColumn::Loss: return std::to_string(r.loss);
+    case PlayerColumn::Address: return r.address;
+    default: return {};
+  }
+}
+
+int ComparePlayerTableRows(const PlayerRow& a, const PlayerRow& b, int column, bool ascending,
+                           const CPlayerTable& table) {
+  const std::string ta = SortText(a, column, table);
+  const std::string tb = SortText(b, column, table);
+  int result = 0;
+  if (IsAllDigits(ta) && IsAllDigits(tb) && !ta.empty() && !tb.empty()) {
+    const unsigned long long na = std::strtoull(ta.c_str(), nullptr, 10);
+    const unsigned long long nb = std::strtoull(tb.c_str(), nullptr, 10);
+    result = na > nb ? 1 : na < nb ? -1 : 0;
+  } else {
+    const int c = Upper(ta).compare(Upper(tb));
+    result = c > 0 ? 1 : c < 0 ? -1 : 0;
+  }
+  return ascending ? -result : result;
+}
+
+bool PlayerCellColors(const PlayerRow& r, int column, int64_t now, const CWonIDDatabase* database,
+                      uint32_t* textColor, uint32_t* backColor) {
+  *textColor = kBlack;
+  *backColor = kWhite;
+  const WonIDEntry* e = r.ShownEntry();
+  bool colored = false;
+  switch (column) {
+    case PlayerColumn::Name: {
+      *backColor = GetTeamColor(r.team);
+      *textColor = *backColor == kWhite ? kBlack : kWhite;
+      if (r.flags & PlayerFlag::kDead) *textColor = Rgb(180, 180, 180);
+      return true;
+    }
+    case PlayerColumn::Id:
+    case PlayerColumn::WonId:
+      if (e && e->IsBanned()) {
+        *textColor = Rgb(208, 0, 0);
+        return true;
+      }
+      [[fallthrough]];
+    case PlayerColumn::Kills:
+      if (r.flags & PlayerFlag::kRecentMarks) {
+        int64_t d = now - r.killTime;
+        if (d < 0) d = 0;
+        // Marks older than 8 s are cleared by the table's tick, not here.
+        if (d > kRecentMarkSeconds) return false;
+        const uint32_t c = Fade(d);
+        if (r.flags & PlayerFlag::kTeamKill)
+          *textColor = Rgb(c, 0, 0);
+        else if (r.flags & PlayerFlag::kTeamAttack)
+          *textColor = Rgb(c, c / 2, c / 3);
+        else
+          *textColor = Rgb(0, 0, c);
+        colored = true;
+      }
+      return colored;
+    case PlayerColumn::DbNames:
+      if (!database || !e) return false;
+      *textColor = database->GetNameColor(e);
+      return true;
+    case PlayerColumn::DbComment:
+      if (!database || !e) return false;
+      *textColor = database->GetCommentColor(e);
+      return true;
+    case PlayerColumn::Deaths: {
+      const int64_t d = now - r.deathTime;
+      if (d < 0) {
+        *textColor = Rgb(0, 0, 240);
+        return true;
+      }
+      if (d <= kRecentMarkSeconds) {
+        *textColor = Rgb(0, 0, Fade(d));
+        return true;
+      }
+      return false;
+    }
+    default:
+      if (column >= PlayerColumn::Time && (r.flags & PlayerFlag::kCarrier)) {
+        *textColor = Rgb(180, 0, 0);
+        return true;
+      }
+      return false;
+  }
+}
+
+int PlayerRowImage(const PlayerRow& r, const CWonIDDatabase* database) {
+  const WonIDEntry* e = r.ShownEntry();
+  if (!e || !database) return 1;
+  return GroupIconIndex(database->Groups()[static_cast<size_t>(e->Group())].icon) + 2;
+}

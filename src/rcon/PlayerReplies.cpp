@@ -1,0 +1,149 @@
+#include "rcon/PlayerReplies.h"
+
+#include <cctype>
+#include <vector>
+
+#include "rcon/PlayerTable.h"
+#include "rcon/RconStatus.h"
+
+namespace {
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    const size_t start = i;
+    while (i < s.size() && !IsBlank(s[i])) ++i;
+    if (i > start) words.push_back(s.substr(start, i - start));
+  }
+  return words;
+}
+
+// A whole decimal number with an optional minus sign; wraps at 32 bits.
+bool ReadNumber(std::string_view w, int64_t* out) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < w.size() && w[i] == '-') negative = true, ++i;
+  if (i == w.size()) return false;
+  uint32_t v = 0;
+  for (; i < w.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(w[i]))) return false;
+    v = v * 10 + static_cast<uint32_t>(w[i] - '0');
+  }
+  *out = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+  return true;
+}
+
+// The leading digits of a word as an unsigned 32-bit value (0 for none).
+uint32_t LeadingNumber(std::string_view w) {
+  uint32_t v = 0;
+  for (char c : w) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) break;
+    v = v * 10 + static_cast<uint32_t>(c - '0');
+  }
+  return v;
+}
+
+bool IsHeader(std::string_view line) {
+  return line.find("name") != std::string_view::npos &&
+         (line.find("wonid") != std::string_view::npos || line.find("uniqueid") != std::string_view::npos) &&
+         line.find("frag") != std::string_view::npos && line.find("time") != std::string_view::npos;
+}
+
+// The value of `key` in a user reply: the text after the blank that follows
+// the key, up to the line's end; the key stands at the start of a line.
+std::string UserValue(std::string_view text, std::string_view key) {
+  size_t at = 0;
+  while (true) {
+    at = text.find(key, at);
+    if (at == std::string_view::npos) return {};
+    const size_t after = at + key.size();
+    if ((at == 0 || text[at - 1] == '\n') && after < text.size() && text[after] == ' ') {
+      const size_t nl = text.find('\n', after);
+      if (nl == std::string_view::npos) return {};
+      std::string_view value = text.substr(after + 1, nl - after - 1);
+      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+      return std::string(value);
+    }
+    at = after;
+  }
+}
+}  // namespace
+
+std::optional<StatusPlayerLine> ParseStatusPlayerLine(std::string_view line) {
+  line = Trim(line);
+  const size_t open = line.find(" \"", 1);
+  if (line.size() < 2 || open == std::string_view::npos) return std::nullopt;
+  const size_t nameStart = open + 2;
+  const size_t close = line.find("\" ", nameStart);
+  if (close == std::string_view::npos) return std::nullopt;
+  StatusPlayerLine p;
+  p.name = std::string(Trim(line.substr(nameStart, close - nameStart)));
+  const std::vector<std::string_view> w = Words(line.substr(close + 2));
+  // userid, unique id, frags, time, ping, loss and (not for bots) the address.
+  if (w.size() < 6) return std::nullopt;
+  int64_t userId = 0, frags = 0, ping = 0, loss = 0;
+  if (!ReadNumber(w[0], &userId) || !ReadNumber(w[2], &frags) || !ReadNumber(w[4], &ping) ||
+      !ReadNumber(w[5], &loss))
+    return std::nullopt;
+  p.userId = static_cast<int32_t>(userId);
+  p.wonId = LeadingNumber(w[1]);
+  p.frags = static_cast<int32_t>(frags);
+  p.time = std::string(w[3]);
+  p.ping = static_cast<int32_t>(ping);
+  p.loss = static_cast<int32_t>(loss);
+  if (w.size() > 6) p.address = std::string(w[6].substr(0, w[6].find(':')));
+  return p;
+}
+
+bool ReadStatusText(CPlayerTable& table, std::string_view text) {
+  table.ClearPresentFlags();
+  bool header = false;
+  size_t start = 0;
+  for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
+    const std::string_view line = Trim(text.substr(start, nl - start));
+    start = nl + 1;
+    if (!header) {
+      header = IsHeader(line);
+      continue;
+    }
+    if (auto p = ParseStatusPlayerLine(line))
+      table.UpdateFromStatusLine(p->name, p->userId, p->wonId, p->frags, p->time, p->address, p->loss, p->ping, true);
+  }
+  return header;
+}
+
+std::optional<UserReply> ParseUserReply(std::string_view text) {
+  UserReply r;
+  r.model = UserValue(text, "model");
+  r.name = UserValue(text, "name");
+  r.rate = UserValue(text, "rate");
+  r.updateRate = UserValue(text, "cl_updaterate");
+  r.rate = r.rate.substr(0, r.rate.find('.'));
+  r.notInServer = text.substr(0, 19) == "User not in server.";
+  if (r.notInServer || (!r.model.empty() && !r.rate.empty() && !r.updateRate.empty() && !r.name.empty())) return r;
+  return std::nullopt;
+}
+
+int TeamFromModel(std::string_view model, const char** tag) {
+  auto has = [&](const char* word) { return model.find(word) != std::string_view::npos; };
+  if (has("terror") || has("leet") || has("arctic") || has("guerilla")) {
+    if (tag) *tag = "(T)";
+    return 1;
+  }
+  if (has("urban") || has("gsg9") || has("sas") || has("gign")) {
+    if (tag) *tag = "(CT)";
+    return 2;
+  }
+  if (tag) *tag = "";
+  return 0;
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "platform/Clipboard.h"
+#include "players/WonIDDatabase.h"
+#include "rcon/PlayerListCells.h"
+#include "rcon/RconTestSupport.h"
+#include "support/FakeRconPlayers.h"
+
+namespace {
+// The Players page's widgets: a selected row and the page's edits.
+class TestPlayersView final : public RconPlayersView {
+ public:
+  PlayerRow* SelectedRow() const override { return selected; }
+  void RefillList() override { ++refills; }
+  PlayerRow* selected = nullptr;
+  int refills = 0;
+};
+
+class RconPlayersTest : public RconSessionFixture {
+ protected:
+  void SetUp() override {
+    RconSessionFixture::SetUp();
+    Players().view = &view;
+    Players().Init();
+  }
+  void TearDown() override {
+    Players().view = nullptr;
+    RconSessionFixture::TearDown();
+  }
+  CRconPlayers& Players() { return session->Players(); }
+  CPlayerTable& Table() { return session->PlayerTable(); }
+  // Connects and selects the player with that userid.
+  void ConnectAndSelect(int userId) {
+    Connect();
+    view.selected = Table().FindRowById(PlayerFind::kUserId, static_cast<uint32_t>(userId));
+    ASSERT_NE(view.selected, nullptr);
+  }
+  // Runs a button and returns the commands the server got from it.
+  template <typename Fn>
+  std::vector<std::string> Commands(Fn button) {
+    const size_t before = server->commands.size();
+    const size_t received = server->received.size();
+    button();
+    Settle();
+    lastReceived.assign(server->received.begin() + static_cast<long>(received), server->received.end());
+    return {server->commands.begin() + static_cast<long>(before), server->commands.end()};
+  }
+  TestPlayersView view;
+  std::vector<std::string> lastReceived;
+};
+}  // namespace
+
+TEST_F(RconPlayersTest, ThreePacketStatusGivesEveryPlayerAndDepartedOnesTurnAbsent) {
+  UseThirtyTwoPlayers(*server);
+  ASSERT_GT(server->StatusText().size(), 2 * server->packetSize);
+  Connect();
+  ASSERT_EQ(Table().RowCount(), 32);
+  const PlayerRow* bot = Table().FindRowByText(PlayerFind::kName, "[BOT] Fred");
+  ASSERT_NE(bot, nullptr);
+  EXPECT_TRUE(bot->Present());
+  EXPECT_EQ(bot->address, "");
+  const PlayerRow* p7 = Table().FindRowById(PlayerFind::kWonId, 500007);
+  ASSERT_NE(p7, nullptr);
+  EXPECT_EQ(p7->address, "127.0.1.7");
+  EXPECT_EQ(p7->connectedTime, "7:07");
+  EXPECT_EQ(p7->ping, 27);
+
+  server->players.erase(server->players.begin() + 6);  // Player7 leaves
+  Players().RequestStatus();
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+  EXPECT_EQ(Table().RowCount(), 32);
+  EXPECT_FALSE(p7->Present());
+  EXPECT_TRUE(bot->Present());
+  EXPECT_GT(view.refills, 1);
+}
+
+TEST_F(RconPlayersTest, ButtonsSendTheirCommandsByteExact) {
+  server->players[0].uniqueId = "1001";
+  ConnectAndSelect(2);
+  Players().banMinutes = "30";
+  Players().banAndKick = 1;
+  EXPECT_EQ(Commands([&] { Players().OnKick(); }), (std::vector<std::string>{"kick # 2", "status"}));
+  EXPECT_EQ(lastReceived.front(), Wire("kick # 2\n\n"));
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+  EXPECT_EQ(Commands([&] { Players().OnBanId(); }), (std::vector<std::string>{"banid 30 1001 kick", "status"}));
+  EXPECT_EQ(lastReceived.front(), Wire("banid 30 1001 kick\n\n"));
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+  EXPECT_EQ(Commands([&] { Players().OnBanIp(); }),
+            (std::vector<std::string>{"addip 30 127.0.0.1", "kick # 2", "status"}));
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+  EXPECT_EQ(Commands([&] { Players().OnSlap(); }),
+            (std::vector<std::string>{"admin_command admin_slap 2", "status"}));
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+  // vote_kick: the Clan Mod vote with the WonID, or with Admin Mod the userid.
+  EXPECT_EQ(Commands([&] { Players().OnVoteKick(); }), (std::vector<std::string>{"cm_votekick 1001"}));
+  EXPECT_EQ(lastReceived.front(), Wire("cm_votekick 1001\n\n"));
+  General().adminModText = "2.50.60";
+  EXPECT_EQ(Commands([&] { Players().OnVoteKick(); }), (std::vector<std::string>{"admin_command admin_vote_kick 2"}));
+  // A ban time that is no number sends nothing and says why.
+  Players().banMinutes = "1O";
+  EXPECT_TRUE(Commands([&] { Players().OnBanId(); }).empty());
+  EXPECT_EQ(prompt.shown.back().caption, "Ban");
+  // Not ready (a request is out): nothing at all.
+  Socket().state = RconState::GettingStatus;
+  EXPECT_TRUE(Commands([&] { Players().OnKick(); }).empty());
+}
+
+TEST_F(RconPlayersTest, SelectedPlayerGetsUserInformationAndTeam) {
+  server->players[0].uniqueId = "1001";
+  ConnectAndSelect(2);
+  Players().OnPlayerSelected(view.selected);
+  EXPECT_EQ(State(), RconState::GettingUser);
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+  EXPECT_EQ(Players().playerInfo, "name: Alice model: gsg9(CT) rate: 25000 uprate: 30");
+  EXPECT_EQ(view.selected->team, 2);
+  // A player who left: the row turns absent, the request ends by time-out.
+  server->players.erase(server->players.begin());
+  Players().OnPlayerSelected(view.selected);
+  Settle();
+  EXPECT_FALSE(view.selected->Present());
+  EXPECT_EQ(State(), RconState::GettingUser);
+  const size_t boxes = prompt.shown.size();
+  Expire();
+  session->TimeoutStep();
+  EXPECT_EQ(State(), RconState::Ready);
+  EXPECT_EQ(prompt.shown.size(), boxes);
+}
+
+TEST_F(RconPlayersTest, PeriodicRefreshAndIntervalClamp) {
+  Connect();
+  for (auto [typed, stored] : {std::pair{"0", 1}, {"150", 99}, {"7", 7}}) {
+    Players().intervalText = typed;
+    Players().StorePageSettings();
+    EXPECT_EQ(settings->m_rcon_p_autoupdatedelay, stored) << typed;
+  }
+  Players().OnAutoUpdateClicked(true);
+  session->TimeoutStep();  // the first pass asks at once
+  EXPECT_EQ(State(), RconState::GettingStatus);
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+  clock.Advance(5000);
+  session->TimeoutStep();
+  EXPECT_EQ(State(), RconState::Ready);
+  clock.Advance(2001);
+  session->TimeoutStep();
+  EXPECT_EQ(State(), RconState::GettingStatus);
+}
+
+TEST_F(RconPlayersTest, AutoAddCreatesGroupSixEntries) {
+  ScriptedPrompt dbPrompt;
+  MemoryClipboard clipboard;
+  CWonIDDatabase db(CWonIDDatabase::Services{dbPrompt, clock, clipboard});
+  db.SetAutoAddFlags(WonIDAutoAdd::kRconOnly);
+  Table().SetDatabase(&db);
+  server->players[0].uniqueId = "1001";
+  server->players[1].uniqueId = "1002";
+  Connect();
+  const WonIDEntry* e = db.FindEntry(1001, 0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Group(), 6);
+  EXPECT_EQ(GetNamesDisplayText(e->names), "Alice");
+  const WonIDEntry* ip = db.FindEntry(0x0100007F, 1);
+  ASSERT_NE(ip, nullptr);
+  EXPECT_EQ(ip->flags, WonIDFlag::kAutoAddIp);
+  EXPECT_EQ(PlayerCellText(*Table().FindRowById(PlayerFind::kWonId, 1002), PlayerColumn::DbNames, Table()), "Bob");
+  Table().SetDatabase(nullptr);
+}
