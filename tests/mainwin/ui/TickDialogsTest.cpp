@@ -27,17 +27,15 @@ namespace {
 
 const uint32_t kLoopback = PackIPv4(127, 0, 0, 1);
 
-// A scratch home for one test; not a first start, so nothing is asked.
-struct ScratchHome {
+// A data folder for one test (HOME and the XDG folders are the test
+// program's scratch ones); not a first start, so nothing is asked.
+struct DataHome {
   TempDir dir;
-  ScratchHome() {
-    for (const char* v : {"ORV_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-      setenv(v, dir.Path().c_str(), 1);
+  DataHome() {
+    setenv("ORV_HOME", dir.Path().c_str(), 1);
     AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n");
   }
-  ~ScratchHome() {
-    for (const char* v : {"ORV_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) unsetenv(v);
-  }
+  ~DataHome() { unsetenv("ORV_HOME"); }
 };
 
 CMainDlg::Options RealDialogOptions(Prompt& prompt, Resolver& resolver) {
@@ -62,19 +60,19 @@ CPingProgressDlg* VisibleProgressDialog() {
 }
 
 // Watches the progress dialog from its own timer (which keeps firing in any
-// nested loop) and presses Stop after `limitMs`, so a stalled pass fails the
-// test instead of hanging it.
+// nested loop) and presses Stop once it has been up for `limitMs`, so a
+// stalled pass fails the test instead of hanging it.
 struct DialogWatch {
   QTimer timer;
   QElapsedTimer clock;
   bool seen = false;
   bool forced = false;
   explicit DialogWatch(int limitMs) {
-    clock.start();
     timer.setInterval(50);
     QObject::connect(&timer, &QTimer::timeout, [this, limitMs] {
       CPingProgressDlg* d = VisibleProgressDialog();
       if (!d) return;
+      if (!seen) clock.start();
       seen = true;
       if (clock.elapsed() > limitMs) {
         forced = true;
@@ -131,7 +129,7 @@ TEST(TickDialogs, PingPassesFromTheTickTimeOutASilentServer) {
   } cases[] = {{"start-up, all servers", 2}, {"start-up, shown servers", 3}, {"after a fetch", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchHome home;
+    DataHome home;
     ScriptedPrompt prompt;
     ScriptedResolver resolver;
     QtEventLoop fakes;
@@ -150,7 +148,7 @@ TEST(TickDialogs, PingPassesFromTheTickTimeOutASilentServer) {
     s.m_MasterPort = master.Port();
     if (c.getListOnStartup != 0) dlg.Manager()->AddServer("127.0.0.1", silent.Port(), kLoopback, true);
     dlg.show();
-    DialogWatch watch(8000);
+    DialogWatch watch(6000);
 
     if (c.getListOnStartup == 0) {
       ASSERT_TRUE(WaitFor([&] { return dlg.Tick()->startupState == 2; }, 3000));
@@ -173,7 +171,7 @@ TEST(TickDialogs, PingPassesFromTheTickTimeOutASilentServer) {
 // handler has returned, so the tick runs on while they are up: the master's
 // time-out message and the one for a bad link, as real message boxes.
 TEST(TickDialogs, MessageBoxesFromTheTickLeaveItRunning) {
-  ScratchHome home;
+  DataHome home;
   ScriptedResolver resolver;
   QtEventLoop fakes;
   FakeMaster master(fakes, {{kLoopback, 27015}}, 1);
