@@ -32,6 +32,8 @@
 #include "core/ServerListView.h"
 #include "core/ServerPlayerTable.h"
 #include "core/ui/ServerPlayerList.h"
+#include "core/LeagueSet.h"
+#include "core/ui/RulesListLeagues.h"
 #include "core/ui/AddServerDlg.h"
 #include "core/ui/FindServerDlg.h"
 #include "core/ui/PingProgressDlg.h"
@@ -94,12 +96,6 @@ std::vector<QIcon> ServerListIcons() {
     }
   }
   return icons;
-}
-
-const char* RuleCellText(void*, CSortListCtrl*, int, int column, void* data) {
-  const auto* r = static_cast<const RulePair*>(data);
-  if (!r) return nullptr;
-  return column == 0 ? r->name.c_str() : column == 1 ? r->value.c_str() : "";
 }
 
 QString MenuText(const char* text) {
@@ -250,7 +246,7 @@ void CMainDlg::BuildLists() {
   m_rulesList->InsertColumn(1, "Value");
   const char* playerColumns[] = {"name", "frags", "time"};
   for (int i = 0; i < 3; ++i) m_playerList->InsertColumn(i, playerColumns[i]);
-  m_rulesList->SetTextCallback(RuleCellText, this);
+  m_rulesLeagues = std::make_unique<CRulesListLeagues>(*m_rulesList);
   m_rulesList->SetRowMenuCallback(
       [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) {
         static_cast<CMainDlg*>(ctx)->ShowRulesMenu(row, QPoint(x, y));
@@ -277,6 +273,9 @@ void CMainDlg::InitDialog() {
   g_settings = m_settings;
   if (g_ipCountryTree.Count() == 0) g_ipCountryTree.Build();
   m_masterResolver = std::make_unique<MasterHostResolver>(GameDefinitions(), *m_resolver);
+  m_leagues = std::make_unique<CLeagueSet>();
+  m_leagues->Load(m_settings->m_installFolder + "/leagues", m_settings->m_modTable);
+  m_rulesLeagues->SetLeagues(m_leagues.get());
 
   m_serverListLogic = std::make_unique<CServerListView>(*m_settings, g_ipCountryTree, nullptr);
   m_serverList = new CServerListWidget(*m_serverListLogic, this);
@@ -442,8 +441,11 @@ void CMainDlg::Shutdown() {
   }
   m_settings->m_isWindowMaximized = isMaximized() ? 1 : 0;
   m_serverList->SaveColumnWidths();
+  m_leagues->StoreColumnWidths(*m_rulesLeagues);
   m_rulesList->SaveColumnWidths();
   m_playerList->SaveColumnWidths();
+  if (SaveResult leagues = m_leagues->Save(); !leagues.ok)
+    m_prompt->Message("The league settings could not be saved.\n\n" + leagues.error, "Error", PromptIcon::Error);
   if (m_serverList->GetSortColumn() >= 0) m_settings->m_SLlastSortColumn = m_serverList->StoredSortColumn();
   ReadFilterControls();
   SaveResult saved = m_settings->Save();
@@ -569,7 +571,8 @@ void CMainDlg::Beep() { QApplication::beep(); }
 
 PlayerListControl* CMainDlg::PlayersList() { return m_playerListLogic.get(); }
 
-void CMainDlg::ShowRules(ServerRecord&, const std::vector<RulePair>& pairs) {
+void CMainDlg::ShowRules(ServerRecord& record, const std::vector<RulePair>& pairs) {
+  if (m_leagues) m_leagues->ShowColumns(*m_rulesLeagues, record.info.gameDir);
   m_rules = pairs;
   const int count = m_rulesList->GetItemCount();
   for (size_t i = 0; i < m_rules.size(); ++i) m_rulesList->InsertOrSetItem(&m_rules[i], static_cast<int>(i), count);

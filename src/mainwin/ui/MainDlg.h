@@ -33,6 +33,8 @@ class MasterHostResolver;
 class ProgramServerTables;
 class ProgramPlayerTable;
 class CServerPlayerList;
+class CRulesListLeagues;
+class CLeagueSet;
 class DynamicAddressResolver;
 class CRconSection;
 class HandlerSafePrompt;
@@ -68,6 +70,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CMainTick* Tick() const { return m_tick.get(); }
   CWonIDDatabase* WonIDDatabase() const { return m_wonidDb.get(); }
   CLanSearch* LanSearch() const { return m_lanSearch.get(); }
+  CLeagueSet* Leagues() const { return m_leagues.get(); }
   CServerListWidget* ServerList() const { return m_serverList; }
   CSortListCtrl* PlayerList() const { return m_playerList; }
   CSortListCtrl* RulesList() const { return m_rulesList; }
@@ -167,6 +170,8 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::unique_ptr<ProgramServerTables> m_ownTables;
   std::unique_ptr<ProgramPlayerTable> m_ownPlayerTable;
   std::unique_ptr<CServerPlayerList> m_playerListLogic;
+  std::unique_ptr<CRulesListLeagues> m_rulesLeagues;
+  std::unique_ptr<CLeagueSet> m_leagues;
   std::unique_ptr<CFilterTree> m_filterTree;
   std::unique_ptr<CSettingsRecord> m_ownedSettings;
   std::unique_ptr<CServerManager> m_manager;
