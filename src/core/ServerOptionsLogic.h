@@ -1,0 +1,40 @@
+#pragma once
+// What the server options dialog does, without the dialog: the default
+// plug-in keys, the working copies and the write-back on OK.
+#include <cstdint>
+#include <string>
+
+struct ServerRecord;
+
+inline constexpr const char* kDefaultAdminModKey = "eq-tqjk";
+inline constexpr const char* kDefaultClanModKey = "_ki_jo";
+
+class CServerOptionsLogic {
+ public:
+  // Writes the default keys into the record when its keys are empty (they
+  // stay there even when the dialog is cancelled), then takes the copies.
+  CServerOptionsLogic(ServerRecord& record, bool rconEnabled, bool needsPassword);
+
+  bool RconEnabled() const { return m_rconEnabled; }
+  bool NeedsPassword() const { return m_needsPassword; }
+
+  // OK: a default key without its password becomes empty; every copy goes
+  // back into the record (slots as a signed byte, 0 = "Don't overwrite"); the
+  // full flag is recomputed when the server has answered an info request.
+  void Accept();
+
+  std::string joinPassword;
+  bool publicPassword = false;
+  std::string adminModKey;
+  std::string adminModPassword;
+  std::string clanModPassword;
+  std::string rconPassword;
+  std::string clanModKey;
+  std::string alias;
+  int slotOverride = 0;  // 0-32
+
+ private:
+  ServerRecord& m_record;
+  bool m_rconEnabled;
+  bool m_needsPassword;
+};
