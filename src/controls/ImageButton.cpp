@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
