@@ -82,12 +82,37 @@ int OpenLocalFile(UrlOpener& opener, const std::string& path) {
   return opener.OpenFile(full.string()) ? kUrlOpened : kUrlNoAssociation;
 }
 
+// Mail programs take "attach=FILE" from a mailto address and attach that
+// local file: an address from outside could send the user's files away.
+bool MailtoAttachesFiles(std::string_view address) {
+  size_t query = address.find('?');
+  if (query == std::string_view::npos) return false;
+  std::string keys;  // the query decoded and lower-cased
+  for (size_t i = query; i < address.size(); ++i) {
+    char c = address[i];
+    int hi = c == '%' && i + 2 < address.size() ? HexValue(address[i + 1]) : -1;
+    int lo = hi >= 0 ? HexValue(address[i + 2]) : -1;
+    if (lo >= 0) {
+      c = static_cast<char>(hi * 16 + lo);
+      i += 2;
+    }
+    keys += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  for (size_t at = keys.find("attach"); at != std::string::npos; at = keys.find("attach", at + 1)) {
+    size_t before = at;
+    while (before > 0 && (keys[before - 1] == ' ' || keys[before - 1] == '\t')) --before;
+    if (before == 0 || keys[before - 1] == '?' || keys[before - 1] == '&') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int OpenUrl(UrlOpener& opener, const std::string& address, UrlSource source) {
   std::string_view text = Trim(address);
   if (text.empty() || HasControlBytes(text)) return kUrlNoAssociation;
   std::string scheme = UrlScheme(text);
+  if (scheme == "mailto" && source == UrlSource::Outside && MailtoAttachesFiles(text)) return kUrlNoAssociation;
   if (scheme == "http" || scheme == "https" || scheme == "mailto")
     return opener.OpenAddress(std::string(text)) ? kUrlOpened : kUrlNoAssociation;
   if (source != UrlSource::OwnSettings) return kUrlNoAssociation;

@@ -42,7 +42,8 @@ constexpr int kUrlNoAssociation = 31;
 // Opens the address and returns the result code (see above). Outside
 // addresses must be http, https or mailto; own settings may also be "file:"
 // addresses or plain paths (relative ones against the working folder).
-// Addresses with control characters are refused.
+// Addresses with control characters are refused, and so are outside mailto
+// addresses that ask the mail program to attach files ("attach=...").
 int OpenUrl(UrlOpener& opener, const std::string& address, UrlSource source);
 
 // The scheme of an address in lower case, "" when it has none: a letter,

@@ -41,6 +41,12 @@ TEST(OpenUrl, DecidesByOriginWhatReachesTheDesktop) {
       {"ftp://127.0.0.1/", kOut, kUrlNoAssociation, nullptr, false},
       {"www.example.invalid", kOut, kUrlNoAssociation, nullptr, false},
       {"http://127.0.0.1/\r\nx", kOut, kUrlNoAssociation, nullptr, false},
+      // Mail programs attach local files named in a mailto address.
+      {"mailto:a@example.invalid?subject=hi&body=x", kOut, kUrlOpened, "mailto:a@example.invalid?subject=hi&body=x", false},
+      {"mailto:a@example.invalid?attach=/etc/passwd", kOut, kUrlNoAssociation, nullptr, false},
+      {"mailto:a@example.invalid?subject=x&Attachment=~/.ssh/id_rsa", kOut, kUrlNoAssociation, nullptr, false},
+      {"mailto:a@example.invalid?subject=x&%61ttach=/etc/passwd", kOut, kUrlNoAssociation, nullptr, false},
+      {"mailto:a@example.invalid?subject=attach%20this", kOut, kUrlOpened, "mailto:a@example.invalid?subject=attach%20this", false},
       {"", kOut, kUrlNoAssociation, nullptr, false},
       // The user's own settings may also open local files.
       {"https://127.0.0.1/", kOwn, kUrlOpened, "https://127.0.0.1/", false},
