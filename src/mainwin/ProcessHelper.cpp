@@ -136,29 +136,45 @@ int CProcessHelper::ResolveShortcut(const std::string& path, std::string& target
   return 1;
 }
 
+namespace {
+// One token of `s` from `position`: a quoted group, ";" or a word.
+int ScanToken(const std::string& s, size_t& position, size_t length, const std::string& separators,
+              std::string& token) {
+  token.clear();
+  auto isSeparator = [&](char c) { return separators.find(c) != std::string::npos; };
+  while (position < length && isSeparator(s[position])) ++position;
+  if (position >= length) return CProcessHelper::kTokenEnd;
+  if (s[position] == '"') {
+    size_t close = s.find('"', position + 1);
+    if (close == std::string::npos || close >= length) close = length;
+    token = s.substr(position + 1, close - position - 1);
+    position = close < length ? close + 1 : length;
+  } else if (s[position] == ';') {
+    token = ";";
+    ++position;
+  } else {
+    size_t start = position;
+    while (position < length && !isSeparator(s[position]) && s[position] != ';') ++position;
+    token = s.substr(start, position - start);
+  }
+  if (token.size() == 2 && (token[0] == 'c' || token[0] == 'C') && (token[1] == 'd' || token[1] == 'D'))
+    return CProcessHelper::kTokenCd;
+  return token == ";" ? CProcessHelper::kTokenSeparator : CProcessHelper::kTokenWord;
+}
+}  // namespace
+
 int CProcessHelper::NextToken(std::string& token) {
   token.clear();
   if (!m_source) return kTokenEnd;
-  const std::string& s = *m_source;
-  auto isSeparator = [&](char c) { return m_separators.find(c) != std::string::npos; };
-  while (m_position < m_length && isSeparator(s[m_position])) ++m_position;
-  if (m_position >= m_length) return kTokenEnd;
-  if (s[m_position] == '"') {
-    size_t close = s.find('"', m_position + 1);
-    if (close == std::string::npos || close >= m_length) close = m_length;
-    token = s.substr(m_position + 1, close - m_position - 1);
-    m_position = close < m_length ? close + 1 : m_length;
-  } else if (s[m_position] == ';') {
-    token = ";";
-    ++m_position;
-  } else {
-    size_t start = m_position;
-    while (m_position < m_length && !isSeparator(s[m_position]) && s[m_position] != ';') ++m_position;
-    token = s.substr(start, m_position - start);
-  }
-  if (token.size() == 2 && (token[0] == 'c' || token[0] == 'C') && (token[1] == 'd' || token[1] == 'D'))
-    return kTokenCd;
-  return token == ";" ? kTokenSeparator : kTokenWord;
+  return ScanToken(*m_source, m_position, m_length, m_separators, token);
+}
+
+std::vector<std::string> CProcessHelper::SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  size_t position = 0;
+  std::string token;
+  while (ScanToken(text, position, text.size(), " \t", token) != kTokenEnd) words.push_back(token);
+  return words;
 }
 
 int CProcessHelper::ParseCommandLine(const std::string& line, std::string& folder, std::string& program,

@@ -48,6 +48,8 @@ class CProcessHelper {
                        std::vector<std::string>& arguments);
   // Next token of the text given to ParseCommandLine; returns a TokenCode.
   int NextToken(std::string& token);
+  // Every token of `text` as a word, by the same rules (";" and "cd" included).
+  static std::vector<std::string> SplitWords(const std::string& text);
 
   // Starts `target` (a shortcut is followed) with `arguments` in `folder`.
   // With `wait`, blocks until it ends and returns 0; otherwise its id. 0 and an

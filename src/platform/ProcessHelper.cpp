@@ -1,8 +1,10 @@
 #include "platform/ProcessHelper.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -184,6 +186,29 @@ ProcessHelper::SpawnResult LinuxProcessHelper::Spawn(const std::string& program,
   m_children[pid] = Child{};
   result.pid = pid;
   result.error = 0;
+  return result;
+}
+
+// Set right after the start: posix_spawn has no nice value of its own. A
+// lower priority is always allowed for our own child; a higher one needs the
+// right to it, and without it the child simply stays at normal.
+ProcessHelper::SpawnResult LinuxProcessHelper::SpawnWithPriority(const std::string& program,
+                                                                 const std::vector<std::string>& args,
+                                                                 const std::string& folder, ChildPriority priority) {
+  SpawnResult result = Spawn(program, args, folder);
+  if (!result.pid) return result;
+  switch (priority) {
+    case ChildPriority::Idle: ::setpriority(PRIO_PROCESS, static_cast<id_t>(result.pid), 19); break;
+    case ChildPriority::High: ::setpriority(PRIO_PROCESS, static_cast<id_t>(result.pid), -5); break;
+    case ChildPriority::RealTime: {
+      sched_param param{};
+      param.sched_priority = sched_get_priority_min(SCHED_RR);
+      if (::sched_setscheduler(result.pid, SCHED_RR, &param) != 0)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(result.pid), -5);
+      break;
+    }
+    case ChildPriority::Normal: break;
+  }
   return result;
 }
 

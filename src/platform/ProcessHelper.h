@@ -8,6 +8,10 @@
 
 #include "platform/ProcessList.h"
 
+// Scheduling of a started program. Idle is nice 19; high and real time are
+// granted only where the system allows them, else the child runs normally.
+enum class ChildPriority { Normal, Idle, High, RealTime };
+
 // Running programs: list, start, wait for and end them. Logic gets this seam
 // at construction; tests pass a fake, the program passes LinuxProcessHelper.
 class ProcessHelper {
@@ -30,6 +34,12 @@ class ProcessHelper {
   // (empty: the current one). Never through a shell; inherits only 0-2.
   virtual SpawnResult Spawn(const std::string& program, const std::vector<std::string>& args,
                             const std::string& folder) = 0;
+  // The same with a scheduling priority for the child.
+  virtual SpawnResult SpawnWithPriority(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& folder, ChildPriority priority) {
+    (void)priority;
+    return Spawn(program, args, folder);
+  }
   // Waits up to `maxMs` (negative: without limit) for `pid` to end. Returns the
   // exit code (128 + signal when killed; 0 when it was not our child, whose
   // code we cannot learn), kNoProcess or kStillRunning.
@@ -49,6 +59,8 @@ class LinuxProcessHelper final : public ProcessHelper {
   std::optional<std::string> ResolveLink(const std::string& path) override;
   SpawnResult Spawn(const std::string& program, const std::vector<std::string>& args,
                     const std::string& folder) override;
+  SpawnResult SpawnWithPriority(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& folder, ChildPriority priority) override;
   int WaitForExit(int pid, int64_t maxMs) override;
   bool IsRunning(int pid) override;
   bool Terminate(int pid) override;

@@ -13,6 +13,7 @@ class FakeProcessHelper final : public ProcessHelper {
     std::string program;
     std::vector<std::string> args;
     std::string folder;
+    ChildPriority priority = ChildPriority::Normal;
   };
 
   ProcessInfo& Add(int pid, const std::string& path, const std::string& argv0 = "", const std::string& name = "") {
@@ -34,6 +35,11 @@ class FakeProcessHelper final : public ProcessHelper {
   SpawnResult Spawn(const std::string& program, const std::vector<std::string>& args,
                     const std::string& folder) override {
     spawns.push_back({program, args, folder});
+    return spawnResult;
+  }
+  SpawnResult SpawnWithPriority(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& folder, ChildPriority priority) override {
+    spawns.push_back({program, args, folder, priority});
     return spawnResult;
   }
   int WaitForExit(int pid, int64_t maxMs) override {
