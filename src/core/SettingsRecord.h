@@ -246,6 +246,9 @@ class CSettingsRecord {
   int m_SearchCase = 0;
   // 29. Anticheat paths
   std::string m_PBPath, m_CDPath, m_PAPath;
+  // Web pages of the anticheat makers, shown in the launch's messages and the
+  // options' links (not stored; empty = left out).
+  std::string m_PBWebAddress, m_PAWebAddress, m_CDWebAddress;
   // 30. Server browsing
   int m_AutoPing = 1;
   int m_savedAutoPing = 0;  // "AutoPing" kept during a wait for a free slot (not stored)

@@ -1,0 +1,102 @@
+#pragma once
+// One game session of orv: the launch of a game on a server, the anticheat
+// tools it needs, the user's tools around it and the end of the game.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ProcessHelper.h"
+
+struct ServerRecord;
+class CServerManager;
+class CSettingsRecord;
+class Clock;
+class Prompt;
+class WindowSystem;
+class SessionWindow;
+class CWaitProcess;
+
+enum class ToolEvent { Start, Disconnect, Exit, AnticheatCloseOnDisconnect, AnticheatCloseOnExit };
+
+// The seams a session uses.
+struct SessionSeams {
+  CServerManager& manager;
+  CSettingsRecord& settings;
+  Prompt& prompt;
+  ProcessHelper& processes;
+  WindowSystem& windows;
+  const Clock& clock;
+  // The fixed pauses (PunkBuster window, game process, tool poll); tests
+  // advance their fake clock here.
+  std::function<void(int ms)> sleep;
+  // Whether a file can be read (config search); null: the file system.
+  std::function<bool(const std::string&)> readable;
+};
+
+inline constexpr const char* kPunkBusterWindowTitle = "PunkBuster Client (Half-Life Edition)";
+inline constexpr const char* kCheatingDeathWindowClass = "CDeathWndClass";
+inline constexpr const char* kConsoleScriptName = "orvam.cfg";
+
+class CGameSession {
+ public:
+  CGameSession(SessionSeams seams, SessionWindow& window);
+  ~CGameSession();
+
+  // Joins `record`: `freeSlot` 1 when the tick restarts a join after a free
+  // slot was found (no start-up dialog, no anticheat start, no list save).
+  void StartGame(ServerRecord* record, int freeSlot);
+
+  // Starts a program; on failure shows the start error and returns false.
+  bool StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+                    ChildPriority priority, int* pid, bool minimised);
+  // Tool 0 PunkBuster, 1 Paladin, 2 Cheating Death; mode bit 0 required,
+  // bit 1 optional, 0x10 neither. False: the launch must stop.
+  bool StartAnticheatTool(int tool, int mode, bool ask, uint8_t* marker);
+  // One tool slot at one moment (masks already shifted for the slot).
+  int RunConfiguredTool(ToolEvent event, const std::string& commandLine, int waitMask, int askMask,
+                        int closeDisconnectMask, int closeQuitMask, int runModeValue, int closeInsteadMask,
+                        const ServerRecord* record, int runModeMask);
+  // The three slots at one moment with the run mode of that moment.
+  void RunTools(ToolEvent event, int runMode, const ServerRecord* record);
+
+  // Tick steps.
+  void RunStartTools();          // program start: tools set to run then
+  void StartAnticheatClients();  // program start with "PB_close" bit 2
+  bool WaitingForTool() const;
+  void PollWaitedTool();
+  // Once a second while the game runs: true when it has gone, and the game
+  // end must run (the caller posts it out of the tick's handler).
+  bool GameHasEnded();
+  void GameEnd();
+  // At program exit: anticheats and tools set for the exit.
+  void ProgramExit();
+
+  // State of the current join.
+  std::string lastGameExe;    // the game's executable
+  std::string gameExePath;    // its copy once the game runs
+  int64_t lastGameCheck = 0;  // wall seconds
+  int64_t lastIngamePoll = 0;
+  int gamePid = 0;            // our child: the game or its launcher
+  int anticheatPid = 0;
+  uint8_t punkBusterStarted = 0;
+  uint8_t paladinStarted = 0;
+  // The open wait for a tool, polled by the tick.
+  CWaitProcess* waitDlg = nullptr;
+
+ private:
+  bool Launch(ServerRecord& record, int freeSlot);
+  bool AskPassword(ServerRecord& record);
+  bool StartAnticheats(ServerRecord& record, const std::string& workDir);
+  void WriteConsoleScript(ServerRecord& record, const std::string& configFolder, bool& written);
+  bool GamePathQuestion(const ServerRecord& record);
+  bool StartFreeSlotWait();
+  bool GameRunning();
+  void Error(const std::string& text, const std::string& caption);
+  void Sleep(int ms);
+  bool Readable(const std::string& path) const;
+
+  SessionSeams m_s;
+  SessionWindow& m_window;
+};

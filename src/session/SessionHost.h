@@ -1,0 +1,66 @@
+#pragma once
+// What a game session needs from the rest of the program. The side actions
+// belong to parts that come later (IRC, messengers, tracker, banner, rcon
+// log and bot, in-game templates, options): each has an empty default, so a
+// session runs without them.
+#include <optional>
+#include <string>
+
+struct ServerRecord;
+class CWaitProcess;
+
+class SessionSideActions {
+ public:
+  virtual ~SessionSideActions() = default;
+  // IRC script: mode 0 joining (with the record), 1 leaving (none).
+  virtual void DeliverIrcScript(int mode, const ServerRecord* record) {}
+  // Messenger status: the record and 1 when joining, none and 0 when back.
+  virtual void ApplyMessengerStatus(const ServerRecord* record, int joining) {}
+  // Buddy tracker: whether an identity with a password is set, its report
+  // counter and the status report ('s', 'w', 'B').
+  virtual bool TrackerIdentitySet() const { return false; }
+  virtual void ResetTrackerCounter() {}
+  virtual void SendTrackerStatus(char status, const ServerRecord* record) {}
+  // Banner web view: "" stops it, "r" refreshes it.
+  virtual void SetBannerText(const std::string& text) {}
+  // Rcon log page and the IRC bot.
+  virtual bool RconLogReceiving() const { return false; }
+  virtual void StopRconLog() {}
+  virtual bool BotStopsWhenJoining() const { return false; }
+  virtual void StopIrcBot() {}
+  // The rcon General page's password field takes the record's rcon password
+  // (only when the rcon section is shown and not connected).
+  virtual void CopyRconPasswordField(const ServerRecord& record) {}
+  // In-game control files of the config folder: installed with the console
+  // script, their blocks removed at the game end.
+  virtual void InstallIngameTemplates(const std::string& configFolder) {}
+  virtual void RemoveIngameTemplates(const std::string& configFolder) {}
+  // The options window on a start page; true when it ended with OK.
+  virtual bool OpenOptionsPage(int startPage) { return false; }
+};
+
+// The main window's part of a launch: reading its controls and its dialogs.
+class SessionWindow : public SessionSideActions {
+ public:
+  // Controls into the settings (data exchange and the filter controls).
+  virtual void ReadControlsIntoSettings() {}
+  virtual void ReadFilterControls() {}
+  virtual void DisableFilterControls() {}
+  virtual void RefillModCombo() {}
+  virtual void SwitchPlayerColumns() {}
+  virtual void MinimiseMainWindow() {}
+  // "OnRunGame" 2: clear the list's modified mark and end the program.
+  virtual void QuitAfterStart() {}
+  // Whether an rcon session to this very server runs.
+  virtual bool RconSessionTo(const ServerRecord& record) const { return false; }
+  // The server options dialog with its "needs a Password!" note; true on OK.
+  virtual bool EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) { return false; }
+  // The game start-up dialog: the config file it ends with, nothing on Cancel.
+  virtual std::optional<std::string> GameStartupDialog(ServerRecord& record, const std::string& configFile) {
+    return configFile;
+  }
+  // Runs the "Waiting" dialog modally until `wait` is done or cancelled.
+  virtual void RunWaitDialog(CWaitProcess& wait) {}
+  // Asks the open "Waiting" dialog to close (its wait ended).
+  virtual void CloseWaitDialog() {}
+};

@@ -1,0 +1,77 @@
+// The launch with real processes: the fake game records what it was given
+// and what it found in its folder; fake tools record their arguments.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/ProcessHelper.h"
+#include "session/LaunchRules.h"
+#include "session/SessionFixture.h"
+#include "support/ProcessTestUtil.h"
+
+namespace {
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct EnvVar {
+  std::string name;
+  EnvVar(const std::string& n, const std::string& v) : name(n) { setenv(n.c_str(), v.c_str(), 1); }
+  ~EnvVar() { unsetenv(name.c_str()); }
+};
+}  // namespace
+
+TEST(GameProcess, FakeGameSeesItsArgumentsFolderAndScriptAndTheEndCleansUp) {
+  LinuxProcessHelper& real = LinuxProcessHelper::Instance();
+  SessionFixture fx(&real);
+  const std::string exe = fx.gameDir + "/" + UniqueExeName();
+  ASSERT_TRUE(CopyProgram(exe, ORV_FAKE_GAME));
+  const std::string tools = fx.dir.Path() + "/tools";
+  std::filesystem::create_directories(tools);
+  ASSERT_TRUE(CopyProgram(tools + "/join_tool", ORV_FAKE_GAME));
+  ASSERT_TRUE(CopyProgram(tools + "/after_tool", ORV_FAKE_GAME));
+  const std::string report = fx.dir.Path() + "/report.txt", stop = fx.dir.Path() + "/stop",
+                    toolLog = fx.dir.Path() + "/tools.log";
+  EnvVar e1("ORV_FAKE_GAME_REPORT", report), e2("ORV_FAKE_GAME_STOP", stop), e3("ORV_FAKE_TOOL_LOG", toolLog);
+
+  fx.settings->m_modLaunch[0] = {fx.gameDir, exe, "cstrike"};
+  fx.settings->m_tool1_path = tools + "/join_tool %NAME %IPPORT";
+  fx.settings->m_tool2_path = tools + "/after_tool %NAME";
+  fx.settings->m_run_tool = ToolSlot(0).ModeValue(kToolBeforeConnect) | ToolSlot(1).ModeValue(kToolAfterDisconnect);
+  fx.server->info.hostName = "x\"; rm -rf ~ %PASSWORD\r\n";
+  fx.server->joinPassword = "pw;%NAME";
+  fx.session->StartGame(fx.server, 0);
+  const int pid = fx.session->gamePid;
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(fx.manager->GetState(), RunningGame);
+
+  ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(report); }, 10000));
+  std::string expected = "cwd=" + fx.gameDir + "\n";
+  for (const std::string& a : BuildGameArguments(*fx.settings, *fx.server, false, true)) expected += "arg=" + a + "\n";
+  const std::string got = ReadAll(report);
+  EXPECT_EQ(got.substr(0, expected.size()), expected);
+  const std::string script = "password \"pw;%NAME\"\nsetinfo \"eq-tqjk\" \"\"\n";
+  EXPECT_NE(got.find("file=cstrike/orvam.cfg " + std::to_string(script.size()) + "\n" + script), std::string::npos)
+      << got;
+  EXPECT_NE(got.find("file=cstrike/config.cfg"), std::string::npos);
+
+  // The game ends on request; the next checks see it gone within about 2 s.
+  std::ofstream(stop) << "";
+  bool ended = PollUntil(
+      [&] {
+        fx.clock.Advance(1000);
+        return fx.session->GameHasEnded();
+      },
+      5000);
+  if (!ended) real.Terminate(pid);
+  ASSERT_TRUE(ended);
+  fx.session->GameEnd();
+  EXPECT_EQ(fx.manager->GetState(), Ready);
+  EXPECT_FALSE(fx.ScriptExists());
+  ASSERT_TRUE(PollUntil([&] { return ReadAll(toolLog).find("after_tool") != std::string::npos; }, 5000));
+  EXPECT_EQ(ReadAll(toolLog),
+            "join_tool\tx\"; rm -rf ~ %PASSWORD\r\n\t127.0.0.5:27015\n"
+            "after_tool\t%NAME\n");
+}

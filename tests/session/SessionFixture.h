@@ -1,0 +1,138 @@
+#pragma once
+// A game session over fakes: process table, windows, prompts, clock, and a
+// main window that records what the launch asked of it.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ServerManager.h"
+#include "core/ServerTable.h"
+#include "core/SettingsRecord.h"
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
+#include "session/GameSession.h"
+#include "session/SessionHost.h"
+#include "session/WaitProcess.h"
+#include "support/FakeProcessHelper.h"
+#include "support/FakeWindowSystem.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempDir.h"
+
+struct RecordingWindow : SessionWindow {
+  std::vector<std::string> calls;
+  bool optionsOk = false;
+  bool serverOptionsOk = true;
+  std::string passwordTyped;  // what the server options dialog stores
+  std::optional<std::string> startupAnswer;  // unset: keeps the config file
+  bool startupCancel = false;
+  int waitPolls = 0;
+  CGameSession* session = nullptr;
+
+  void Note(const std::string& s) { calls.push_back(s); }
+  void DeliverIrcScript(int mode, const ServerRecord* r) override { Note("irc " + std::to_string(mode)); }
+  void ApplyMessengerStatus(const ServerRecord* r, int joining) override { Note("messenger " + std::to_string(joining)); }
+  void SetBannerText(const std::string& t) override { Note("banner '" + t + "'"); }
+  void SendTrackerStatus(char status, const ServerRecord*) override { Note(std::string("tracker ") + status); }
+  void InstallIngameTemplates(const std::string&) override { Note("install templates"); }
+  void RemoveIngameTemplates(const std::string&) override { Note("remove templates"); }
+  bool OpenOptionsPage(int page) override {
+    Note("options " + std::to_string(page));
+    return optionsOk;
+  }
+  void RefillModCombo() override { Note("refill mods"); }
+  void DisableFilterControls() override { Note("disable filters"); }
+  void QuitAfterStart() override { Note("quit"); }
+  void MinimiseMainWindow() override { Note("minimise"); }
+  bool EditServerOptions(ServerRecord& r, const std::string& title, bool) override {
+    Note("server options " + title);
+    if (serverOptionsOk) r.joinPassword = passwordTyped;
+    return serverOptionsOk;
+  }
+  std::optional<std::string> GameStartupDialog(ServerRecord&, const std::string& configFile) override {
+    Note("startup " + configFile);
+    if (startupCancel) return std::nullopt;
+    return startupAnswer ? startupAnswer : configFile;
+  }
+  // The tick polls the open wait; here the loop stands in for it.
+  void RunWaitDialog(CWaitProcess& wait) override {
+    Note("wait " + std::to_string(wait.Pid()));
+    while (session->WaitingForTool() && !wait.Done() && waitPolls < 100) {
+      ++waitPolls;
+      session->PollWaitedTool();
+    }
+  }
+  void CloseWaitDialog() override { Note("wait closed"); }
+};
+
+struct NoProgress : PingProgressRunner {
+  void RunModal(PingProgress&) override {}
+  void End() override {}
+};
+
+struct SessionFixture {
+  TempDir dir;
+  PollEventLoop loop;
+  FakeClock clock;
+  ScriptedPrompt prompt;
+  ServerManagerView view;
+  NoProgress progress;
+  CServerTable table;
+  FakeProcessHelper procs;
+  FakeWindowSystem windows;
+  RecordingWindow window;
+  std::unique_ptr<CSettingsRecord> settings;
+  std::unique_ptr<CServerManager> manager;
+  std::unique_ptr<CGameSession> session;
+  ServerRecord* server = nullptr;
+  int sleptMs = 0;
+  std::string gameDir;  // the game's install folder, with cstrike/config.cfg
+
+  explicit SessionFixture(ProcessHelper* processes = nullptr) {
+    setenv("ORV_HOME", dir.Path().c_str(), 1);
+    settings = std::make_unique<CSettingsRecord>();
+    settings->m_view_game_options = 0;
+    settings->m_AutoPing = 0;
+    manager = std::make_unique<CServerManager>(
+        CServerManager::Services{loop, clock, prompt, view, progress, table, PackIPv4(127, 0, 0, 1), {}}, *settings);
+    session = std::make_unique<CGameSession>(
+        SessionSeams{*manager, *settings, prompt, processes ? *processes : procs, windows, clock,
+                     [this](int ms) {
+                       sleptMs += ms;
+                       clock.Advance(ms);
+                     },
+                     nullptr},
+        window);
+    window.session = session.get();
+    gameDir = dir.Path() + "/hl";
+    std::filesystem::create_directories(gameDir + "/cstrike");
+    std::ofstream(gameDir + "/cstrike/config.cfg") << "name \"Old\"\n";
+    settings->m_modLaunch[0] = {"", gameDir + "/hl_linux", "cstrike"};
+    settings->m_modLaunchCount = 1;
+    server = manager->AddServer("127.0.0.5", 27015, PackIPv4(127, 0, 0, 5), true);
+    server->info.hostName = "Test";
+    server->info.gameDir = "cstrike";
+    server->info.description = "Counter-Strike";
+    server->info.map = "de_dust";
+    server->maxPlayers = 16;
+    server->players = 3;
+    server->anticheatFlags = 0;
+  }
+  ~SessionFixture() {
+    session.reset();
+    manager.reset();
+    unsetenv("ORV_HOME");
+  }
+  std::string Script() const {
+    std::ifstream in(gameDir + "/cstrike/orvam.cfg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool ScriptExists() const { return std::filesystem::exists(gameDir + "/cstrike/orvam.cfg"); }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> c;
+    for (const auto& s : prompt.shown) c.push_back(s.caption);
+    return c;
+  }
+};
