@@ -1,8 +1,13 @@
 #include "core/ui/ServerPlayerList.h"
 
+#include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <cstdint>
 
 #include "controls/SortListCtrl.h"
+#include "players/WonIDEntry.h"
 
 namespace {
 
@@ -21,6 +26,31 @@ int Compare(void* a, void* b, CSortListCtrl* list, void* context) {
                            list->GetSortColumn(), list->IsSortAscending() != 0);
 }
 
+// Image 0 a nickname buddy (a star), 1 a player without a database entry,
+// 2 + n the database's group icon n.
+std::vector<QIcon> PlayerListIcons() {
+  std::vector<QIcon> icons;
+  auto draw = [&](const QColor& c, bool star) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(c.darker(150));
+    p.setBrush(c);
+    if (star) {
+      const QPointF points[] = {{8, 1}, {10, 6}, {15, 6}, {11, 9.5}, {12.5, 15}, {8, 11.5}, {3.5, 15}, {5, 9.5}, {1, 6}, {6, 6}};
+      p.drawPolygon(points, 10);
+    } else {
+      p.drawEllipse(QRectF(4.5, 4.5, 8, 8));
+    }
+    icons.emplace_back(pm);
+  };
+  draw(QColor(0xF0, 0xC0, 0x20), true);
+  draw(QColor(0xB0, 0xB0, 0xB0), false);
+  for (int i = 0; i < kWonIDGroupIconCount; ++i) draw(QColor::fromHsv((i * 47) % 360, 170, 220), false);
+  return icons;
+}
+
 constexpr const char* kIdentityHeadings[] = {"ping", "wonid", "DB names", "DB comment", "id", "ip", "loss", "rate"};
 
 }  // namespace
@@ -33,6 +63,7 @@ uint32_t CServerPlayerList::ItemWord(const void* pointer) {
 CServerPlayerList::CServerPlayerList(CSortListCtrl& list, ServerPlayerTable& table) : m_list(list), m_table(table) {
   m_list.SetTextCallback(CellText, &m_table);
   m_list.SetCompareFunction(Compare, &m_table);
+  m_list.SetImageList(PlayerListIcons());
 }
 
 void CServerPlayerList::ShowIdentityColumns(bool on) {
