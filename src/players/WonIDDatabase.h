@@ -99,6 +99,27 @@ inline constexpr int kReplace = 4;
 inline constexpr int kAsk = 8;
 }  // namespace WonIDRules
 
+// Kinds and export options of the import/export dialog, by value.
+namespace WonIDKinds {
+inline constexpr int kWonIDs = 0x10;
+inline constexpr int kIps = 0x20;
+inline constexpr int kBoth = 0x30;
+}  // namespace WonIDKinds
+namespace WonIDExportOption {
+inline constexpr int kBannedOnly = 0x80;
+inline constexpr int kCreated = 0x400;
+inline constexpr int kLastEdit = 0x800;
+inline constexpr int kAppend = 0x1000;
+inline constexpr int kGroup = 0x2000;
+inline constexpr int kBannedFlag = 0x4000;
+inline constexpr int kComment = 0x8000;
+}  // namespace WonIDExportOption
+// Import rules of the user-info import.
+namespace WonIDImportRule {
+inline constexpr int kDontChange = 1;     // existing entries stay as they are
+inline constexpr int kKeepGroup = 2;      // existing entries keep group and banned flag
+}  // namespace WonIDImportRule
+
 inline constexpr const char* kWonIDDefaultFile = "wonID_db1.wdb";
 
 class CWonIDDatabase {
@@ -184,6 +205,17 @@ class CWonIDDatabase {
   int Ignored() const { return m_ignored; }
   int Updated() const { return m_updated; }
   int Processed() const { return m_processed; }
+
+  // --- other formats (WonIDImport.cpp, WonIDExport.cpp) ---
+  // All give 1 on success (also when nothing was read) and 0 when the file
+  // cannot be opened or written. Imports zero the counters and end with the
+  // import report. `kinds`: WonIDKinds bits; `groupFlags`: group index, + 0x80
+  // to mark entries banned; `groupMask`: bit g exports group g.
+  int ImportOtherToolDatabase(const std::string& path, int rules);
+  int ImportUserInfoIni(const std::string& path, int kinds, int groupFlags, int importRules);
+  int ImportBannedCfg(const std::string& path, int kinds, int groupFlags, int keepExisting);
+  int ExportBannedCfg(const std::string& path, int options, uint32_t groupMask);
+  int ExportTextFile(const std::string& path, int options, uint32_t groupMask);
 
   // --- menus and context commands (WonIDContext.cpp) ---
   // File menu: 34000 disabled with the current path as text; 34010, 34011,

@@ -86,3 +86,30 @@ TEST(WdbProbe, ConvertAndImport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WdbProbe, ImportsOtherFormatsAndExports) {
+  TempDir dir;
+  const std::string cfg = dir.Path() + "/banned.cfg", db = dir.Path() + "/out.wdb", csv = dir.Path() + "/x.csv";
+  Write(cfg, "banid 0.0 12345\naddip 0.0 127.0.0.9\nbanid 0.0 4294967296\n");
+  ToolRun run = Probe({"import", "banned", cfg, db});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(R"("processed":2,"added":2,"updated":0,"ignored":0,"ok":true,"entries":2)"),
+            std::string::npos)
+      << run.out;
+  run = Probe({"import", "banned", cfg, db, "--kind", "wonids", "--rules", "1"});
+  EXPECT_NE(run.out.find(R"("processed":1,"added":0,"updated":0,"ignored":1)"), std::string::npos) << run.out;
+  run = Probe({"export", "banned", db, cfg});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string out = Read(cfg);
+  EXPECT_NE(out.find("banid 0.0 12345\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("addip 0.0 127.0.0.9\n"), std::string::npos) << out;
+  run = Probe({"export", "csv", db, csv, "--options", "0x4030", "--groups", "8"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(Read(csv).find("12345,banned,\"\"\n"), std::string::npos) << Read(csv);
+  EXPECT_EQ(Probe({"import", "xyz", cfg, db}).exitCode, 2);
+  EXPECT_EQ(Probe({"import", "db2", dir.Path() + "/missing.db2", db}).exitCode, 1);
+}
+
+}  // namespace

@@ -14,9 +14,13 @@
 //   JSON lines, then a result line (on failure with the reason and the offset
 //   where reading stopped; the entries before it are listed).
 // orv-probe wdb convert IN OUT: one load of IN, one save to OUT.
-// orv-probe wdb import wdb IN OUT [--rules N]: IN imported into the database
-//   OUT (created when missing) under the rule flags (default 1, replace older
-//   entries only); prints the counters. Questions get the cautious answer.
+// orv-probe wdb import wdb|db1|db2|userinfo|banned IN OUT [--rules R]
+//   [--kind wonids|ips|both] [--group G]: IN imported into the database OUT
+//   (created when missing); prints the counters. --rules: the merge rules for
+//   wdb (default 1) and db1/db2 (default 4), the import rules for userinfo,
+//   "keep existing" for banned. Questions get the cautious answer.
+// orv-probe wdb export banned|csv IN OUT [--options N] [--groups MASK]: the
+//   database IN written as banned.cfg or text lines.
 namespace {
 
 struct Tools {
@@ -94,42 +98,124 @@ int Convert(const ProbeArgs& args) {
   return 0;
 }
 
+// Numbers in decimal or 0x hex; kinds also by name.
+bool ParseNumber(const std::string& text, long long* out) {
+  char* end = nullptr;
+  *out = std::strtoll(text.c_str(), &end, 0);
+  return !text.empty() && end && *end == '\0';
+}
+
+int ParseKinds(const std::string& text) {
+  if (text == "wonids") return WonIDKinds::kWonIDs;
+  if (text == "ips") return WonIDKinds::kIps;
+  if (text == "both") return WonIDKinds::kBoth;
+  long long v = 0;
+  return ParseNumber(text, &v) && (v & WonIDKinds::kBoth) ? static_cast<int>(v & WonIDKinds::kBoth) : -1;
+}
+
+// Loads OUT when it exists (never replaced unless read whole).
+bool LoadTarget(CWonIDDatabase& db, const std::string& out) {
+  struct stat st {};
+  if (::stat(out.c_str(), &st) != 0 && errno == ENOENT) return true;
+  if (db.Load(out, true, WonIDRules::kPlainLoad)) return true;
+  LoadFailure(db, out).Print();
+  return false;
+}
+
 int Import(ProbeArgs args) {
-  std::string rulesText = "1";
+  std::string rulesText, kindText = "both", groupText;
   TakeOption(args, "--rules", rulesText);
-  if (args.size() != 3 || args[0] != "wdb") {
-    JsonLine().Str("error", "usage: wdb import wdb IN OUT [--rules N]").Print();
+  TakeOption(args, "--kind", kindText);
+  TakeOption(args, "--group", groupText);
+  static const char* kUsage =
+      "usage: wdb import wdb|db1|db2|userinfo|banned IN OUT [--rules R] [--kind wonids|ips|both] [--group G]";
+  if (args.size() != 3) {
+    JsonLine().Str("error", kUsage).Print();
     return 2;
   }
-  const int rules = std::atoi(rulesText.c_str());
-  if (rules <= 0 || rules > 15) {
+  const std::string& format = args[0];
+  const bool wdbFile = format == "wdb", other = format == "db1" || format == "db2";
+  const bool userInfo = format == "userinfo", banned = format == "banned";
+  if (!wdbFile && !other && !userInfo && !banned) {
+    JsonLine().Str("error", kUsage).Print();
+    return 2;
+  }
+  // Defaults as the dialogs start: older only for our files, replace for the
+  // other tool's, banned into group 3 for banned.cfg.
+  long long rules = wdbFile ? 1 : other ? 4 : 0, group = banned ? 0x83 : 0;
+  if ((!rulesText.empty() && !ParseNumber(rulesText, &rules)) || (!groupText.empty() && !ParseNumber(groupText, &group))) {
+    JsonLine().Str("error", "--rules and --group take numbers").Print();
+    return 2;
+  }
+  if ((wdbFile || other) && (rules <= 0 || rules > 15)) {
     JsonLine().Str("error", "--rules takes 1 to 15 (1 older only, 2 keep, 4 replace, 8 ask)").Print();
+    return 2;
+  }
+  const int kinds = ParseKinds(kindText);
+  if (kinds < 0 || group < 0 || (group & 0x1F) >= kWonIDGroupCount || group > 0x9F) {
+    JsonLine().Str("error", "--kind takes wonids, ips or both; --group a group 0-31, + 0x80 for banned").Print();
     return 2;
   }
   const std::string& in = args[1];
   const std::string& out = args[2];
   Tools t;
   CWonIDDatabase db(t.Services());
-  struct stat st {};
-  if (::stat(out.c_str(), &st) == 0 || errno != ENOENT) {
-    // The target is never replaced unless it was read whole.
-    if (!db.Load(out, true, WonIDRules::kPlainLoad)) {
-      LoadFailure(db, out).Print();
-      return 1;
-    }
+  if (!LoadTarget(db, out)) return 1;
+  int ok;
+  if (wdbFile) {
+    ok = db.Load(in, false, static_cast<int>(rules));
+  } else if (other) {
+    ok = db.ImportOtherToolDatabase(in, static_cast<int>(rules));
+  } else if (userInfo) {
+    ok = db.ImportUserInfoIni(in, kinds, static_cast<int>(group), static_cast<int>(rules));
+  } else {
+    ok = db.ImportBannedCfg(in, kinds, static_cast<int>(group), rules != 0);
   }
-  if (!db.Load(in, false, rules)) {
+  if (!ok) {
     LoadFailure(db, in).Int("processed", db.Processed()).Print();
     return 1;
   }
   JsonLine counters;
-  counters.Str("in", in).Str("out", out).Int("rules", rules).Int("processed", db.Processed()).Int("added", db.Added())
-      .Int("updated", db.Updated()).Int("ignored", db.Ignored());
+  counters.Str("in", in).Str("out", out).Str("format", format).Int("rules", rules).Int("processed", db.Processed())
+      .Int("added", db.Added()).Int("updated", db.Updated()).Int("ignored", db.Ignored());
   if (!db.Save(out)) {
     counters.Bool("ok", false).Str("error", db.LastError()).Print();
     return 1;
   }
   counters.Bool("ok", true).Int("entries", db.CountEntries()).Print();
+  return 0;
+}
+
+int Export(ProbeArgs args) {
+  std::string optionsText, groupsText = "0xFFFFFFFF";
+  TakeOption(args, "--options", optionsText);
+  TakeOption(args, "--groups", groupsText);
+  if (args.size() != 3 || (args[0] != "banned" && args[0] != "csv")) {
+    JsonLine().Str("error", "usage: wdb export banned|csv IN OUT [--options N] [--groups MASK]").Print();
+    return 2;
+  }
+  const bool banned = args[0] == "banned";
+  long long options = banned ? (WonIDKinds::kBoth | WonIDExportOption::kBannedOnly) : WonIDKinds::kBoth, mask = 0;
+  if ((!optionsText.empty() && !ParseNumber(optionsText, &options)) || !ParseNumber(groupsText, &mask)) {
+    JsonLine().Str("error", "--options and --groups take numbers").Print();
+    return 2;
+  }
+  Tools t;
+  CWonIDDatabase db(t.Services());
+  if (!db.Load(args[1], true, WonIDRules::kPlainLoad)) {
+    LoadFailure(db, args[1]).Print();
+    return 1;
+  }
+  const uint32_t groups = static_cast<uint32_t>(mask);
+  const int ok = banned ? db.ExportBannedCfg(args[2], static_cast<int>(options), groups)
+                        : db.ExportTextFile(args[2], static_cast<int>(options), groups);
+  JsonLine r;
+  r.Str("in", args[1]).Str("out", args[2]).Str("format", args[0]).Int("options", options).Int("groups", groups);
+  if (!ok) {
+    r.Bool("ok", false).Str("error", db.LastError()).Print();
+    return 1;
+  }
+  r.Bool("ok", true).Print();
   return 0;
 }
 
@@ -142,6 +228,7 @@ int Run(const ProbeArgs& args) {
   if (args[0] == "dump") return Dump(rest);
   if (args[0] == "convert") return Convert(rest);
   if (args[0] == "import") return Import(rest);
+  if (args[0] == "export") return Export(rest);
   JsonLine().Str("error", "unknown wdb command " + args[0]).Print();
   return 2;
 }
@@ -149,5 +236,6 @@ int Run(const ProbeArgs& args) {
 }  // namespace
 
 static ProbeCommand reg("wdb",
-                        "wdb dump FILE | convert IN OUT | import wdb IN OUT [--rules N]   player database files",
+                        "wdb dump FILE | convert IN OUT | import wdb|db1|db2|userinfo|banned IN OUT [--rules R] [--kind K] "
+                        "[--group G] | export banned|csv IN OUT [--options N] [--groups MASK]   player database files",
                         Run);
