@@ -56,6 +56,9 @@
 #include "platform/ui/TextCodec.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
+#include "session/GameSession.h"
+#include "session/ui/SessionUi.h"
+#include "platform/WindowSystem.h"
 
 namespace {
 
@@ -303,6 +306,7 @@ void CMainDlg::InitDialog() {
     if (&r == m_detailsRecord) ClearServerDetails();
   });
   m_lanSearch = std::make_unique<CLanSearch>(*m_manager, *m_settings, SystemClock::Instance());
+  CreateSession();
   CFilterTree* tree = m_filterTree.get();
   m_manager->countryOf = [](uint32_t hostOrderIp) {
     const CountryNode* n = g_ipCountryTree.Find(hostOrderIp);
@@ -448,6 +452,7 @@ void CMainDlg::Shutdown() {
     m_prompt->Message("The league settings could not be saved.\n\n" + leagues.error, "Error", PromptIcon::Error);
   if (m_serverList->GetSortColumn() >= 0) m_settings->m_SLlastSortColumn = m_serverList->StoredSortColumn();
   ReadFilterControls();
+  if (m_session) m_session->ProgramExit();  // tools and anticheats set for the exit
   SaveResult saved = m_settings->Save();
   if (saved.ok && m_filterTree) saved = m_filterTree->Save();
   if (!saved.ok) m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
@@ -899,6 +904,9 @@ void CMainDlg::RunCommand(int id) {
       }
       break;
     case Cmd::Stop: Stop(); break;
+    case Cmd::StartGame:
+    case 32800:
+    case 32835: modal([&] { RunSessionCommand(id); }); break;
     case 32834:
     case Cmd::RconToggle: m_rcon->ToggleView(selected); break;
     case Cmd::ResolveAllDynamic:

@@ -41,6 +41,10 @@ class HandlerSafePrompt;
 class CWonIDDatabase;
 class Clipboard;
 class CLanSearch;
+class CGameSession;
+class CSessionUi;
+class ProcessHelper;
+class WindowSystem;
 
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
@@ -60,6 +64,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
     uint32_t localAddr = 0;            // sockets bind here (tests: 127.0.0.1)
     uint32_t lanBroadcastAddr = 0xFFFFFFFF;  // LAN scans go here (tests: a loopback address)
     bool startTimer = true;
+    ProcessHelper* processes = nullptr;  // null: the system's (games and tools start for real)
   };
   explicit CMainDlg(QWidget* parent = nullptr);
   explicit CMainDlg(Options options, QWidget* parent = nullptr);
@@ -75,6 +80,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CSortListCtrl* PlayerList() const { return m_playerList; }
   CSortListCtrl* RulesList() const { return m_rulesList; }
   CRconSection* Rcon() const { return m_rcon.get(); }
+  CGameSession* Session() const { return m_session.get(); }
   // Links, help and web pages open through OpenUrl with this.
   UrlOpener& Urls() { return m_options.urlOpener ? *m_options.urlOpener : m_desktopUrls; }
   QAction* Action(int id) const;
@@ -116,6 +122,13 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   bool RconSheetExists() const override { return m_rcon != nullptr; }
   void ShowRconSection() override;
   void RconTick() override;
+  // The game session's tick steps (MainDlgSession.cpp).
+  void RunStartTools() override;
+  void StartAnticheatClients() override;
+  bool WaitingForTool() const override;
+  void PollWaitedTool() override;
+  void RunningGameTick() override;
+  void StartGameOnFreeSlot() override;
 
   // ServerManagerView and MainTickHost: runs `fn` from the event loop once
   // the current handler (tick, socket callback) has returned. The one way
@@ -153,6 +166,9 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void AddLinkedServer(const std::string& address, uint32_t ip, int port, const std::string& password,
                        const std::string& hostText);
   void ApplyFilterCommand();
+  void CreateSession();
+  void RefillGameCombo();
+  void RunSessionCommand(int id);
 
   Options m_options;
   std::unique_ptr<QtEventLoop> m_loop;
@@ -218,4 +234,9 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   int m_modalDepth = 0;
   bool m_quitRequested = false;
   bool m_closePosted = false;
+
+  // The game session: last, so it goes first (it uses the manager and settings).
+  std::unique_ptr<WindowSystem> m_windowSystem;
+  std::unique_ptr<CSessionUi> m_sessionUi;
+  std::unique_ptr<CGameSession> m_session;
 };

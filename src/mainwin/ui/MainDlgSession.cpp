@@ -1,0 +1,91 @@
+// The main window's part of the game session: creating it, its commands and
+// its tick steps. Every step that may open a dialog or a box is posted, so it
+// runs after the tick's handler has returned.
+#include <QComboBox>
+
+#include "core/ServerManager.h"
+#include "core/SettingsRecord.h"
+#include "mainwin/MainMenuTable.h"
+#include "mainwin/ui/MainDlg.h"
+#include "platform/Clock.h"
+#include "platform/ProcessHelper.h"
+#include "platform/WindowSystem.h"
+#include "platform/ui/TextCodec.h"
+#include "core/ui/ServerPlayerList.h"
+#include "session/GameSession.h"
+#include "session/ui/SessionUi.h"
+
+void CMainDlg::CreateSession() {
+  m_windowSystem = MakeX11WindowSystem();
+  m_sessionUi = std::make_unique<CSessionUi>(this, *m_settings, *m_prompt, m_files);
+  CSessionUi& ui = *m_sessionUi;
+  ui.readControls = [this] { ReadFilterControls(); };
+  ui.readFilterControls = [this] { ReadFilterControls(); };
+  ui.refillModCombo = [this] { RefillGameCombo(); };
+  ui.switchPlayerColumns = [this] { m_playerListLogic->ShowIdentityColumns(true); };
+  ui.minimise = [this] { showMinimized(); };
+  ui.quitAfterStart = [this] { RequestQuit(); };
+  ui.rconSessionTo = [this](const ServerRecord& r) { return IsRconPeer(r); };
+  // No options window yet: the page is asked for, and nothing changes.
+  ui.openOptions = [this](int page) {
+    OpenOptions(page);
+    return false;
+  };
+  ProcessHelper& processes = m_options.processes ? *m_options.processes : LinuxProcessHelper::Instance();
+  m_session = std::make_unique<CGameSession>(
+      SessionSeams{*m_manager, *m_settings, *m_prompt, processes, *m_windowSystem, SystemClock::Instance(), nullptr,
+                   nullptr},
+      ui);
+}
+
+void CMainDlg::RefillGameCombo() {
+  const int selected = m_gameCombo->currentData().toInt();
+  const QSignalBlocker block(m_gameCombo);
+  m_gameCombo->clear();
+  m_gameCombo->addItem("", 0);
+  for (int i = 1; i < m_settings->m_modTable.count; ++i)
+    m_gameCombo->addItem(ToQString(m_settings->m_modTable.descriptions[i]), i);
+  m_gameCombo->setCurrentIndex(std::max(0, m_gameCombo->findData(selected)));
+}
+
+void CMainDlg::RunSessionCommand(int id) {
+  if (!m_session) return;
+  switch (id) {
+    case Cmd::StartGame: m_session->StartGame(m_manager->SelectedRecord(), 0); break;
+    case 32800: m_session->StartAnticheatTool(0, 0x10, false, nullptr); break;
+    case 32835: m_session->StartAnticheatTool(2, 0x10, false, nullptr); break;
+    default: break;
+  }
+}
+
+void CMainDlg::RunStartTools() {
+  PostModal([this] {
+    if (m_session) m_session->RunStartTools();
+  });
+}
+
+void CMainDlg::StartAnticheatClients() {
+  PostModal([this] {
+    if (m_session) m_session->StartAnticheatClients();
+  });
+}
+
+bool CMainDlg::WaitingForTool() const { return m_session && m_session->WaitingForTool(); }
+
+void CMainDlg::PollWaitedTool() {
+  if (m_session) m_session->PollWaitedTool();
+}
+
+void CMainDlg::RunningGameTick() {
+  if (m_session && m_session->GameHasEnded()) {
+    PostModal([this] {
+      if (m_session) m_session->GameEnd();
+    });
+  }
+}
+
+void CMainDlg::StartGameOnFreeSlot() {
+  PostModal([this] {
+    if (m_session) m_session->StartGame(m_manager->SelectedRecord(), 1);
+  });
+}

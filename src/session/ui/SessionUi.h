@@ -1,0 +1,48 @@
+#pragma once
+// The main window's side of a game session: its dialogs and the few window
+// actions a launch needs, handed in as functions so the window stays thin.
+#include <QPointer>
+#include <functional>
+
+#include "session/SessionHost.h"
+
+class CSettingsRecord;
+class CWaitProcessDlg;
+class FileChooser;
+class Prompt;
+class QWidget;
+
+class CSessionUi : public SessionWindow {
+ public:
+  CSessionUi(QWidget* parent, CSettingsRecord& settings, Prompt& prompt, FileChooser* files);
+
+  std::function<void()> readControls, readFilterControls, disableFilterControls, refillModCombo, switchPlayerColumns,
+      minimise, quitAfterStart;
+  std::function<bool(const ServerRecord&)> rconSessionTo;
+  std::function<bool(int)> openOptions;
+
+  void ReadControlsIntoSettings() override { Call(readControls); }
+  void ReadFilterControls() override { Call(readFilterControls); }
+  void DisableFilterControls() override { Call(disableFilterControls); }
+  void RefillModCombo() override { Call(refillModCombo); }
+  void SwitchPlayerColumns() override { Call(switchPlayerColumns); }
+  void MinimiseMainWindow() override { Call(minimise); }
+  void QuitAfterStart() override { Call(quitAfterStart); }
+  bool RconSessionTo(const ServerRecord& record) const override { return rconSessionTo && rconSessionTo(record); }
+  bool OpenOptionsPage(int page) override { return openOptions && openOptions(page); }
+
+  bool EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) override;
+  std::optional<std::string> GameStartupDialog(ServerRecord& record, const std::string& configFile) override;
+  void RunWaitDialog(CWaitProcess& wait) override;
+  void CloseWaitDialog() override;
+
+ private:
+  static void Call(const std::function<void()>& fn) {
+    if (fn) fn();
+  }
+  QWidget* m_parent;
+  CSettingsRecord& m_settings;
+  Prompt& m_prompt;
+  FileChooser* m_files;
+  QPointer<CWaitProcessDlg> m_waitDlg;
+};
