@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/ProcessTestUtil.h"
+#include "support/RunTool.h"
+#include "support/TempDir.h"
+
+TEST(LaunchProbe, DryRunShowsArgumentsFilesStatesAndCleansUp) {
+  TempDir dir;
+  const std::string game = dir.Path() + "/hl";
+  std::filesystem::create_directories(game + "/valve");
+  std::ofstream(game + "/valve/config.cfg") << "";
+  const std::string ini = dir.Path() + "/orv.ini";
+  std::ofstream(ini) << "[orv]\nG_Mod00=valve\nG_Path00=" << game << "/hl_linux\nG_Dir00=" << game
+                     << "\nrcon_setIP=0\nrcon_setPort=0\n";
+  ToolRun run = RunTool(BuildProgram("orv-probe"), {"launch", "--ini", ini, "--dry-run", "--game", "valve", "--password",
+                                                    "a;b", "127.0.0.7:27020"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> want = {
+      R"({"state":0})",
+      R"({"ran":")" + game + R"(/hl_linux","args":["-console","-zone","4096","-noipx","-full","-game","valve",)"
+                             R"("+exec","orvam.cfg","+connect","127.0.0.7:27020"],"folder":")" +
+          game + R"(","priority":0,"pid":2147483647,"error":0})",
+      R"({"state":5})",
+      R"({"file":")" + game + R"(/valve/orvam.cfg","bytes":"password \"a;b\"\u000asetinfo \"eq-tqjk\" \"\"\u000a"})",
+      R"({"state":0})",
+      R"({"cleanup":")" + game + R"(/valve/","orvam.cfg":false})",
+  };
+  EXPECT_EQ(run.Lines(), want);
+  EXPECT_FALSE(std::filesystem::exists(game + "/valve/orvam.cfg"));
+
+  ToolRun bad = RunTool(BuildProgram("orv-probe"), {"tools", "sometime"});
+  EXPECT_EQ(bad.exitCode, 2);
+}
