@@ -51,4 +51,11 @@ class ScriptedPrompt final : public Prompt {
   int scopeQuestions = 0;
   std::vector<Shown> shown;
   std::vector<std::string> notices;
+
+  // How many shown boxes hold this text.
+  size_t CountShown(const std::string& part) const {
+    size_t n = 0;
+    for (const auto& s : shown) n += s.text.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
 };

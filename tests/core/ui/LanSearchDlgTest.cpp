@@ -21,6 +21,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/WaitUntil.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ using S = LanSearchState;
 template <typename T>
 T* Control(QWidget& dlg, const char* kind, int id) {
   return dlg.findChild<T*>(QString("%1%2").arg(kind).arg(id));
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
 }
 
 }  // namespace
@@ -103,7 +97,7 @@ TEST(LanSearchDlg, CommandScansAndTheTickMerges) {
   {
     CMainDlg dlg(o);
     dlg.show();
-    WaitFor([&] { return prompt.shown.size() >= 3; }, 3000);  // first-start questions
+    WaitUntil([&] { return prompt.shown.size() >= 3; }, 3000);  // first-start questions
     bool sawDialog = false;
     QTimer::singleShot(0, [&] {
       auto* lanDlg = qobject_cast<CLanSearchDlg*>(QApplication::activeModalWidget());
@@ -122,11 +116,11 @@ TEST(LanSearchDlg, CommandScansAndTheTickMerges) {
     EXPECT_EQ(dlg.Settings()->m_Lan_enable, 1);
     ASSERT_NE(dlg.Manager()->LanSocket(), nullptr);
     EXPECT_TRUE(dlg.LanSearch()->Running());
-    EXPECT_TRUE(WaitFor([&] { return dlg.StatusText(0) == "Scanning LAN..."; }, 2000));
-    ASSERT_TRUE(WaitFor([&] { return dlg.Manager()->ShownRows() == 1; }, 8000)) << "merged after four seconds";
+    EXPECT_TRUE(WaitUntil([&] { return dlg.StatusText(0) == "Scanning LAN..."; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return dlg.Manager()->ShownRows() == 1; }, 8000)) << "merged after four seconds";
     EXPECT_FALSE(dlg.LanSearch()->Running());
     EXPECT_EQ(dlg.Manager()->Rows()[0]->info.hostName, "LAN party");
-    EXPECT_TRUE(WaitFor([&] { return dlg.StatusText(0) == "Ready"; }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return dlg.StatusText(0) == "Ready"; }, 2000));
     EXPECT_EQ(dlg.Settings()->m_lanScanStarted, 0) << "no automatic search";
     dlg.close();
   }

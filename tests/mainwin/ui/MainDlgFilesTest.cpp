@@ -12,32 +12,8 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
-
-namespace {
-
-struct DataHome {
-  TempDir dir;
-  DataHome() { setenv("ORV_HOME", dir.Path().c_str(), 1); }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-  std::string File(const char* name) const { return dir.Path() + "/" + name; }
-};
-
-CMainDlg::Options QuietOptions(ScriptedPrompt& prompt, ScriptedResolver& resolver) {
-  CMainDlg::Options o;
-  o.prompt = &prompt;
-  o.resolver = &resolver;
-  o.localAddr = PackIPv4(127, 0, 0, 1);
-  o.startTimer = false;
-  return o;
-}
-
-size_t CountShown(const ScriptedPrompt& prompt, const std::string& part) {
-  size_t n = 0;
-  for (const auto& s : prompt.shown) n += s.text.find(part) != std::string::npos ? 1 : 0;
-  return n;
-}
-
-}  // namespace
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
 
 TEST(MainDlgFiles, UnreadableSettingsAreReportedAtStartAndAtQuit) {
   DataHome home;
@@ -45,11 +21,11 @@ TEST(MainDlgFiles, UnreadableSettingsAreReportedAtStartAndAtQuit) {
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
   {
-    CMainDlg dlg(QuietOptions(prompt, resolver));
-    EXPECT_EQ(CountShown(prompt, "could not be read"), 1u);
+    CMainDlg dlg(TimerlessOptions(&prompt, resolver));
+    EXPECT_EQ(prompt.CountShown("could not be read"), 1u);
     EXPECT_TRUE(dlg.close());
   }
-  EXPECT_EQ(CountShown(prompt, "could not be saved"), 1u) << "the failed save is not reported as success";
+  EXPECT_EQ(prompt.CountShown("could not be saved"), 1u) << "the failed save is not reported as success";
   struct stat st{};
   ASSERT_EQ(::stat(home.File("orv.ini").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it was";
@@ -62,8 +38,8 @@ TEST(MainDlgFiles, ARecentListThatWasMovedIsReported) {
   // Not a first start: the version mark is current and the list was used before.
   ASSERT_TRUE(AtomicFile::Save(home.File("orv.ini"), "[orv]\nORV_Version=16843011\nLastFiles00=" +
                                                          home.File("moved.cfg") + "\n"));
-  CMainDlg dlg(QuietOptions(prompt, resolver));
-  EXPECT_EQ(CountShown(prompt, "Can't open server list file"), 1u);
+  CMainDlg dlg(TimerlessOptions(&prompt, resolver));
+  EXPECT_EQ(prompt.CountShown("Can't open server list file"), 1u);
   EXPECT_TRUE(dlg.close());
 }
 
@@ -71,7 +47,7 @@ TEST(MainDlgFiles, TheFirstStartSaysNothingAboutTheMissingList) {
   DataHome home;
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
-  CMainDlg dlg(QuietOptions(prompt, resolver));
-  EXPECT_EQ(CountShown(prompt, "Can't open server list file"), 0u);
+  CMainDlg dlg(TimerlessOptions(&prompt, resolver));
+  EXPECT_EQ(prompt.CountShown("Can't open server list file"), 0u);
   EXPECT_TRUE(dlg.close());
 }

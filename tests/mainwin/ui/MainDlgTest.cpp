@@ -19,42 +19,14 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
-
-namespace {
-
-// A fresh data folder for one test; the program's own folder is never touched.
-struct DataHome {
-  TempDir dir;
-  DataHome() { setenv("ORV_HOME", dir.Path().c_str(), 1); }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-  bool Has(const char* name) const {
-    struct stat st{};
-    return stat((dir.Path() + "/" + name).c_str(), &st) == 0;
-  }
-};
-
-CMainDlg::Options TestOptions(ScriptedPrompt& prompt, ScriptedResolver& resolver) {
-  CMainDlg::Options o;
-  o.prompt = &prompt;
-  o.resolver = &resolver;
-  o.localAddr = PackIPv4(127, 0, 0, 1);
-  return o;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-}  // namespace
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
 
 TEST(MainDlg, OpensWithCaptionMenusAndStatusBar) {
   DataHome home;
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
-  auto options = TestOptions(prompt, resolver);
+  auto options = LoopbackOptions(&prompt, resolver);
   options.startTimer = false;
   CMainDlg dlg(options);
   dlg.show();
@@ -81,9 +53,9 @@ TEST(MainDlg, FirstStartPingAllAndQuitWritesTheFiles) {
   server.info.hostName = "Acceptance Server";
 
   {
-    CMainDlg dlg(TestOptions(prompt, resolver));
+    CMainDlg dlg(LoopbackOptions(&prompt, resolver));
     dlg.show();
-    ASSERT_TRUE(WaitFor([&] { return prompt.shown.size() >= 4; }, 3000)) << "first-start prompts";
+    ASSERT_TRUE(WaitUntil([&] { return prompt.shown.size() >= 4; }, 3000)) << "first-start prompts";
     EXPECT_EQ(prompt.shown[0].caption, "About Orvane");
     EXPECT_EQ(prompt.shown[1].caption, "ORV has a a new buddy tracking system!! Join ???");
     EXPECT_EQ(prompt.shown[3].caption, "Game detection");
@@ -102,9 +74,9 @@ TEST(MainDlg, FirstStartPingAllAndQuitWritesTheFiles) {
 
   // A second start finds the server in the list again and asks nothing.
   ScriptedPrompt again;
-  CMainDlg second(TestOptions(again, resolver));
+  CMainDlg second(LoopbackOptions(&again, resolver));
   EXPECT_EQ(second.ServerList()->GetItemCount(), 1);
-  WaitFor([] { return false; }, 300);
+  WaitUntil([] { return false; }, 300);
   EXPECT_TRUE(again.shown.empty());
   EXPECT_TRUE(second.close());
 }
@@ -113,7 +85,7 @@ TEST(MainDlg, QuitFromInsideAModalDialogTearsDownOutside) {
   DataHome home;
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
-  auto options = TestOptions(prompt, resolver);
+  auto options = LoopbackOptions(&prompt, resolver);
   options.startTimer = false;
   auto* dlg = new CMainDlg(options);
   dlg->show();
@@ -125,7 +97,7 @@ TEST(MainDlg, QuitFromInsideAModalDialogTearsDownOutside) {
   QDialog modal;
   modal.exec();  // the quit request closes it
   EXPECT_FALSE(closedInside) << "nothing is torn down inside the nested loop";
-  EXPECT_TRUE(WaitFor([&] { return dlg->ShutdownDone(); }, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return dlg->ShutdownDone(); }, 2000));
   delete dlg;
 }
 
@@ -133,11 +105,11 @@ TEST(MainDlg, ResolvedDynamicAddressesMoveTheirServersInTheTick) {
   DataHome home;
   ScriptedPrompt prompt;
   ScriptedResolver resolver{{"game.example", "127.0.0.2"}};
-  CMainDlg dlg(TestOptions(prompt, resolver));
+  CMainDlg dlg(LoopbackOptions(&prompt, resolver));
   ServerRecord* r = dlg.Manager()->AddServer("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1), true);
   r->dynamicHost = "game.example";
   dlg.RunCommand(Cmd::ResolveAllDynamic);
-  ASSERT_TRUE(WaitFor([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 2), 27015) != nullptr; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 2), 27015) != nullptr; }, 3000));
   EXPECT_EQ(g_serverTable->Find(PackIPv4(127, 0, 0, 1), 27015), nullptr);
   ASSERT_EQ(dlg.Manager()->ShownRows(), 1);
   EXPECT_EQ(dlg.Manager()->Rows()[0]->addressText, "127.0.0.2") << "the row stays, with the new address";
@@ -148,19 +120,19 @@ TEST(MainDlg, LinksWithHostNamesAreLookedUpAwayFromTheWindow) {
   DataHome home;
   ScriptedPrompt prompt;
   ScriptedResolver resolver{{"game.example", "127.0.0.3"}};
-  CMainDlg dlg(TestOptions(prompt, resolver));
+  CMainDlg dlg(LoopbackOptions(&prompt, resolver));
   // The first start asks: About, joining the tracker (yes), game detection.
-  ASSERT_TRUE(WaitFor([&] { return prompt.shown.size() >= 3; }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return prompt.shown.size() >= 3; }, 2000));
   const size_t asked = prompt.shown.size();
   g_pendingCommand = "pw@game.example:27016";
-  ASSERT_TRUE(WaitFor([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 3), 27016) != nullptr; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 3), 27016) != nullptr; }, 3000));
   const ServerRecord* r = g_serverTable->Find(PackIPv4(127, 0, 0, 3), 27016);
   EXPECT_EQ(r->joinPassword, "pw");
   EXPECT_EQ(r->dynamicHost, "game.example:27016");
   EXPECT_EQ(dlg.Manager()->SelectedRecord(), r);
 
   g_pendingCommand = "nowhere.example";
-  ASSERT_TRUE(WaitFor([&] { return prompt.shown.size() > asked; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return prompt.shown.size() > asked; }, 3000));
   EXPECT_EQ(prompt.shown.back().text, "Got invalid IP address / host name by URL parameter!");
   EXPECT_TRUE(dlg.close());
 }

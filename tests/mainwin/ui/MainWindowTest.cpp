@@ -25,20 +25,12 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
 
 namespace {
 
 const uint32_t kLoopback = PackIPv4(127, 0, 0, 1);
-
-// A scratch data folder; not a first start, so nothing is asked.
-struct DataHome {
-  TempDir dir;
-  DataHome() {
-    setenv("ORV_HOME", dir.Path().c_str(), 1);
-    AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n");
-  }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-};
 
 struct CountingProgress final : PingProgressRunner {
   int runs = 0;
@@ -46,30 +38,16 @@ struct CountingProgress final : PingProgressRunner {
   void End() override {}
 };
 
-CMainDlg::Options QuietOptions(ScriptedPrompt& prompt, ScriptedResolver& resolver) {
-  CMainDlg::Options o;
-  o.prompt = &prompt;
-  o.resolver = &resolver;
-  o.localAddr = kLoopback;
-  return o;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 }  // namespace
 
 // Alt+P pings all servers; the Ping menu opens with its own key, Alt+I.
 TEST(MainWindow, AltPPingsAndThePingMenuHasItsOwnKey) {
-  DataHome home;
+  DataHome home(kRunBeforeIni);
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
   CountingProgress progress;
-  auto options = QuietOptions(prompt, resolver);
+  auto options = LoopbackOptions(&prompt, resolver);
   options.progress = &progress;
   options.startTimer = false;
   CMainDlg dlg(options);
@@ -102,13 +80,13 @@ struct CloseCounter : QObject {
 // A quit request (SIGTERM, the close box) while a context menu is open
 // closes the menu and the window, without a busy loop of close attempts.
 TEST(MainWindow, QuitWhileAContextMenuIsOpenClosesItAndEnds) {
-  DataHome home;
+  DataHome home(kRunBeforeIni);
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
-  auto* dlg = new CMainDlg(QuietOptions(prompt, resolver));
+  auto* dlg = new CMainDlg(LoopbackOptions(&prompt, resolver));
   dlg->Manager()->AddServer("127.0.0.1", 27015, kLoopback, true);
   dlg->show();
-  ASSERT_TRUE(WaitFor([&] { return dlg->Tick()->startupState == 2; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return dlg->Tick()->startupState == 2; }, 3000));
   CloseCounter closes;
   dlg->installEventFilter(&closes);
 
@@ -131,7 +109,7 @@ TEST(MainWindow, QuitWhileAContextMenuIsOpenClosesItAndEnds) {
   watch.start();
   QTimer::singleShot(0, [&] { dlg->ServerList()->OnRowRightClick(0, dlg->mapToGlobal(QPoint(300, 120))); });
 
-  ASSERT_TRUE(WaitFor([&] { return dlg->ShutdownDone(); }, 8000));
+  ASSERT_TRUE(WaitUntil([&] { return dlg->ShutdownDone(); }, 8000));
   EXPECT_TRUE(menuSeen);
   EXPECT_FALSE(forced);
   EXPECT_LE(closes.count, 3) << "close attempts";
@@ -141,25 +119,25 @@ TEST(MainWindow, QuitWhileAContextMenuIsOpenClosesItAndEnds) {
 // A link or "activate" from another copy brings the window to the front
 // without changing its size: maximised stays maximised, also from minimised.
 TEST(MainWindow, ALinkKeepsAMaximisedWindowMaximised) {
-  DataHome home;
+  DataHome home(kRunBeforeIni);
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
-  CMainDlg dlg(QuietOptions(prompt, resolver));
+  CMainDlg dlg(LoopbackOptions(&prompt, resolver));
   dlg.showMaximized();
-  ASSERT_TRUE(WaitFor([&] { return dlg.isMaximized() && dlg.Tick()->startupState == 2; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return dlg.isMaximized() && dlg.Tick()->startupState == 2; }, 3000));
   for (const char* command : {"activate", "127.0.0.1:27016"}) {
     SCOPED_TRACE(command);
     g_pendingCommand = command;
-    ASSERT_TRUE(WaitFor([&] { return g_pendingCommand.empty(); }, 3000));
-    WaitFor([] { return false; }, 50);
+    ASSERT_TRUE(WaitUntil([&] { return g_pendingCommand.empty(); }, 3000));
+    WaitUntil([] { return false; }, 50);
     EXPECT_TRUE(dlg.isMaximized());
   }
   EXPECT_NE(g_serverTable->Find(kLoopback, 27016), nullptr);
 
   dlg.setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
   g_pendingCommand = "activate";
-  ASSERT_TRUE(WaitFor([&] { return g_pendingCommand.empty(); }, 3000));
-  WaitFor([] { return false; }, 50);
+  ASSERT_TRUE(WaitUntil([&] { return g_pendingCommand.empty(); }, 3000));
+  WaitUntil([] { return false; }, 50);
   EXPECT_FALSE(dlg.isMinimized());
   EXPECT_TRUE(dlg.isMaximized());
   EXPECT_TRUE(dlg.close());
@@ -189,7 +167,7 @@ struct GatedResolver final : Resolver {
 // A second host-name link that arrives while the first is still looked up
 // waits its turn; both servers are added, each with its own password.
 TEST(MainWindow, HostNameLinksArrivingDuringALookUpWaitInLine) {
-  DataHome home;
+  DataHome home(kRunBeforeIni);
   ScriptedPrompt prompt;
   GatedResolver resolver;
   resolver.answers.Set("first.example", "127.0.0.4");
@@ -200,13 +178,13 @@ TEST(MainWindow, HostNameLinksArrivingDuringALookUpWaitInLine) {
   o.localAddr = kLoopback;
   CMainDlg dlg(o);
   dlg.show();
-  ASSERT_TRUE(WaitFor([&] { return dlg.Tick()->startupState == 2; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return dlg.Tick()->startupState == 2; }, 3000));
   g_pendingCommand = "a@first.example:27020";
-  ASSERT_TRUE(WaitFor([&] { return g_pendingCommand.empty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return g_pendingCommand.empty(); }, 3000));
   g_pendingCommand = "b@second.example:27021";
-  ASSERT_TRUE(WaitFor([&] { return g_pendingCommand.empty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return g_pendingCommand.empty(); }, 3000));
   resolver.Open();
-  ASSERT_TRUE(WaitFor([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 5), 27021) != nullptr; }, 5000))
+  ASSERT_TRUE(WaitUntil([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 5), 27021) != nullptr; }, 5000))
       << "the second link was dropped";
   const ServerRecord* first = g_serverTable->Find(PackIPv4(127, 0, 0, 4), 27020);
   const ServerRecord* second = g_serverTable->Find(PackIPv4(127, 0, 0, 5), 27021);
@@ -223,18 +201,18 @@ TEST(MainWindow, HostNameLinksArrivingDuringALookUpWaitInLine) {
 TEST(MainWindow, PlayersAndRulesGoWithTheirServer) {
   for (int command : {Cmd::DeleteList, Cmd::DeleteServer}) {
     SCOPED_TRACE(command);
-    DataHome home;
+    DataHome home(kRunBeforeIni);
     ScriptedPrompt prompt;
     ScriptedResolver resolver;
     QtEventLoop fakes;
     FakeGameServer server(fakes);
-    CMainDlg dlg(QuietOptions(prompt, resolver));
+    CMainDlg dlg(LoopbackOptions(&prompt, resolver));
     dlg.show();
-    ASSERT_TRUE(WaitFor([&] { return dlg.Tick()->startupState == 2; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return dlg.Tick()->startupState == 2; }, 3000));
     ASSERT_NE(dlg.Manager()->AddServer("127.0.0.1", server.Port(), kLoopback, true), nullptr);
     dlg.ServerList()->SelectRow(0, true);
     dlg.RunCommand(Cmd::PingSelected);
-    ASSERT_TRUE(WaitFor([&] { return dlg.PlayerList()->GetItemCount() == 2 && dlg.RulesList()->GetItemCount() == 2; },
+    ASSERT_TRUE(WaitUntil([&] { return dlg.PlayerList()->GetItemCount() == 2 && dlg.RulesList()->GetItemCount() == 2; },
                         5000));
     dlg.RunCommand(command);
     EXPECT_EQ(dlg.Manager()->ShownRows(), 0);

@@ -22,36 +22,13 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
 
 namespace {
 
 const uint32_t kLoopback = PackIPv4(127, 0, 0, 1);
 
-// A data folder for one test (HOME and the XDG folders are the test
-// program's scratch ones); not a first start, so nothing is asked.
-struct DataHome {
-  TempDir dir;
-  DataHome() {
-    setenv("ORV_HOME", dir.Path().c_str(), 1);
-    AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n");
-  }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-};
-
-CMainDlg::Options RealDialogOptions(Prompt& prompt, Resolver& resolver) {
-  CMainDlg::Options o;
-  o.prompt = &prompt;
-  o.resolver = &resolver;
-  o.localAddr = kLoopback;
-  return o;  // progress stays null: the real ping-progress dialog
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 CPingProgressDlg* VisibleProgressDialog() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -129,7 +106,7 @@ TEST(TickDialogs, PingPassesFromTheTickTimeOutASilentServer) {
   } cases[] = {{"start-up, all servers", 2}, {"start-up, shown servers", 3}, {"after a fetch", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DataHome home;
+    DataHome home(kRunBeforeIni);
     ScriptedPrompt prompt;
     ScriptedResolver resolver;
     QtEventLoop fakes;
@@ -139,7 +116,7 @@ TEST(TickDialogs, PingPassesFromTheTickTimeOutASilentServer) {
     FakeMaster master(fakes, {silent.Address(), unlisted.Address()}, 1);
     master.SetMode(FakeMaster::Mode::StopAfterFirstBatch);
 
-    CMainDlg dlg(RealDialogOptions(prompt, resolver));
+    CMainDlg dlg(LoopbackOptions(&prompt, resolver)  /* no progress runner: the real dialog */);
     CSettingsRecord& s = *dlg.Settings();
     s.m_TimeoutAll = 400;
     s.m_GetListOnStartup = c.getListOnStartup;
@@ -151,13 +128,13 @@ TEST(TickDialogs, PingPassesFromTheTickTimeOutASilentServer) {
     DialogWatch watch(6000);
 
     if (c.getListOnStartup == 0) {
-      ASSERT_TRUE(WaitFor([&] { return dlg.Tick()->startupState == 2; }, 3000));
+      ASSERT_TRUE(WaitUntil([&] { return dlg.Tick()->startupState == 2; }, 3000));
       dlg.RunCommand(Cmd::GetList);
-      ASSERT_TRUE(WaitFor([&] { return dlg.Manager()->ReceivedCount() >= 1; }, 5000)) << "first batch";
+      ASSERT_TRUE(WaitUntil([&] { return dlg.Manager()->ReceivedCount() >= 1; }, 5000)) << "first batch";
       dlg.RunCommand(Cmd::Stop);  // the tick ends the fetch at its next time-out
     }
-    ASSERT_TRUE(WaitFor([&] { return watch.seen; }, 6000)) << "the progress dialog came up";
-    ASSERT_TRUE(WaitFor([&] { return !VisibleProgressDialog() && dlg.Manager()->GetState() == Ready; }, 12000));
+    ASSERT_TRUE(WaitUntil([&] { return watch.seen; }, 6000)) << "the progress dialog came up";
+    ASSERT_TRUE(WaitUntil([&] { return !VisibleProgressDialog() && dlg.Manager()->GetState() == Ready; }, 12000));
     EXPECT_FALSE(watch.forced) << "the pass stood still until Stop was pressed";
     const ServerRecord* r = g_serverTable->Find(kLoopback, silent.Port());
     ASSERT_NE(r, nullptr);
@@ -171,7 +148,7 @@ TEST(TickDialogs, PingPassesFromTheTickTimeOutASilentServer) {
 // handler has returned, so the tick runs on while they are up: the master's
 // time-out message and the one for a bad link, as real message boxes.
 TEST(TickDialogs, MessageBoxesFromTheTickLeaveItRunning) {
-  DataHome home;
+  DataHome home(kRunBeforeIni);
   ScriptedResolver resolver;
   QtEventLoop fakes;
   FakeMaster master(fakes, {{kLoopback, 27015}}, 1);
@@ -188,13 +165,13 @@ TEST(TickDialogs, MessageBoxesFromTheTickLeaveItRunning) {
   s.m_TimeoutListfetch = 50;
   dlg.show();
   BoxWatch watch;
-  ASSERT_TRUE(WaitFor([&] { return dlg.Tick()->startupState == 2; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return dlg.Tick()->startupState == 2; }, 3000));
   dlg.RunCommand(Cmd::GetList);
-  ASSERT_TRUE(WaitFor([&] { return watch.boxes >= 1; }, 10000)) << "the fetch timed out";
+  ASSERT_TRUE(WaitUntil([&] { return watch.boxes >= 1; }, 10000)) << "the fetch timed out";
   EXPECT_TRUE(watch.texts.back().startsWith("Listfetch timed out")) << watch.texts.back().toStdString();
 
   g_pendingCommand = "pw@not a host";
-  ASSERT_TRUE(WaitFor([&] { return watch.boxes >= 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return watch.boxes >= 2; }, 5000));
   EXPECT_EQ(watch.texts.back(), "Got invalid IP address / host name by URL parameter!");
   EXPECT_EQ(watch.tickRanDuringBox, 2) << "the tick stood still while a box was up";
   EXPECT_TRUE(dlg.close());

@@ -15,35 +15,15 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
 
 namespace {
-
-struct DataHome {
-  TempDir dir;
-  DataHome() { setenv("ORV_HOME", dir.Path().c_str(), 1); }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-  std::string File(const char* name) const { return dir.Path() + "/" + name; }
-};
-
-CMainDlg::Options QuietOptions(ScriptedPrompt& prompt, ScriptedResolver& resolver) {
-  CMainDlg::Options o;
-  o.prompt = &prompt;
-  o.resolver = &resolver;
-  o.localAddr = PackIPv4(127, 0, 0, 1);
-  o.startTimer = false;
-  return o;
-}
 
 std::string Read(const std::string& path) {
   std::string data;
   ReadWholeFile(path, data);
   return data;
-}
-
-size_t CountShown(const ScriptedPrompt& prompt, const std::string& part) {
-  size_t n = 0;
-  for (const auto& s : prompt.shown) n += s.text.find(part) != std::string::npos ? 1 : 0;
-  return n;
 }
 
 }  // namespace
@@ -54,7 +34,7 @@ TEST(WonIDWiring, CreatedAtStartWithItsMenuStateAndSavedLast) {
   ScriptedResolver resolver;
   const std::string path = home.File("wonID_db1.wdb");
   {
-    CMainDlg dlg(QuietOptions(prompt, resolver));
+    CMainDlg dlg(TimerlessOptions(&prompt, resolver));
     CWonIDDatabase* db = dlg.WonIDDatabase();
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->CurrentPath(), path);
@@ -69,7 +49,7 @@ TEST(WonIDWiring, CreatedAtStartWithItsMenuStateAndSavedLast) {
     db->CreateEntry(12345, WonIDFlag::kAutoAddWonID, "player", "");
     EXPECT_TRUE(dlg.close());
   }
-  EXPECT_EQ(CountShown(prompt, "WonID"), 0u);
+  EXPECT_EQ(prompt.CountShown("WonID"), 0u);
   std::string stored;
   EXPECT_EQ(ReadSettingString(stored, "WonID_DB_lastPath", ""), path);
   EXPECT_NE(Read(path).find("\x39\x30\x00\x00", 0, 4), std::string::npos) << "the entry was saved at exit";
@@ -83,11 +63,11 @@ TEST(WonIDWiring, AFileThatFailedToLoadSurvivesAStartAndAnExit) {
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
   {
-    CMainDlg dlg(QuietOptions(prompt, resolver));
-    EXPECT_EQ(CountShown(prompt, "Error Loading WonID Database (" + path + ")!"), 1u);
+    CMainDlg dlg(TimerlessOptions(&prompt, resolver));
+    EXPECT_EQ(prompt.CountShown("Error Loading WonID Database (" + path + ")!"), 1u);
     prompt.answers = {PromptAnswer::No};  // the exit question: keep the file
     EXPECT_TRUE(dlg.close());
   }
-  EXPECT_EQ(CountShown(prompt, "could not be loaded"), 1u);
+  EXPECT_EQ(prompt.CountShown("could not be loaded"), 1u);
   EXPECT_EQ(Read(path), version4);
 }

@@ -27,30 +27,15 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
 
 namespace {
-
-// Not a first start: no questions on the screen.
-struct DataHome {
-  TempDir dir;
-  DataHome() {
-    setenv("ORV_HOME", dir.Path().c_str(), 1);
-    AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\nGetListOnStartup=0\n");
-  }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-};
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 // The real window with its real timer, a loopback rcon server selected in
 // the list and the rcon section shown.
 struct RconWindow {
-  DataHome home;
+  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
   QtEventLoop serverLoop;
@@ -58,10 +43,7 @@ struct RconWindow {
   std::unique_ptr<CMainDlg> dlg;
 
   RconWindow() {
-    CMainDlg::Options o;
-    o.prompt = &prompt;
-    o.resolver = &resolver;
-    o.localAddr = PackIPv4(127, 0, 0, 1);
+    CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
     dlg = std::make_unique<CMainDlg>(o);
     dlg->Settings()->m_AutoPing = 0;
     dlg->show();
@@ -95,7 +77,7 @@ TEST(RconSection, ConnectSayAndDisconnectThroughThePages) {
 
   w.General().PasswordEdit()->setText("s3cret");
   w.General().ConnectButton()->click();
-  ASSERT_TRUE(WaitFor([&] { return w.Status() == "Connected and Ready"; }, 5000)) << w.Status().toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return w.Status() == "Connected and Ready"; }, 5000)) << w.Status().toStdString();
   EXPECT_EQ(w.General().ConnectButton()->text(), "Disconnect");
   EXPECT_FALSE(w.General().PasswordEdit()->isEnabled());
   EXPECT_TRUE(w.Console().SendButton()->isEnabled());
@@ -104,7 +86,7 @@ TEST(RconSection, ConnectSayAndDisconnectThroughThePages) {
   EXPECT_EQ(w.dlg->Settings()->m_lastRconPage, 1);
   w.Console().CommandCombo()->setEditText("say hi");
   w.Console().SendButton()->click();
-  ASSERT_TRUE(WaitFor([&] { return !w.server.commands.empty() && w.server.commands.back() == "say hi"; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !w.server.commands.empty() && w.server.commands.back() == "say hi"; }, 3000));
   const std::string& out = w.Console().Output()->Text();
   EXPECT_NE(out.find("--> say hi"), std::string::npos) << out;
   EXPECT_EQ(out.find("s3cret"), std::string::npos) << "never the password";
@@ -115,7 +97,7 @@ TEST(RconSection, ConnectSayAndDisconnectThroughThePages) {
   w.Console().CommandCombo()->setEditText("say again");
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(w.Console().CommandCombo()->lineEdit(), &enter);
-  ASSERT_TRUE(WaitFor([&] { return w.server.commands.back() == "say again"; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return w.server.commands.back() == "say again"; }, 3000));
   EXPECT_EQ(w.dlg->Settings()->m_rcon_cmds[1], "say again");
 
   w.General().ConnectButton()->click();
@@ -135,7 +117,7 @@ TEST(RconSection, ConnectTimeOutComesFromTheTickAsAPostedBox) {
   w.General().PasswordEdit()->setText("s3cret");
   w.General().ConnectButton()->click();
   EXPECT_EQ(w.Status(), "Connecting..");
-  ASSERT_TRUE(WaitFor([&] { return !w.prompt.shown.empty(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return !w.prompt.shown.empty(); }, 5000));
   EXPECT_EQ(w.prompt.shown[0].text, "Connection timed out!");
   EXPECT_EQ(w.Status(), "Not Connected (Timeout)");
   EXPECT_TRUE(w.dlg->close());
@@ -148,10 +130,10 @@ TEST(RconSection, ClosingWhileConnectedDisconnectsFirst) {
   w.SelectServer();
   w.General().PasswordEdit()->setText("s3cret");
   w.General().ConnectButton()->click();
-  ASSERT_TRUE(WaitFor([&] { return w.Status() == "Connected and Ready"; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return w.Status() == "Connected and Ready"; }, 5000));
   const size_t before = w.server.commands.size();
   EXPECT_TRUE(w.dlg->close());
-  ASSERT_TRUE(WaitFor([&] { return w.server.commands.size() > before; }, 3000)) << "the restore went out";
+  ASSERT_TRUE(WaitUntil([&] { return w.server.commands.size() > before; }, 3000)) << "the restore went out";
   EXPECT_EQ(w.server.commands.back(), "log off");
   EXPECT_FALSE(w.server.logging);
 }
