@@ -45,6 +45,21 @@ constexpr SettingKey NumbersKey(const char* name, int count, const int* def) {
   return {name, SettingKind::Numbers, count, 0, 0, nullptr, def, &MemberOf<M>};
 }
 
+// One text element of a string array (the partners' addresses and captions).
+template <auto M, size_t I>
+void* ElementOf(CSettingsRecord& r) {
+  return &(r.*M)[I];
+}
+
+template <auto M, size_t I>
+constexpr SettingKey TextElementKey(const char* name, int flags) {
+  return {name, SettingKind::Text, 0, flags, 0, "", nullptr, &ElementOf<M, I>};
+}
+
+#define PARTNER_KEYS(i, n)                                                                                   \
+  TextElementKey<&CSettingsRecord::m_partnerUrl, i>("Partner" n "URL", kKeyWhole | kKeySkipEmpty),       \
+      TextElementKey<&CSettingsRecord::m_partnerName, i>("Partner" n "Name", kKeyWhole | kKeySkipEmpty)
+
 #define INT_KEY(k, ...) IntKey<&CSettingsRecord::m_##k>(#k, __VA_ARGS__)
 #define TEXT_KEY(k, ...) TextKey<&CSettingsRecord::m_##k>(#k, __VA_ARGS__)
 #define IRC_TEXT_KEY(k, def) TextKey<&CSettingsRecord::m_##k>(#k, 500, def, 0, SettingKind::EscapedText)
@@ -117,6 +132,15 @@ const SettingKey kKeys[] = {
     NUMBERS_KEY(PlayerListColumsRcon1, 15, kRconPlayerColumns),
     INT_KEY(ServerAlter, 3),
     INT_KEY(adtimer, 0, kKeyNoLoad),
+    // The maker's web addresses and the partners' captions: empty by default,
+    // which turns the version check, the banner and the links off.
+    TextKey<&CSettingsRecord::m_versionCheckUrl>("VersionCheckURL", 0, "", kKeyWhole | kKeySkipEmpty),
+    TextKey<&CSettingsRecord::m_bannerAddress>("BannerURL", 0, "", kKeyWhole | kKeySkipEmpty),
+    TextKey<&CSettingsRecord::m_helpUrl>("HelpURL", 0, "", kKeyWhole | kKeySkipEmpty),
+    TextKey<&CSettingsRecord::m_websiteUrl>("WebsiteURL", 0, "", kKeyWhole | kKeySkipEmpty),
+    TextKey<&CSettingsRecord::m_forumUrl>("ForumURL", 0, "", kKeyWhole | kKeySkipEmpty),
+    PARTNER_KEYS(0, "1"), PARTNER_KEYS(1, "2"), PARTNER_KEYS(2, "3"),
+    PARTNER_KEYS(3, "4"), PARTNER_KEYS(4, "5"), PARTNER_KEYS(5, "6"),
     INT_KEY(PB_close, 0),
     // Game launch and game parameters
     INT_KEY(gParaWin, 0),

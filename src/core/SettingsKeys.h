@@ -19,7 +19,8 @@ enum SettingFlags : int {
   kKeyNoLoad = 2,   // written, never loaded (starts at its default on every run)
   kKeyWhole = 4,    // read whole: the user's data is never cut
   kKeyLast = 8,     // written after everything else
-  kKeyDynamic = 16  // default computed at construction (this computer's address, the master)
+  kKeyDynamic = 16,  // default computed at construction (this computer's address, the master)
+  kKeySkipEmpty = 32  // not written while empty
 };
 
 struct SettingKey {

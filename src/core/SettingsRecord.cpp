@@ -61,6 +61,7 @@ void SaveKey(IniStore& ini, CSettingsRecord& r, const SettingKey& k) {
       WriteInt(ini, kSettingsSection, k.name, k.Int(r));
       break;
     case SettingKind::Text:
+      if ((k.flags & kKeySkipEmpty) && k.Text(r).empty()) break;
       WriteString(ini, kSettingsSection, k.name, k.Text(r));
       break;
     case SettingKind::EscapedText:

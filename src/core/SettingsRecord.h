@@ -137,7 +137,12 @@ class CSettingsRecord {
   std::string m_tool1_path, m_tool2_path, m_toolleaving_path;
   int m_PB_close = 0;
   int m_adtimer = 0;
-  std::string m_bannerAddress;  // page of the banner view (not stored; empty = off)
+  std::string m_bannerAddress;  // page of the banner view (empty = off)
+  // The maker's web addresses: empty means off (no check, no link).
+  std::string m_versionCheckUrl;  // "%s" takes the version ("V0_40")
+  std::string m_helpUrl, m_websiteUrl, m_forumUrl;
+  std::string m_partnerUrl[6];
+  std::string m_partnerName[6];
   int m_clientport_enable = 2;
   int m_clientport = 27006;
   int m_view = 156;

@@ -347,3 +347,27 @@ TEST_F(SettingsRecordTest, AnUnreadableFileIsReportedOnceAndNeverOverwritten) {
   ASSERT_EQ(::stat(IniPath().c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it was";
 }
+
+// The maker's addresses are off unless the user sets them; set ones are read
+// whole and written back, empty ones never appear in the file.
+TEST_F(SettingsRecordTest, WebAddressKeysAreLoadedAndWrittenOnlyWhenSet) {
+  const std::string longUrl = "http://127.0.0.1/" + std::string(900, 'p');
+  WriteIni("[orv]\nVersionCheckURL=http://127.0.0.1:8080/v/%s.txt\nBannerURL=" + longUrl +
+           "\nPartner6URL=http://127.0.0.1/six\nPartner6Name=Six\nHelpURL=\n");
+  CSettingsRecord r(&resolver);
+  r.Load();
+  EXPECT_EQ(r.m_versionCheckUrl, "http://127.0.0.1:8080/v/%s.txt");
+  EXPECT_EQ(r.m_bannerAddress, longUrl);
+  EXPECT_EQ(r.m_partnerUrl[5], "http://127.0.0.1/six");
+  EXPECT_EQ(r.m_partnerName[5], "Six");
+  EXPECT_EQ(r.m_partnerName[0], "");
+  ASSERT_TRUE(r.Save());
+  IniStore written(IniPath());
+  std::map<std::string, std::string> actual;
+  for (auto& [key, value] : written.Entries("orv")) actual[key] = value;
+  EXPECT_EQ(actual["VersionCheckURL"], "http://127.0.0.1:8080/v/%s.txt");
+  EXPECT_EQ(actual["BannerURL"], longUrl);
+  EXPECT_EQ(actual["Partner6Name"], "Six");
+  for (const char* key : {"WebsiteURL", "ForumURL", "Partner1URL", "Partner1Name"})
+    EXPECT_FALSE(actual.count(key)) << key;
+}

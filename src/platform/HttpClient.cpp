@@ -1,0 +1,201 @@
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Unread bytes above this pause the transfer until the reader catches up.
+constexpr size_t kUnreadLimit = 256 * 1024;
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+class CurlRequest final : public HttpRequest {
+ public:
+  CurlRequest() = default;
+  ~CurlRequest() override {
+    if (m_multi && m_easy) curl_multi_remove_handle(m_multi, m_easy);
+    if (m_easy) curl_easy_cleanup(m_easy);
+    if (m_multi) curl_multi_cleanup(m_multi);
+  }
+  CurlRequest(const CurlRequest&) = delete;
+  CurlRequest& operator=(const CurlRequest&) = delete;
+
+  bool Open(const std::string& url, const HttpRequestOptions& options, std::string* error) {
+    m_easy = curl_easy_init();
+    m_multi = curl_multi_init();
+    if (!m_easy || !m_multi) {
+      if (error) *error = "The HTTP library could not be started.";
+      return false;
+    }
+    CURLcode rc = CURLE_OK;
+    auto set = [&](CURLoption opt, auto value) {
+      if (rc == CURLE_OK) rc = curl_easy_setopt(m_easy, opt, value);
+    };
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+    set(CURLOPT_USERAGENT, options.agent.c_str());
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody);
+    set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader);
+    set(CURLOPT_HEADERDATA, this);
+    if (rc != CURLE_OK) {
+      if (error) *error = curl_easy_strerror(rc);
+      return false;
+    }
+    // Closing must never wait for a host-name look-up still running.
+    curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L);
+    if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) {
+      if (error) *error = "The HTTP request could not be started.";
+      return false;
+    }
+    Poll();
+    return true;
+  }
+
+  Status Poll() override {
+    if (m_status == Status::Done || m_status == Status::Failed) return m_status;
+    int running = 0;
+    if (curl_multi_perform(m_multi, &running) != CURLM_OK) return Fail("The HTTP library failed.");
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      if (msg->data.result != CURLE_OK) return Fail(curl_easy_strerror(msg->data.result));
+      m_headersDone = true;
+      m_status = Status::Done;
+    }
+    if (m_status == Status::Pending && m_headersDone) m_status = Status::Headers;
+    return m_status;
+  }
+
+  std::optional<std::string> Header(std::string_view name) const override {
+    if (!m_headersDone) return std::nullopt;
+    for (const auto& [key, value] : m_headers)
+      if (SameNoCase(key, name)) return value;
+    return std::nullopt;
+  }
+  int ResponseCode() const override { return m_code; }
+  size_t Available() const override { return m_body.size() - m_readPos; }
+
+  size_t Read(char* out, size_t max) override {
+    const size_t n = std::min(max, Available());
+    std::memcpy(out, m_body.data() + m_readPos, n);
+    m_readPos += n;
+    if (m_readPos == m_body.size()) {
+      m_body.clear();
+      m_readPos = 0;
+    }
+    if (m_paused && Available() < kUnreadLimit) {
+      m_paused = false;
+      curl_easy_pause(m_easy, CURLPAUSE_CONT);  // may deliver the held bytes at once
+    }
+    return n;
+  }
+  std::string Error() const override { return m_error; }
+
+ private:
+  Status Fail(std::string why) {
+    m_error = std::move(why);
+    m_status = Status::Failed;
+    return m_status;
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    auto* r = static_cast<CurlRequest*>(self);
+    const size_t n = size * count;
+    if (r->Available() > 0 && r->Available() + n > kUnreadLimit) {
+      r->m_paused = true;
+      return CURL_WRITEFUNC_PAUSE;
+    }
+    r->m_headersDone = true;
+    r->m_body.append(data, n);
+    return n;
+  }
+
+  // Every reply on the way (redirects, 1xx) starts with its status line: its
+  // headers replace the ones before, so only the final reply's remain.
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* r = static_cast<CurlRequest*>(self);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.substr(0, 5) == "HTTP/") {
+      r->m_headers.clear();
+      r->m_headersDone = false;
+      r->m_code = 0;
+      const size_t space = line.find(' ');
+      if (space != std::string_view::npos) {
+        int code = 0;
+        for (size_t i = space + 1; i < line.size() && i < space + 4 && line[i] >= '0' && line[i] <= '9'; ++i)
+          code = code * 10 + (line[i] - '0');
+        r->m_code = code;
+      }
+      return n;
+    }
+    line = Trim(line);
+    if (line.empty()) {
+      // The end of one reply's headers: final unless curl goes on to another.
+      const bool informational = r->m_code >= 100 && r->m_code < 200;
+      bool redirect = false;
+      if (r->m_code >= 300 && r->m_code < 400)
+        for (const auto& h : r->m_headers) redirect = redirect || SameNoCase(h.first, "Location");
+      if (!informational && !redirect) r->m_headersDone = true;
+      return n;
+    }
+    const size_t colon = line.find(':');
+    if (colon != std::string_view::npos)
+      r->m_headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+    return n;
+  }
+
+  CURL* m_easy = nullptr;
+  CURLM* m_multi = nullptr;
+  Status m_status = Status::Pending;
+  bool m_headersDone = false;
+  bool m_paused = false;
+  int m_code = 0;
+  std::vector<std::pair<std::string, std::string>> m_headers;
+  std::string m_body;
+  size_t m_readPos = 0;
+  std::string m_error;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, const HttpRequestOptions& options,
+                                                 std::string* error) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  auto request = std::make_unique<CurlRequest>();
+  if (!request->Open(url, options, error)) return nullptr;
+  return request;
+}
+
+CurlHttpClient& CurlHttpClient::Instance() {
+  static CurlHttpClient client;
+  return client;
+}
