@@ -18,7 +18,10 @@ class CRconVars final : public RconPageReaders {
   CRconVars() { ResetValues(); }
 
   bool ReadVarReply(const std::string& text, bool logMessagesOnly) override;
-  void ResetConnection() override { ResetValues(); }
+  void ResetConnection() override {
+    ResetValues();
+    ShowFields();
+  }
   void FillControlInputs(RconControlInputs& in) const override;
 
   void Refresh();

@@ -320,8 +320,12 @@ TEST_F(RconBanListTest, BothListsFromTheServerWithDatabaseEntries) {
     const WonIDEntry* ip = db.FindEntry(PackIPv4(1, 2, 3, 4), 1);
     EXPECT_EQ(id != nullptr, autoAdd != 0);
     EXPECT_EQ(ip != nullptr, autoAdd == WonIDAutoAdd::kRconOnly);
-    if (id) EXPECT_EQ(id->flags, 0x83u);
-    if (ip) EXPECT_EQ(ip->flags, 0x183u);
+    if (id) {
+      EXPECT_EQ(id->flags, 0x83u);
+    }
+    if (ip) {
+      EXPECT_EQ(ip->flags, 0x183u);
+    }
     EXPECT_EQ(bans.Head()->entry, id);
     EXPECT_EQ(bans.Head()->next->entry, ip);
   }

@@ -54,6 +54,7 @@
 #include "core/ui/LanSearchDlg.h"
 #include "platform/ui/QtPrompt.h"
 #include "platform/ui/TextCodec.h"
+#include "rcon/ui/RconAdminPages.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
 #include "session/GameSession.h"
@@ -422,6 +423,7 @@ void CMainDlg::InitDialog() {
     if (QAction* a = Action(id)) a->setCheckable(true);
   ApplyCommandStates(m_wonidDb->UpdateMenu());
   m_manager->Players().AttachDatabase(m_wonidDb.get());
+  if (m_rcon && m_rcon->Sheet()) SetRconBanListDatabase(*m_rcon->Sheet(), m_wonidDb.get());
   m_manager->Players().onLinksChanged = [this] { m_playerList->RedrawAll(); };
 
   m_dynamic = std::make_unique<DynamicAddressResolver>(*m_resolver);

@@ -4,6 +4,7 @@
 
 #include "core/SettingsRecord.h"
 #include "rcon/RconSession.h"
+#include "rcon/ui/RconAdminPages.h"
 #include "rcon/ui/RconConsolePage.h"
 #include "rcon/ui/RconGeneralPage.h"
 
@@ -21,6 +22,7 @@ CRconSheet::CRconSheet(CRconSession& session, QWidget* parent) : QTabWidget(pare
     m_session.Settings().m_lastRconPage = index;
     m_session.General().RefreshConnectionState();
   });
+  InstallRconAdminPages(*this, session);
 }
 
 void CRconSheet::SetPage(Page page, QWidget* widget) {

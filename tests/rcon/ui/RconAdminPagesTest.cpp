@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "controls/HistoryComboBox.h"
+#include "controls/SortListCtrl.h"
+#include "core/ServerManager.h"
+#include "core/ServerRecord.h"
+#include "core/SettingsRecord.h"
+#include "mainwin/ui/MainDlg.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/ui/QtEventLoop.h"
+#include "players/WonIDDatabase.h"
+#include "rcon/ui/RconAdminModPage.h"
+#include "rcon/ui/RconBanListPage.h"
+#include "rcon/ui/RconGeneralPage.h"
+#include "rcon/ui/RconMapsPage.h"
+#include "rcon/ui/RconSection.h"
+#include "rcon/ui/RconSheet.h"
+#include "rcon/ui/RconVarsPage.h"
+#include "core/ui/ServerListWidget.h"
+#include "support/FakeRconServer.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct DataHome {
+  TempDir dir;
+  DataHome() {
+    setenv("ORV_HOME", dir.Path().c_str(), 1);
+    AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\nGetListOnStartup=0\n");
+  }
+  ~DataHome() { unsetenv("ORV_HOME"); }
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// The real window and timer, connected to a loopback server of the given
+// game with the given plug-ins, the rcon section shown.
+struct ConnectedWindow {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  QtEventLoop serverLoop;
+  FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
+  std::unique_ptr<CMainDlg> dlg;
+
+  void Open(const std::string& gameDir, const std::string& adminMod, const std::string& clanMod) {
+    CMainDlg::Options o;
+    o.prompt = &prompt;
+    o.resolver = &resolver;
+    o.localAddr = PackIPv4(127, 0, 0, 1);
+    dlg = std::make_unique<CMainDlg>(o);
+    dlg->Settings()->m_AutoPing = 0;
+    dlg->show();
+    dlg->RunCommand(32834);  // View rcon section
+    ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
+    ASSERT_NE(r, nullptr);
+    r->info.gameDir = gameDir;
+    r->adminModVersion = adminMod;
+    r->clanModVersion = clanMod;
+    dlg->ServerList()->SelectRow(dlg->Manager()->FindRecordRow(r), true);
+    General().PasswordEdit()->setText("s3cret");
+    General().ConnectButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return General().StatusLabel()->text() == "Connected and Ready"; }))
+        << General().StatusLabel()->text().toStdString();
+  }
+  CRconSheet& Sheet() { return *dlg->Rcon()->Sheet(); }
+  CRconGeneralPage& General() { return *Sheet().GeneralPage(); }
+  template <typename Page>
+  Page& At(CRconSheet::Page index) {
+    Sheet().setCurrentIndex(index);
+    return *dynamic_cast<Page*>(Sheet().widget(index));
+  }
+  template <typename W>
+  W* Find(QWidget& page, const char* name) {
+    return page.findChild<W*>(name);
+  }
+  bool Sent(const std::string& command) {
+    return WaitFor([&] { return !server.commands.empty() && server.commands.back() == command; }, 3000);
+  }
+  ~ConnectedWindow() {
+    if (dlg) dlg->close();
+  }
+};
+
+}  // namespace
+
+TEST(RconAdminPages, VarsRefreshShowsTheValuesAndApplySendsTheEdits) {
+  ConnectedWindow w;
+  for (const char* name : {"mp_flashlight", "mp_forcechasecam", "mp_friendlyfire", "mp_autokick", "mp_tkpunish",
+                           "mp_mirrordamage", "mp_autoteambalance", "mp_footsteps", "sv_cheats", "sv_lan",
+                           "sv_gravity", "developer", "mp_timeleft", "mp_c4timer", "mp_roundtime", "mp_buytime",
+                           "mp_freezetime", "mp_hostagepenalty"})
+    w.server.cvars[name] = "1";
+  w.server.cvars["sv_gravity"] = "800";
+  ASSERT_NO_FATAL_FAILURE(w.Open("cstrike", "", ""));
+  auto& page = w.At<CRconVarsPage>(CRconSheet::Vars);
+  EXPECT_EQ(w.dlg->Settings()->m_lastRconPage, 2);
+  QPushButton* apply = w.Find<QPushButton>(page, "varsApply");
+  EXPECT_FALSE(apply->isEnabled());
+  EXPECT_TRUE(w.Find<QCheckBox>(page, "var_mp_autokick")->isEnabled()) << "Counter-Strike settings";
+  w.Find<QPushButton>(page, "varsRefresh")->click();
+  ASSERT_TRUE(WaitFor([&] { return apply->isEnabled(); }));
+  EXPECT_EQ(w.Find<QLineEdit>(page, "var_sv_gravity")->text(), "800");
+  EXPECT_TRUE(w.Find<QCheckBox>(page, "var_sv_cheats")->isChecked());
+  w.Find<QLineEdit>(page, "var_sv_gravity")->setText("600");
+  apply->click();
+  ASSERT_TRUE(w.Sent("mp_hostagepenalty \"1\""));
+  EXPECT_EQ(w.server.cvars["sv_gravity"], "\"600\"");
+  EXPECT_TRUE(w.prompt.shown.empty());
+}
+
+TEST(RconAdminPages, MapsLoadColourAndChange) {
+  ConnectedWindow w;
+  w.server.mapList = {"cs_office", "crossfire"};
+  w.server.pakMaps = {"de_dust"};
+  ASSERT_NO_FATAL_FAILURE(w.Open("cstrike", "", ""));
+  auto& page = w.At<CRconMapsPage>(CRconSheet::Maps);
+  QListWidget* list = page.List();
+  QPushButton* change = w.Find<QPushButton>(page, "mapsChange");
+  w.Find<QPushButton>(page, "mapsLoad")->click();
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 3; }));
+  EXPECT_EQ(list->item(0)->text(), "de_dust.bsp");
+  EXPECT_EQ(list->item(0)->foreground().color(), QColor(192, 0, 0));
+  EXPECT_EQ(list->item(2)->foreground().color(), QColor(0, 0, 192));
+  EXPECT_FALSE(change->isEnabled());
+  list->setCurrentRow(0);
+  EXPECT_TRUE(change->isEnabled());
+  EXPECT_FALSE(w.Find<QPushButton>(page, "mapsVote")->isEnabled()) << "no plug-in";
+  change->click();
+  ASSERT_TRUE(w.Sent("changelevel de_dust"));
+  w.Find<QCheckBox>(page, "mapsKickAll")->click();
+  EXPECT_EQ(w.dlg->Settings()->m_rcon_m_KickAll, 1);
+  // The list shows whole paths without short names; the map still changes.
+  w.Find<QCheckBox>(page, "mapsShortNames")->click();
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(0)->text(), "maps/de_dust.bsp");
+  list->setCurrentRow(1);
+  change->click();
+  ASSERT_TRUE(w.Sent("map crossfire"));
+  EXPECT_TRUE(w.prompt.shown.empty());
+}
+
+TEST(RconAdminPages, BanListLoadsLinksAndRemoves) {
+  ConnectedWindow w;
+  w.server.bannedIps = {{"1.2.3.4"}};
+  w.server.bannedIds = {{"123456", 5}};
+  ASSERT_NO_FATAL_FAILURE(w.Open("valve", "", ""));
+  w.dlg->WonIDDatabase()->SetAutoAddFlags(WonIDAutoAdd::kRconOnly);
+  auto& page = w.At<CRconBanListPage>(CRconSheet::BanList);
+  CSortListCtrl* list = page.List();
+  w.Find<QPushButton>(page, "banLoad")->click();
+  ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 2; }));
+  EXPECT_NE(w.dlg->WonIDDatabase()->FindEntry(123456, 0), nullptr);
+  int idRow = list->GetItemText(0, 0) == "WonID" ? 0 : 1;
+  EXPECT_EQ(list->GetItemText(idRow, 1), "123456");
+  EXPECT_EQ(list->GetItemText(idRow, 2), "5.000min");
+  EXPECT_EQ(list->GetItemText(idRow, 5), "Lamer");
+  EXPECT_EQ(list->GetItemText(1 - idRow, 1), "001.002.003.004");
+  QPushButton* remove = w.Find<QPushButton>(page, "banRemove");
+  EXPECT_FALSE(remove->isEnabled());
+  list->SelectRow(idRow);
+  ASSERT_TRUE(remove->isEnabled());
+  remove->click();
+  ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 1; }));
+  EXPECT_TRUE(w.server.bannedIds.empty());
+
+  w.Find<QLineEdit>(page, "banText")->setText("77");
+  w.Find<QLineEdit>(page, "banMinutes")->setText("30");
+  w.Find<QPushButton>(page, "banBan")->click();
+  ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 2; }));
+  EXPECT_EQ(w.server.commands[w.server.commands.size() - 3], "banid 30 77");
+  // A narrow page keeps the text columns readable.
+  page.resize(200, 150);
+  EXPECT_GE(list->header()->sectionSize(3), CRconBanListPage::kMinTextColumn);
+  EXPECT_LT(list->header()->sectionSize(3), 1000);
+}
+
+TEST(RconAdminPages, AdminModEnterInVoteSaySendsLikeItsButton) {
+  ConnectedWindow w;
+  ASSERT_NO_FATAL_FAILURE(w.Open("valve", "", "1.0"));
+  auto& page = w.At<CRconAdminModPage>(CRconSheet::AdminMod);
+  EXPECT_EQ(w.dlg->Settings()->m_lastRconPage, 6);
+  EXPECT_TRUE(page.SendButton(CRconAdminModPage::VoteSay)->isEnabled());
+  EXPECT_FALSE(page.SendButton(CRconAdminModPage::AdminCmd)->isEnabled()) << "Admin Mod only";
+  CHistoryComboBox* vote = page.Combo(CRconAdminModPage::VoteSay);
+  vote->setEditText("Pizza?");
+  page.SendButton(CRconAdminModPage::VoteSay)->click();
+  ASSERT_TRUE(w.Sent("cm_vote \"Pizza?\""));
+  const size_t count = w.server.commands.size();
+  w.dlg->activateWindow();
+  vote->lineEdit()->setFocus();
+  vote->setEditText("Pasta?");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(vote->lineEdit(), &enter);
+  ASSERT_TRUE(w.Sent("cm_vote \"Pasta?\""));
+  EXPECT_EQ(w.server.commands.size(), count + 1);
+  EXPECT_EQ(w.dlg->Settings()->m_rcon_Avsay[0], "Pizza?");
+  EXPECT_EQ(w.dlg->Settings()->m_rcon_Avsay[1], "Pasta?");
+
+  page.CenterColor()->setCurrentIndex(3);
+  page.Combo(CRconAdminModPage::CenterSay)->setEditText("hello");
+  page.SendButton(CRconAdminModPage::CenterSay)->click();
+  ASSERT_TRUE(w.Sent("cm_say @@r hello"));
+  EXPECT_EQ(w.dlg->Settings()->m_rcon_a_csaycolor, 3);
+  EXPECT_TRUE(w.prompt.shown.empty());
+}
