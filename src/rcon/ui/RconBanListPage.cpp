@@ -9,8 +9,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_set>
 
 #include "controls/SortListCtrl.h"
 #include "platform/ui/TextCodec.h"
@@ -116,6 +118,11 @@ CRconBanListPage::CRconBanListPage(CRconSession& session, QWidget* parent) : QWi
       this);
   layout->addWidget(m_list, 1);
 
+  m_paintTimer = new QTimer(this);
+  m_paintTimer->setSingleShot(true);
+  m_paintTimer->setInterval(100);
+  connect(m_paintTimer, &QTimer::timeout, this, [this] { m_list->SetRedraw(true); });
+
   m_bans.SetView(this);
   m_session.ReaderSet().Set(RconReaderSet::Bans, &m_bans);
   m_bans.LoadSettings();
@@ -144,12 +151,34 @@ CRconBanListPage::~CRconBanListPage() {
 
 void CRconBanListPage::SetRows(const std::vector<BanRow*>& rows) {
   const int count = m_list->GetItemCount();
-  int i = 0;
   m_list->SetRedraw(false);
-  for (BanRow* r : rows) m_list->InsertOrSetItem(r, i++, count, CSortListCtrl::kImageCallback);
-  m_list->DeleteItemsFrom(i);
+  // A further part of a list only puts rows at the head of the chain. When
+  // the list holds exactly the rest of the chain, the new rows go in at the
+  // top: after the (stable) sort that is the same list as overwriting every
+  // row, without touching thousands of rows for every part.
+  const size_t added = rows.size() >= static_cast<size_t>(count) ? rows.size() - static_cast<size_t>(count) : 0;
+  bool onlyAdded = count > 0 && rows.size() >= static_cast<size_t>(count);
+  if (onlyAdded) {
+    std::unordered_set<const void*> shown;
+    shown.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) shown.insert(m_list->GetItemData(i));
+    for (size_t i = added; i < rows.size() && onlyAdded; ++i) onlyAdded = shown.count(rows[i]) == 1;
+  }
+  if (onlyAdded) {
+    for (size_t i = 0; i < added; ++i)
+      m_list->InsertOrSetItem(rows[i], static_cast<int>(i), 0, CSortListCtrl::kImageCallback);
+  } else {
+    int i = 0;
+    for (BanRow* r : rows) m_list->InsertOrSetItem(r, i++, count, CSortListCtrl::kImageCallback);
+    m_list->DeleteItemsFrom(i);
+  }
   m_list->Resort();
+  // A list arrives in many parts at once: the rows are in place at once, the
+  // painting (every row: their database links may have changed) at most
+  // every 100 ms.
+  if (m_paintTimer->isActive()) return;
   m_list->SetRedraw(true);
+  m_paintTimer->start();
 }
 
 void CRconBanListPage::DeleteAllRows() { m_list->DeleteAllItemsNoFlicker(); }

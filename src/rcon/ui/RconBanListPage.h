@@ -7,6 +7,7 @@
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class CRconSession;
 class CSortListCtrl;
 
@@ -54,4 +55,5 @@ class CRconBanListPage final : public QWidget, public BanListView {
   QPushButton* m_writeIp = nullptr;
   QPushButton* m_writeId = nullptr;
   QPushButton* m_ban = nullptr;
+  QTimer* m_paintTimer = nullptr;
 };

@@ -165,6 +165,7 @@ TEST(RconAdminPages, BanListLoadsLinksAndRemoves) {
   w.server.bannedIds = {{"123456", 5}};
   ASSERT_NO_FATAL_FAILURE(w.Open("valve", "", ""));
   w.dlg->WonIDDatabase()->SetAutoAddFlags(WonIDAutoAdd::kRconOnly);
+  w.dlg->Settings()->m_TimeoutRcon = 300;  // lists end soon after their last part
   auto& page = w.At<CRconBanListPage>(CRconSheet::BanList);
   CSortListCtrl* list = page.List();
   w.Find<QPushButton>(page, "banLoad")->click();
@@ -188,6 +189,15 @@ TEST(RconAdminPages, BanListLoadsLinksAndRemoves) {
   w.Find<QPushButton>(page, "banBan")->click();
   ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 2; }));
   EXPECT_EQ(w.server.commands[w.server.commands.size() - 3], "banid 30 77");
+  // A long list in many parts, sorted by "Time": every row once, in order.
+  w.server.packetSize = 120;
+  for (int i = 1; i <= 40; ++i) w.server.bannedIds.push_back({std::to_string(500 + i), (i * 37 % 11) * 1.0});
+  list->SortByColumn(2, true);
+  ASSERT_TRUE(WaitFor([&] { return w.Find<QPushButton>(page, "banLoad")->isEnabled(); }));
+  w.Find<QPushButton>(page, "banLoad")->click();
+  ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 42; })) << list->GetItemCount();
+  for (int i = 0; i + 1 < list->GetItemCount(); ++i)
+    EXPECT_LE(CompareBanRows(page.RowAt(i), page.RowAt(i + 1), 2, true, page.Logic()), 0) << i;
   // A narrow page keeps the text columns readable.
   page.resize(200, 150);
   EXPECT_GE(list->header()->sectionSize(3), CRconBanListPage::kMinTextColumn);
