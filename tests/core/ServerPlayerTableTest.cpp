@@ -367,3 +367,38 @@ TEST(ServerPlayerList, LoopbackServerOverSeveralCycles) {
   EXPECT_EQ(fx.list.Names(), (std::vector<std::string>{"Alice"}));
   EXPECT_EQ(fx.db->CountEntries(), 2);
 }
+
+TEST(ServerPlayerList, LoopbackFriendsListAndAFullServer) {
+  Fixture fx;
+  fx.settings->m_getwonids = 1;
+  fx.settings->m_getPelluxWonids = 0;
+  fx.manager->Options().getWonIds = true;
+  FakeGameServer server(fx.loop);
+  server.behaviour.friends = true;
+  ServerRecord* record = fx.manager->AddServer("127.0.0.1", server.Port(), kLoopback, true);
+  fx.manager->SetSelectionMark(0);
+  auto poll = [&] {
+    ASSERT_TRUE(fx.manager->Socket(0)->StartDetailQuery(record, 0));
+    fx.loop.RunUntil([&] { return fx.manager->Socket(0)->GetPending() == 0; }, 3000);
+    if (fx.manager->Socket(0)->Record()) fx.manager->OnQueryFinished(*record, 0, true);
+  };
+  poll();  // the friends plug-in is asked once the server's info is known
+  poll();
+  ASSERT_EQ(fx.list.Names(), (std::vector<std::string>{"Alice", "Bob"}));
+  const int bob = fx.players.FindRow("Bob");
+  EXPECT_EQ(fx.players.texts[bob][PlayerColumn::WonID], "654321");
+  EXPECT_EQ(fx.players.texts[bob][PlayerColumn::UserId], "18");
+  EXPECT_EQ(fx.players.texts[bob][PlayerColumn::Team], "2");
+  EXPECT_EQ(fx.list.rows[1].item & PlayerItem::kTeamMask, 2u);
+  EXPECT_EQ(fx.db->FindEntry(654321, 0)->Group(), 6);
+
+  // A full server: the 101st player of the answer is not shown.
+  server.behaviour.friends = false;
+  server.players.clear();
+  for (int i = 0; i < 101; ++i) server.players.push_back({"player" + std::to_string(i), i, 10.0f});
+  fx.Answer(0, {});
+  poll();
+  EXPECT_EQ(fx.list.rows.size(), 100u);
+  EXPECT_EQ(fx.players.FindRow("player99"), 99);
+  EXPECT_EQ(fx.players.FindRow("player100"), -1);
+}
