@@ -237,7 +237,7 @@ bool CGameSession::GamePathQuestion(const ServerRecord& record) {
                             "\"\n\nDo you want to set a path now?",
                         kAppTitle))
     return false;
-  if (m_window.OpenOptionsPage(1)) {
+  if (m_window.AskGamePath(record.info.gameDir)) {
     m_window.RefillModCombo();
     if (s.m_getwonids || s.m_getPelluxWonids) m_window.SwitchPlayerColumns();
   }

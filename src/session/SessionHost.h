@@ -55,6 +55,9 @@ class SessionWindow : public SessionSideActions {
   virtual bool RconSessionTo(const ServerRecord& record) const { return false; }
   // The server options dialog with its "needs a Password!" note; true on OK.
   virtual bool EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) { return false; }
+  // Yes to "You haven't set a path for the game": where the game's program
+  // is set; true when it ended with OK. The options window's game page.
+  virtual bool AskGamePath(const std::string& modDir) { return OpenOptionsPage(1); }
   // The game start-up dialog: the config file it ends with, nothing on Cancel.
   virtual std::optional<std::string> GameStartupDialog(ServerRecord& record, const std::string& configFile) {
     return configFile;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,4 +243,33 @@ TEST(CloseOnExec, PlatformDescriptorsAreNotInherited) {
   DatagramSocket udp;
   ASSERT_TRUE(udp.Open(0, PackIPv4(127, 0, 0, 1)));
   EXPECT_TRUE(::fcntl(udp.Fd(), F_GETFD) & FD_CLOEXEC);
+}
+
+TEST_F(LinuxProcessTest, ChildPriorityIsSetWhereAllowed) {
+  // The nice value is field 19 of /proc/PID/stat (after the name in brackets).
+  auto niceOf = [](int pid) {
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 19 && rest >> field; ++i) {
+    }
+    return std::stoi(field);
+  };
+  const int ownNice = ::getpriority(PRIO_PROCESS, 0);
+  struct Case {
+    ChildPriority priority;
+    int want;
+  } cases[] = {
+      {ChildPriority::Normal, ownNice},
+      {ChildPriority::Idle, 19},
+      // Higher only with the right to it (root here); otherwise it stays normal.
+      {ChildPriority::High, ::geteuid() == 0 ? -5 : ownNice},
+  };
+  for (const Case& c : cases) {
+    auto r = helper.SpawnWithPriority(exe, {"sleep", "3000"}, "", c.priority);
+    cleanup.Add(r.pid);
+    ASSERT_GT(r.pid, 0);
+    EXPECT_EQ(niceOf(r.pid), c.want) << static_cast<int>(c.priority);
+    helper.Terminate(r.pid);
+  }
 }

@@ -2,7 +2,11 @@
 
 #include <QWidget>
 
+#include "core/ModTable.h"
 #include "core/ServerRecord.h"
+#include "core/SettingsRecord.h"
+#include "core/ui/GamePathDlg.h"
+#include "core/ui/ServerOptionsDlg.h"
 #include "platform/Prompt.h"
 #include "session/ui/GameStartupDlg.h"
 #include "session/ui/WaitProcessDlg.h"
@@ -10,13 +14,25 @@
 CSessionUi::CSessionUi(QWidget* parent, CSettingsRecord& settings, Prompt& prompt, FileChooser* files)
     : m_parent(parent), m_settings(settings), m_prompt(prompt), m_files(files) {}
 
-// Until the server options dialog is there, the join password is asked for
-// on its own, under the dialog's title and note.
-bool CSessionUi::EditServerOptions(ServerRecord& record, const std::string& title, bool /*rconEditable*/) {
-  std::optional<std::string> password =
-      m_prompt.AskValue(title, "This Server needs a Password!", record.joinPassword, "Join password:");
-  if (!password) return false;
-  record.joinPassword = *password;
+bool CSessionUi::EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) {
+  CServerOptionsDlg dlg(m_parent, title, record, rconEditable, true);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+// Until the options window is there, its game page's path dialog is opened
+// for this game directly; OK stores the game's launch entry.
+bool CSessionUi::AskGamePath(const std::string& modDir) {
+  if (openOptions && openOptions(1)) return true;
+  CGamePathDlg dlg(m_parent);
+  dlg.SetUp(&m_settings, &m_prompt, 1);
+  dlg.modDir = modDir;
+  if (dlg.exec() != QDialog::Accepted) return false;
+  int index = FindModLaunchEntry(m_settings.m_modLaunch, m_settings.m_modLaunchCount, modDir, nullptr, nullptr);
+  if (index < 0) {
+    if (m_settings.m_modLaunchCount >= kModLaunchSlots) return false;
+    index = m_settings.m_modLaunchCount++;
+  }
+  m_settings.m_modLaunch[index] = {dlg.workingDir, dlg.programPath, modDir};
   return true;
 }
 

@@ -31,6 +31,7 @@ class CSessionUi : public SessionWindow {
   bool RconSessionTo(const ServerRecord& record) const override { return rconSessionTo && rconSessionTo(record); }
   bool OpenOptionsPage(int page) override { return openOptions && openOptions(page); }
 
+  bool AskGamePath(const std::string& modDir) override;
   bool EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) override;
   std::optional<std::string> GameStartupDialog(ServerRecord& record, const std::string& configFile) override;
   void RunWaitDialog(CWaitProcess& wait) override;

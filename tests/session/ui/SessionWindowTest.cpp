@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -53,7 +58,23 @@ TEST(SessionWindow, StartGameCommandAndTheTickEndsTheGame) {
     ASSERT_EQ(dlg.Manager()->SelectedRecord(), r);
     procs.Add(4242, gameDir + "/hl_linux");
 
+    // A server that wants a password it does not have: the server options
+    // dialog asks for it, with the title and its note.
+    r->joinPassword.clear();
+    r->passwordMark = 'p';
+    std::string title;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* d = qobject_cast<QDialog*>(w);
+        if (!d || !d->isVisible() || !d->findChild<QLineEdit*>("joinPassword")) continue;
+        if (auto* t = d->findChild<QLabel*>("title")) title = t->text().toStdString();
+        d->findChild<QLineEdit*>("joinPassword")->setText("pw");
+        d->findChild<QPushButton*>("ok")->click();
+      }
+    });
     dlg.RunCommand(Cmd::StartGame);
+    EXPECT_NE(title.find("Loopback"), std::string::npos) << title;
+    EXPECT_EQ(r->joinPassword, "pw");
     ASSERT_EQ(procs.spawns.size(), 1u);
     EXPECT_EQ(procs.spawns[0].program, gameDir + "/hl_linux");
     EXPECT_EQ(dlg.Manager()->GetState(), RunningGame);
