@@ -75,3 +75,32 @@ TEST(GameProcess, FakeGameSeesItsArgumentsFolderAndScriptAndTheEndCleansUp) {
             "join_tool\tx\"; rm -rf ~ %PASSWORD\r\n\t127.0.0.5:27015\n"
             "after_tool\t%NAME\n");
 }
+
+TEST(GameProcess, ALauncherScriptThatExecsTheGameCountsAsTheGame) {
+  LinuxProcessHelper& real = LinuxProcessHelper::Instance();
+  SessionFixture fx(&real);
+  const std::string game = fx.dir.Path() + "/" + UniqueExeName();
+  ASSERT_TRUE(CopyProgram(game, ORV_FAKE_GAME));
+  const std::string launcher = fx.gameDir + "/launch.sh";
+  std::ofstream(launcher) << "#!/bin/sh\nexec \"" << game << "\" \"$@\"\n";
+  std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+  const std::string report = fx.dir.Path() + "/report.txt", stop = fx.dir.Path() + "/stop";
+  EnvVar e1("ORV_FAKE_GAME_REPORT", report), e2("ORV_FAKE_GAME_STOP", stop);
+  fx.settings->m_modLaunch[0] = {fx.gameDir, launcher, "cstrike"};
+  fx.session->StartGame(fx.server, 0);
+  const int pid = fx.session->gamePid;
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(report); }, 10000));
+  // The script is gone (replaced by the game), yet the game is seen running.
+  fx.clock.Advance(1000);
+  EXPECT_FALSE(fx.session->GameHasEnded());
+  std::ofstream(stop) << "";
+  bool ended = PollUntil(
+      [&] {
+        fx.clock.Advance(1000);
+        return fx.session->GameHasEnded();
+      },
+      5000);
+  if (!ended) real.Terminate(pid);
+  EXPECT_TRUE(ended);
+}

@@ -176,12 +176,18 @@ TEST(GameLaunch, StartupDialogCancelAndNewConfigPath) {
   ReadSettingString(stored, "cstrike_name_cfg", "");
   EXPECT_EQ(stored, "/elsewhere/my.cfg");
 
-  // A free-slot restart shows no start-up dialog.
+  // A free-slot restart shows no start-up dialog and asks nothing about
+  // anticheats (their markers stay as the first try left them).
   fx.manager->SetState(Ready);
   fx.window.calls.clear();
+  fx.server->anticheatFlags = AnticheatFlag::kUnknown;
+  fx.session->punkBusterStarted = 1;
+  const size_t spawns = fx.procs.spawns.size();
   fx.session->StartGame(fx.server, 1);
   EXPECT_TRUE(std::none_of(fx.window.calls.begin(), fx.window.calls.end(),
                            [](const std::string& c) { return c.rfind("startup", 0) == 0; }));
+  EXPECT_EQ(fx.procs.spawns.size(), spawns + 1);
+  EXPECT_EQ(fx.session->punkBusterStarted, 1);
 }
 
 TEST(GameLaunch, FreeSlotQuestion) {
