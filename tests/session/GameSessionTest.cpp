@@ -409,3 +409,26 @@ TEST(UserTools, WaitUntilClosedAndNotAtExit) {
   fx.session->ProgramExit();
   EXPECT_TRUE(fx.window.calls.empty()) << "no wait at exit";
 }
+
+TEST(Anticheats, ClosedAfterPlayingOrAtExitByTheirBits) {
+  struct Case {
+    ToolEvent event;
+    int pbClose;
+    int result;
+    bool closed;
+  } cases[] = {
+      {ToolEvent::AnticheatCloseOnDisconnect, 1, 1, true},
+      {ToolEvent::AnticheatCloseOnDisconnect, 2, 0, false},
+      {ToolEvent::AnticheatCloseOnExit, 2, 1, true},
+      {ToolEvent::AnticheatCloseOnExit, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SessionFixture fx;
+    fx.settings->m_PBPath = "/pb/pbsvc";
+    fx.settings->m_CDPath = "/cd/cdeath";
+    fx.procs.Add(31, "/pb/pbsvc");
+    fx.windows.Add(310, 31, kPunkBusterWindowTitle);
+    EXPECT_EQ(fx.session->RunConfiguredTool(c.event, "", 0, 0, 0, 0, c.pbClose, 0, nullptr, 0), c.result);
+    EXPECT_EQ(fx.windows.calls, c.closed ? std::vector<std::string>{"Close 310"} : std::vector<std::string>{});
+  }
+}
