@@ -159,6 +159,14 @@ class CWonIDDatabase {
   // and version are checked before anything changes. A damaged file keeps the
   // complete entries before the damage and gives 0.
   int Load(const std::string& path, bool clearFirst, int rules);
+  // A plain load that changes nothing unless the whole file loaded: the file
+  // is read into a database of its own, which then replaces entries, groups
+  // and the current path. On failure every entry stays and so does the path,
+  // so a later save never writes a part over the user's file. 1 on success.
+  int LoadReplacing(const std::string& path);
+  // Writes an empty database with the current groups to `path`; nothing else
+  // changes (the current path stays). 1 on success.
+  int SaveEmptyCopy(const std::string& path);
   WonIDLoadStatus LastLoadStatus() const { return m_loadStatus; }
   // The reason of the last failed load or save ("" when it worked); for a
   // damaged file, the byte offset where reading stopped.

@@ -1,0 +1,369 @@
+#include "players/WonIDEditor.h"
+
+#include <algorithm>
+
+#include "core/ServerPlayerTable.h"
+#include "platform/FileChooser.h"
+#include "platform/Prompt.h"
+
+namespace {
+
+// Auto-add flags paused while the editor is open.
+constexpr int kPausedAutoAdd = 1 | 2 | 4 | 8 | 0x10;
+
+}  // namespace
+
+CWonIDEditor::CWonIDEditor(CWonIDDatabase& db, Prompt& prompt, FileChooser& files, Hooks hooks)
+    : m_db(db), m_prompt(prompt), m_files(files), m_hooks(std::move(hooks)) {
+  m_savedAutoAdd = m_db.AutoAddFlags();
+  m_db.SetAutoAddFlags(m_savedAutoAdd & ~kPausedAutoAdd);
+  m_filter.hideNameless = (m_db.ViewFlags() & 2) != 0;
+  m_filter.bannedOnly = (m_db.ViewFlags() & 4) != 0;
+  // Entries that leave the database (or a load or clear by anyone else)
+  // leave the rows at once: no row ever points at a freed entry.
+  m_listener = m_db.AddChangeListener([this](WonIDChange change, const WonIDEntry* gone) {
+    if (m_ownChange) return;
+    if (change == WonIDChange::EntryDeleted) {
+      const int row = RowOf(gone);
+      if (row < 0) return;
+      m_rows.erase(m_rows.begin() + row);
+      m_selection.clear();
+      m_mark = -1;
+      NotifyRows();
+      return;
+    }
+    RefillList();
+  });
+}
+
+CWonIDEditor::~CWonIDEditor() {
+  m_db.RemoveChangeListener(m_listener);
+  // Flags changed meanwhile outside the paused ones stay; the paused ones come back.
+  m_db.SetAutoAddFlags((m_db.AutoAddFlags() & ~kPausedAutoAdd) | (m_savedAutoAdd & kPausedAutoAdd));
+}
+
+void CWonIDEditor::NotifyRows() {
+  if (m_hooks.rowsChanged) m_hooks.rowsChanged();
+}
+
+int CWonIDEditor::RowOf(const WonIDEntry* entry) const {
+  if (!entry) return -1;
+  const auto it = std::find(m_rows.begin(), m_rows.end(), entry);
+  return it == m_rows.end() ? -1 : static_cast<int>(it - m_rows.begin());
+}
+
+void CWonIDEditor::RefillList() {
+  // Keep the selected entries selected where they are still listed.
+  std::vector<const WonIDEntry*> selected;
+  for (int row : m_selection) selected.push_back(m_rows[row]);
+  const WonIDEntry* markEntry = m_mark >= 0 && m_mark < static_cast<int>(m_rows.size()) ? m_rows[m_mark] : nullptr;
+  m_db.SetViewFlags(m_filter.ViewFlags());
+  std::vector<WonIDEntry*> rows;
+  rows.reserve(static_cast<size_t>(m_db.CountEntries()));
+  m_db.ForEachEntry([&](WonIDEntry& e) {
+    if (m_filter.Passes(e)) rows.push_back(&e);
+  });
+  m_rows = std::move(rows);
+  // Old pointers are only compared, never read: they may be gone.
+  Sort(m_sortColumn, m_sortAscending);
+  std::vector<int> again;
+  if (!selected.empty()) {
+    for (size_t r = 0; r < m_rows.size(); ++r)
+      if (std::find(selected.begin(), selected.end(), m_rows[r]) != selected.end()) again.push_back(static_cast<int>(r));
+  }
+  m_selection = std::move(again);
+  m_mark = RowOf(markEntry);
+  NotifyRows();
+  SyncEditFields(1);
+}
+
+void CWonIDEditor::Sort(int column, bool ascending) {
+  m_sortColumn = column;
+  m_sortAscending = ascending;
+  std::vector<WonIDEntry*> selected;
+  for (int row : m_selection) selected.push_back(m_rows[row]);
+  WonIDEntry* markEntry = m_mark >= 0 && m_mark < static_cast<int>(m_rows.size()) ? m_rows[m_mark] : nullptr;
+  if (column == WonIDColumn::Key || column == WonIDColumn::Names || column == WonIDColumn::Comment) {
+    // Each row's text is made once, not once per comparison.
+    std::vector<std::pair<std::string, WonIDEntry*>> keyed;
+    keyed.reserve(m_rows.size());
+    for (WonIDEntry* e : m_rows) keyed.emplace_back(WonIDSortText(*e, column), e);
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+      const int r = CompareListTexts(a.first, b.first);
+      return (ascending ? r : -r) < 0;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) m_rows[i] = keyed[i].second;
+  } else {
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const WonIDEntry* a, const WonIDEntry* b) {
+      return CompareRows(*a, *b, column, ascending) < 0;
+    });
+  }
+  if (!selected.empty() || markEntry) {
+    std::vector<int> again;
+    for (size_t r = 0; r < m_rows.size(); ++r)
+      if (std::find(selected.begin(), selected.end(), m_rows[r]) != selected.end()) again.push_back(static_cast<int>(r));
+    m_selection = std::move(again);
+    m_mark = RowOf(markEntry);
+  }
+}
+
+void CWonIDEditor::SetSelection(std::vector<int> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::erase_if(rows, [this](int r) { return r < 0 || r >= static_cast<int>(m_rows.size()); });
+  m_selection = std::move(rows);
+}
+
+void CWonIDEditor::SyncEditFields(int mode) {
+  if ((mode == 1 || mode == 2) && !m_selection.empty()) {
+    const WonIDEntry& e = *m_rows[m_selection.front()];
+    m_fields.keyText = FormatWonIDKey(e.key, e.IsIp());
+    m_fields.namesText = GetNamesDisplayText(e.names);
+    m_fields.comment = e.comment;
+    m_fields.group = e.Group();
+    m_fields.banned = e.IsBanned();
+    m_keyValid = true;
+  }
+  const WonIDKeyField k = ParseKeyField(m_fields.keyText);
+  m_keyValid = k.valid;
+  const bool exists = k.valid && m_db.FindEntry(k.key, k.isIp) != nullptr;
+  m_apply = !m_selection.empty() && exists;
+  m_deleteEnabled = !m_selection.empty() && exists;
+}
+
+void CWonIDEditor::OnKeyChanged() {
+  const WonIDKeyField k = ParseKeyField(m_fields.keyText);
+  WonIDEntry* e = k.valid ? m_db.FindEntry(k.key, k.isIp) : nullptr;
+  if (!e) {
+    m_mark = -1;
+    SyncEditFields(4);
+    return;
+  }
+  int row = RowOf(e);
+  if (row < 0) {
+    m_rows.push_back(e);
+    row = static_cast<int>(m_rows.size()) - 1;
+    NotifyRows();
+  }
+  m_selection = {row};
+  m_mark = row;
+  SyncEditFields(2);
+}
+
+void CWonIDEditor::OnAddOrApply() {
+  const WonIDKeyField k = ParseKeyField(m_fields.keyText);
+  if (!k.valid) return;
+  const uint32_t flags = static_cast<uint32_t>(m_fields.group & 0x1F) | (m_fields.banned ? WonIDFlag::kBanned : 0) |
+                         (k.isIp ? WonIDFlag::kIp : 0);
+  const std::string names = NormalizeNamesList(m_fields.namesText);
+  WonIDEntry* target = m_db.FindEntry(k.key, k.isIp);
+  if (target) {
+    if (m_selection.size() == 1) {
+      m_db.UpdateEntry(m_rows[m_selection.front()], k.key, flags, names, m_fields.comment);
+    } else {
+      for (int row : m_selection) {
+        WonIDEntry* e = m_rows[row];
+        const uint32_t own = (e->flags & WonIDFlag::kIp) | (flags & (WonIDFlag::kGroupMask | WonIDFlag::kBanned));
+        m_db.UpdateEntry(e, e->key, own, e->names, m_fields.comment);
+      }
+    }
+  } else {
+    target = m_db.CreateEntry(k.key, flags, "", m_fields.comment);
+    target->names = names;
+    m_rows.push_back(target);
+  }
+  Sort(m_sortColumn, m_sortAscending);
+  const int row = RowOf(target);
+  if (row >= 0 && (m_selection.size() <= 1 || std::find(m_selection.begin(), m_selection.end(), row) == m_selection.end()))
+    m_selection = {row};
+  m_mark = row;
+  NotifyRows();
+  SyncEditFields(3);
+}
+
+void CWonIDEditor::OnDelete() {
+  if (!m_deleteEnabled || m_selection.empty()) return;
+  std::vector<WonIDEntry*> doomed;
+  for (int row : m_selection) doomed.push_back(m_rows[row]);
+  const int firstRow = m_selection.front();
+  m_rows.clear();
+  m_selection.clear();
+  m_mark = -1;
+  m_ownChange = true;
+  for (WonIDEntry* e : doomed) m_db.DeleteEntry(e);
+  m_ownChange = false;
+  RefillList();
+  if (!m_rows.empty()) {
+    const int row = std::min(firstRow, static_cast<int>(m_rows.size()) - 1);
+    m_selection = {row};
+    m_mark = row;
+  }
+  if (m_hooks.databaseChanged) m_hooks.databaseChanged();
+  NotifyRows();
+  SyncEditFields(1);
+}
+
+void CWonIDEditor::OnViewCommand(int id) {
+  switch (id) {
+    case WonIDEditorCmd::kViewAll: m_filter.ViewAll(); break;
+    case WonIDEditorCmd::kBannedOnly: m_filter.bannedOnly = !m_filter.bannedOnly; break;
+    case WonIDEditorCmd::kHideNameless: m_filter.hideNameless = !m_filter.hideNameless; break;
+    case WonIDEditorCmd::kHideAutoAdded: m_filter.ToggleAutoAdded(); break;
+    case WonIDEditorCmd::kHideNone: m_filter.ToggleNone(); break;
+    default: return;
+  }
+  RefillList();
+}
+
+bool CWonIDEditor::FindNext(const std::string& text, int flags) {
+  const int row = FindNextRow(m_rows, m_mark, text, flags);
+  if (row < 0) {
+    m_prompt.Message("Found no more entries!", "Find in Wonid / IP database", PromptIcon::Information);
+    return false;
+  }
+  m_selection = {row};
+  m_mark = row;
+  NotifyRows();
+  SyncEditFields(1);
+  return true;
+}
+
+// --- File menu ---------------------------------------------------------------------
+
+bool CWonIDEditor::SaveCurrentFirst() {
+  const std::string& path = m_db.CurrentPath();
+  if (path.empty()) return true;
+  // A file that failed to load at start-up is not written over unasked.
+  if (path == m_db.FailedLoadPath() &&
+      m_prompt.Ask("The WonID database " + path +
+                       " could not be loaded when orv started.\r\n"
+                       "Do you want to replace it with the current database?",
+                   kWonIDErrorCaption, PromptButtons::YesNo, PromptIcon::Error) != PromptAnswer::Yes)
+    return true;
+  if (m_db.Save(path)) return true;
+  return m_prompt.Ask("Error saving current WonID database!\n\nContinue?", kWonIDErrorCaption, PromptButtons::YesNo,
+                      PromptIcon::Error) == PromptAnswer::Yes;
+}
+
+void CWonIDEditor::Changed() {
+  if (m_hooks.databaseChanged) m_hooks.databaseChanged();
+}
+
+void CWonIDEditor::OnFileCommand(int id) {
+  using namespace WonIDEditorCmd;
+  auto error = [this](const std::string& text, PromptButtons buttons = PromptButtons::Ok) {
+    m_prompt.Ask(text, kWonIDErrorCaption, buttons, PromptIcon::Error);
+  };
+  bool refreshViews = false;
+  switch (id) {
+    case kNew: {
+      const auto path = m_files.SaveFile(kWdbFilter, "wdb");
+      if (!path) return;
+      if (!SaveCurrentFirst()) break;
+      // The new file is written before anything is emptied: on failure the
+      // entries and the path stay, so the exit save cannot empty the old file.
+      if (!m_db.SaveEmptyCopy(*path)) {
+        error("Error saving current WonID database (" + *path + ")!\n\nContinue?", PromptButtons::YesNo);
+        break;
+      }
+      m_rows.clear();
+      m_selection.clear();
+      m_mark = -1;
+      m_db.Clear();
+      m_db.SetCurrentPath(*path);
+      refreshViews = true;
+      break;
+    }
+    case kLoad: {
+      const auto path = m_files.OpenFile(kWdbFilter, "wdb");
+      if (!path) return;
+      if (!SaveCurrentFirst()) break;
+      if (!m_db.LoadReplacing(*path)) error("Error loading WonID database (" + *path + ")!");
+      refreshViews = true;
+      break;
+    }
+    case kSaveAs: {
+      const auto path = m_files.SaveFile(kWdbFilter, "wdb");
+      if (!path) return;
+      if (!m_db.Save(*path))
+        error("Error saving current WonID database (" + *path + ")!\n\nContinue?", PromptButtons::YesNo);
+      break;
+    }
+    case kImportWdb:
+    case kImportOtherTool: {
+      const bool ours = id == kImportWdb;
+      const auto path = m_files.OpenFile(ours ? kWdbFilter : kOtherToolFilter, ours ? "wdb" : "db1");
+      if (!path) return;
+      const std::optional<int> rules = m_hooks.askImportRules ? m_hooks.askImportRules(ours) : std::nullopt;
+      if (!rules) return;
+      const int ok = ours ? m_db.Load(*path, false, *rules) : m_db.ImportOtherToolDatabase(*path, *rules);
+      if (!ok)
+        error(std::string(ours ? "Error importing WonID database (" : "Error importing HLSW WonID database (") +
+              *path + ")!");
+      refreshViews = true;
+      break;
+    }
+    case kExportText:
+    case kImportBanned:
+    case kExportBanned:
+    case kImportUserInfo: {
+      const int mode = id == kExportText     ? WonIDImportExportMode::ExportText
+                       : id == kImportBanned ? WonIDImportExportMode::ImportBanned
+                       : id == kExportBanned ? WonIDImportExportMode::ExportBanned
+                                             : WonIDImportExportMode::ImportUserInfo;
+      if (m_hooks.importExport) m_hooks.importExport(mode);
+      refreshViews = mode == WonIDImportExportMode::ImportBanned || mode == WonIDImportExportMode::ImportUserInfo;
+      break;
+    }
+    default: return;
+  }
+  RefillList();
+  if (refreshViews) Changed();
+}
+
+// --- import/export dialog and rules dialog --------------------------------------------
+
+const char* ImportExportFilter(int mode) {
+  switch (mode) {
+    case WonIDImportExportMode::ExportText:
+      return "WonID Database textfile (*.txt)|*.txt|Excel csv file (*.csv)|*.csv|All Files (*.*)|*.*||";
+    case WonIDImportExportMode::ImportUserInfo: return "Userinfo AM plugin database(*.ini)|*.ini|All Files (*.*)|*.*||";
+    default: return "banned.cfg (*.cfg)|*.cfg|cfg Files (*.cfg)|*.cfg|All Files (*.*)|*.*||";
+  }
+}
+
+bool RunImportExport(CWonIDDatabase& db, Prompt& prompt, FileChooser& files, int mode,
+                     const WonIDImportExportOptions& o) {
+  const bool import = mode == WonIDImportExportMode::ImportBanned || mode == WonIDImportExportMode::ImportUserInfo;
+  const std::string ext = mode == WonIDImportExportMode::ExportText       ? "txt"
+                          : mode == WonIDImportExportMode::ImportUserInfo ? "ini"
+                                                                          : "cfg";
+  const auto path = import ? files.OpenFile(ImportExportFilter(mode), ext) : files.SaveFile(ImportExportFilter(mode), ext);
+  if (!path) return false;
+  const int options = o.exportOptions | o.kinds;
+  int ok = 0;
+  switch (mode) {
+    case WonIDImportExportMode::ImportBanned:
+      ok = db.ImportBannedCfg(*path, o.kinds, o.groupFlags, o.importRules == WonIDImportRule::kDontChange);
+      break;
+    case WonIDImportExportMode::ExportText: ok = db.ExportTextFile(*path, options, o.groupMask); break;
+    case WonIDImportExportMode::ExportBanned: ok = db.ExportBannedCfg(*path, options, o.groupMask); break;
+    case WonIDImportExportMode::ImportUserInfo:
+      ok = db.ImportUserInfoIni(*path, o.kinds, o.groupFlags, o.importRules);
+      break;
+    default: return false;
+  }
+  if (!ok) {
+    std::string text = (import ? "Error importing *.cfg file (" : "Error exporting *.cfg file (") + *path + ")!";
+    if (!db.LastError().empty()) text += "\n\n" + db.LastError();
+    prompt.Ask(text, kWonIDErrorCaption, PromptButtons::Ok, PromptIcon::Error);
+  }
+  return true;
+}
+
+int ImportRulesResult(bool promptEach, bool olderCheck, int radio, bool times) {
+  if (promptEach) return WonIDRules::kAsk | (times && olderCheck ? WonIDRules::kReplaceOlder : 0);
+  if (radio == 2 && times) return WonIDRules::kReplaceOlder;
+  if (radio == 1) return WonIDRules::kKeep;
+  return WonIDRules::kReplace;
+}

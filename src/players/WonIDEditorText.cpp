@@ -1,0 +1,152 @@
+#include "players/WonIDEditorText.h"
+
+#include <algorithm>
+
+#include "core/ServerPlayerTable.h"
+#include "players/WonIDDatabase.h"
+#include "players/WonIDKeyText.h"
+
+std::string NormalizeNamesList(std::string_view typed) {
+  size_t i = 0;
+  while (i < typed.size() && (typed[i] == ',' || typed[i] == ' ')) ++i;
+  std::string out;
+  while (i < typed.size()) {
+    const char c = typed[i];
+    if (c == ',') {
+      out += ", ";
+      while (i < typed.size() && (typed[i] == ',' || typed[i] == ' ')) ++i;
+      continue;
+    }
+    if (c == '\\') {
+      if (i + 1 < typed.size() && typed[i + 1] == ',') {
+        out += "\\,";
+        i += 2;
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  for (size_t p; (p = out.find(" ,")) != std::string::npos;) out.replace(p, 2, ",");
+  // A cut trailing "\," would leave a lone backslash: cut it with the comma.
+  while (!out.empty() && (out.back() == ' ' || out.back() == ',' || out.back() == '\\')) out.pop_back();
+  const std::string_view trimmed = TrimBlanks(out);
+  return trimmed.empty() ? std::string(",") : ", " + std::string(trimmed) + ",";
+}
+
+WonIDKeyField ParseKeyField(std::string_view text) {
+  text = TrimBlanks(text);
+  WonIDKeyField k;
+  if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    k.valid = ParseWonIDNumber(text, &k.key);
+    return k;
+  }
+  k.valid = ParseIpKey(text, &k.key);
+  k.isIp = k.valid;
+  return k;
+}
+
+std::string WonIDColumnText(const CWonIDDatabase& db, const WonIDEntry& e, int column) {
+  switch (column) {
+    case WonIDColumn::Key: return FormatWonIDKey(e.key, e.IsIp());
+    case WonIDColumn::Group: return db.Groups()[e.Group()].name;
+    case WonIDColumn::Names: return GetNamesDisplayText(e.names);
+    case WonIDColumn::Comment: return e.comment;
+    case WonIDColumn::Created: return FormatTimestamp(e.created);
+    case WonIDColumn::LastEdit: return FormatTimestamp(e.lastEdit);
+    default: return {};
+  }
+}
+
+std::string WonIDSortText(const WonIDEntry& e, int column) {
+  switch (column) {
+    case WonIDColumn::Key: return FormatWonIDKey(e.key, e.IsIp());
+    case WonIDColumn::Group: return std::to_string(e.Group());
+    case WonIDColumn::Names: return GetNamesDisplayText(e.names);
+    case WonIDColumn::Comment: return e.comment;
+    default: return {};
+  }
+}
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+int CompareRows(const WonIDEntry& a, const WonIDEntry& b, int column, bool ascending) {
+  int r;
+  if (column == WonIDColumn::Created || column == WonIDColumn::LastEdit) {
+    const uint32_t x = column == WonIDColumn::Created ? a.created : a.lastEdit;
+    const uint32_t y = column == WonIDColumn::Created ? b.created : b.lastEdit;
+    r = x < y ? -1 : x > y ? 1 : 0;
+  } else if (column == WonIDColumn::Group) {
+    r = a.Group() < b.Group() ? -1 : a.Group() > b.Group() ? 1 : 0;
+  } else {
+    // Digit-only texts compare as numbers (never cut to 32 bits), the rest
+    // without case: the list rule every player list uses.
+    r = CompareListTexts(WonIDSortText(a, column), WonIDSortText(b, column));
+  }
+  return ascending ? r : -r;
+}
+
+bool WonIDViewFilter::Passes(const WonIDEntry& e) const {
+  if (!(groupMask & (1u << e.Group()))) return false;
+  if (hideNameless && e.names == ",") return false;
+  return !bannedOnly || e.IsBanned();
+}
+
+void WonIDViewFilter::ToggleAutoAdded() {
+  if (groupMask & (1u << 6))
+    groupMask &= ~(1u << 6);
+  else
+    groupMask = 0xFFFFFFFFu;
+}
+
+bool FindMatches(const WonIDEntry& e, const std::string& text, int flags) {
+  const bool exactCase = flags & WonIDFind::kCaseSensitive;
+  const bool substring = flags & WonIDFind::kSubstring;
+  const std::string needle = exactCase ? text : Lower(text);
+  if (flags & WonIDFind::kComments) {
+    const std::string comment = exactCase ? e.comment : Lower(e.comment);
+    if (substring ? comment.find(needle) != std::string::npos : comment == needle) return true;
+  }
+  if (flags & WonIDFind::kNames) {
+    const std::string names = exactCase ? e.names : Lower(e.names);
+    if (substring) return names.find(needle) != std::string::npos;
+    const std::string escaped = EscapeListName(needle);
+    return !escaped.empty() && names.find(", " + escaped + ",") != std::string::npos;
+  }
+  return false;
+}
+
+int FindNextRow(const std::vector<WonIDEntry*>& rows, int start, const std::string& text, int flags) {
+  const int step = (flags & WonIDFind::kDown) ? 1 : -1;
+  int row = start < 0 ? 0 : start;
+  for (;;) {
+    row += step;
+    if (row < 0 || row >= static_cast<int>(rows.size()) || !rows[row]) return -1;
+    if (FindMatches(*rows[row], text, flags)) return row;
+  }
+}
+
+WonIDStatistics CountStatistics(const CWonIDDatabase& db) {
+  WonIDStatistics s;
+  db.ForEachEntry([&](WonIDEntry& e) {
+    for (WonIDCounts* c : {&s.all, &s.groups[e.Group()]}) {
+      ++c->total;
+      ++(e.IsIp() ? c->ips : c->wonids);
+      if (e.IsBanned()) {
+        ++c->banned;
+        ++(e.IsIp() ? c->bannedIps : c->bannedWonIDs);
+      }
+    }
+  });
+  return s;
+}

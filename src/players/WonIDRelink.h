@@ -1,0 +1,10 @@
+#pragma once
+// The server player list's database links after the database changed.
+class CWonIDDatabase;
+class ServerPlayerTable;
+
+// Clears and looks up both links of every named row (WonID and address).
+// While auto-add flag 1 is set, a found entry gets the row's name merged in
+// and a missing one is created (group 6; IPs only while flag 4 is clear),
+// its name escaped like every names-list name.
+void RelinkServerPlayers(ServerPlayerTable& table, CWonIDDatabase& db);
