@@ -107,6 +107,12 @@ void CWonIDEditor::Sort(int column, bool ascending) {
   }
 }
 
+void CWonIDEditor::AdoptOrder(std::vector<WonIDEntry*> rows, int column, bool ascending) {
+  m_sortColumn = column < 0 ? m_sortColumn : column;
+  m_sortAscending = ascending;
+  if (rows.size() == m_rows.size()) m_rows = std::move(rows);
+}
+
 void CWonIDEditor::SetSelection(std::vector<int> rows) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

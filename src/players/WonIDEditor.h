@@ -106,6 +106,8 @@ class CWonIDEditor {
   int SortColumn() const { return m_sortColumn; }
   bool SortAscending() const { return m_sortAscending; }
   int RowOf(const WonIDEntry* entry) const;
+  // Takes the rows in the order a view sorted them (same entries).
+  void AdoptOrder(std::vector<WonIDEntry*> rows, int column, bool ascending);
 
   // --- selection (row indices, ascending) ---
   const std::vector<int>& Selection() const { return m_selection; }

@@ -34,3 +34,16 @@ void RelinkServerPlayers(ServerPlayerTable& table, CWonIDDatabase& db) {
       table.ipEntry[row] = LinkOrAdd(db, *key, true, name, addIps);
   }
 }
+
+bool ToggleAutoAddCommand(CWonIDDatabase& db, int id) {
+  int flags = db.AutoAddFlags();
+  switch (id) {
+    case WonIDCmd::kMenuAutoAddAll: flags = (flags ^ WonIDAutoAdd::kAll) & ~WonIDAutoAdd::kRconOnly; break;
+    case WonIDCmd::kMenuAutoAddRcon: flags = (flags ^ WonIDAutoAdd::kRconOnly) & ~WonIDAutoAdd::kAll; break;
+    case WonIDCmd::kMenuNoIp: flags ^= WonIDAutoAdd::kNoIp; break;
+    case WonIDCmd::kMenuBlacklist: flags ^= WonIDAutoAdd::kBlacklist; break;
+    default: return false;
+  }
+  db.SetAutoAddFlags(flags);
+  return true;
+}

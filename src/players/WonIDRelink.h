@@ -8,3 +8,7 @@ class ServerPlayerTable;
 // and a missing one is created (group 6; IPs only while flag 4 is clear),
 // its name escaped like every names-list name.
 void RelinkServerPlayers(ServerPlayerTable& table, CWonIDDatabase& db);
+
+// The main window's auto-add options (34010, 34011, 34012, 2081): toggles the
+// flag (34010 and 34011 clear each other). False for any other id.
+bool ToggleAutoAddCommand(CWonIDDatabase& db, int id);

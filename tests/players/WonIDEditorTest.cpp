@@ -381,4 +381,18 @@ TEST(WonIDRelinkTest, AutoAddEscapesNamesAndHonoursTheFlags) {
   EXPECT_EQ(db.CountEntries(), 3);
 }
 
+TEST(WonIDRelinkTest, AutoAddToggles) {
+  WonIDServices s;
+  CWonIDDatabase db{s.Get()};
+  db.SetAutoAddFlags(2);
+  const struct {
+    int id, after;
+  } steps[] = {{34010, 1}, {34011, 2}, {34011, 0}, {34012, 4}, {2081, 0x14}, {34010, 0x15}, {34012, 0x11}};
+  for (const auto& st : steps) {
+    EXPECT_TRUE(ToggleAutoAddCommand(db, st.id));
+    EXPECT_EQ(db.AutoAddFlags(), st.after) << st.id;
+  }
+  EXPECT_FALSE(ToggleAutoAddCommand(db, 34001));
+}
+
 }  // namespace

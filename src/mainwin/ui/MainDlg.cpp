@@ -47,6 +47,8 @@
 #include "platform/DataFolder.h"
 #include "platform/ui/QtClipboard.h"
 #include "players/WonIDDatabase.h"
+#include "players/WonIDRelink.h"
+#include "players/ui/WonIDEditorDlg.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtFileChooser.h"
 #include "core/ServerListImport.h"
@@ -425,6 +427,18 @@ void CMainDlg::InitDialog() {
   m_manager->Players().AttachDatabase(m_wonidDb.get());
   if (m_rcon && m_rcon->Sheet()) SetRconBanListDatabase(*m_rcon->Sheet(), m_wonidDb.get());
   m_manager->Players().onLinksChanged = [this] { m_playerList->RedrawAll(); };
+  // The player context command opens the editor once the menu has returned.
+  m_wonidDb->SetEditorHook([this](CWonIDDatabase&, const WonIDEditorPreset& preset) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, preset] {
+          if (!m_wonidDb || m_shutdownDone) return;
+          EnterModal();
+          CWonIDEditorDlg::Open(this, *m_wonidDb, *m_prompt, *m_files, [this] { OnWonIDDatabaseChanged(); }, &preset);
+          LeaveModal();
+        },
+        Qt::QueuedConnection);
+  });
 
   m_dynamic = std::make_unique<DynamicAddressResolver>(*m_resolver);
   m_tick = std::make_unique<CMainTick>(*m_manager, *m_settings, SystemClock::Instance(), *m_prompt, *this);
@@ -721,6 +735,16 @@ void CMainDlg::ApplyDynamicAddresses() {
 
 void CMainDlg::RepaintServerList() { m_serverList->RedrawAll(); }
 
+void CMainDlg::OnWonIDDatabaseChanged() {
+  if (!m_wonidDb || !m_manager) return;
+  RelinkServerPlayers(m_manager->Players(), *m_wonidDb);
+  ApplyCommandStates(m_wonidDb->UpdateMenu());
+  m_manager->UpdatePlayerList(4, {});
+  m_serverList->RedrawAll();
+  m_playerList->RedrawAll();
+  m_rulesList->RedrawAll();
+}
+
 bool CMainDlg::LanScanRunning() const { return m_lanSearch && m_lanSearch->Running(); }
 
 void CMainDlg::LanSearchTick() {
@@ -967,6 +991,18 @@ void CMainDlg::RunCommand(int id) {
     case 32807: modal([&] { ServerListImport::ImportSslfCommand(mgr, *m_prompt, *m_files); }); break;
     case 32806: modal([&] { ServerListImport::ImportFavoritesCommand(mgr, *m_prompt, *m_files); }); break;
     case 35020: modal([&] { mgr.ExportFavorites(*m_files); }); break;
+    case 34001:
+      if (m_wonidDb)
+        modal([&] {
+          CWonIDEditorDlg::Open(this, *m_wonidDb, *m_prompt, *m_files, [this] { OnWonIDDatabaseChanged(); });
+        });
+      break;
+    case 34010:
+    case 34011:
+    case 34012:
+    case 2081:
+      if (m_wonidDb && ToggleAutoAddCommand(*m_wonidDb, id)) ApplyCommandStates(m_wonidDb->UpdateMenu());
+      break;
     case 35000:
       modal([&] {
         if (CLanSearchDlg::Edit(*m_settings, this)) m_lanSearch->ApplySettings();

@@ -87,6 +87,9 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   QString StatusText(int part) const;
   // Runs a menu or toolbar command by id.
   void RunCommand(int id);
+  // After the player database changed: relinks the player list (auto-add
+  // included), updates the database menu and repaints.
+  void OnWonIDDatabaseChanged();
   // Quit requested (also from inside a modal dialog): teardown happens in
   // the outermost loop.
   void RequestQuit();

@@ -1,0 +1,38 @@
+#include "players/ui/PlayerListIcons.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QIcon DrawIcon(int index) {
+  QPixmap pm(12, 12);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  static const QColor colours[] = {Qt::gray,     Qt::blue,        Qt::darkGreen, Qt::red,       Qt::darkRed,
+                                   Qt::darkBlue, Qt::darkYellow,  Qt::magenta,   Qt::darkCyan,  QColor(255, 140, 0)};
+  const QColor c = colours[index % 10];
+  p.setPen(c.darker(140));
+  p.setBrush(c);
+  switch ((index / 10) % 3) {
+    case 0: p.drawEllipse(1, 1, 10, 10); break;
+    case 1: p.drawRect(1, 1, 9, 9); break;
+    default: {
+      const QPoint tri[] = {{6, 1}, {11, 10}, {1, 10}};
+      p.drawPolygon(tri, 3);
+    }
+  }
+  return QIcon(pm);
+}
+
+}  // namespace
+
+const std::vector<QIcon>& PlayerListIcons() {
+  static const std::vector<QIcon> icons = [] {
+    std::vector<QIcon> v;
+    for (int i = 0; i < 30; ++i) v.push_back(DrawIcon(i));
+    return v;
+  }();
+  return icons;
+}

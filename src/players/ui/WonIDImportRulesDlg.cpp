@@ -1,0 +1,48 @@
+#include "players/ui/WonIDImportRulesDlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "players/WonIDEditor.h"
+
+CWonIDImportRulesDlg::CWonIDImportRulesDlg(QWidget* parent, bool times) : QDialog(parent), m_times(times) {
+  setWindowTitle("Import WonID/IP database");
+  auto* layout = new QVBoxLayout(this);
+  replace = new QRadioButton("Replace existing entries", this);
+  keep = new QRadioButton("Keep existing entries", this);
+  older = new QRadioButton("Replace older existing entries only", this);
+  promptEach = new QCheckBox("Prompt for each", this);
+  olderCheck = new QCheckBox("Replace older existing entries only", this);
+  for (QWidget* w : std::initializer_list<QWidget*>{replace, keep, older, promptEach, olderCheck}) layout->addWidget(w);
+  (times ? older : replace)->setChecked(true);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(promptEach, &QCheckBox::toggled, this, [this] { UpdateControls(); });
+  UpdateControls();
+}
+
+void CWonIDImportRulesDlg::UpdateControls() {
+  const bool ask = promptEach->isChecked();
+  replace->setEnabled(!ask);
+  keep->setEnabled(!ask);
+  older->setEnabled(!ask && m_times);
+  // The check box takes the radio button's place while asking for each.
+  older->setVisible(!ask);
+  olderCheck->setVisible(ask);
+  olderCheck->setEnabled(m_times);
+}
+
+int CWonIDImportRulesDlg::Result() const {
+  const int radio = older->isChecked() ? 2 : keep->isChecked() ? 1 : 0;
+  return ImportRulesResult(promptEach->isChecked(), olderCheck->isChecked(), radio, m_times);
+}
+
+std::optional<int> CWonIDImportRulesDlg::Ask(QWidget* parent, bool times) {
+  CWonIDImportRulesDlg dlg(parent, times);
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return dlg.Result();
+}

@@ -1,0 +1,207 @@
+// The editor and its dialogs, driven through their controls offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "controls/SortListCtrl.h"
+#include "core/ServerTable.h"
+#include "mainwin/ui/MainDlg.h"
+#include "players/WonIDEditor.h"
+#include "players/WonIDTestSupport.h"
+#include "players/ui/WonIDEditorDlg.h"
+#include "players/ui/WonIDImportExportDlg.h"
+#include "players/ui/WonIDImportRulesDlg.h"
+#include "players/ui/WonIDStatisticsDlg.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/ScriptedResolver.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct DataHome {
+  TempDir dir;
+  DataHome() { setenv("ORV_HOME", dir.Path().c_str(), 1); }
+  ~DataHome() { unsetenv("ORV_HOME"); }
+};
+
+class WonIDEditorDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseUtc(); }
+  DataHome home;
+  WonIDServices s;
+  CWonIDDatabase db{s.Get()};
+  ScriptedFileChooser files;
+  int changed = 0;
+};
+
+TEST_F(WonIDEditorDlgTest, FieldsAddApplyAndViewCommands) {
+  db.CreateEntry(1, 0, "none", "");
+  db.CreateEntry(2, 6, "auto", "");
+  db.SetAutoAddFlags(0x17);
+  CWonIDEditorDlg dlg(nullptr, db, s.prompt, files, [this] { ++changed; });
+  EXPECT_EQ(db.AutoAddFlags(), 0);
+  EXPECT_EQ(dlg.list->GetItemCount(), 2);
+
+  dlg.keyEdit->setText("12345");
+  emit dlg.keyEdit->textEdited("12345");
+  EXPECT_EQ(dlg.addButton->text(), "&Add");
+  EXPECT_TRUE(dlg.addButton->isEnabled());
+  dlg.namesEdit->setText("abc, def,, ghi");
+  dlg.addButton->click();
+  ASSERT_NE(db.FindEntry(12345, 0), nullptr);
+  EXPECT_EQ(db.FindEntry(12345, 0)->names, ", abc, def, ghi,");
+  EXPECT_EQ(dlg.list->GetItemCount(), 3);
+  EXPECT_EQ(dlg.addButton->text(), "&Apply");
+  const int row = dlg.list->FindItemByData(db.FindEntry(12345, 0));
+  EXPECT_EQ(dlg.list->GetItemText(row, 0), "12345");
+  EXPECT_EQ(dlg.list->GetItemText(row, 2), "abc, def, ghi");
+
+  dlg.keyEdit->setText("4294967296");
+  emit dlg.keyEdit->textEdited("4294967296");
+  EXPECT_FALSE(dlg.addButton->isEnabled());
+
+  dlg.RunCommand(WonIDEditorCmd::kHideNone);  // the new entry is in group 0 too
+  EXPECT_EQ(dlg.list->GetItemCount(), 1);
+  dlg.RunCommand(WonIDEditorCmd::kHideAutoAdded);
+  EXPECT_EQ(dlg.list->GetItemCount(), 0);
+  dlg.RunCommand(WonIDEditorCmd::kHideAutoAdded);
+  EXPECT_EQ(dlg.list->GetItemCount(), 3);
+}
+
+TEST_F(WonIDEditorDlgTest, TwoSelectedRowsApplyKeepsNames) {
+  WonIDEntry* a = db.CreateEntry(1, 0, "alpha", "");
+  WonIDEntry* b = db.CreateEntry(2, 0, "beta", "");
+  CWonIDEditorDlg dlg(nullptr, db, s.prompt, files, {});
+  dlg.list->SelectRow(0, true);
+  dlg.list->SelectRow(1, false);
+  EXPECT_FALSE(dlg.namesEdit->isEnabled());
+  EXPECT_EQ(dlg.addButton->text(), "&Apply");
+  dlg.commentEdit->setText("both");
+  dlg.groupCombo->setCurrentIndex(dlg.groupCombo->findData(12));
+  dlg.bannedCheck->setChecked(true);
+  dlg.addButton->click();
+  for (WonIDEntry* e : {a, b}) {
+    EXPECT_EQ(e->Group(), 12);
+    EXPECT_TRUE(e->IsBanned());
+    EXPECT_EQ(e->comment, "both");
+  }
+  EXPECT_EQ(a->names, ", alpha,");
+  EXPECT_EQ(b->names, ", beta,");
+}
+
+TEST_F(WonIDEditorDlgTest, RulesDialogResults) {
+  struct Case {
+    bool times, prompt, olderCheck;
+    int radio;  // 0 replace, 1 keep, 2 older
+    int rules;
+  };
+  const Case cases[] = {{true, true, false, 0, 8}, {true, true, true, 0, 9}, {true, false, false, 2, 1},
+                        {true, false, false, 1, 2}, {false, false, false, 0, 4}};
+  for (const Case& c : cases) {
+    CWonIDImportRulesDlg dlg(nullptr, c.times);
+    EXPECT_EQ(dlg.older->isChecked(), c.times);
+    EXPECT_EQ(dlg.older->isEnabled(), c.times);
+    (c.radio == 2 ? dlg.older : c.radio == 1 ? dlg.keep : dlg.replace)->setChecked(true);
+    dlg.promptEach->setChecked(c.prompt);
+    if (c.prompt) EXPECT_FALSE(dlg.keep->isEnabled());
+    dlg.olderCheck->setChecked(c.olderCheck);
+    EXPECT_EQ(dlg.Result(), c.rules);
+  }
+}
+
+TEST_F(WonIDEditorDlgTest, ImportExportModesShowTheirControls) {
+  struct Case {
+    int mode;
+    const char* title;
+    bool bannedOnlyShown, bannedOnlyChecked, columnsShown, dontChangeShown, keepGroupShown, markShown;
+    int groupIndex;
+  };
+  const Case cases[] = {
+      {0, "Import banned.cfg", false, false, false, true, false, true, 3},
+      {1, "Export textfile", true, false, true, false, false, false, 0},
+      {2, "Export banned.cfg", true, true, false, false, false, false, 0},
+      {3, "Import userinfo AM plugin database", false, false, false, true, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    CWonIDImportExportDlg dlg(nullptr, db, s.prompt, files, c.mode);
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(dlg.windowTitle().toStdString(), c.title);
+    EXPECT_EQ(!dlg.bannedOnly->isHidden(), c.bannedOnlyShown);
+    EXPECT_EQ(dlg.bannedOnly->isChecked(), c.bannedOnlyChecked);
+    EXPECT_EQ(!dlg.append->isHidden(), c.bannedOnlyShown);
+    EXPECT_EQ(!dlg.colComment->isHidden(), c.columnsShown);
+    EXPECT_EQ(!dlg.dontChange->isHidden(), c.dontChangeShown);
+    EXPECT_EQ(!dlg.keepGroup->isHidden(), c.keepGroupShown);
+    EXPECT_EQ(!dlg.markBanned->isHidden(), c.markShown);
+    EXPECT_EQ(dlg.group->currentIndex(), c.groupIndex);
+    EXPECT_TRUE(dlg.wonids->isChecked());
+    const bool exporting = c.mode == 1 || c.mode == 2;
+    EXPECT_EQ(dlg.group->itemText(0).toStdString(), exporting ? "<All groups>" : "None");
+    EXPECT_EQ(dlg.groupLabel->text().toStdString(), exporting ? "Group:" : "Move WonIDs/IPs to group:");
+  }
+  CWonIDImportExportDlg imp(nullptr, db, s.prompt, files, 0);
+  const WonIDImportExportOptions o = imp.Options();
+  EXPECT_EQ(o.groupFlags, 0x83);
+  imp.dontChange->setChecked(true);
+  EXPECT_EQ(imp.Options().importRules, 1);
+  CWonIDImportExportDlg user(nullptr, db, s.prompt, files, 3);
+  user.dontChange->setChecked(true);
+  user.keepGroup->setChecked(true);
+  EXPECT_FALSE(user.dontChange->isChecked());
+  EXPECT_EQ(user.Options().importRules, 2);
+}
+
+TEST_F(WonIDEditorDlgTest, StatisticsOfABannedIp) {
+  db.CreateEntry(0x04030201u, 0x18C, "", "");
+  CWonIDStatisticsDlg dlg(nullptr, db);
+  EXPECT_EQ(dlg.totals[5]->text(), "1");
+  QTreeWidgetItem* cheater = nullptr;
+  for (int i = 0; i < dlg.list->topLevelItemCount(); ++i)
+    if (dlg.list->topLevelItem(i)->text(0) == "Cheater") cheater = dlg.list->topLevelItem(i);
+  ASSERT_NE(cheater, nullptr);
+  EXPECT_EQ(cheater->text(6), "1");
+  EXPECT_EQ(cheater->text(1), "1");
+}
+
+TEST(WonIDEditorMainWindow, AutoAddIsPausedWhileTheEditorIsOpen) {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg::Options o;
+  o.prompt = &prompt;
+  o.resolver = &resolver;
+  o.localAddr = PackIPv4(127, 0, 0, 1);
+  o.startTimer = false;
+  CMainDlg main(o);
+  CWonIDDatabase* db = main.WonIDDatabase();
+  ASSERT_NE(db, nullptr);
+  main.RunCommand(WonIDCmd::kMenuAutoAddAll);
+  EXPECT_EQ(db->AutoAddFlags(), 5);
+  int whileOpen = -1;
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* ed = dynamic_cast<CWonIDEditorDlg*>(w); ed && ed->isVisible()) {
+        seen = true;
+        whileOpen = db->AutoAddFlags();
+        ed->reject();
+      }
+  });
+  main.RunCommand(34001);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(whileOpen, 0);
+  EXPECT_EQ(db->AutoAddFlags(), 5);
+  main.RunCommand(WonIDCmd::kMenuNoIp);
+  EXPECT_EQ(db->AutoAddFlags(), 1);
+  EXPECT_TRUE(main.close());
+}
+
+}  // namespace
