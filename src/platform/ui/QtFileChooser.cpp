@@ -9,7 +9,8 @@ QString QtFileChooser::ToQtFilter(const std::string& filter) {
   // "Name (*.a)|*.a|Other|*.b||": names at even positions.
   QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
   QStringList names;
-  for (int i = 0; i < parts.size(); i += 2) names << parts[i];
+  // Qt splits patterns at blanks: "(*.db1,*.db2)" would be one pattern.
+  for (int i = 0; i < parts.size(); i += 2) names << QString(parts[i]).replace(",*", " *");
   return names.join(";;");
 }
 

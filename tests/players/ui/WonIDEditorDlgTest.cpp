@@ -205,3 +205,13 @@ TEST(WonIDEditorMainWindow, AutoAddIsPausedWhileTheEditorIsOpen) {
 }
 
 }  // namespace
+
+#include "platform/ui/QtFileChooser.h"
+
+namespace {
+
+TEST(WonIDFileFilters, OtherToolFilterListsBothExtensions) {
+  EXPECT_EQ(QtFileChooser::ToQtFilter(kOtherToolFilter).toStdString(), "HLSW WonID Database (*.db1 *.db2)");
+}
+
+}  // namespace
