@@ -197,7 +197,7 @@ void CLogParser::ParseLogLine(sv text) {
       if (c != '\n') noFeeds += c;
     l.line = std::string(Trim(noFeeds));
   }
-  if (!Replaying() && hooks) hooks->AppendToLogFile(l.line);
+  if (!Replaying() && hooks) hooks->SaveLogLine(l.line);
 
   const sv line = l.line;
   if (Starts(line, "log L ") || Starts(line, "L ")) {

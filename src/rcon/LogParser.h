@@ -22,7 +22,7 @@ class LogParserHooks {
   virtual void AnswerPelluxKey(const std::string& key) { (void)key; }
   virtual void AnswerPelluxHeartbeat() {}
   // The saved log (not called during a replay).
-  virtual void AppendToLogFile(const std::string& line) { (void)line; }
+  virtual void SaveLogLine(const std::string& line) { (void)line; }
   // The Players page's last-round text changed (not called during a replay).
   virtual void ShowLastRoundText(const std::string& text) { (void)text; }
   // A new event: the list pages insert it (LogListsForKind), the Players page
@@ -37,6 +37,9 @@ class LogRelayHook {
   virtual ~LogRelayHook() = default;
   // Every event but kinds 1, 7, 8 and 9.
   virtual void RelayEvent(const LogEvent& event) { (void)event; }
+  // The log stream started (announce the server) and stopped.
+  virtual void LogStarted() {}
+  virtual void LogStopped() {}
   // The text of every player chat line, before its event is added.
   virtual void CheckServerGuard(const std::string& chat, PlayerRow* player) {
     (void)chat;

@@ -95,7 +95,7 @@ void CRconGeneral::Disconnect() {
   CRconSocket& socket = m_session.Socket();
   if (socket.state == RconState::NoSocket) return;
   if (socket.state != RconState::SocketFailed) {
-    // The log page's stop comes with the server-log page.
+    if (LogIsRunning()) m_session.Log().StopLog();
     if (m_session.Settings().m_restoreLogState) {
       const std::string& lm = m_session.connectLogMessages;
       if (lm != "1" && lm != "-1") m_session.Send("mp_logmessages 0");

@@ -10,7 +10,8 @@
 // connection reset, the enable inputs, the tick) reach every filled slot.
 class RconReaderSet final : public RconPageReaders {
  public:
-  enum Slot { Vars, Players, Maps, Bans, AdminMod, SlotCount };
+  // Log first: the connection reset frees the events before the player rows they point at.
+  enum Slot { Log, Vars, Players, Maps, Bans, AdminMod, SlotCount };
 
   RconReaderSet() = default;
   // A page leaving passes null (only when it still holds the slot).

@@ -43,7 +43,7 @@ CRconReceivePath::Outcome CRconReceivePath::Take(std::string_view d, const Endpo
       }
       return out;
     }
-  } else if (ctx.checkSource && !(from == ctx.peer)) {
+  } else if (ctx.checkSource && !(from == ctx.peer) && !(ctx.alsoAccept.addr != 0 && from == ctx.alsoAccept)) {
     if (ctx.nowSeconds - m_lastWarning <= kWarnSeconds) return out;
     m_lastWarning = ctx.nowSeconds;
     char text[200];

@@ -19,6 +19,7 @@ class CRconReceivePath {
     Endpoint service;           // the address service asked in state 17
     bool strictSource = false;  // main socket: only the peer (state 17: only the service)
     bool checkSource = false;   // log socket's option: foreign senders get one warning per 10 s
+    Endpoint alsoAccept;        // log socket: a second sender that passes the check (addr 0: none)
     int64_t nowSeconds = 0;
   };
   struct Outcome {

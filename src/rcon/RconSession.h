@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "rcon/RconGeneral.h"
 #include "rcon/PlayerTable.h"
+#include "rcon/RconLog.h"
 #include "rcon/RconPageReaders.h"
 #include "rcon/RconPlayers.h"
 #include "rcon/RconReaderSet.h"
@@ -56,6 +57,9 @@ class CRconSession {
   // the Players page's logic, which holds the Players slot.
   CPlayerTable& PlayerTable() { return m_playerTable; }
   CRconPlayers& Players() { return m_players; }
+  // The log page's logic: the log stream, the event store and its parser.
+  CRconLog& Log() { return m_log; }
+  const RconSessionServices& Services() const { return m_services; }
   // The console page's output: command echo, replies, the socket's notes.
   void SetConsole(RconEchoTarget* console);
   void AppendToConsole(const std::string& text);
@@ -92,4 +96,5 @@ class CRconSession {
   CRconStatusCollector m_status;
   CPlayerTable m_playerTable;
   CRconPlayers m_players{*this, m_playerTable};
+  CRconLog m_log{*this};  // after the player table: its events point at rows
 };

@@ -184,6 +184,7 @@ void CRconSocket::HandleDatagram(std::string_view bytes, const Endpoint& from) {
   ctx.service = m_service;
   ctx.strictSource = strictSource;
   ctx.checkSource = checkSource && *checkSource != 0;
+  ctx.alsoAccept = alsoAccept;
   ctx.nowSeconds = m_services.clock.WallSeconds();
   CRconReceivePath::Outcome out = m_path.Take(bytes, from, ctx);
   if (out.ignored && echo)

@@ -84,6 +84,8 @@ class CRconSocket {
   // leaves it null and sets strictSource instead.
   const int* checkSource = nullptr;
   bool strictSource = false;
+  // The log socket of a forwarded stream also takes the plug-in's own port.
+  Endpoint alsoAccept;
   ReceiveCallback callback;
   RconEchoTarget* echo = nullptr;
 

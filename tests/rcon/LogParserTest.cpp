@@ -18,7 +18,7 @@ std::string L(const std::string& msg) { return "L 12/31/2002 - 23:59:59: " + msg
 struct Recorder : LogParserHooks, LogRelayHook {
   void AnswerPelluxKey(const std::string& key) override { keys.push_back(key); }
   void AnswerPelluxHeartbeat() override { ++heartbeats; }
-  void AppendToLogFile(const std::string& line) override { saved.push_back(line); }
+  void SaveLogLine(const std::string& line) override { saved.push_back(line); }
   void EventAdded(LogEvent& e) override { added.push_back(&e); }
   void RelayEvent(const LogEvent& e) override { relayed.push_back(e.kind); }
   void CheckServerGuard(const std::string& chat, PlayerRow*) override { guarded.push_back(chat); }

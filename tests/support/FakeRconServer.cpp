@@ -57,10 +57,30 @@ FakeRconServer::FakeRconServer(EventLoop& loop, const Clock& clock, std::string 
     : password(std::move(pw)), m_loop(loop), m_clock(clock), m_challenges(EndpointLess) {
   m_socket.Open(0, kLoopback);
   m_other.Open(0, kLoopback);
+  m_pellux.Open(0, kLoopback);
   m_loop.Watch(m_socket.Fd(), [this] { OnDatagram(); });
+  m_loop.Watch(m_pellux.Fd(), [this] {
+    char buf[2048];
+    Endpoint from;
+    const long n = m_pellux.RecvFrom(buf, sizeof buf, from);
+    if (n >= 0) pelluxReceived.emplace_back(buf, static_cast<size_t>(n));
+  });
 }
 
-FakeRconServer::~FakeRconServer() { m_loop.Unwatch(m_socket.Fd()); }
+FakeRconServer::~FakeRconServer() {
+  m_loop.Unwatch(m_pellux.Fd());
+  m_loop.Unwatch(m_socket.Fd());
+}
+
+bool FakeRconServer::SendPelluxRaw(const std::string& text) {
+  if (logTarget.addr == 0 || !pelluxForwarding) return false;
+  const std::string d = "LOGFWD -:" + std::to_string(Port()) + std::string(1, '\0') + kPrefix + text + std::string(1, '\0');
+  return m_pellux.SendTo(d.data(), d.size(), logTarget) > 0;
+}
+
+bool FakeRconServer::SendPelluxLine(const std::string& text) {
+  return SendPelluxRaw("log L 12/14/2026 - 20:00:00: " + text + "\n");
+}
 
 void FakeRconServer::OnDatagram() {
   char buf[8192];
@@ -116,8 +136,12 @@ void FakeRconServer::Handle(const std::string& data, const Endpoint& from) {
     Reply("You have been banned from this server.\n", from);
     return;
   }
-  auto it = m_challenges.find(from);
-  if (it == m_challenges.end() || std::to_string(it->second) != challengeText) {
+  // The engine keys challenges by address: a second socket of the same
+  // client (the log socket) may use the challenge its first one got.
+  bool known = false;
+  for (const auto& [who, c] : m_challenges)
+    if (who.addr == from.addr && std::to_string(c) == challengeText) known = true;
+  if (!known) {
     Reply("Bad challenge.\n", from);
     return;
   }
@@ -138,6 +162,7 @@ void FakeRconServer::Handle(const std::string& data, const Endpoint& from) {
     for (const std::string& part : MapsAnswer()) Reply(part, from);
     return;
   }
+  m_commandFrom = from;
   const std::string answer = Answer(command);
   if (!answer.empty()) Reply(answer, from);
 }
@@ -186,6 +211,11 @@ std::string FakeRconServer::Answer(const std::string& command) {
       return "Server logging data to console.\n";
     }
     return std::string("usage:  log < on | off >\n") + (logging ? "currently logging\n" : "not currently logging\n");
+  }
+  if (command == "pellux addtmp 1 logfwd") {
+    logTarget = m_commandFrom;
+    pelluxForwarding = true;
+    return "Pellux: log forwarding added\n";
   }
   if (word == "logaddress") {
     if (arg.empty()) {

@@ -55,6 +55,14 @@ class FakeRconServer {
   // Sends a log line ("L <date> - <time>: <text>") to the "logaddress"
   // target, optionally behind the log-forwarding prefix.
   bool SendLogLine(const std::string& text, bool forwarded = false);
+  // The log-forwarding plug-in: "pellux addtmp 1 logfwd" aims the log at the
+  // sender; these send from the plug-in's own port, behind the forwarding
+  // prefix. Everything the plug-in port receives is kept in pelluxReceived.
+  uint16_t PelluxPort() const { return m_pellux.LocalPort(); }
+  bool SendPelluxLine(const std::string& text);  // "log L <date> - <time>: <text>"
+  bool SendPelluxRaw(const std::string& text);   // the text as it stands (handshake lines)
+  std::vector<std::string> pelluxReceived;
+  bool pelluxForwarding = false;
   // Sends raw bytes to `to` from the rcon port (tests of foreign datagrams).
   void SendRaw(const std::string& bytes, const Endpoint& to, bool fromOtherPort = false);
 
@@ -109,6 +117,8 @@ class FakeRconServer {
   const Clock& m_clock;
   DatagramSocket m_socket;
   DatagramSocket m_other;
+  DatagramSocket m_pellux;
+  Endpoint m_commandFrom;
   std::map<Endpoint, uint32_t, bool (*)(const Endpoint&, const Endpoint&)> m_challenges;
   std::map<uint32_t, int> m_failures;
   std::map<uint32_t, int64_t> m_bannedUntil;

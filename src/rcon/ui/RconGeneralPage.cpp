@@ -94,7 +94,8 @@ CRconGeneralPage::CRconGeneralPage(CRconSession& session, QWidget* parent) : QWi
   connect(m_password, &QLineEdit::textChanged, this, [&g] { g.OnPasswordChanged(); });
   connect(m_detectInternet, &QPushButton::clicked, this, [&g] { g.OnDetectInternetIp(); });
   connect(m_detectLan, &QPushButton::clicked, this, [&g] { g.OnDetectLanIp(); });
-  // "Start log" and "Parse Logfile..." belong to the server-log pages.
+  connect(m_startLog, &QPushButton::clicked, this, [this] { m_session.Log().OnStartStopLog(); });
+  // "Parse Logfile..." belongs to the replay dialog.
 
   g.view = this;
   ShowFields();

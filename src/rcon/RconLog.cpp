@@ -1,0 +1,197 @@
+#include "rcon/RconLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/SettingsRecord.h"
+#include "platform/DataFolder.h"
+#include "rcon/RconSession.h"
+#include "rcon/RconText.h"
+
+namespace {
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+CRconLog::CRconLog(CRconSession& session)
+    : m_session(session),
+      m_store(&session.Settings().m_rcon_limitLines, &session.Settings().m_logReplayRunning),
+      m_parser(m_store, session.PlayerTable(), session.GetClock(), &session.Settings().m_logReplayRunning) {
+  m_parser.hooks = this;
+  m_session.General().logRunning = [this] { return Running(); };
+  m_session.ReaderSet().Set(RconReaderSet::Log, this);
+}
+
+CRconLog::~CRconLog() {
+  StopLog();
+  m_store.lists = nullptr;
+  m_session.ReaderSet().Release(RconReaderSet::Log, this);
+  m_session.General().logRunning = nullptr;
+}
+
+bool CRconLog::Replaying() const { return m_session.Settings().m_logReplayRunning != 0; }
+
+void CRconLog::SetView(RconLogView* view) {
+  m_view = view;
+  m_store.lists = view;
+}
+
+void CRconLog::OnStartStopLog() {
+  CRconGeneral& g = m_session.General();
+  if (m_session.State() != RconState::Ready) return;
+  g.StorePageSettings();
+  if (Running()) {
+    StopLog();
+  } else {
+    OnClear();
+    pelluxPort = g.pelluxFlag ? static_cast<uint32_t>(g.pelluxWord) : 0;
+    StartLog(g.logToAddress, g.logPort);
+  }
+  g.RefreshConnectionState();
+}
+
+void CRconLog::StartLog(const std::string& logTo, uint32_t port) {
+  CRconGeneral& g = m_session.General();
+  CRconSocket& rcon = m_session.Socket();
+  if (rcon.state != RconState::Ready || m_socket) return;
+  if (!FitsInQuotes(logTo) || logTo.find(' ') != std::string::npos) {
+    m_session.GetPrompt().Message("The log-to address must not contain blanks, quotes or line breaks.", "Error",
+                                  PromptIcon::Error);
+    return;
+  }
+  m_parser.lastRoundText.clear();
+  if (m_view) m_view->ShowLastRoundText({});
+
+  const RconSessionServices& sv = m_session.Services();
+  m_socket = std::make_unique<CRconSocket>(
+      RconSocketServices{sv.loop, sv.clock, sv.prompt, sv.post, sv.localAddr}, static_cast<uint16_t>(port));
+  if (m_socket->state == RconState::SocketFailed) {
+    m_socket.reset();
+    g.RefreshConnectionState();
+    return;
+  }
+  CSettingsRecord& s = m_session.Settings();
+  // Saving follows the setting at each start: a stream started with saving
+  // off writes nothing, even after an earlier one did.
+  logFileName.clear();
+  if (s.m_rcon_savelogs) {
+    logFileName = s.m_rcon_savelogsFilename.empty() ? "\\rcon.log" : s.m_rcon_savelogsFilename;
+    if (!AppendToLogFile(kLogHeader)) {
+      logFileName.clear();
+      m_socket.reset();
+      g.RefreshConnectionState();
+      m_session.GetPrompt().Message("Can't open RCon log file!", "", PromptIcon::None);
+      return;
+    }
+  }
+  CRconSocket& log = *m_socket;
+  log.callback = [this](std::string& text) {
+    // The plug-in's datagrams are zero-terminated texts.
+    const size_t zero = text.find('\0');
+    ParseLogLine(std::string_view(text).substr(0, zero));
+  };
+  log.peerAddress = rcon.peerAddress;
+  log.peerPort = rcon.peerPort;
+  log.checkSource = &s.m_rcon_log_checksource;
+  log.challenge = rcon.challenge;
+  log.password = rcon.password;
+  // The plug-in sends from its own port: accept it beside the game port.
+  log.alsoAccept = pelluxPort ? Endpoint{rcon.Peer().addr, static_cast<uint16_t>(pelluxPort)} : Endpoint{};
+  if (log.state != RconState::NotConnected) {
+    StopLog();
+    return;
+  }
+  std::string text = pelluxPort ? log.RconText("pellux addtmp 1 logfwd")
+                                 : log.RconText("logaddress " + logTo + " " + std::to_string(log.LocalPort()));
+  text += '\0';
+  log.SendCommand(text, true);
+  g.RefreshConnectionState();
+  if (m_parser.relay) m_parser.relay->LogStarted();
+}
+
+void CRconLog::StopLog() {
+  CRconGeneral& g = m_session.General();
+  if (m_socket) {
+    if (m_parser.relay) m_parser.relay->LogStopped();
+    if (!g.currentLogAddress.empty() && m_session.Settings().m_restoreLogState && pelluxPort == 0) {
+      std::string text =
+          m_socket->RconText("logaddress " + g.currentLogAddress + " " + std::to_string(g.currentLogPort));
+      text += '\0';
+      m_socket->SendCommand(text, true);
+    }
+    m_socket.reset();
+  }
+  g.RefreshConnectionState();
+}
+
+int CRconLog::AppendToLogFile(const std::string& line) {
+  if (logFileName.empty()) return 0;
+  if (line.empty()) return 1;
+  const std::string path = ResolveDataPath(logFileName);
+  // The saved log holds rcon lines with their password: owner only.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return 0;
+  std::string bytes = line;
+  if (bytes.back() != '\n' && bytes.back() != '\r') bytes += '\n';
+  const bool ok = WriteAll(fd, bytes);
+  return (::close(fd) == 0 && ok) ? 1 : 0;
+}
+
+void CRconLog::SendToPellux(const std::string& text) {
+  if (!m_socket || pelluxPort == 0) return;
+  std::string bytes("\xFF\xFF\xFF\xFF", 4);
+  bytes += text;
+  bytes += '\0';
+  m_socket->SendTo(bytes, Endpoint{m_socket->Peer().addr, static_cast<uint16_t>(pelluxPort)});
+}
+
+void CRconLog::AnswerPelluxKey(const std::string& key) { SendToPellux("Pellux: Key " + key); }
+void CRconLog::AnswerPelluxHeartbeat() { SendToPellux("Pellux: Heartbeat"); }
+
+void CRconLog::ShowLastRoundText(const std::string& text) {
+  if (m_view) m_view->ShowLastRoundText(text);
+}
+
+void CRconLog::EventAdded(LogEvent& event) {
+  if (Replaying()) return;
+  if (m_view) m_view->InsertEvent(event);
+  m_session.Players().RefreshPlayerList();
+}
+
+void CRconLog::OnSend(const std::string& typed, int prefixIndex, const std::string& prefix, int64_t prefixData) {
+  if (m_session.State() != RconState::Ready) return;
+  std::string text = WithoutLineBreaks(typed);
+  if (text.empty()) return;
+  if (prefixIndex > 0) {
+    std::string p = prefix;
+    if (prefixData == 0) {
+      if (p.rfind("admin_", 0) == 0 && p.rfind("admin_command", 0) != 0) p = "admin_command " + p;
+    } else {
+      const unsigned uid = static_cast<unsigned>(prefixData);
+      p = (p.rfind("psay ", 0) == 0 ? "admin_command admin_psay " : "cm_say @ ") + std::to_string(uid) + " ";
+    }
+    text = p + " " + text;
+  }
+  const size_t first = text.find_first_not_of(" \t");
+  text = first == std::string::npos ? std::string() : text.substr(first);
+  if (m_session.Settings().m_rcon_autodetectAcmds && text.rfind("admin_", 0) == 0 &&
+      text.rfind("admin_command", 0) != 0)
+    text = "admin_command " + text;
+  m_session.Send(text + "\n\n");
+}
+
+void CRconLog::OnClear() {
+  m_store.Clear();
+  if (m_view) m_view->RefillLists();
+}
+
+void CRconLog::ResetConnection() { OnClear(); }

@@ -1,0 +1,82 @@
+#pragma once
+// The log page without its widgets: the log stream (a second rcon socket on
+// the log port), the saved log, the event store and its parser, and the
+// page's command line.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rcon/LogEventStore.h"
+#include "rcon/LogParser.h"
+#include "rcon/RconPageReaders.h"
+
+class CRconSession;
+class CRconSocket;
+
+// The log page's widgets (null: none, tests and probe).
+class RconLogView : public LogListRows {
+ public:
+  // A new event: insert it into the lists it belongs to (LogListsForKind).
+  virtual void InsertEvent(LogEvent& event) = 0;
+  // Rebuild the five lists from the store.
+  virtual void RefillLists() = 0;
+  // The Players page's last-round text changed.
+  virtual void ShowLastRoundText(const std::string& text) { (void)text; }
+};
+
+class CRconLog final : public RconPageReaders, private LogParserHooks {
+ public:
+  explicit CRconLog(CRconSession& session);
+  ~CRconLog() override;
+  CRconLog(const CRconLog&) = delete;
+  CRconLog& operator=(const CRconLog&) = delete;
+
+  // The General page's log button: stops a running stream, else clears the
+  // store and starts one to `logTo`:`port` (Pellux when the server has it).
+  void OnStartStopLog();
+  void StartLog(const std::string& logTo, uint32_t port);
+  void StopLog();
+  bool Running() const { return m_socket != nullptr; }
+  CRconSocket* LogSocket() const { return m_socket.get(); }
+
+  // One line of the log (received or replayed).
+  void ParseLogLine(std::string_view text) { m_parser.ParseLogLine(text); }
+  // 0 when no file is set or it cannot be opened, else 1.
+  int AppendToLogFile(const std::string& line);
+  // The command line's "Send": `prefix` and `prefixData` from the say-target
+  // combo (index 0: none).
+  void OnSend(const std::string& typed, int prefixIndex, const std::string& prefix, int64_t prefixData);
+  // "Clear": the store and the lists.
+  void OnClear();
+
+  CLogEventStore& Store() { return m_store; }
+  CLogParser& Parser() { return m_parser; }
+  void SetView(RconLogView* view);
+  RconLogView* View() const { return m_view; }
+  // The IRC bot and the server guard (null: quiet).
+  void SetRelay(LogRelayHook* relay) { m_parser.relay = relay; }
+
+  // The connection reset clears the events before the player table goes.
+  void ResetConnection() override;
+
+  uint32_t pelluxPort = 0;   // 0: plain forwarding
+  std::string logFileName;   // empty: lines are not saved
+  int lock = 0;
+
+  static constexpr const char* kLogHeader = "Orvane - RCon Log file\n";
+
+ private:
+  void AnswerPelluxKey(const std::string& key) override;
+  void AnswerPelluxHeartbeat() override;
+  void SaveLogLine(const std::string& line) override { AppendToLogFile(line); }
+  void ShowLastRoundText(const std::string& text) override;
+  void EventAdded(LogEvent& event) override;
+  void SendToPellux(const std::string& text);
+  bool Replaying() const;
+
+  CRconSession& m_session;
+  CLogEventStore m_store;
+  CLogParser m_parser;
+  RconLogView* m_view = nullptr;
+  std::unique_ptr<CRconSocket> m_socket;
+};
