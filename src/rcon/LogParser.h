@@ -40,6 +40,11 @@ class LogRelayHook {
   // The log stream started (announce the server) and stopped.
   virtual void LogStarted() {}
   virtual void LogStopped() {}
+  // A message of the bot's own (replay start and end); format 1 = the second one.
+  virtual void RelayBotMessage(const std::string& text, int format) {
+    (void)text;
+    (void)format;
+  }
   // The text of every player chat line, before its event is added.
   virtual void CheckServerGuard(const std::string& chat, PlayerRow* player) {
     (void)chat;

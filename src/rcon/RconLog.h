@@ -51,6 +51,11 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
 
   CLogEventStore& Store() { return m_store; }
   CLogParser& Parser() { return m_parser; }
+  // Rebuilds the lists from the store (after set-up and after a replay).
+  void RefillLogLists() {
+    if (m_view) m_view->RefillLists();
+  }
+  CRconSession& Session() { return m_session; }
   void SetView(RconLogView* view);
   RconLogView* View() const { return m_view; }
   // The IRC bot and the server guard (null: quiet).

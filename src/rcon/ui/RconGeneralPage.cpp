@@ -1,3 +1,4 @@
+#include "rcon/ui/ParseLogfilesDlg.h"
 #include "rcon/ui/RconGeneralPage.h"
 
 #include <QCheckBox>
@@ -95,7 +96,11 @@ CRconGeneralPage::CRconGeneralPage(CRconSession& session, QWidget* parent) : QWi
   connect(m_detectInternet, &QPushButton::clicked, this, [&g] { g.OnDetectInternetIp(); });
   connect(m_detectLan, &QPushButton::clicked, this, [&g] { g.OnDetectLanIp(); });
   connect(m_startLog, &QPushButton::clicked, this, [this] { m_session.Log().OnStartStopLog(); });
-  // "Parse Logfile..." belongs to the replay dialog.
+  connect(m_parseLog, &QPushButton::clicked, this, [this] {
+    CParseLogfilesDlg dialog(m_session.Log(), nullptr, this);
+    dialog.exec();
+    ReadControls();
+  });
 
   g.view = this;
   ShowFields();

@@ -1,0 +1,161 @@
+#include "rcon/LogReplay.h"
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "core/SettingsRecord.h"
+#include "rcon/RconLog.h"
+#include "rcon/RconSession.h"
+
+// Held by the worker and the run: an abandoned worker finishes on its own.
+struct CLogReplay::Shared {
+  struct Item {
+    size_t file;      // index of the file the line belongs to
+    std::string line; // empty with `opened` false: the file could not be opened
+    bool opened = true;
+    uint64_t fileBytes = 0, totalBytes = 0;
+  };
+  std::mutex mutex;
+  std::deque<Item> items;
+  bool done = false;
+  std::atomic<bool> stop{false};
+};
+
+CLogReplay::CLogReplay(CRconLog& log, std::vector<LogReplayFile> files)
+    : m_log(log), m_files(std::move(files)), m_shared(std::make_shared<Shared>()) {}
+
+CLogReplay::~CLogReplay() {
+  m_shared->stop = true;
+  if (m_running) Finish();
+}
+
+std::string CLogReplay::AnnouncedName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void CLogReplay::Start() {
+  if (m_running) return;
+  m_running = true;
+  m_stop = false;
+  m_errors.clear();
+  m_log.Session().Settings().m_logReplayRunning = 1;
+  std::thread([shared = m_shared, files = m_files] {
+    uint64_t total = 0;
+    constexpr size_t kMaxQueued = 20000;  // the reader waits for the parser beyond this
+    auto push = [&](Shared::Item item) {
+      for (;;) {
+        {
+          std::lock_guard<std::mutex> lock(shared->mutex);
+          if (shared->items.size() < kMaxQueued || shared->stop) {
+            shared->items.push_back(std::move(item));
+            return;
+          }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    };
+    for (size_t i = 0; i < files.size() && !shared->stop; ++i) {
+      FILE* f = std::fopen(files[i].path.c_str(), "r");
+      if (!f) {
+        push({i, {}, false, 0, total});
+        continue;
+      }
+      uint64_t fileBytes = 0;
+      std::vector<char> buf(kMaxLine + 2);
+      while (!shared->stop && std::fgets(buf.data(), static_cast<int>(buf.size()), f)) {
+        std::string line(buf.data());
+        bool ended = !line.empty() && line.back() == '\n';
+        if (ended) line.pop_back();
+        if (line.size() > kMaxLine) line.resize(kMaxLine);
+        fileBytes += line.size();
+        total += line.size();
+        // The rest of an over-long line is dropped.
+        while (!ended && std::fgets(buf.data(), static_cast<int>(buf.size()), f)) {
+          const size_t n = std::char_traits<char>::length(buf.data());
+          ended = n > 0 && buf[n - 1] == '\n';
+        }
+        push({i, std::move(line), true, fileBytes, total});
+      }
+      std::fclose(f);
+    }
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->done = true;
+  }).detach();
+}
+
+bool CLogReplay::Step(size_t maxLines) {
+  if (!m_running) return true;
+  std::deque<Shared::Item> batch;
+  bool done;
+  {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    const size_t n = std::min(maxLines, m_shared->items.size());
+    for (size_t i = 0; i < n; ++i) {
+      batch.push_back(std::move(m_shared->items.front()));
+      m_shared->items.pop_front();
+    }
+    done = m_shared->done && m_shared->items.empty();
+  }
+  LogRelayHook* relay = m_log.Parser().relay;
+  for (Shared::Item& item : batch) {
+    if (m_stop) break;
+    if (item.file != m_lastFile) {
+      m_lastFile = item.file;
+      if (relay) relay->RelayBotMessage("Parsing logfile " + AnnouncedName(m_files[item.file].path), 1);
+    }
+    m_fileBytes = item.fileBytes;
+    m_totalBytes = item.totalBytes;
+    if (!item.opened) {
+      m_errors += m_files[item.file].path + "\n";
+      continue;
+    }
+    if (!item.line.empty()) m_log.ParseLogLine(item.line);
+  }
+  if (m_stop) {
+    m_shared->stop = true;
+    done = true;
+  }
+  if (done) {
+    if (relay) relay->RelayBotMessage("Finished parsing logfile", 1);
+    Finish();
+  }
+  return done;
+}
+
+void CLogReplay::Finish() {
+  m_running = false;
+  m_shared->stop = true;
+  CRconSession& session = m_log.Session();
+  CPlayerTable& players = session.PlayerTable();
+  for (int i = 0; i < players.RowCount(); ++i) {
+    PlayerRow* row = players.Row(i);
+    row->team = 0;
+    row->userId = 0;
+    row->flags = 0;
+  }
+  session.Settings().m_logReplayRunning = 0;
+  m_log.RefillLogLists();
+  session.Players().RefreshPlayerList();
+}
+
+LogReplayProgress CLogReplay::Progress() const {
+  LogReplayProgress p;
+  for (const LogReplayFile& f : m_files) p.totalSize += f.size;
+  if (m_lastFile < m_files.size()) {
+    p.parsingText = "Parsing logfile " + m_files[m_lastFile].path;
+    p.fileSize = m_files[m_lastFile].size;
+  }
+  p.fileBytes = m_fileBytes;
+  p.totalBytes = m_totalBytes;
+  return p;
+}
+
+std::string CLogReplay::ResultText() const {
+  return m_errors.empty() ? "Successful!" : "Error reading form File\n" + m_errors;
+}
+std::string CLogReplay::ResultCaption() const {
+  return m_errors.empty() ? "Successful parsed files." : "Could not open the file(s)!";
+}
