@@ -189,7 +189,14 @@ void CQuerySocket::BeginLanScan(uint16_t firstPort, uint16_t lastPort) {
 
 // --- answers -------------------------------------------------------------------
 
-void CQuerySocket::OnReceive() {
+void CQuerySocket::OnReceive() { ReceiveOne(); }
+
+void CQuerySocket::ReadWaitingAnswers(int limit) {
+  for (int i = 0; i < limit; ++i)
+    if (!ReceiveOne()) break;
+}
+
+bool CQuerySocket::ReceiveOne() {
   // Room for the largest datagram UDP can carry: nothing is ever cut here.
   char buf[kMaxDatagram];
   Endpoint from;
@@ -197,11 +204,12 @@ void CQuerySocket::OnReceive() {
   const long n = m_socket.RecvFrom(buf, sizeof buf, from, &stamp);
   if (n < 0) {
     if (!m_socket.WouldBlock()) Report("Error receiving server answer: " + m_socket.LastError());
-    return;
+    return false;
   }
   m_arrivalMs = m_ctx.clock.MonotonicMsAt(stamp);
   HandleDatagram(std::string_view(buf, static_cast<size_t>(n)), from);
   m_arrivalMs.reset();
+  return true;
 }
 
 bool CQuerySocket::SelectLanRecord(std::string_view data, const Endpoint& from) {

@@ -120,10 +120,15 @@ class CQuerySocket {
 
   // Reads one waiting datagram (the event loop calls this).
   void OnReceive();
+  // Reads the datagrams already waiting (at most `limit`): a busy window must not
+  // take an answer that has arrived for silence. The time-out checks call this.
+  void ReadWaitingAnswers(int limit = 64);
   // Handles one datagram as if it had just arrived from `from`.
   void HandleDatagram(std::string_view data, const Endpoint& from);
 
  private:
+  // Reads one datagram if one is waiting; false when none was.
+  bool ReceiveOne();
   bool SelectLanRecord(std::string_view data, const Endpoint& from);
   // The handlers return false when a callout abandoned the query (the owner
   // reset the socket or the record left its table): nothing may touch it then.

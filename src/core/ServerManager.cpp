@@ -225,9 +225,17 @@ ServerManagerState CServerManager::PingServers(bool shownOnly, const std::option
   }
 
   const int64_t now = m_clock.MonotonicMs();
+  auto timedOut = [&](const CQuerySocket& s) {
+    return s.IsTimedOut(now, m_settings.m_TimeoutAll, m_settings.m_fastmode != 0, m_settings.m_maxPingFilter);
+  };
+  // Answers that arrived while the window was busy count before any silence does;
+  // reading them may end the pass.
+  for (int i = 1; i < sockets; ++i)
+    if (timedOut(*m_sockets[i])) m_sockets[i]->ReadWaitingAnswers();
+  if (m_state != PingingAll && m_state != WaitingPingEnd && m_state != PingingShown) return m_state;
   for (int i = 1; i < sockets; ++i) {
     CQuerySocket& s = *m_sockets[i];
-    if (!s.IsTimedOut(now, m_settings.m_TimeoutAll, m_settings.m_fastmode != 0, m_settings.m_maxPingFilter)) continue;
+    if (!timedOut(s)) continue;
     if (ServerRecord* r = s.Record()) r->status = ServerStatus::kTimedOut;
     ++m_timeouts;
     s.Reset(false);
@@ -310,6 +318,7 @@ void CServerManager::PollSelectedServer() {
   if (m_sockets.empty()) return;
   CQuerySocket& s0 = *m_sockets[0];
   const int64_t now = m_clock.MonotonicMs();
+  if (s0.IsTimedOut(now, m_settings.m_TimeoutSingle, false, 0)) s0.ReadWaitingAnswers();
   if (s0.IsTimedOut(now, m_settings.m_TimeoutSingle, false, 0)) {
     ServerRecord* r = s0.Record();
     const uint32_t pending = s0.GetPending();

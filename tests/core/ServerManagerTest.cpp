@@ -156,6 +156,29 @@ TEST(ServerManager, SilentServersTimeOutAndManyServersAreAllAsked) {
   EXPECT_EQ(timedOut, 3);
 }
 
+// A tick that comes before the window has read a waiting answer (a busy machine)
+// must not count the answered server as silent.
+TEST(ServerManager, AnswersWaitingInTheSocketCountBeforeTheTimeOut) {
+  Fixture fx;
+  fx.settings->m_TimeoutAll = 400;
+  PollEventLoop serverLoop;  // the server answers while the manager's loop stands still
+  FakeGameServer server(serverLoop);
+  server.info.hostName = "busy";
+  ServerRecord* record = fx.manager->AddServer("127.0.0.1", server.Port(), kLoopback, true);
+  fx.progress.onStart = [&](PingProgress&) {
+    // A list pass asks for the info and the rules.
+    serverLoop.RunUntil([&] { return server.Requests().size() >= 2; }, 3000);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    fx.clock.Advance(fx.settings->m_TimeoutAll + 1);
+    fx.manager->PingServers(false, std::nullopt);
+  };
+  fx.manager->PingServers(false, std::nullopt);
+  EXPECT_EQ(fx.manager->GetState(), Ready);
+  EXPECT_EQ(fx.manager->Timeouts(), 0);
+  EXPECT_EQ(record->status, ServerStatus::kAnswered);
+  EXPECT_EQ(record->info.hostName, "busy");
+}
+
 TEST(ServerManager, RaisingTheSliderUsesMoreSocketsAndStopLeavesSlotsDraining) {
   Fixture fx;
   for (int i = 0; i < 12; ++i) fx.AddFake("s" + std::to_string(i));
