@@ -1,0 +1,162 @@
+// The tracker's buddy-list reply: network bytes, read with a bound at every step.
+#include "core/ServerRecord.h"
+#include "core/ServerTable.h"
+#include "players/BuddyList.h"
+
+namespace {
+
+constexpr size_t kRecordsOffset = 24;
+
+class ReplyReader {
+ public:
+  explicit ReplyReader(std::string_view bytes, size_t pos) : m_bytes(bytes), m_pos(pos) {}
+  bool U32(uint32_t& out) {
+    if (m_pos > m_bytes.size() || m_bytes.size() - m_pos < 4) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_pos);
+    out = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    m_pos += 4;
+    return true;
+  }
+  bool Byte(uint8_t& out) {
+    if (m_pos >= m_bytes.size()) return false;
+    out = static_cast<uint8_t>(m_bytes[m_pos++]);
+    return true;
+  }
+  // A text must end with its NUL inside the datagram.
+  bool Text(std::string& out) {
+    if (m_pos >= m_bytes.size()) return false;
+    size_t end = m_bytes.find('\0', m_pos);
+    if (end == std::string_view::npos) return false;
+    out.assign(m_bytes.data() + m_pos, end - m_pos);
+    m_pos = end + 1;
+    return true;
+  }
+  bool AtEnd() const { return m_pos >= m_bytes.size(); }
+
+ private:
+  std::string_view m_bytes;
+  size_t m_pos;
+};
+
+struct TrackerEntry {
+  uint32_t id = 0;
+  uint8_t online = 0;
+  uint32_t ip = 0;
+  uint32_t port = 0;
+  std::string serverName, unused, password, nickname;
+};
+
+bool ReadEntry(ReplyReader& in, TrackerEntry& e) {
+  uint8_t spare = 0;
+  return in.U32(e.id) && in.Byte(e.online) && in.U32(e.ip) && in.U32(e.port) && in.Byte(spare) &&
+         in.Text(e.serverName) && in.Text(e.unused) && in.Text(e.password) && in.Text(e.nickname);
+}
+
+void ClearTrackerMark(CServerTable* servers, uint32_t ip, int32_t port) {
+  if (!servers || !ip || !port) return;
+  if (ServerRecord* rec = servers->Find(ip, port)) rec->flags &= ~(ServerFlag::kTracker | 0x1u);
+}
+
+}  // namespace
+
+BuddyRecord* CBuddyList::FindTrackerBuddy(int32_t userId) {
+  if (userId == 0) return nullptr;
+  for (BuddyRecord& r : head)
+    if (r.trackerUserId == userId) return &r;
+  return nullptr;
+}
+
+void CBuddyList::PlaceNewTrackerBuddy(BuddyRecord record) {
+  const int32_t id = record.trackerUserId;
+  bool paired = false;
+  for (size_t i = 0; i + 1 < groupPairs.size(); i += 2) {
+    if (static_cast<int32_t>(groupPairs[i]) != id) continue;
+    record.group = static_cast<int>(groupPairs[i + 1] & 7);
+    paired = true;
+    break;
+  }
+  if (!paired) {
+    groupPairs.push_back(static_cast<uint32_t>(id));
+    groupPairs.push_back(0);
+  }
+  int position = -1;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (static_cast<int32_t>(order[i]) == id) {
+      position = static_cast<int>(i);
+      break;
+    }
+  if (position < 0) {
+    order.push_back(static_cast<uint32_t>(id));
+    head.push_back(std::move(record));
+    return;
+  }
+  if (position == 0 || head.empty()) {
+    head.push_front(std::move(record));
+    return;
+  }
+  for (int k = position - 1; k >= 0; --k) {
+    const int32_t wanted = static_cast<int32_t>(order[k]);
+    int32_t placeholder = 0;
+    for (auto it = head.begin(); it != head.end(); ++it) {
+      const bool denotes = it->IsTracker() ? it->trackerUserId == wanted : --placeholder == wanted;
+      if (denotes && (wanted >= 1 || !it->IsTracker())) {
+        head.insert(std::next(it), std::move(record));
+        return;
+      }
+    }
+  }
+  head.push_front(std::move(record));
+}
+
+int CBuddyList::MergeTrackerBuddyList(std::string_view reply, bool firstPart, CServerTable* servers) {
+  if (firstPart)
+    for (BuddyRecord& r : head) r.trackerConfirmed = false;
+  if (reply.size() <= kRecordsOffset) return 0;
+  ReplyReader in(reply, kRecordsOffset);
+  int taken = 0;
+  TrackerEntry e;
+  while (!in.AtEnd() && ReadEntry(in, e)) {
+    const int32_t id = static_cast<int32_t>(e.id);
+    if (id < 1) continue;  // 0 is skipped; values below 1 would read as order placeholders
+    BuddyRecord* r = FindTrackerBuddy(id);
+    if (!r) {
+      BuddyRecord fresh;
+      fresh.trackerUserId = id;
+      PlaceNewTrackerBuddy(std::move(fresh));
+      r = FindTrackerBuddy(id);
+      if (!r) continue;
+    }
+    const int32_t port = static_cast<int32_t>(e.port);
+    r->trackerConfirmed = true;
+    r->hitCount = e.online ? 1 : 0;
+    if (e.ip && port && servers) {
+      if (ServerRecord* rec = servers->Find(e.ip, port)) {
+        if (e.online)
+          rec->flags |= ServerFlag::kTracker;
+        else
+          rec->flags &= ~(ServerFlag::kTracker | 0x1u);
+      }
+    }
+    r->nicknames[0] = e.nickname;
+    r->nicknames[1] = e.password;
+    r->hitAddresses[0] = e.ip;
+    r->hitPorts[0] = port;
+    r->hitPorts[1] = static_cast<int8_t>(e.online);
+    r->hitServerNames[0] = e.serverName;
+    ++taken;
+  }
+  return taken;
+}
+
+void CBuddyList::DropUnconfirmedTrackerBuddies(CServerTable* servers,
+                                               const std::function<void(const BuddyRecord&)>& onRemove) {
+  for (auto it = head.begin(); it != head.end();) {
+    if (!it->IsTracker() || it->trackerConfirmed) {
+      ++it;
+      continue;
+    }
+    if (it->hitCount > 0) ClearTrackerMark(servers, it->hitAddresses[0], it->hitPorts[0]);
+    if (onRemove) onRemove(*it);
+    it = head.erase(it);
+  }
+}
