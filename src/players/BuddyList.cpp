@@ -89,19 +89,34 @@ void CBuddyList::MarkBuddyHitsStale(uint32_t ip, int32_t port) {
   }
 }
 
+const std::vector<CBuddyList::MatchEntry>& CBuddyList::MatchIndex() const {
+  const BuddyRecord* front = head.empty() ? nullptr : &head.front();
+  if (m_indexGeneration == g_buddyNicknameGeneration && m_indexNodes == head.size() && m_indexFront == front)
+    return m_index;
+  m_index.clear();
+  for (const BuddyRecord& r : head) {
+    if (r.IsTracker()) continue;
+    for (int i = 0; i < kBuddyNicknames; ++i)
+      if (!r.nicknames[i].empty())
+        m_index.push_back({const_cast<BuddyRecord*>(&r), i});
+  }
+  m_indexGeneration = g_buddyNicknameGeneration;
+  m_indexNodes = head.size();
+  m_indexFront = front;
+  return m_index;
+}
+
 int CBuddyList::MatchPlayerToBuddies(std::string_view name, uint32_t ip, int32_t port,
                                      const std::string& serverName) {
   thread_local std::string upperName;
   BuddyUpperInto(name, upperName);
   int any = 0;
-  for (BuddyRecord& r : head) {
-    if (r.IsTracker()) continue;
-    for (int i = 0; i < kBuddyNicknames; ++i) {
-      if (r.nicknames[i].empty()) continue;
-      if (!MatchPrepared(name, upperName, r.nicknames[i], r.UpperNickname(i), r.matchTypes[i])) continue;
-      AddBuddyHit(r, ip, port, serverName);
-      any = 1;
-    }
+  for (const MatchEntry& e : MatchIndex()) {
+    const BuddyRecord& r = *e.record;
+    if (r.IsTracker() || r.nicknames[e.slot].empty()) continue;
+    if (!MatchPrepared(name, upperName, r.nicknames[e.slot], r.UpperNickname(e.slot), r.matchTypes[e.slot])) continue;
+    AddBuddyHit(*e.record, ip, port, serverName);
+    any = 1;
   }
   return any;
 }
@@ -129,11 +144,11 @@ void CBuddyList::RemoveStaleBuddyHits(const std::string& address, int32_t port) 
 
 int CBuddyList::IsNicknameBuddyName(std::string_view name) const {
   const std::string upperName = BuddyUpper(name);
-  for (const BuddyRecord& r : head) {
-    if (r.IsTracker()) continue;
-    for (int i = 0; i < kBuddyNicknames; ++i)
-      if (!r.nicknames[i].empty() && MatchPrepared(name, upperName, r.nicknames[i], r.UpperNickname(i), r.matchTypes[i]))
-        return 1;
+  for (const MatchEntry& e : MatchIndex()) {
+    const BuddyRecord& r = *e.record;
+    if (!r.IsTracker() && !r.nicknames[e.slot].empty() &&
+        MatchPrepared(name, upperName, r.nicknames[e.slot], r.UpperNickname(e.slot), r.matchTypes[e.slot]))
+      return 1;
   }
   return 0;
 }
@@ -185,6 +200,7 @@ BuddyRecord& CBuddyList::AddNicknameBuddy(BuddyRecord record) {
   record.trackerUserId = 0;
   record.RefreshMatchCache();
   head.push_back(std::move(record));
+  ++g_buddyNicknameGeneration;
   order.push_back(0);
   RenumberPlaceholders();
   return head.back();
@@ -196,6 +212,7 @@ bool CBuddyList::DeleteBuddy(const BuddyRecord* record) {
   const int index = OrderIndexOf(record);
   if (index >= 0) order.erase(order.begin() + index);
   head.erase(it);
+  ++g_buddyNicknameGeneration;
   RenumberPlaceholders();
   return true;
 }

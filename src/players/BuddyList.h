@@ -43,7 +43,10 @@ class CBuddyList : public QueryBuddyHooks {
   // Stored values of the nickname buddies, in list order; updates the groups
   // of the tracker buddies' existing pairs on the way.
   std::vector<std::string> CollectForSave();
-  void FreeBuddyList() { head.clear(); }
+  void FreeBuddyList() {
+    head.clear();
+    ++g_buddyNicknameGeneration;
+  }
 
   // Query-socket hooks around every players answer.
   void MarkBuddyHitsStale(const std::string& address, int32_t port) override;
@@ -79,6 +82,17 @@ class CBuddyList : public QueryBuddyHooks {
   void RenumberPlaceholders();
 
  private:
+  // Every non-empty nickname of the nickname buddies, packed for the matcher.
+  struct MatchEntry {
+    BuddyRecord* record;
+    int slot;
+  };
+  const std::vector<MatchEntry>& MatchIndex() const;
+  mutable std::vector<MatchEntry> m_index;
+  mutable uint64_t m_indexGeneration = ~uint64_t(0);
+  mutable size_t m_indexNodes = 0;
+  mutable const BuddyRecord* m_indexFront = nullptr;
+
   void PlaceNewTrackerBuddy(BuddyRecord record);
   BuddyListHead::iterator IteratorOf(const BuddyRecord* record);
 };

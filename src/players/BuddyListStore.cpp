@@ -55,6 +55,7 @@ bool CBuddyList::ParseBuddyList(const std::vector<std::string>& values) {
   for (const std::string& v : values)
     if (!v.empty()) fresh.push_back(ParseBuddyValue(v));
   head = std::move(fresh);
+  ++g_buddyNicknameGeneration;
   // Repair the order: the first n placeholders become -1..-n, surplus ones go,
   // missing ones are appended.
   const size_t n = head.size();

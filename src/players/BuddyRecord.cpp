@@ -85,10 +85,12 @@ void BuddyRecord::SetNickname(int i, std::string text, int type) {
   nicknames[i] = std::move(text);
   matchTypes[i] = static_cast<uint8_t>(type & 7);
   BuddyUpperInto(nicknames[i], m_upper[i]);
+  ++g_buddyNicknameGeneration;
 }
 
 void BuddyRecord::RefreshMatchCache() {
   for (int i = 0; i < kBuddyNicknames; ++i) BuddyUpperInto(nicknames[i], m_upper[i]);
+  ++g_buddyNicknameGeneration;
 }
 
 uint32_t BuddyRecord::StoredFlags() const {

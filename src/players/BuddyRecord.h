@@ -25,6 +25,10 @@ inline constexpr int kBuddyOldGroupShift = 13;
 inline constexpr int kBuddyGroupShift = 27;
 inline constexpr uint32_t kBuddyGroupMarker = 0x40000000u;
 
+// Bumped whenever a nickname or the set of buddies changes, so the list's
+// match index knows to rebuild.
+inline uint64_t g_buddyNicknameGeneration = 0;
+
 // Match types: 0 exact, 2 contains, 4 begins with, 6 ends with; +1 case-sensitive.
 enum BuddyMatchType : uint8_t {
   kMatchExact = 0,

@@ -158,5 +158,6 @@ void CBuddyList::DropUnconfirmedTrackerBuddies(CServerTable* servers,
     if (it->hitCount > 0) ClearTrackerMark(servers, it->hitAddresses[0], it->hitPorts[0]);
     if (onRemove) onRemove(*it);
     it = head.erase(it);
+    ++g_buddyNicknameGeneration;
   }
 }
