@@ -48,7 +48,7 @@ CServerManager::CServerManager(Services s, CSettingsRecord& settings, std::strin
   m_options.getPelluxWonIds = m_settings.m_getPelluxWonids != 0;
   m_limiter = std::make_unique<QueryMessageLimiter>(m_clock);
   m_context = std::make_unique<QuerySocketContext>(
-      QuerySocketContext{m_loop, m_clock, m_prompt, *m_limiter, m_options, nullptr, nullptr});
+      QuerySocketContext{m_loop, m_clock, m_prompt, *m_limiter, m_options, s.buddies, nullptr});
 
   m_master = std::make_unique<CMasterSocket>(*this, m_loop, m_clock, m_prompt, s.resolve);
   m_master->Open(0, s.localAddr);

@@ -78,6 +78,8 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
     CServerTable* lanTable = nullptr;
     // The selected server's players; null: g_serverPlayerTable, else one of its own.
     ServerPlayerTable* players = nullptr;
+    // The buddy list's hooks around every players answer; null: none.
+    QueryBuddyHooks* buddies = nullptr;
   };
 
   CServerManager(Services services, CSettingsRecord& settings, std::string version = {});

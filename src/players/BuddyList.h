@@ -104,6 +104,15 @@ void RemoveBuddyHit(BuddyRecord& record, uint32_t ip, int32_t port);
 // The program-wide list (created and destroyed in main()); null before and after.
 extern CBuddyList* g_buddyList;
 
+// Owns the program-wide list for main()'s lifetime.
+struct ProgramBuddyList {
+  CBuddyList list;
+  ProgramBuddyList() { g_buddyList = &list; }
+  ~ProgramBuddyList() { g_buddyList = nullptr; }
+  ProgramBuddyList(const ProgramBuddyList&) = delete;
+  ProgramBuddyList& operator=(const ProgramBuddyList&) = delete;
+};
+
 // Points the settings record's buddy arrays at the list and lets its Save
 // write the list's nickname buddies. Call before CSettingsRecord::Load.
 void AttachBuddyList(CSettingsRecord& settings, CBuddyList& list);

@@ -49,6 +49,7 @@
 #include "players/WonIDDatabase.h"
 #include "players/WonIDRelink.h"
 #include "players/ui/WonIDEditorDlg.h"
+#include "players/BuddyList.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtFileChooser.h"
 #include "core/ServerListImport.h"
@@ -274,7 +275,9 @@ void CMainDlg::InitDialog() {
 
   m_filterTree = std::make_unique<CFilterTree>();
   m_ownedSettings = std::make_unique<CSettingsRecord>(m_resolver);
+  if (g_buddyList) AttachBuddyList(*m_ownedSettings, *g_buddyList);
   m_ownedSettings->Load(m_prompt);
+  if (g_buddyList) LoadBuddyListFromSettings(*m_ownedSettings, *g_buddyList);
   m_settings = m_ownedSettings.get();
   g_settings = m_settings;
   if (g_ipCountryTree.Count() == 0) g_ipCountryTree.Build();
@@ -296,10 +299,10 @@ void CMainDlg::InitDialog() {
 
   // A list the settings name and that is gone is worth a word; no list yet is not.
   const bool listNamed = !m_settings->m_LastFiles[0].empty();
-  m_manager = std::make_unique<CServerManager>(
-      CServerManager::Services{*m_loop, SystemClock::Instance(), *m_prompt, *this, *m_progress, *g_serverTable,
-                               m_options.localAddr, {}},
-      *m_settings, kVersionText);
+  CServerManager::Services services{*m_loop,        SystemClock::Instance(), *m_prompt, *this, *m_progress,
+                                    *g_serverTable, m_options.localAddr,     {}};
+  services.buddies = g_buddyList;
+  m_manager = std::make_unique<CServerManager>(services, *m_settings, kVersionText);
   m_manager->lanBroadcastAddr = m_options.lanBroadcastAddr;
   m_playerListLogic = std::make_unique<CServerPlayerList>(*m_playerList, m_manager->Players());
   m_playerListLogic->ShowIdentityColumns(m_settings->m_getwonids != 0 || m_settings->m_getPelluxWonids != 0);

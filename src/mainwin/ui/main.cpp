@@ -13,6 +13,7 @@
 #include "mainwin/RunningCopies.h"
 #include "mainwin/StartupDecision.h"
 #include "mainwin/ui/MainDlg.h"
+#include "players/BuddyList.h"
 #include "platform/Clock.h"
 #include "platform/ProcessHelper.h"
 #include "platform/ui/QtEventLoop.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   RegisterRunningProgram();
   ProgramServerTables tables;
   ProgramPlayerTable players;
+  ProgramBuddyList buddies;
   int rc = 0;
   {
     CMainDlg dlg;
