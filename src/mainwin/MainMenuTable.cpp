@@ -86,6 +86,15 @@ constexpr MenuEntry kHelp[] = {
     {E::Item, 32986, "Visit ORV's website"},
     {E::Item, 34013, "ORV Forum: Troubles, bug reports, want new features,..."},
     {E::Separator, 0, nullptr},
+    // The partners' captions come from the settings when the window is built.
+    {E::PopupBegin, 0, "Partners"},
+    {E::Item, 35015, "Partner 1"},
+    {E::Item, 35016, "Partner 2"},
+    {E::Item, 35017, "Partner 3"},
+    {E::Item, 35018, "Partner 4"},
+    {E::Item, 35019, "Partner 5"},
+    {E::Item, 2084, "Partner 6"},
+    {E::PopupEnd, 0, nullptr},
     {E::Item, 32801, "&About ORV"},
 };
 

@@ -43,6 +43,9 @@
 #include "mainwin/HandlerSafePrompt.h"
 #include "mainwin/MainMenuTable.h"
 #include "platform/Clock.h"
+#include "platform/HttpClient.h"
+#include "mainwin/ui/MainWebParts.h"
+#include "controls/WebView.h"
 #include "platform/HandlerScope.h"
 #include "platform/DataFolder.h"
 #include "platform/ui/QtClipboard.h"
@@ -399,7 +402,24 @@ void CMainDlg::InitDialog() {
   vertical->addWidget(m_mainSplitter);
   vertical->addWidget(m_rcon->Sheet());
   vertical->setStretchFactor(0, 3);
-  setCentralWidget(vertical);
+  // The web pieces: the start-up notice from the rcon socket, the version
+  // check, and the banner above the lists (only when it has an address).
+  m_web = std::make_unique<CMainWebParts>(
+      CMainWebParts::Services{*m_settings, *m_prompt, Urls(),
+                              m_options.http ? *m_options.http : CurlHttpClient::Instance(), SystemClock::Instance(),
+                              *m_resolver, *this},
+      kVersionText);
+  m_web->Start([this](std::string_view bytes, const Endpoint& to) {
+    return m_rcon && m_rcon->Session().Socket().SendTo(bytes, to);
+  });
+  auto* central = new QWidget(this);
+  auto* centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  CWebView* banner = m_web->CreateBannerWindow(central);
+  banner->setVisible(!m_settings->m_bannerAddress.empty());
+  centralLayout->addWidget(banner, 0, Qt::AlignLeft);
+  centralLayout->addWidget(vertical, 1);
+  setCentralWidget(central);
 
   m_rulesList->SetColumnLayout(m_settings->m_RulesListColums, 2, m_settings->m_defRulesListColums, 2);
   m_playerList->SetColumnLayout(m_settings->m_PlayerListColums1, 1, m_settings->m_defPlayerListColums, 13);
@@ -454,6 +474,7 @@ void CMainDlg::Shutdown() {
   if (m_shutdownDone || !m_manager) return;
   m_shutdownDone = true;
   m_timer.stop();
+  if (m_web) m_web->Close(!MayAbandonLookups());  // the HTTP handles go first
   if (m_rcon) m_rcon->Shutdown();  // page settings stored, an open session ended
   if (!isMaximized()) {
     const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
@@ -651,6 +672,7 @@ void CMainDlg::ApplyCommandStates(const CommandStateTable& table) {
     if (a->isCheckable() && a->isChecked() != state.checked) a->setChecked(state.checked);
     if (state.text && a->text() != ToQString(*state.text)) a->setText(ToQString(*state.text));
   }
+  if (m_web) m_web->UpdateLinkActions([this](int id) { return Action(id); });
 }
 
 void CMainDlg::BringToFront() {
@@ -755,9 +777,23 @@ void CMainDlg::LanSearchTick() {
 }
 
 void CMainDlg::ShowAbout() {
-  m_prompt->Message("Orvane " + std::string(kVersionText) +
-                        "\n\nA game-server browser and remote-administration console for Half-Life-engine servers.",
-                    "About Orvane", PromptIcon::Information);
+  if (!m_manager || m_manager->GetState() != Ready || !m_web) return;
+  if (m_options.showAbout)
+    m_options.showAbout();
+  else
+    m_web->ShowAbout(this);
+}
+
+void CMainDlg::VersionCheckTick() {
+  if (m_web) m_web->VersionCheckTick();
+}
+
+void CMainDlg::BannerTick() {
+  if (m_web && m_manager) m_web->BannerTick(m_manager->GetState() == Ready);
+}
+
+void CMainDlg::SetBannerText(const std::string& text) {
+  if (m_web) m_web->SetBannerText(text);
 }
 
 void CMainDlg::ReadFilterControls() {
@@ -814,7 +850,10 @@ void CMainDlg::Stop() {
       m_settings->m_AutoPing = m_settings->m_savedAutoPing;
       m_manager->SetState(Ready);
       break;
-    case RunningGame: m_manager->SetState(Ready); break;
+    case RunningGame:
+      m_manager->SetState(Ready);
+      SetBannerText("");
+      break;
     default: break;
   }
 }
@@ -1012,6 +1051,7 @@ void CMainDlg::RunCommand(int id) {
       });
       break;
     default:
+      if (m_web && m_web->RunLinkCommand(id)) break;
       if (id >= Cmd::Recent1 && id <= Cmd::Recent5) modal([&] { mgr.CommandOpenRecent(id - Cmd::Recent1); });
       break;
   }

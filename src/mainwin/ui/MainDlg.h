@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ class HandlerSafePrompt;
 class CWonIDDatabase;
 class Clipboard;
 class CLanSearch;
+class CMainWebParts;
+class HttpClient;
 class CGameSession;
 class CSessionUi;
 class ProcessHelper;
@@ -58,6 +61,8 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
     PingProgressRunner* progress = nullptr;  // null: the ping-progress dialog
     Resolver* resolver = nullptr;      // null: the system's
     UrlOpener* urlOpener = nullptr;    // null: the desktop's (xdg-open)
+    HttpClient* http = nullptr;        // null: libcurl
+    std::function<void()> showAbout;   // null: the About window (tests record it)
     // The resolver lives for the program (the system's always does): look-ups
     // still running when the window goes are abandoned, never waited for.
     bool resolverOutlivesWindow = false;
@@ -125,6 +130,13 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   bool RconSheetExists() const override { return m_rcon != nullptr; }
   void ShowRconSection() override;
   void RconTick() override;
+  void VersionCheckTick() override;
+  void BannerTick() override;
+
+  // The version check, notice, banner, links and About.
+  CMainWebParts* Web() const { return m_web.get(); }
+  // The banner view's text: an address navigates, "r" reloads, "" stops.
+  void SetBannerText(const std::string& text);
   // The game session's tick steps (MainDlgSession.cpp).
   void RunStartTools() override;
   void StartAnticheatClients() override;
@@ -204,6 +216,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::deque<std::pair<std::string, std::string>> m_waitingLinks;
   static constexpr size_t kMaxWaitingLinks = 64;
   std::unique_ptr<CRconSection> m_rcon;
+  std::unique_ptr<CMainWebParts> m_web;
 
   QTimer m_timer;
   std::map<int, QAction*> m_actions;

@@ -11,6 +11,8 @@ PromptAnswer QtPrompt::Ask(const std::string& text, const std::string& caption, 
                            PromptIcon icon) {
   QMessageBox box(m_parent);
   box.setWindowTitle(ToQString(caption));
+  // Texts can come from the network (server names, a version notice): never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(ToQString(text));
   switch (icon) {
     case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;

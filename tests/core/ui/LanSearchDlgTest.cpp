@@ -93,6 +93,7 @@ TEST(LanSearchDlg, CommandScansAndTheTickMerges) {
   o.prompt = &prompt;
   o.resolver = &resolver;
   o.localAddr = PackIPv4(127, 0, 0, 1);
+  o.showAbout = [] {};  // the first start's About window would wait for a click
   o.lanBroadcastAddr = PackIPv4(127, 0, 0, 2);
   {
     CMainDlg dlg(o);

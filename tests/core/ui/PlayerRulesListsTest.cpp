@@ -68,6 +68,7 @@ TEST(PlayerRulesLists, MainWindowShowsTableRowsAndLeagueColumns) {
   o.prompt = &prompt;
   o.resolver = &resolver;
   o.localAddr = PackIPv4(127, 0, 0, 1);
+  o.showAbout = [] {};  // the first start's About window would wait for a click
   CMainDlg dlg(o);
   dlg.show();
   ASSERT_NE(dlg.Leagues(), nullptr);

@@ -35,6 +35,11 @@ inline CMainDlg::Options LoopbackOptions(Prompt* prompt, Resolver& resolver) {
   o.prompt = prompt;
   o.resolver = &resolver;
   o.localAddr = PackIPv4(127, 0, 0, 1);
+  // The About window would wait for a click: the scripted prompt records it
+  // as a box captioned "About Orvane" (tests of the window itself clear this).
+  o.showAbout = [prompt] {
+    if (prompt) prompt->Message("Orvane", "About Orvane", PromptIcon::Information);
+  };
   return o;
 }
 

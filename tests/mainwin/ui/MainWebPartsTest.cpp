@@ -1,0 +1,219 @@
+// The main window's web pieces with the real window: the version check
+// against a loopback HTTP server and its message box, the start-up notice
+// from the rcon socket, the About window, the Help links and the banner.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <fstream>
+
+#include "controls/WebView.h"
+#include "core/ServerManager.h"
+#include "mainwin/MainMenuTable.h"
+#include "mainwin/ui/AboutDlg.h"
+#include "mainwin/ui/MainDlg.h"
+#include "mainwin/ui/MainWebParts.h"
+#include "platform/AtomicFile.h"
+#include "core/SettingsRecord.h"
+#include "rcon/ui/RconSection.h"
+#include "rcon/ui/RconSheet.h"
+#include "rcon/RconSession.h"
+#include "support/HttpTestServer.h"
+#include "support/RecordingUrlOpener.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
+
+namespace {
+
+// Answers every message box with OK and notes what it showed.
+struct BoxAnswerer {
+  QTimer timer;
+  struct Box {
+    QString title, text;
+    Qt::TextFormat format;
+  };
+  std::vector<Box> boxes;
+  BoxAnswerer() {
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      boxes.push_back({box->windowTitle(), box->text(), box->textFormat()});
+      box->accept();
+    });
+    timer.start();
+  }
+};
+
+// Closes an About window when it comes up and notes its title and page.
+struct AboutWatch {
+  QTimer timer;
+  int opened = 0;
+  QString title, page;
+  AboutWatch() {
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* dlg = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+      if (!dlg || !dlg->isVisible()) return;
+      ++opened;
+      title = dlg->windowTitle();
+      page = dlg->Browser()->toPlainText();
+      dlg->accept();
+    });
+    timer.start();
+  }
+};
+
+class MainWebPartsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("no_proxy", "127.0.0.1,localhost", 1); }
+  ScriptedResolver resolver;
+};
+
+TEST_F(MainWebPartsTest, VersionReplyNok0ShowsPlainTextThenEndsWithSettingsSaved) {
+  TempDir serverDir;
+  HttpTestServer server{serverDir.Path()};
+  ASSERT_TRUE(server.Running());
+  server.Set("/orv/V0_40.txt", {.body = "ORVVER:nok0 <b>This version</b> is blocked", .redirect = ""});
+  DataHome home(kRunBeforeIni + "VersionCheckURL=" + server.Url("/orv/%s.txt") + "\n");
+  BoxAnswerer answerer;
+  auto* dlg = new CMainDlg(LoopbackOptions(nullptr, resolver));
+  dlg->show();
+  EXPECT_TRUE(WaitUntil([&] { return dlg->ShutdownDone(); }, 15000));
+  ASSERT_EQ(answerer.boxes.size(), 1u);
+  EXPECT_EQ(answerer.boxes[0].title, "ORV notification");
+  EXPECT_EQ(answerer.boxes[0].text, "<b>This version</b> is blocked");
+  EXPECT_EQ(answerer.boxes[0].format, Qt::PlainText);
+  delete dlg;
+  std::string ini;
+  ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini));
+  EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos);
+  EXPECT_NE(ini.find("VersionCheckURL=" + server.Url("/orv/%s.txt")), std::string::npos);
+  EXPECT_NE(server.Log().find("/orv/V0_40.txt ORV"), std::string::npos);
+}
+
+TEST_F(MainWebPartsTest, VersionReplyNok1ShowsOnceAndTheProgramRunsOn) {
+  TempDir serverDir;
+  HttpTestServer server{serverDir.Path()};
+  ASSERT_TRUE(server.Running());
+  server.Set("/V0_40.txt", {.body = "ORVVER:nok1 A newer version is out", .redirect = ""});
+  DataHome home(kRunBeforeIni + "VersionCheckURL=" + server.Url("/%s.txt") + "\n");
+  BoxAnswerer answerer;
+  CMainDlg dlg(LoopbackOptions(nullptr, resolver));
+  dlg.show();
+  ASSERT_TRUE(WaitUntil([&] { return !answerer.boxes.empty(); }, 15000));
+  WaitUntil([] { return false; }, 500);
+  ASSERT_EQ(answerer.boxes.size(), 1u);
+  EXPECT_EQ(answerer.boxes[0].text, "A newer version is out");
+  EXPECT_FALSE(dlg.ShutdownDone());
+  EXPECT_EQ(dlg.Web()->VersionCheck().ReplyCode(), kReplyDone);
+}
+
+TEST_F(MainWebPartsTest, StartupNoticeLeavesFromTheRconSocket) {
+  DatagramSocket listener;
+  ASSERT_TRUE(listener.Open(0, PackIPv4(127, 0, 0, 1)));
+  DataHome home(kRunBeforeIni + "ORV_MasterS_IP=127.0.0.1\nORV_MasterS_Port=" +
+                std::to_string(listener.LocalPort()) + "\n");
+  CMainDlg dlg(TimerlessOptions(nullptr, resolver));
+  char buf[64];
+  Endpoint from;
+  long n = -1;
+  WaitUntil([&] { return (n = listener.RecvFrom(buf, sizeof buf, from)) > 0; }, 5000);
+  ASSERT_EQ(n, 15);
+  EXPECT_EQ(std::string(buf, 15), "orvstart--V0_40");
+  EXPECT_EQ(from.port, dlg.Rcon()->Session().Socket().LocalPort());
+  for (int i = 0; i < 5; ++i) dlg.VersionCheckTick();
+  QApplication::processEvents();
+  EXPECT_LT(listener.RecvFrom(buf, sizeof buf, from), 0) << "sent once";
+}
+
+TEST_F(MainWebPartsTest, AboutShowsItsPageOnlyWhenReady) {
+  TempDir emptyInstall;
+  struct Case {
+    const char* name;
+    std::string setupIni;  // ORV_SETUP.INI ("" = none)
+    const char* pageHas;
+  } cases[] = {
+      {"shipped page", "", "Orvane V0.40"},
+      {"install folder without the page", "[orv]\nInstallPath=" + emptyInstall.Path() + "\n", "page not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataHome home(kRunBeforeIni);
+    if (!c.setupIni.empty()) AtomicFile::Save(home.File("ORV_SETUP.INI"), c.setupIni);
+    CMainDlg::Options options = TimerlessOptions(nullptr, resolver);
+    options.showAbout = nullptr;
+    CMainDlg dlg(options);
+    AboutWatch watch;
+    dlg.RunCommand(Cmd::About);
+    EXPECT_EQ(watch.opened, 1);
+    EXPECT_EQ(watch.title, "About Orvane  - V0.40");
+    EXPECT_TRUE(watch.page.contains(c.pageHas)) << watch.page.toStdString();
+
+    dlg.Manager()->SetState(PingingAll);
+    dlg.RunCommand(Cmd::About);
+    dlg.ShowAbout();  // the tick's first-start About
+    EXPECT_EQ(watch.opened, 1) << "nothing during a ping pass";
+    dlg.Manager()->SetState(Ready);
+  }
+}
+
+TEST_F(MainWebPartsTest, LinkCommandsOpenTheirAddressesAndEmptyOnesAreGreyed) {
+  DataHome home(kRunBeforeIni +
+                "HelpURL=http://127.0.0.1/help\nPartner2URL=http://127.0.0.1/two\nPartner2Name=Second\n");
+  RecordingUrlOpener opener;
+  CMainDlg::Options options = TimerlessOptions(nullptr, resolver);
+  options.urlOpener = &opener;
+  CMainDlg dlg(options);
+  CommandStateTable table;
+  dlg.Manager()->UpdateMenuAndToolbar(table, 0, false, true);
+  dlg.ApplyCommandStates(table);
+  EXPECT_TRUE(dlg.Action(57670)->isEnabled());
+  EXPECT_FALSE(dlg.Action(32986)->isEnabled());
+  EXPECT_FALSE(dlg.Action(2084)->isEnabled());
+  EXPECT_EQ(dlg.Action(35016)->text(), "Second");
+  EXPECT_EQ(dlg.Action(35015)->text(), "Partner 1");
+  for (int id : kLinkCommands) dlg.RunCommand(id);
+  ASSERT_EQ(opener.requests.size(), 2u);
+  EXPECT_EQ(opener.requests[0].text, "http://127.0.0.1/help");
+  EXPECT_EQ(opener.requests[1].text, "http://127.0.0.1/two");
+}
+
+TEST_F(MainWebPartsTest, BannerFollowsAnAddressReloadAndStop) {
+  TempDir pages;
+  const std::string first = pages.Path() + "/banner.html", second = pages.Path() + "/other.html";
+  std::ofstream(first) << "<p>first banner</p>";
+  std::ofstream(second) << "<p>other banner</p>";
+  {
+    DataHome home(kRunBeforeIni);
+    CMainDlg dlg(TimerlessOptions(nullptr, resolver));
+    EXPECT_FALSE(dlg.Web()->Banner()->isVisibleTo(&dlg)) << "no address, no banner";
+  }
+  DataHome home(kRunBeforeIni + "BannerURL=" + first + "\n");
+  CMainDlg dlg(TimerlessOptions(nullptr, resolver));
+  CWebView* banner = dlg.Web()->Banner();
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(banner->isVisibleTo(&dlg));
+  EXPECT_EQ(banner->size(), QSize(470, 62));
+  EXPECT_TRUE(banner->toPlainText().contains("first banner"));
+  std::ofstream(first) << "<p>changed banner</p>";
+  dlg.SetBannerText("r");
+  EXPECT_TRUE(banner->toPlainText().contains("changed banner"));
+  dlg.SetBannerText("");
+  EXPECT_TRUE(banner->toPlainText().contains("changed banner"));
+  EXPECT_EQ(banner->GetText(), first);
+  dlg.SetBannerText(second);
+  EXPECT_EQ(banner->GetText(), second);
+  EXPECT_TRUE(banner->toPlainText().contains("other banner"));
+  // "adtimer" is written but not read back: the tick never refreshes.
+  dlg.Settings()->m_adtimer = 0;
+  for (int i = 0; i < 3; ++i) dlg.BannerTick();
+  EXPECT_EQ(dlg.Web()->BannerTimer().clock, 0);
+}
+
+}  // namespace
