@@ -34,6 +34,7 @@
 #include "core/ui/ServerPlayerList.h"
 #include "core/LeagueSet.h"
 #include "core/ui/RulesListLeagues.h"
+#include "mainwin/RulesMenuCommands.h"
 #include "core/ui/AddServerDlg.h"
 #include "core/ui/FindServerDlg.h"
 #include "core/ui/PingProgressDlg.h"
@@ -923,20 +924,31 @@ void CMainDlg::ShowRulesMenu(int row, const QPoint& globalPos) {
   if (m_ruleName.empty()) return;
   QMenu menu(this);
   std::vector<QMenu*> stack{&menu};
+  ServerRecord* selected = m_manager ? m_manager->SelectedRecord() : nullptr;
+  const RulesMenuPlan plan = PlanRulesMenu(m_leagues.get(), m_rcon ? &m_rcon->Session().Socket() : nullptr,
+                                           selected ? selected->info.gameDir : std::string());
+  std::vector<QMenu*> popups;
   for (const MenuEntry& e : RulesListMenu()) {
     switch (e.kind) {
       case MenuEntry::Separator: stack.back()->addSeparator(); break;
-      case MenuEntry::PopupBegin: stack.push_back(stack.back()->addMenu(e.text)); stack.back()->setEnabled(false); break;
+      case MenuEntry::PopupBegin:
+        stack.push_back(stack.back()->addMenu(e.text));
+        popups.push_back(stack.back());
+        break;
       case MenuEntry::PopupEnd: stack.pop_back(); break;
       default: {
         QAction* a = stack.back()->addAction(MenuText(e.text));
         const int id = e.id;
-        // The rcon section is not part of this build: changing values needs it.
-        if (id == 32822) a->setEnabled(false);
+        a->setData(id);  // the league items replace the placeholders by id
+        if (id == 32822) a->setEnabled(plan.changeValue);
         if (id == Cmd::CopyRuleValue || id == Cmd::CopyRuleNameValue) a->setEnabled(!m_ruleValue.empty());
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
       }
     }
+  }
+  for (size_t i = 0; i < popups.size() && i < 3; ++i) {
+    ApplyLeagueMenuItems(*popups[i], plan.popups[i], [this](int id) { RunCommand(id); });
+    popups[i]->setEnabled(plan.popupEnabled[i]);
   }
   EnterModal();
   menu.exec(globalPos);
@@ -1053,6 +1065,13 @@ void CMainDlg::RunCommand(int id) {
     default:
       if (m_web && m_web->RunLinkCommand(id)) break;
       if (id >= Cmd::Recent1 && id <= Cmd::Recent5) modal([&] { mgr.CommandOpenRecent(id - Cmd::Recent1); });
+      if (RulesMenuCommands::Handles(id)) {
+        RulesMenuCommands commands(m_leagues.get(), m_rcon ? &m_rcon->Session().Socket() : nullptr, *m_prompt);
+        RulesMenuCommands::Outcome outcome = RulesMenuCommands::Outcome::Nothing;
+        modal([&] { outcome = commands.Run(id, m_ruleName, m_ruleValue); });
+        if (outcome == RulesMenuCommands::Outcome::ColumnToggled && m_leagues)
+          m_leagues->ShowColumns(*m_rulesLeagues, m_leagues->CurrentGameDir());
+      }
       break;
   }
 }
