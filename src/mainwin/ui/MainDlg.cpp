@@ -61,6 +61,7 @@
 #include "core/ui/LanSearchDlg.h"
 #include "platform/ui/QtPrompt.h"
 #include "platform/ui/TextCodec.h"
+#include "rcon/ServerGuard.h"
 #include "rcon/ui/RconAdminPages.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
@@ -278,6 +279,7 @@ void CMainDlg::InitDialog() {
   }
 
   m_filterTree = std::make_unique<CFilterTree>();
+  InstallGuardRuleHooks();  // the record reads its guard rules through these
   m_ownedSettings = std::make_unique<CSettingsRecord>(m_resolver);
   if (g_buddyList) AttachBuddyList(*m_ownedSettings, *g_buddyList);
   m_ownedSettings->Load(m_prompt);
