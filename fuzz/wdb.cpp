@@ -14,22 +14,10 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "players/WonIDDatabase.h"
-
-namespace {
-
-const std::string& ScratchFolder() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-fuzz-wdb-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return path;
-}
-
-}  // namespace
+#include "FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string in = ScratchFolder() + "/in.wdb", out = ScratchFolder() + "/out.wdb";
+  const std::string in = FuzzScratchFolder() + "/in.wdb", out = FuzzScratchFolder() + "/out.wdb";
   {
     std::ofstream f(in, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

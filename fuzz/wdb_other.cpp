@@ -13,22 +13,10 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "players/WonIDDatabase.h"
-
-namespace {
-
-const std::string& ScratchFolder() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-fuzz-wdbother-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return path;
-}
-
-}  // namespace
+#include "FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string in = ScratchFolder() + "/in.db2";
+  const std::string in = FuzzScratchFolder() + "/in.db2";
   {
     std::ofstream f(in, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
