@@ -4,7 +4,11 @@ CLogEventStore::CLogEventStore(const int* limit, const int* replaying) : m_limit
   m_events.reserve(1001);
 }
 
-CLogEventStore::~CLogEventStore() { Clear(); }
+// The list views may already be gone when the store is: they are not told.
+CLogEventStore::~CLogEventStore() {
+  lists = nullptr;
+  Clear();
+}
 
 LogEvent* CLogEventStore::NewEvent() {
   auto event = std::make_unique<LogEvent>();
