@@ -46,6 +46,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "mainwin/ui/MainWebParts.h"
+#include "mainwin/ui/MainListPainting.h"
 #include "controls/WebView.h"
 #include "platform/HandlerScope.h"
 #include "platform/DataFolder.h"
@@ -312,6 +313,7 @@ void CMainDlg::InitDialog() {
   m_manager->lanBroadcastAddr = m_options.lanBroadcastAddr;
   m_playerListLogic = std::make_unique<CServerPlayerList>(*m_playerList, m_manager->Players());
   m_playerListLogic->ShowIdentityColumns(m_settings->m_getwonids != 0 || m_settings->m_getPelluxWonids != 0);
+  AttachMainListPainting(*this);
   // The players and rules on screen belong to one server: they go with it
   // ("Delete entire list", a new fetch, a deleted row).
   m_detailsListener = g_serverTable->AddRemovalListener([this](ServerRecord& r) {
