@@ -1,0 +1,278 @@
+#include "mainwin/MainLayout.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ServerRecord.h"
+#include "mainwin/FilterPanelAuto.h"
+#include "mainwin/TrayIconPlan.h"
+
+namespace {
+
+void PrintTo(const LayoutRect& r, std::ostream* os) { *os << "{" << r.x << "," << r.y << "," << r.w << "," << r.h << "}"; }
+
+// Group box {4, 2, 196, 68}, banner 62: the panes start at t = 74.
+MainLayoutInput Input(int w, int h, int view) {
+  MainLayoutInput in;
+  in.width = w;
+  in.height = h;
+  in.view = view;
+  in.cxRcon = 250;
+  in.cxServer = 300;
+  in.cxPlayer = 150;
+  return in;
+}
+
+TEST(MainLayout, AllPanesWithTheRconSection) {
+  const MainLayout l = ComputeMainLayout(Input(1000, 600, 0x38));
+  EXPECT_EQ(l.top, 74);
+  EXPECT_EQ(l.paneHeight, 600 - 250 - 74 - 2);
+  EXPECT_FALSE(l.treeShown);
+  EXPECT_EQ(l.filterTree, (LayoutRect{4, 74, 0, 274}));
+  EXPECT_EQ(l.panelArea, (LayoutRect{0, 2, 200, 346}));
+  EXPECT_EQ(l.filterStrip, (LayoutRect{0, 2, 200, 68}));
+  EXPECT_EQ(l.edgeStrip, (LayoutRect{0, 2, 14, 346}));
+  EXPECT_EQ(l.serverList, (LayoutRect{4, 74, 689, 274}));
+  ASSERT_TRUE(l.sheetPlaced);
+  EXPECT_EQ(l.sheet, (LayoutRect{4, 348, 995, 250}));
+  EXPECT_EQ(l.rconSplitter.bar, (LayoutRect{4, 348, 993, 4}));
+  EXPECT_EQ(l.rconSplitter.nearLimit, 134);
+  EXPECT_EQ(l.rconSplitter.farLimit, 232);
+  EXPECT_EQ(l.playerList, (LayoutRect{696, 74, 300, 150}));
+  EXPECT_EQ(l.rulesList, (LayoutRect{696, 227, 300, 121}));
+  EXPECT_EQ(l.listSplitter.hot, (LayoutRect{697, 224, 300, 3}));
+  EXPECT_EQ(l.listSplitter.nearLimit, 73);
+  EXPECT_EQ(l.listSplitter.farLimit, 227);
+  // The bar between the server list and the right-hand lists fills the gap exactly.
+  EXPECT_EQ(l.paneSplitter.bar, (LayoutRect{693, 74, 3, 274}));
+  EXPECT_EQ(l.serverList.Right(), l.paneSplitter.bar.x);
+  EXPECT_EQ(l.paneSplitter.bar.Right(), l.playerList.x);
+  EXPECT_EQ(l.paneSplitter.nearLimit, 206);
+}
+
+TEST(MainLayout, ViewsAndThePanel) {
+  struct Case {
+    const char* name;
+    int view;
+    bool panel;
+    LayoutRect server;
+    bool players, rules;
+    LayoutRect player, rulesRect;
+  };
+  // 1000 x 600 without the rcon section: c = 600 - 74 - 2 - 5 = 519.
+  const Case cases[] = {
+      {"both lists", 0x18, false, {4, 74, 689, 519}, true, true, {696, 74, 300, 150}, {696, 227, 300, 366}},
+      {"panel in: the list starts after it, right edge kept",
+       0x18,
+       true,
+       {205, 74, 488, 519},
+       true,
+       true,
+       {696, 74, 300, 150},
+       {696, 227, 300, 366}},
+      {"players only", 0x08, false, {4, 74, 689, 519}, true, false, {696, 74, 300, 519}, {}},
+      {"rules only", 0x10, false, {4, 74, 689, 519}, false, true, {}, {696, 74, 300, 519}},
+      {"no right-hand list: the server list takes the width", 0x00, false, {4, 74, 993, 519}, false, false, {}, {}},
+      {"no list, panel in", 0x00, true, {205, 74, 792, 519}, false, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainLayoutInput in = Input(1000, 600, c.view);
+    in.panelShown = c.panel;
+    const MainLayout l = ComputeMainLayout(in);
+    EXPECT_FALSE(l.sheetPlaced);
+    EXPECT_EQ(l.serverList, c.server);
+    EXPECT_EQ(l.treeShown, c.panel);
+    if (c.panel) EXPECT_EQ(l.filterTree, (LayoutRect{4, 74, 196, 519}));
+    EXPECT_EQ(l.playersShown, c.players);
+    EXPECT_EQ(l.rulesShown, c.rules);
+    if (c.players) EXPECT_EQ(l.playerList, c.player);
+    if (c.rules) EXPECT_EQ(l.rulesList, c.rulesRect);
+    EXPECT_EQ(l.listSplitter.farLimit, -3);
+  }
+}
+
+TEST(MainLayout, PaneSizesAreClampedAndFollowDrags) {
+  struct Case {
+    const char* name;
+    int h, view, cxRcon, cxPlayer, rconDrag, playerDrag, serverDrag;
+    int wantRcon, wantPlayer, wantServer, wantPane;
+  };
+  const Case cases[] = {
+      {"unset rcon height becomes 230", 600, 0x38, -1, 150, 0, 0, 0, 230, 150, 300, 294},
+      {"player height never below -4", 600, 0x38, 250, -20, 0, 0, 0, 250, -4, 300, 274},
+      {"a low window shrinks the rcon section to keep 60 for the lists", 300, 0x38, 250, 150, 0, 0, 0, 164, 150, 300,
+       60},
+      {"drags: rcon up 20, list bar up 30, pane bar right 50", 600, 0x38, 250, 150, 20, 30, -50, 270, 120, 250, 254},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainLayoutInput in = Input(1000, c.h, c.view);
+    in.cxRcon = c.cxRcon;
+    in.cxPlayer = c.cxPlayer;
+    in.rconDrag = c.rconDrag;
+    in.playerDrag = c.playerDrag;
+    in.serverDrag = c.serverDrag;
+    const MainLayout l = ComputeMainLayout(in);
+    EXPECT_EQ(l.cxRcon, c.wantRcon);
+    EXPECT_EQ(l.cxPlayer, c.wantPlayer);
+    EXPECT_EQ(l.cxServer, c.wantServer);
+    EXPECT_EQ(l.paneHeight, c.wantPane);
+  }
+  // Lists lower than the player height: the rules list goes.
+  MainLayoutInput in = Input(1000, 300, 0x38);
+  in.cxPlayer = 100;
+  const MainLayout l = ComputeMainLayout(in);
+  EXPECT_TRUE(l.playersShown);
+  EXPECT_FALSE(l.rulesShown);
+  EXPECT_EQ(l.playerList, (LayoutRect{696, 74, 300, 60}));
+}
+
+TEST(MainLayout, RconOnlyViewHoldsTheSheetAlone) {
+  const MainLayout l = ComputeMainLayout(Input(800, 255, 0x3A));
+  EXPECT_TRUE(l.rconOnly);
+  EXPECT_FALSE(l.lists);
+  EXPECT_FALSE(l.rconSplitterShown);
+  ASSERT_TRUE(l.sheetPlaced);
+  EXPECT_EQ(l.sheet, (LayoutRect{0, 0, 795, 254}));
+  MainLayoutInput noSheet = Input(800, 255, 0x3A);
+  noSheet.rconSheet = false;
+  EXPECT_FALSE(ComputeMainLayout(noSheet).sheetPlaced);
+}
+
+TEST(MainLayout, SizingKeepsTheOppositeEdgeAndTheMinimum) {
+  struct Case {
+    const char* name;
+    SizingEdge edge;
+    WindowEdges in;
+    bool compact;
+    WindowEdges want;
+  };
+  const Case cases[] = {
+      {"left edge: right kept", SizingEdge::Left, {100, 100, 500, 700}, false, {-300, 100, 500, 700}},
+      {"bottom-left: right kept, bottom grows", SizingEdge::BottomLeft, {100, 100, 500, 300}, false,
+       {-300, 100, 500, 620}},
+      {"top edge: bottom kept", SizingEdge::Top, {100, 300, 900, 600}, false, {100, 80, 900, 600}},
+      {"top-left: right and bottom kept", SizingEdge::TopLeft, {100, 300, 500, 600}, false, {-300, 80, 500, 600}},
+      {"top-right: bottom kept, right grows", SizingEdge::TopRight, {100, 300, 500, 600}, false,
+       {100, 80, 900, 600}},
+      {"bottom-right: left and top kept", SizingEdge::BottomRight, {100, 100, 500, 300}, false,
+       {100, 100, 900, 620}},
+      {"rcon-only view with the sheet: 255 high", SizingEdge::BottomRight, {100, 100, 500, 300}, true,
+       {100, 100, 900, 355}},
+      {"large enough: unchanged", SizingEdge::Right, {0, 0, 1024, 768}, false, {0, 0, 1024, 768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ApplySizingLimits(c.edge, c.in, c.compact), c.want);
+  }
+}
+
+TEST(MainLayout, CompactRectangleDefaultsAndStaysOnTheScreen) {
+  const WindowEdges screen{0, 0, 1920, 1080};
+  struct Case {
+    const char* name;
+    WindowEdges stored, want;
+  };
+  const Case cases[] = {
+      {"none stored: the middle third", {-1, -1, -1, -1}, {40, 360, 1840, 720}},
+      {"on the screen: kept", {100, 200, 900, 500}, {100, 200, 900, 500}},
+      {"off to the right: moved back", {3000, 100, 3900, 400}, {1020, 100, 1920, 400}},
+      {"above and left: moved back", {-5000, -900, -4100, -600}, {0, 0, 900, 300}},
+      {"larger than the screen: the screen", {-10, -10, 3000, 2000}, {0, 0, 1920, 1080}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CompactWindowRect(c.stored, screen), c.want);
+  }
+}
+
+TEST(FilterPanelAuto, OpensAfterRestingOnTheStripAndClosesAfterLeaving) {
+  using A = CFilterPanelAuto::Action;
+  int64_t now = 1'000'000;
+  CFilterPanelAuto a;
+  EXPECT_EQ(a.Step(true, true, false, false, false, now), A::None);  // enters
+  EXPECT_EQ(a.Step(true, true, false, false, false, now + 200), A::None) << "200 ms is too short";
+  EXPECT_EQ(a.Step(true, true, false, false, false, now + 300), A::Open);
+  // Shown: inside the panel it stays; 600 ms after leaving it closes.
+  now += 1000;
+  EXPECT_EQ(a.Step(false, true, false, false, true, now), A::None);
+  EXPECT_EQ(a.Step(false, false, false, false, true, now), A::None);
+  EXPECT_EQ(a.Step(false, false, false, false, true, now + 600), A::None);
+  EXPECT_EQ(a.Step(false, true, false, false, true, now + 650), A::None) << "back inside: the clock restarts";
+  EXPECT_EQ(a.Step(false, false, false, false, true, now + 700), A::None);
+  EXPECT_EQ(a.Step(false, false, false, false, true, now + 1301), A::Close);
+  // Leaving the strip before the delay starts over.
+  CFilterPanelAuto b;
+  b.Step(true, true, false, false, false, now);
+  b.Step(false, false, false, false, false, now + 200);
+  EXPECT_EQ(b.Step(true, true, false, false, false, now + 300), A::None);
+}
+
+TEST(FilterPanelAuto, AlwaysOpensAtOnceAndNeverCloses) {
+  using A = CFilterPanelAuto::Action;
+  CFilterPanelAuto a;
+  EXPECT_EQ(a.Step(false, false, false, true, false, 5000), A::Open);
+  EXPECT_EQ(a.Step(false, false, false, true, true, 5000), A::None);
+  EXPECT_EQ(a.Step(false, false, false, true, true, 90000), A::None);
+  // The rcon-only view forgets both times and does nothing.
+  CFilterPanelAuto b;
+  b.Step(true, true, false, false, false, 5000);
+  EXPECT_EQ(b.Step(true, true, true, true, false, 9000), A::None);
+  EXPECT_EQ(b.enterTime, 0);
+  EXPECT_EQ(b.leaveTime, 0);
+}
+
+TEST(FilterPanelAuto, SlideMovesInProportion) {
+  EXPECT_EQ(SlideValue(0, 196, 0, 130), 0);
+  EXPECT_EQ(SlideValue(0, 196, 65, 130), 98);
+  EXPECT_EQ(SlideValue(196, 0, 65, 130), 98);
+  EXPECT_EQ(SlideValue(0, 196, 130, 130), 196);
+  EXPECT_EQ(SlideValue(0, 196, 500, 130), 196);
+}
+
+TEST(TrayIconPlan, DigitsAndTooltip) {
+  ServerRecord r;
+  r.info.hostName = "Loopback";
+  r.maxPlayers = 16;
+  struct Case {
+    const char* name;
+    int players;
+    uint32_t ping;
+    int left, right;
+  };
+  const Case cases[] = {
+      {"seven players", 7, 40, 0, 7},     {"none", 0, 40, 0, 0},        {"two digits", 42, 40, 4, 2},
+      {"tens stop at 9", 123, 40, 9, 3}, {"no answer", 7, kNoPing, kTrayNoAnswerLeft, kTrayNoAnswerRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r.players = c.players;
+    r.ping = c.ping;
+    const TrayIconPlan plan = PlanTrayIcon(&r);
+    EXPECT_TRUE(plan.server);
+    EXPECT_EQ(plan.leftImage, c.left);
+    EXPECT_EQ(plan.rightImage, c.right);
+  }
+  r.players = 7;
+  EXPECT_EQ(PlanTrayIcon(&r).tip, "7 clients, 9 of 16 slots free of Loopback");
+  r.slotOverride = 10;
+  EXPECT_EQ(PlanTrayIcon(&r).tip, "7 clients, 3 of 16 slots free of Loopback");
+  r.slotOverride = 0;
+  r.publicSlotsFree = 2;
+  r.players = 20;
+  EXPECT_EQ(ServerFreeSlots(r), 2);
+  r.publicSlotsFree = -1;
+  EXPECT_EQ(ServerFreeSlots(r), 0) << "never below 0";
+  EXPECT_FALSE(PlanTrayIcon(nullptr).server);
+  EXPECT_EQ(PlanTrayIcon(nullptr).tip, "");
+}
+
+TEST(TrayIconPlan, TooltipIsCutToTheTrayWithoutSplittingACharacter) {
+  EXPECT_EQ(TrayTipText(std::string(70, 'a')), std::string(63, 'a'));
+  // "é" is two bytes; one starting at byte 62 would be cut in half.
+  const std::string text = std::string(62, 'a') + "\xC3\xA9" + "tail";
+  EXPECT_EQ(TrayTipText(text), std::string(62, 'a'));
+  EXPECT_EQ(TrayTipText("short"), "short");
+}
+
+}  // namespace
