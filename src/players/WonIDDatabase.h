@@ -25,6 +25,7 @@
 #include "core/CommandState.h"
 #include "players/WonIDEntry.h"
 
+class CTextLineReader;
 class Clipboard;
 class Clock;
 class Prompt;
@@ -265,6 +266,13 @@ class CWonIDDatabase {
   void Reindex(uint32_t key, bool isIp);
   void FreeAllEntries();
   void Notify(WonIDChange change, const WonIDEntry* entry);
+  // Line imports: zeroes the counters and opens the file (false, with the
+  // error set, when it cannot be opened).
+  bool OpenLineImport(CTextLineReader& reader, const std::string& path);
+  // A new entry for an imported key, counted as added.
+  void AddImportedKey(uint32_t key, uint32_t flags, std::string names, uint32_t now);
+  // Every import ends here: the change notice, the report, success.
+  int FinishImport();
   static uint64_t IndexKey(uint32_t key, bool isIp) { return (static_cast<uint64_t>(key) << 1) | (isIp ? 1 : 0); }
 
   Services m_services;

@@ -49,6 +49,29 @@ std::string_view TrimLeft(std::string_view s) {
 
 }  // namespace
 
+bool CWonIDDatabase::OpenLineImport(CTextLineReader& reader, const std::string& path) {
+  ResetImportCounters();
+  if (reader.Open(path)) return true;
+  m_lastError = "cannot open the file";
+  return false;
+}
+
+void CWonIDDatabase::AddImportedKey(uint32_t key, uint32_t flags, std::string names, uint32_t now) {
+  auto* e = new WonIDEntry;
+  e->key = key;
+  e->flags = flags;
+  if (!names.empty()) e->names = std::move(names);
+  e->created = e->lastEdit = now;
+  PushEntry(e);
+  ++m_added;
+}
+
+int CWonIDDatabase::FinishImport() {
+  Notify(WonIDChange::Loaded, nullptr);
+  ShowImportReport();
+  return 1;
+}
+
 int CWonIDDatabase::ImportOtherToolDatabase(const std::string& path, int rules) {
   ResetImportCounters();
   std::string data;
@@ -78,18 +101,12 @@ int CWonIDDatabase::ImportOtherToolDatabase(const std::string& path, int rules) 
       MergeImportedEntry(std::move(e), rules);
     }
   }
-  Notify(WonIDChange::Loaded, nullptr);
-  ShowImportReport();
-  return 1;
+  return FinishImport();
 }
 
 int CWonIDDatabase::ImportUserInfoIni(const std::string& path, int kinds, int groupFlags, int importRules) {
-  ResetImportCounters();
   CTextLineReader reader;
-  if (!reader.Open(path)) {
-    m_lastError = "cannot open the file";
-    return 0;
-  }
+  if (!OpenLineImport(reader, path)) return 0;
   const uint32_t now = Now();
   for (std::string line = reader.ReadLine(0); !line.empty(); line = reader.ReadLine(0)) {
     const size_t comma = line.find(',');
@@ -102,14 +119,8 @@ int CWonIDDatabase::ImportUserInfoIni(const std::string& path, int kinds, int gr
     ++m_processed;
     WonIDEntry* existing = FindEntry(key, isIp);
     if (!existing) {
-      auto* e = new WonIDEntry;
-      e->key = key;
-      e->flags = flags;
       const std::string escaped = EscapeListName(name);
-      e->names = escaped.empty() ? std::string(",") : ", " + escaped + ",";
-      e->created = e->lastEdit = now;
-      PushEntry(e);
-      ++m_added;
+      AddImportedKey(key, flags, escaped.empty() ? std::string(",") : ", " + escaped + ",", now);
       continue;
     }
     if (importRules == WonIDImportRule::kDontChange) {
@@ -123,18 +134,12 @@ int CWonIDDatabase::ImportUserInfoIni(const std::string& path, int kinds, int gr
     existing->lastEdit = now;
     ++m_updated;
   }
-  Notify(WonIDChange::Loaded, nullptr);
-  ShowImportReport();
-  return 1;
+  return FinishImport();
 }
 
 int CWonIDDatabase::ImportBannedCfg(const std::string& path, int kinds, int groupFlags, int keepExisting) {
-  ResetImportCounters();
   CTextLineReader reader;
-  if (!reader.Open(path)) {
-    m_lastError = "cannot open the file";
-    return 0;
-  }
+  if (!OpenLineImport(reader, path)) return 0;
   const uint32_t now = Now();
   for (std::string line = reader.ReadLine(0); !line.empty(); line = reader.ReadLine(0)) {
     const std::string_view text(line);
@@ -156,12 +161,7 @@ int CWonIDDatabase::ImportBannedCfg(const std::string& path, int kinds, int grou
     ++m_processed;
     WonIDEntry* existing = FindEntry(key, isIp);
     if (!existing) {
-      auto* e = new WonIDEntry;
-      e->key = key;
-      e->flags = flags;
-      e->created = e->lastEdit = now;
-      PushEntry(e);
-      ++m_added;
+      AddImportedKey(key, flags, {}, now);
     } else if (keepExisting) {
       ++m_ignored;
     } else {
@@ -170,7 +170,5 @@ int CWonIDDatabase::ImportBannedCfg(const std::string& path, int kinds, int grou
       ++m_updated;
     }
   }
-  Notify(WonIDChange::Loaded, nullptr);
-  ShowImportReport();
-  return 1;
+  return FinishImport();
 }
