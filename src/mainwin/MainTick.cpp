@@ -1,5 +1,6 @@
 #include "mainwin/MainTick.h"
 
+#include "core/LinkPassword.h"
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
 #include "mainwin/PendingCommand.h"
@@ -16,13 +17,6 @@ const char* const kTrackerQuestion[] = {
     "This is needed to differentiate players  -  and of course this is like ORV itself totaly for free!\n\n\n\n",
     "Do you want to join ORV's buddy tracking system now??\n\n",
 };
-
-// A join password from a link goes into console commands and the list file.
-bool IsSafeLinkPassword(const std::string& pw) {
-  for (unsigned char c : pw)
-    if (c < 0x20 || c == 0x7F || c == '"') return false;
-  return true;
-}
 }  // namespace
 
 CMainTick::CMainTick(CServerManager& manager, CSettingsRecord& settings, const Clock& clock, Prompt& prompt,

@@ -55,6 +55,8 @@
 #include "players/WonIDRelink.h"
 #include "players/ui/WonIDEditorDlg.h"
 #include "players/BuddyList.h"
+#include "players/BuddyTrackerLink.h"
+#include "players/ui/BuddyListDlg.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtFileChooser.h"
 #include "core/ServerListImport.h"
@@ -310,6 +312,9 @@ void CMainDlg::InitDialog() {
                                     *g_serverTable, m_options.localAddr,     {}};
   services.buddies = g_buddyList;
   m_manager = std::make_unique<CServerManager>(services, *m_settings, kVersionText);
+  m_manager->isNicknameBuddy = [](const std::string& name) {
+    return g_buddyList && g_buddyList->IsNicknameBuddyName(name) != 0;
+  };
   m_manager->lanBroadcastAddr = m_options.lanBroadcastAddr;
   m_playerListLogic = std::make_unique<CServerPlayerList>(*m_playerList, m_manager->Players());
   m_playerListLogic->ShowIdentityColumns(m_settings->m_getwonids != 0 || m_settings->m_getPelluxWonids != 0);
@@ -481,6 +486,7 @@ void CMainDlg::Shutdown() {
   m_timer.stop();
   if (m_web) m_web->Close(!MayAbandonLookups());  // the HTTP handles go first
   if (m_rcon) m_rcon->Shutdown();  // page settings stored, an open session ended
+  CloseBuddyWindow();  // its size is stored; the view bit stays for the next start
   if (!isMaximized()) {
     const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
     m_settings->m_WindowPos_x = g.x();
@@ -1061,6 +1067,11 @@ void CMainDlg::RunCommand(int id) {
     case 2081:
       if (m_wonidDb && ToggleAutoAddCommand(*m_wonidDb, id)) ApplyCommandStates(m_wonidDb->UpdateMenu());
       break;
+    case 32931:
+      m_settings->m_view ^= 0x80;
+      ApplyBuddyView();
+      break;
+    case 32988: modal([&] { BuddySearchCommand(); }); break;
     case 35000:
       modal([&] {
         if (CLanSearchDlg::Edit(*m_settings, this)) m_lanSearch->ApplySettings();

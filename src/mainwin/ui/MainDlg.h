@@ -48,6 +48,8 @@ class CGameSession;
 class CSessionUi;
 class ProcessHelper;
 class WindowSystem;
+class CBuddyListDlg;
+class BuddyTrackerLink;
 
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
@@ -117,7 +119,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   bool IsRconPeer(const ServerRecord& record) const override;
 
   // MainTickHost
-  void LayOutForView() override {}
+  void LayOutForView() override { ApplyBuddyView(); }
   void DestroyMainWindow() override { RequestQuit(); }
   void ApplyCommandStates(const CommandStateTable& table) override;
   void BringToFront() override;
@@ -132,6 +134,16 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void RconTick() override;
   void VersionCheckTick() override;
   void BannerTick() override;
+  bool BuddyWindowOpen() const override;
+  void RefillBuddyWindow() override;
+
+  // The buddy window (MainDlgBuddies.cpp): open while bit 0x80 of "view" is set.
+  CBuddyListDlg* BuddyWindow() const;
+  void ApplyBuddyView();
+  void OnBuddyListClosed();
+  // "Add Player to Buddylist": a new nickname buddy with this first nickname.
+  void AddPlayerToBuddyList(const std::string& name);
+  BuddyTrackerLink& TrackerLink();
 
   // The version check, notice, banner, links and About.
   CMainWebParts* Web() const { return m_web.get(); }
@@ -184,6 +196,8 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void CreateSession();
   void RefillGameCombo();
   void RunSessionCommand(int id);
+  void CloseBuddyWindow();
+  void BuddySearchCommand();
 
   Options m_options;
   std::unique_ptr<QtEventLoop> m_loop;
@@ -255,4 +269,8 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   std::unique_ptr<WindowSystem> m_windowSystem;
   std::unique_ptr<CSessionUi> m_sessionUi;
   std::unique_ptr<CGameSession> m_session;
+
+  // The buddy window while it is open, and what it asks of the tracker.
+  QPointer<CBuddyListDlg> m_buddyWindow;
+  std::unique_ptr<BuddyTrackerLink> m_trackerLink;
 };
