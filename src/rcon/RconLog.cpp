@@ -27,6 +27,7 @@ CRconLog::CRconLog(CRconSession& session)
       m_store(&session.Settings().m_rcon_limitLines, &session.Settings().m_logReplayRunning),
       m_parser(m_store, session.PlayerTable(), session.GetClock(), &session.Settings().m_logReplayRunning) {
   m_parser.hooks = this;
+  m_parser.relay = &m_relay;
   m_session.General().logRunning = [this] { return Running(); };
   m_session.ReaderSet().Set(RconReaderSet::Log, this);
 }
@@ -115,13 +116,13 @@ void CRconLog::StartLog(const std::string& logTo, uint32_t port) {
   text += '\0';
   log.SendCommand(text, true);
   g.RefreshConnectionState();
-  if (m_parser.relay) m_parser.relay->LogStarted();
+  m_relay.LogStarted();
 }
 
 void CRconLog::StopLog() {
   CRconGeneral& g = m_session.General();
   if (m_socket) {
-    if (m_parser.relay) m_parser.relay->LogStopped();
+    m_relay.LogStopped();
     if (!g.currentLogAddress.empty() && m_session.Settings().m_restoreLogState && pelluxPort == 0) {
       std::string text =
           m_socket->RconText("logaddress " + g.currentLogAddress + " " + std::to_string(g.currentLogPort));
@@ -195,3 +196,36 @@ void CRconLog::OnClear() {
 }
 
 void CRconLog::ResetConnection() { OnClear(); }
+
+void CRconLog::RelayPath::RelayEvent(const LogEvent& event) {
+  if (target) target->RelayEvent(event);
+}
+void CRconLog::RelayPath::LogStarted() {
+  if (target) target->LogStarted();
+}
+void CRconLog::RelayPath::LogStopped() {
+  if (target) target->LogStopped();
+}
+void CRconLog::RelayPath::RelayBotMessage(const std::string& text, int format) {
+  if (target) target->RelayBotMessage(text, format);
+}
+void CRconLog::RelayPath::CheckServerGuard(const std::string& chat, PlayerRow* player) {
+  if (target) target->CheckServerGuard(chat, player);
+  m_log.CheckServerGuard(chat);
+}
+void CRconLog::RelayPath::SendGuardCommand(const std::string& command) {
+  // Commands go through the log socket, so the answer comes back with the log.
+  if (m_log.m_socket) RconSocketGuardSender(*m_log.m_socket).SendGuardCommand(command);
+}
+
+namespace {
+class SilentGuardSounds final : public GuardSoundPlayer {
+ public:
+  void PlaySound(std::string_view) override {}
+};
+}  // namespace
+
+void CRconLog::CheckServerGuard(const std::string& chat) {
+  SilentGuardSounds silent;
+  ::CheckServerGuard(chat, &m_session.Settings(), guardSounds ? *guardSounds : silent, &m_relay);
+}

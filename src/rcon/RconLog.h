@@ -9,6 +9,7 @@
 #include "rcon/LogEventStore.h"
 #include "rcon/LogParser.h"
 #include "rcon/RconPageReaders.h"
+#include "rcon/ServerGuard.h"
 
 class CRconSession;
 class CRconSocket;
@@ -58,8 +59,12 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
   CRconSession& Session() { return m_session; }
   void SetView(RconLogView* view);
   RconLogView* View() const { return m_view; }
-  // The IRC bot and the server guard (null: quiet).
-  void SetRelay(LogRelayHook* relay) { m_parser.relay = relay; }
+  // The IRC bot (null: quiet). The server guard is the page's own: every
+  // chat line goes to it whatever relay is set.
+  void SetRelay(LogRelayHook* relay) { m_relay.target = relay; }
+  LogRelayHook* Relay() const { return m_relay.target; }
+  // The guard's sounds (null: none).
+  GuardSoundPlayer* guardSounds = nullptr;
 
   // The connection reset clears the events before the player table goes.
   void ResetConnection() override;
@@ -78,10 +83,29 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
   void EventAdded(LogEvent& event) override;
   void SendToPellux(const std::string& text);
   bool Replaying() const;
+  void CheckServerGuard(const std::string& chat);
+
+  // Passes the parser's relay calls on to the bot and checks chat lines
+  // against the server guard.
+  class RelayPath final : public LogRelayHook, public GuardCommandSender {
+   public:
+    explicit RelayPath(CRconLog& log) : m_log(log) {}
+    void RelayEvent(const LogEvent& event) override;
+    void LogStarted() override;
+    void LogStopped() override;
+    void RelayBotMessage(const std::string& text, int format) override;
+    void CheckServerGuard(const std::string& chat, PlayerRow* player) override;
+    void SendGuardCommand(const std::string& command) override;
+    LogRelayHook* target = nullptr;
+
+   private:
+    CRconLog& m_log;
+  };
 
   CRconSession& m_session;
   CLogEventStore m_store;
   CLogParser m_parser;
   RconLogView* m_view = nullptr;
   std::unique_ptr<CRconSocket> m_socket;
+  RelayPath m_relay{*this};
 };

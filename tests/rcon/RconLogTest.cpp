@@ -8,6 +8,7 @@
 
 #include "rcon/RconLog.h"
 #include "rcon/RconTestSupport.h"
+#include "rcon/ServerGuard.h"
 #include "support/LogLineGenerator.h"
 
 namespace {
@@ -120,5 +121,50 @@ TEST_F(RconLogTest, SendBuildsTheCommandFromTheSayTarget) {
   EXPECT_EQ(server->commands[n - 3], "say hello");
   EXPECT_EQ(server->commands[n - 2], "admin_command admin_psay 12  there");
   EXPECT_EQ(server->commands[n - 1], "admin_command admin_kick Bob");
+}
+
+struct RecordingGuardSounds : GuardSoundPlayer {
+  std::vector<std::string> played;
+  void PlaySound(std::string_view name) override { played.emplace_back(name); }
+};
+// A bot in place: it keeps getting every event while the guard checks chat.
+struct RecordingRelay : LogRelayHook {
+  std::vector<LogEventKind> relayed;
+  std::vector<std::string> chats;
+  void RelayEvent(const LogEvent& e) override { relayed.push_back(e.kind); }
+  void CheckServerGuard(const std::string& chat, PlayerRow*) override { chats.push_back(chat); }
+};
+
+TEST_F(RconLogTest, ChatLineOverTheLogMakesTheGuardAnswerOnTheServer) {
+  InstallGuardRuleHooks();
+  settings->m_guardRules = ParseGuardRules(settings->m_rcon_messagesGuard);  // the four default rules
+  settings->m_rcon_flags |= 1;
+  RecordingGuardSounds sounds;
+  RecordingRelay bot;
+  Log().guardSounds = &sounds;
+  Log().SetRelay(&bot);
+  Log().OnStartStopLog();
+  ASSERT_TRUE(Log().Running());
+  ASSERT_TRUE(Pump([&] { return Events() == 1; }));
+  server->commands.clear();
+
+  ASSERT_TRUE(server->SendLogLine(GeneratedToken(0, "CT") + " say \"ADMIN here\""));
+  ASSERT_TRUE(server->SendLogLine(GeneratedToken(1, "TERRORIST") + " say_team \"nothing to see\""));
+  ASSERT_TRUE(Pump([&] { return !server->commands.empty(); }));
+  Settle();
+  EXPECT_EQ(server->commands, std::vector<std::string>{"say yes"});
+  EXPECT_EQ(sounds.played, std::vector<std::string>{"Exclamation"});
+  EXPECT_EQ(bot.chats, (std::vector<std::string>{"ADMIN here", "nothing to see"}));
+  EXPECT_EQ(bot.relayed, (std::vector<LogEventKind>{LogKind::kChat, LogKind::kTeamChat}));
+
+  // Switched off: the chat still reaches the bot, the guard stays quiet.
+  settings->m_rcon_flags &= ~1;
+  ASSERT_TRUE(server->SendLogLine(GeneratedToken(0, "CT") + " say \"admin again\""));
+  ASSERT_TRUE(Pump([&] { return bot.chats.size() == 3; }));
+  Settle();
+  EXPECT_EQ(server->commands.size(), 1u);
+  EXPECT_EQ(sounds.played.size(), 1u);
+  Log().SetRelay(nullptr);
+  Log().guardSounds = nullptr;
 }
 }  // namespace

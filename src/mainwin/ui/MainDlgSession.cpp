@@ -14,6 +14,8 @@
 #include "core/ui/ServerPlayerList.h"
 #include "session/GameSession.h"
 #include "session/ui/SessionUi.h"
+#include "rcon/ui/RconSection.h"
+#include "rcon/ui/RconSheet.h"
 
 void CMainDlg::CreateSession() {
   m_windowSystem = MakeX11WindowSystem();
@@ -26,6 +28,11 @@ void CMainDlg::CreateSession() {
   ui.minimise = [this] { showMinimized(); };
   ui.quitAfterStart = [this] { RequestQuit(); };
   ui.rconSessionTo = [this](const ServerRecord& r) { return IsRconPeer(r); };
+  // Joining a game stops the log stream ("StopLogsOnConnect").
+  ui.rconLogReceiving = [this] { return m_rcon && m_rcon->Session().Log().Running(); };
+  ui.stopRconLog = [this] {
+    if (m_rcon) m_rcon->Session().Log().StopLog();
+  };
   // No options window yet: the page is asked for, and nothing changes.
   ui.openOptions = [this](int page) {
     OpenOptions(page);

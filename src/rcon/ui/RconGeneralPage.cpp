@@ -95,6 +95,9 @@ CRconGeneralPage::CRconGeneralPage(CRconSession& session, QWidget* parent) : QWi
   connect(m_password, &QLineEdit::textChanged, this, [&g] { g.OnPasswordChanged(); });
   connect(m_detectInternet, &QPushButton::clicked, this, [&g] { g.OnDetectInternetIp(); });
   connect(m_detectLan, &QPushButton::clicked, this, [&g] { g.OnDetectLanIp(); });
+  m_startLog->setObjectName("rconStartLog");
+  m_logTo->setObjectName("rconLogTo");
+  m_logPort->setObjectName("rconLogPort");
   connect(m_startLog, &QPushButton::clicked, this, [this] { m_session.Log().OnStartStopLog(); });
   connect(m_parseLog, &QPushButton::clicked, this, [this] {
     CParseLogfilesDlg dialog(m_session.Log(), nullptr, this);

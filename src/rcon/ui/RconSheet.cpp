@@ -7,6 +7,7 @@
 #include "rcon/ui/RconAdminPages.h"
 #include "rcon/ui/RconConsolePage.h"
 #include "rcon/ui/RconGeneralPage.h"
+#include "rcon/ui/RconLogPage.h"
 
 CRconSheet::CRconSheet(CRconSession& session, QWidget* parent) : QTabWidget(parent), m_session(session) {
   setObjectName("rconSheet");
@@ -23,6 +24,7 @@ CRconSheet::CRconSheet(CRconSession& session, QWidget* parent) : QTabWidget(pare
     m_session.General().RefreshConnectionState();
   });
   InstallRconAdminPages(*this, session);
+  InstallRconLogPage(*this, session);
 }
 
 void CRconSheet::SetPage(Page page, QWidget* widget) {

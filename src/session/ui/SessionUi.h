@@ -20,6 +20,8 @@ class CSessionUi : public SessionWindow {
       minimise, quitAfterStart;
   std::function<bool(const ServerRecord&)> rconSessionTo;
   std::function<bool(int)> openOptions;
+  std::function<bool()> rconLogReceiving;
+  std::function<void()> stopRconLog;
 
   void ReadControlsIntoSettings() override { Call(readControls); }
   void ReadFilterControls() override { Call(readFilterControls); }
@@ -30,6 +32,8 @@ class CSessionUi : public SessionWindow {
   void QuitAfterStart() override { Call(quitAfterStart); }
   bool RconSessionTo(const ServerRecord& record) const override { return rconSessionTo && rconSessionTo(record); }
   bool OpenOptionsPage(int page) override { return openOptions && openOptions(page); }
+  bool RconLogReceiving() const override { return rconLogReceiving && rconLogReceiving(); }
+  void StopRconLog() override { Call(stopRconLog); }
 
   bool AskGamePath(const std::string& modDir) override;
   bool EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) override;

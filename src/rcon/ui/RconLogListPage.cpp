@@ -1,0 +1,177 @@
+#include "rcon/ui/RconLogListPage.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "controls/SortListCtrl.h"
+#include "core/SettingsRecord.h"
+#include "players/ui/PlayerListIcons.h"
+#include "rcon/LogEventStore.h"
+#include "rcon/RconSession.h"
+
+namespace {
+struct Column {
+  const char* heading;
+  int width;
+};
+struct ListLayout {
+  const char* name;
+  Column columns[4];
+  int columnCount;
+  int menuKind;  // the player menu's list kind
+};
+constexpr ListLayout kLayouts[kLogListCount] = {
+    {"logAll", {{"Time", 65}, {"Message", 665}}, 2, 2},
+    {"logKills", {{"Time", 65}, {"Killer", 260}, {"Killed", 260}, {"Weapon", 145}}, 4, 3},
+    {"logMessages", {{"Time", 65}, {"Speaker", 150}, {"Said", 515}}, 3, 4},
+    {"logVars", {{"Time", 65}, {"Var", 300}, {"Value", 365}}, 3, 4},
+    {"logAdmin", {{"Time", 65}, {"Message", 665}}, 2, 4},
+};
+
+LogListKind KindOf(void* context) { return static_cast<CRconLogListPage*>(context)->Kind(); }
+
+const char* CellText(void* context, CSortListCtrl*, int, int column, void* record) {
+  return CSortListCtrl::StoreDisplayText(LogCellText(KindOf(context), *static_cast<LogEvent*>(record), column));
+}
+
+int RowImage(void* context, CSortListCtrl*, int, void* record) {
+  const CPlayerTable* players = static_cast<const CPlayerTable*>(
+      static_cast<CRconLogListPage*>(context)->List()->m_playerMenu.playerTable);
+  return LogRowImage(*static_cast<LogEvent*>(record), players ? players->Database() : nullptr);
+}
+
+bool CellColor(void* context, CSortListCtrl*, int, int column, void* record, uint32_t* text, uint32_t* back) {
+  LogCellColors(KindOf(context), *static_cast<LogEvent*>(record), column, text, back);
+  return true;
+}
+
+int Compare(void* first, void* second, CSortListCtrl* list, void* context) {
+  return CompareLogEvents(*static_cast<LogEvent*>(first), *static_cast<LogEvent*>(second), KindOf(context),
+                          list->GetSortColumn(), list->IsSortAscending() != 0);
+}
+}  // namespace
+
+CRconLogListPage::CRconLogListPage(LogListKind kind, CRconSession& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_filter(kind) {
+  const ListLayout& layout = kLayouts[static_cast<int>(kind)];
+  auto* row = new QHBoxLayout(this);
+  const auto boxes = LogFilterBoxes(kind);
+  if (!boxes.empty()) {
+    auto* column = new QVBoxLayout;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      auto* box = new QCheckBox(boxes[i].text, this);
+      box->setObjectName(QString("%1Box%2").arg(layout.name).arg(i));
+      m_boxes.push_back(box);
+      column->addWidget(box);
+      const int index = static_cast<int>(i);
+      connect(box, &QCheckBox::clicked, this, [this, index] {
+        if (index == 0 && m_filter.NoneIndex() >= 0) OnAll();
+        else if (index == m_filter.NoneIndex()) OnNone();
+        else OnFilterChanged();
+      });
+    }
+    column->addStretch(1);
+    row->addLayout(column);
+  }
+  m_list = new CSortListCtrl(1, this);
+  m_list->setObjectName(layout.name);
+  for (int c = 0; c < layout.columnCount; ++c)
+    m_list->InsertColumn(c, layout.columns[c].heading, CSortListCtrl::AlignLeft, layout.columns[c].width);
+  m_list->SetSingleSelection(true);
+  m_list->SetTextCallback(CellText, this);
+  m_list->SetImageCallback(RowImage, this);
+  m_list->SetColorCallback(CellColor, this);
+  m_list->SetImageList(PlayerListIcons());
+  // The Vars list keeps the list's own order (all rows equal): arrival order.
+  if (kind != LogListKind::Vars) m_list->SetCompareFunction(Compare, this);
+  // Column 0 descending: arrival order, oldest first.
+  m_list->SortByColumn(0, false);
+  SortListPlayerMenuState& menu = m_list->m_playerMenu;
+  menu.rconAllowed = 1;
+  menu.listKind = layout.menuKind;
+  menu.playerTable = &session.PlayerTable();
+  menu.rconSocket = &session.Socket();
+  row->addWidget(m_list, 1);
+  ShowBoxes();
+  EnableKindBoxes();
+}
+
+QCheckBox* CRconLogListPage::FilterBox(int index) const {
+  return index >= 0 && index < static_cast<int>(m_boxes.size()) ? m_boxes[static_cast<size_t>(index)] : nullptr;
+}
+
+bool CRconLogListPage::InsertEvent(LogEvent& event, int* counter, int rowCount) {
+  if (m_session.Settings().m_logReplayRunning || !LogListAccepts(m_filter, event)) return false;
+  int row;
+  if (counter) {
+    row = (*counter)++;
+  } else {
+    row = m_list->GetItemCount();
+    rowCount = 0;
+  }
+  m_list->InsertOrSetItem(&event, row, rowCount, CSortListCtrl::kImageCallback);
+  if (!m_lock) m_list->EnsureVisible(row);
+  m_list->m_needsResort = 1;
+  return true;
+}
+
+void CRconLogListPage::RefillList(const CLogEventStore& store) {
+  m_store = &store;
+  m_list->SetRedraw(false);
+  int written = 0;
+  const int count = m_list->GetItemCount();
+  const bool lock = m_lock;
+  m_lock = true;  // a refill keeps the scroll position
+  for (const auto& event : store.Events()) InsertEvent(*event, &written, count);
+  m_lock = lock;
+  m_list->DeleteItemsFrom(written);
+  m_list->Resort();
+  m_list->m_needsResort = 0;
+  m_list->SetRedraw(true);
+}
+
+void CRconLogListPage::RemoveEvent(const LogEvent& event) {
+  const int row = m_list->FindItemByData(&event);
+  if (row >= 0) m_list->DeleteItem(row);
+}
+
+void CRconLogListPage::RemoveAllRows() { m_list->DeleteAllItemsNoFlicker(); }
+
+void CRconLogListPage::OnSetActive() {
+  if (m_list->m_needsResort) m_list->Resort();
+  m_list->m_needsResort = 0;
+}
+
+void CRconLogListPage::ReadBoxes() {
+  for (size_t i = 0; i < m_boxes.size(); ++i) m_filter.box[i] = m_boxes[i]->isChecked();
+}
+
+void CRconLogListPage::ShowBoxes() {
+  for (size_t i = 0; i < m_boxes.size(); ++i) m_boxes[i]->setChecked(m_filter.box[i]);
+}
+
+void CRconLogListPage::EnableKindBoxes() {
+  for (size_t i = 0; i < m_boxes.size(); ++i)
+    if (m_filter.IsKindBox(static_cast<int>(i))) m_boxes[i]->setEnabled(!m_filter.AllOn());
+}
+
+void CRconLogListPage::OnFilterChanged() {
+  ReadBoxes();
+  EnableKindBoxes();
+  if (m_store) RefillList(*m_store);
+}
+
+void CRconLogListPage::OnAll() {
+  ReadBoxes();
+  m_filter.ApplyAll();
+  ShowBoxes();
+  OnFilterChanged();
+}
+
+void CRconLogListPage::OnNone() {
+  ReadBoxes();
+  m_filter.ApplyNone();
+  ShowBoxes();
+  OnFilterChanged();
+}

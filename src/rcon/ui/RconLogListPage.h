@@ -1,0 +1,55 @@
+#pragma once
+#include <QWidget>
+#include <vector>
+
+#include "rcon/LogViews.h"
+
+class QCheckBox;
+class CLogEventStore;
+class CRconSession;
+class CSortListCtrl;
+struct LogEvent;
+
+// One list page of the log sheet ("All", "Kills", "Messages", "Vars",
+// "Admin"): its filter boxes and a list whose rows point at events of the
+// store, texts and colours produced on demand.
+class CRconLogListPage final : public QWidget {
+ public:
+  CRconLogListPage(LogListKind kind, CRconSession& session, QWidget* parent = nullptr);
+
+  LogListKind Kind() const { return m_filter.list; }
+  CSortListCtrl* List() const { return m_list; }
+  QCheckBox* FilterBox(int index) const;
+  const LogListFilter& Filter() const { return m_filter; }
+
+  // Writes the event into the list when it passes the list's filter: into
+  // row *counter (then advanced; rows below rowCount are overwritten), or
+  // appended without a counter. Nothing during a log-file replay. True when a
+  // row was written.
+  bool InsertEvent(LogEvent& event, int* counter = nullptr, int rowCount = 0);
+  // Rebuilds the list from the store's events, overwriting rows in place.
+  void RefillList(const CLogEventStore& store);
+  // Removes the event's row (recycled or freed event).
+  void RemoveEvent(const LogEvent& event);
+  void RemoveAllRows();
+  // The page became active: a pending re-sort runs.
+  void OnSetActive();
+  // "Lock": new rows do not scroll the list.
+  void SetLock(bool lock) { m_lock = lock; }
+
+  void OnFilterChanged();
+  void OnAll();
+  void OnNone();
+
+ private:
+  void ReadBoxes();
+  void ShowBoxes();
+  void EnableKindBoxes();
+
+  CRconSession& m_session;
+  const CLogEventStore* m_store = nullptr;
+  LogListFilter m_filter;
+  bool m_lock = false;
+  CSortListCtrl* m_list = nullptr;
+  std::vector<QCheckBox*> m_boxes;
+};

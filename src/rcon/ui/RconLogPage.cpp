@@ -1,0 +1,201 @@
+#include "rcon/ui/RconLogPage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "controls/HistoryComboBox.h"
+#include "controls/SortListCtrl.h"
+#include "core/SettingsRecord.h"
+#include "mainwin/ComboHistory.h"
+#include "platform/ui/TextCodec.h"
+#include "rcon/RconSession.h"
+#include "rcon/ui/GuardSoundPlayerQt.h"
+#include "rcon/ui/RconGeneralPage.h"
+#include "rcon/ui/RconLogListPage.h"
+#include "rcon/ui/RconSheet.h"
+
+namespace {
+// The say-target combo as the player table fills it.
+class QtSayTargets final : public SayTargetCombo {
+ public:
+  explicit QtSayTargets(QComboBox* box) : m_box(box) {}
+  int Count() const override { return m_box->count(); }
+  std::string Text(int index) const override { return FromQString(m_box->itemText(index)); }
+  int64_t Data(int index) const override { return m_box->itemData(index).toLongLong(); }
+  int Selected() const override { return m_box->currentIndex(); }
+  void Select(int index) override { m_box->setCurrentIndex(index); }
+  void Clear() override { m_box->clear(); }
+  void Add(const std::string& text, int64_t data) override { m_box->addItem(ToQString(text), QVariant::fromValue(data)); }
+  void SetRedraw(bool on) override { m_box->setUpdatesEnabled(on); }
+
+ private:
+  QComboBox* m_box;
+};
+
+// Enter in the command line sends: the line edit claims the key before the
+// main window's Enter shortcut ("Start game") can take it.
+class EnterKeyClaim final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+std::string Trimmed(std::string s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
+CRconLogPage::CRconLogPage(CRconSession& session, QWidget* parent) : QWidget(parent), m_session(session) {
+  setObjectName("rconLogPage");
+  auto* layout = new QVBoxLayout(this);
+  m_sheet = new QTabWidget(this);
+  m_sheet->setObjectName("logSheet");
+  static const char* const kTitles[kLogListCount] = {"All", "Kills", "Messages", "Vars", "Admin"};
+  for (int i = 0; i < kLogListCount; ++i) {
+    m_pages[static_cast<size_t>(i)] = new CRconLogListPage(static_cast<LogListKind>(i), session, m_sheet);
+    m_sheet->addTab(m_pages[static_cast<size_t>(i)], kTitles[i]);
+  }
+  m_sheet->addTab(new QWidget(m_sheet), "IRC Bot");
+  layout->addWidget(m_sheet, 1);
+
+  auto* bottom = new QHBoxLayout;
+  m_prefix = new QComboBox(this);
+  m_prefix->setObjectName("logSayTarget");
+  m_prefix->setMinimumWidth(150);
+  // The texts the player table's refills use, so a refill keeps the choice.
+  m_prefix->addItem(" ", QVariant::fromValue<int64_t>(0));
+  m_prefix->addItem(" say ", QVariant::fromValue<int64_t>(0));
+  m_prefix->setCurrentIndex(1);
+  m_command = new CHistoryComboBox(this);
+  m_command->setObjectName("logCommand");
+  m_command->prompt = &session.GetPrompt();
+  m_send = new QPushButton("Send", this);
+  m_clear = new QPushButton("Clear", this);
+  m_lock = new QCheckBox("Lock", this);
+  bottom->addWidget(m_prefix);
+  bottom->addWidget(m_command, 1);
+  bottom->addWidget(m_send);
+  bottom->addWidget(m_clear);
+  bottom->addWidget(m_lock);
+  layout->addLayout(bottom);
+
+  CSettingsRecord& s = session.Settings();
+  FillComboFromHistory(*m_command, std::span<const std::string>(s.m_rcon_logcmds, 20));
+  m_command->callbackData = this;
+  m_command->enterCallback = [](void* page) { static_cast<CRconLogPage*>(page)->OnSend(); };
+  m_command->lineEdit()->installEventFilter(new EnterKeyClaim(m_command));
+  connect(m_send, &QPushButton::clicked, this, [this] { OnSend(); });
+  connect(m_clear, &QPushButton::clicked, this, [this] { OnClear(); });
+  connect(m_lock, &QCheckBox::clicked, this, [this] { OnLock(); });
+  connect(m_sheet, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index >= 0 && index < kLogListCount) m_pages[static_cast<size_t>(index)]->OnSetActive();
+  });
+
+  m_sayTargets = std::make_unique<QtSayTargets>(m_prefix);
+  session.PlayerTable().sayTargets[1] = m_sayTargets.get();
+  m_sounds = std::make_unique<QtGuardSoundPlayer>();
+  CRconLog& log = session.Log();
+  log.guardSounds = m_sounds.get();
+  log.SetView(this);
+  RefillLists();
+  ApplyControls(ComputeRconControls({}));
+}
+
+CRconLogPage::~CRconLogPage() {
+  CRconLog& log = m_session.Log();
+  if (log.View() == this) log.SetView(nullptr);
+  if (log.guardSounds == m_sounds.get()) log.guardSounds = nullptr;
+  if (m_session.PlayerTable().sayTargets[1] == m_sayTargets.get()) m_session.PlayerTable().sayTargets[1] = nullptr;
+}
+
+void CRconLogPage::SetBotPage(QWidget* page) {
+  if (!page) return;
+  QWidget* old = m_sheet->widget(IrcBot);
+  m_sheet->removeTab(IrcBot);
+  m_sheet->insertTab(IrcBot, page, "IRC Bot");
+  delete old;
+}
+
+void CRconLogPage::ApplyControls(const RconControlStates& s) {
+  m_prefix->setEnabled(s[RconControl::LogPrefix]);
+  m_command->setEnabled(s[RconControl::LogCommand]);
+  m_send->setEnabled(s[RconControl::LogSend]);
+  m_lock->setEnabled(s[RconControl::LogLock]);
+}
+
+void CRconLogPage::OnSend() {
+  if (m_session.State() != RconState::Ready) return;
+  const std::string typed =
+      AddComboHistory(m_command, std::span<std::string>(m_session.Settings().m_rcon_logcmds, 50), 0);
+  if (typed.empty()) return;
+  const int index = m_prefix->currentIndex();
+  const int64_t data = index > 0 ? m_prefix->itemData(index).toLongLong() : 0;
+  m_session.Log().OnSend(typed, index, Trimmed(FromQString(m_prefix->currentText())), data);
+  m_command->lineEdit()->selectAll();
+}
+
+void CRconLogPage::OnClear() { m_session.Log().OnClear(); }
+
+void CRconLogPage::OnLock() {
+  m_session.Log().lock = m_lock->isChecked() ? 1 : 0;
+  for (CRconLogListPage* page : m_pages) page->SetLock(m_lock->isChecked());
+}
+
+void CRconLogPage::InsertEvent(LogEvent& event) {
+  const uint32_t lists = LogListsForKind(event.kind);
+  for (CRconLogListPage* page : m_pages)
+    if (lists & LogListBit(page->Kind())) page->InsertEvent(event);
+  // The visible list keeps its order as rows arrive when asked to.
+  const int active = m_sheet->currentIndex();
+  if (!m_session.Settings().m_rcon_autoSort || active < 0 || active >= kLogListCount) return;
+  CRconLogListPage* page = m_pages[static_cast<size_t>(active)];
+  if (lists & LogListBit(page->Kind())) page->OnSetActive();
+}
+
+void CRconLogPage::RefillLists() {
+  for (CRconLogListPage* page : m_pages) page->RefillList(m_session.Log().Store());
+}
+
+void CRconLogPage::RemoveEventRows(const LogEvent& event, uint32_t lists) {
+  for (CRconLogListPage* page : m_pages)
+    if (lists & LogListBit(page->Kind())) page->RemoveEvent(event);
+}
+
+void CRconLogPage::RemoveAllRows() {
+  for (CRconLogListPage* page : m_pages) page->RemoveAllRows();
+}
+
+CRconLogPage* InstallRconLogPage(CRconSheet& sheet, CRconSession& session) {
+  auto* page = new CRconLogPage(session);
+  sheet.SetPage(CRconSheet::Log, page);
+  CRconGeneralPage* general = sheet.GeneralPage();
+  auto before = general->onControls;
+  QPointer<CRconLogPage> guard(page);
+  general->onControls = [before, guard](const RconControlStates& s) {
+    if (before) before(s);
+    if (guard) guard->ApplyControls(s);
+  };
+  // A list whose rows arrived while the page was hidden sorts when it shows.
+  QObject::connect(&sheet, &QTabWidget::currentChanged, page, [page](int index) {
+    const int list = page->LogSheet()->currentIndex();
+    if (index == CRconSheet::Log && list >= 0 && list < kLogListCount)
+      page->ListPage(static_cast<LogListKind>(list))->OnSetActive();
+  });
+  return page;
+}

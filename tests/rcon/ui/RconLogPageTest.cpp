@@ -1,0 +1,184 @@
+// The Log page in the real window: the fake server's log reaches the five
+// lists over loopback, the filters, Lock, Clear and the command line.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "controls/HistoryComboBox.h"
+#include "controls/SortListCtrl.h"
+#include "core/ServerManager.h"
+#include "core/SettingsRecord.h"
+#include "core/ui/ServerListWidget.h"
+#include "mainwin/ui/MainDlg.h"
+#include "platform/Clock.h"
+#include "platform/ui/QtEventLoop.h"
+#include "rcon/ui/RconGeneralPage.h"
+#include "rcon/ui/RconLogListPage.h"
+#include "rcon/ui/RconLogPage.h"
+#include "rcon/ui/RconSection.h"
+#include "rcon/ui/RconSheet.h"
+#include "support/FakeRconServer.h"
+#include "support/LogLineGenerator.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
+
+namespace {
+
+struct LogWindow {
+  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  QtEventLoop serverLoop;
+  FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
+  std::unique_ptr<CMainDlg> dlg;
+
+  void Open() {
+    dlg = std::make_unique<CMainDlg>(LoopbackOptions(&prompt, resolver));
+    dlg->Settings()->m_AutoPing = 0;
+    dlg->show();
+    dlg->RunCommand(32834);  // View rcon section
+    ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
+    ASSERT_NE(r, nullptr);
+    dlg->ServerList()->SelectRow(dlg->Manager()->FindRecordRow(r), true);
+    General().PasswordEdit()->setText("s3cret");
+    General().ConnectButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return General().StatusLabel()->text() == "Connected and Ready"; }))
+        << General().StatusLabel()->text().toStdString();
+    General().findChild<QLineEdit*>("rconLogTo")->setText("127.0.0.1");
+    General().findChild<QLineEdit*>("rconLogPort")->setText("0");  // any free port
+    General().findChild<QPushButton*>("rconStartLog")->click();
+    ASSERT_TRUE(Log().Running());
+    ASSERT_TRUE(WaitUntil([&] { return Log().Store().Size() == 1; }));  // the answer to "logaddress"
+  }
+  CRconSheet& Sheet() { return *dlg->Rcon()->Sheet(); }
+  CRconGeneralPage& General() { return *Sheet().GeneralPage(); }
+  CRconLog& Log() { return dlg->Rcon()->Session().Log(); }
+  CRconLogPage& Page() {
+    Sheet().setCurrentIndex(CRconSheet::Log);
+    return *dynamic_cast<CRconLogPage*>(Sheet().widget(CRconSheet::Log));
+  }
+  CSortListCtrl& List(LogListKind kind) { return *Page().ListPage(kind)->List(); }
+  int Rows(LogListKind kind) { return List(kind).GetItemCount(); }
+  std::vector<std::string> Column(LogListKind kind, int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < Rows(kind); ++i) texts.push_back(List(kind).GetItemText(i, column));
+    return texts;
+  }
+  void SendMap() {
+    const auto lines = GenerateLogMap();
+    for (const GeneratedLogLine& l : lines) {
+      // The generator writes whole lines; the fake adds its own date part.
+      const size_t colon = l.line.find(": ");
+      ASSERT_TRUE(server.SendLogLine(l.line.substr(colon + 2)));
+    }
+    const size_t want = 1 + lines.size();
+    ASSERT_TRUE(WaitUntil([&] { return Log().Store().Size() == want; })) << Log().Store().Size() << " of " << want;
+  }
+};
+
+size_t CountKind(const CLogEventStore& store, std::initializer_list<LogEventKind> kinds) {
+  size_t n = 0;
+  for (const auto& e : store.Events())
+    for (LogEventKind k : kinds) n += e->kind == k;
+  return n;
+}
+
+}  // namespace
+
+TEST(RconLogPage, TheFakesLogFillsAllFiveListsAndTheFiltersWork) {
+  LogWindow w;
+  w.Open();
+  CRconLogPage& page = w.Page();
+  EXPECT_TRUE(page.SendButton()->isEnabled()) << "the command line follows the running stream";
+  EXPECT_EQ(page.LogSheet()->count(), 6);
+  EXPECT_EQ(page.LogSheet()->tabText(5), "IRC Bot");
+  w.SendMap();
+  const CLogEventStore& store = w.Log().Store();
+  // With its "All" box on, the All list shows every event.
+  EXPECT_EQ(w.Rows(LogListKind::All), static_cast<int>(store.Size()));
+  EXPECT_GT(w.Rows(LogListKind::Kills), 0);
+  EXPECT_GT(w.Rows(LogListKind::Messages), 0);
+  EXPECT_EQ(w.Rows(LogListKind::Vars), static_cast<int>(CountKind(store, {LogKind::kCvar})));
+  EXPECT_EQ(w.Rows(LogListKind::Admin), static_cast<int>(CountKind(store, {LogKind::kAdmin})));
+  EXPECT_GT(w.Rows(LogListKind::Vars), 0);
+  EXPECT_GT(w.Rows(LogListKind::Admin), 0);
+  // Arrival order, oldest first; the first row is the server's answer.
+  EXPECT_EQ(w.List(LogListKind::All).GetItemData(0), store.Events()[0].get());
+
+  // Kills: by default kills and attacks are off, team kills and team attacks on.
+  const size_t tks = CountKind(store, {LogKind::kTeamKill, LogKind::kTeamAttack});
+  ASSERT_GT(tks, 0u);
+  CRconLogListPage& kills = *page.ListPage(LogListKind::Kills);
+  EXPECT_EQ(w.Rows(LogListKind::Kills),
+            static_cast<int>(CountKind(store, {LogKind::kKill, LogKind::kTeamKill, LogKind::kAttack,
+                                               LogKind::kTeamAttack})))
+      << "\"All\" is on";
+  kills.FilterBox(0)->click();  // All off: TKs and TAs only
+  EXPECT_TRUE(kills.FilterBox(2)->isEnabled());
+  EXPECT_EQ(w.Rows(LogListKind::Kills), static_cast<int>(tks));
+  kills.FilterBox(5)->click();  // None: the kind boxes clear
+  EXPECT_FALSE(kills.FilterBox(2)->isChecked());
+  EXPECT_FALSE(kills.FilterBox(5)->isChecked());
+  EXPECT_EQ(w.Rows(LogListKind::Kills), 0);
+
+  // All list: "All" off and only "Kills": no team kills, no chat.
+  CRconLogListPage& all = *page.ListPage(LogListKind::All);
+  all.FilterBox(0)->click();
+  for (int i = 2; i <= 6; ++i) all.FilterBox(i)->click();
+  EXPECT_FALSE(all.FilterBox(7)->isChecked());
+  EXPECT_EQ(w.Rows(LogListKind::All), static_cast<int>(CountKind(store, {LogKind::kKill})));
+  for (int i = 0; i < w.Rows(LogListKind::All); ++i)
+    EXPECT_EQ(static_cast<LogEvent*>(w.List(LogListKind::All).GetItemData(i))->kind, LogKind::kKill);
+  all.FilterBox(0)->click();
+  EXPECT_EQ(w.Rows(LogListKind::All), static_cast<int>(store.Size()));
+
+  // Messages: a team chat row shows "(team)" and the speaker's team tag.
+  const auto said = w.Column(LogListKind::Messages, 2);
+  EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& s) { return s.rfind("(team)", 0) == 0; }));
+  const auto speakers = w.Column(LogListKind::Messages, 1);
+  EXPECT_TRUE(std::any_of(speakers.begin(), speakers.end(),
+                          [](const std::string& s) { return s.rfind("(CT)", 0) == 0 || s.rfind("(T)", 0) == 0; }));
+
+  // Lock: new rows arrive without scrolling; then Clear empties every list.
+  page.LockBox()->click();
+  ASSERT_TRUE(w.server.SendLogLine(GeneratedToken(0, "CT") + " say \"locked\""));
+  ASSERT_TRUE(WaitUntil([&] { return w.Rows(LogListKind::Messages) == static_cast<int>(said.size()) + 1; }));
+  page.ClearButton()->click();
+  for (int i = 0; i < kLogListCount; ++i) EXPECT_EQ(w.Rows(static_cast<LogListKind>(i)), 0) << i;
+  EXPECT_EQ(store.Size(), 0u);
+  EXPECT_TRUE(w.prompt.shown.empty());
+  EXPECT_TRUE(w.dlg->close());
+}
+
+TEST(RconLogPage, RecycledEventsLeaveTheListsAndTheCommandLineSends) {
+  LogWindow w;
+  w.Open();
+  w.dlg->Settings()->m_rcon_limitLines = 5;
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(w.server.SendLogLine(GeneratedToken(i % 2, "CT") + " say \"n" + std::to_string(i) + "\""));
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto said = w.Column(LogListKind::Messages, 2);
+    return !said.empty() && said.back() == "n11";
+  }));
+  EXPECT_EQ(w.Rows(LogListKind::All), 5);
+  EXPECT_EQ(w.Column(LogListKind::Messages, 2), (std::vector<std::string>{"n7", "n8", "n9", "n10", "n11"}));
+
+  CRconLogPage& page = w.Page();
+  EXPECT_EQ(page.SayTargetBox()->currentIndex(), 1);
+  page.CommandCombo()->setEditText("hello");
+  page.SendButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return !w.server.commands.empty() && w.server.commands.back() == "say hello"; }));
+  EXPECT_EQ(w.dlg->Settings()->m_rcon_logcmds[0], "hello");
+
+  // Stopping the stream disables the command line.
+  w.General().findChild<QPushButton*>("rconStartLog")->click();
+  EXPECT_FALSE(w.Log().Running());
+  EXPECT_FALSE(page.SendButton()->isEnabled());
+  EXPECT_TRUE(w.dlg->close());
+}
