@@ -136,6 +136,7 @@ const SettingKey kKeys[] = {
     // which turns the version check, the banner and the links off.
     TextKey<&CSettingsRecord::m_versionCheckUrl>("VersionCheckURL", 0, "", kKeyWhole | kKeySkipEmpty),
     TextKey<&CSettingsRecord::m_bannerAddress>("BannerURL", 0, "", kKeyWhole | kKeySkipEmpty),
+    TextKey<&CSettingsRecord::m_blacklistHost>("BlacklistHost", 0, "", kKeyWhole | kKeySkipEmpty),
     TextKey<&CSettingsRecord::m_helpUrl>("HelpURL", 0, "", kKeyWhole | kKeySkipEmpty),
     TextKey<&CSettingsRecord::m_websiteUrl>("WebsiteURL", 0, "", kKeyWhole | kKeySkipEmpty),
     TextKey<&CSettingsRecord::m_forumUrl>("ForumURL", 0, "", kKeyWhole | kKeySkipEmpty),

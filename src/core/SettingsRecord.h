@@ -138,6 +138,7 @@ class CSettingsRecord {
   int m_PB_close = 0;
   int m_adtimer = 0;
   std::string m_bannerAddress;  // page of the banner view (empty = off)
+  std::string m_blacklistHost;  // host of the online cheater lookup (empty = off)
   // The maker's web addresses: empty means off (no check, no link).
   std::string m_versionCheckUrl;  // "%s" takes the version ("V0_40")
   std::string m_helpUrl, m_websiteUrl, m_forumUrl;

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -117,6 +119,7 @@ class CurlRequest final : public HttpRequest {
     return n;
   }
   std::string Error() const override { return m_error; }
+  void Wait(int maxMs) override { curl_multi_poll(m_multi, nullptr, 0, maxMs, nullptr); }
 
  private:
   Status Fail(std::string why) {
@@ -185,6 +188,10 @@ class CurlRequest final : public HttpRequest {
 };
 
 }  // namespace
+
+void HttpRequest::Wait(int maxMs) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(maxMs, 10)));
+}
 
 std::unique_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, const HttpRequestOptions& options,
                                                  std::string* error) {

@@ -30,6 +30,9 @@ class HttpRequest {
   virtual size_t Read(char* out, size_t max) = 0;
   // The reason of a failure.
   virtual std::string Error() const = 0;
+  // Blocks up to `maxMs` or until the transfer may have moved on, for
+  // callers on a worker thread that poll in a loop.
+  virtual void Wait(int maxMs);
 };
 
 struct HttpRequestOptions {

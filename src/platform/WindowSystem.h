@@ -32,6 +32,11 @@ class WindowSystem {
   // Takes the window off the screen and the task bar; Restore shows it again.
   virtual bool Hide(WindowId window) = 0;
   virtual bool IsMinimised(WindowId window) = 0;
+  // Presses and releases the function key F1 + `index` (0-11) in the window,
+  // but only while that window has the keyboard focus: the press goes to
+  // whatever window is focused, so it is dropped otherwise. False when
+  // nothing was pressed.
+  virtual bool PressFunctionKey(WindowId window, int index) { return false; }
 };
 
 // X11 back-end (EWMH when a window manager runs, plain ICCCM without one).

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 
 #include <algorithm>
@@ -139,7 +141,40 @@ class X11WindowSystem final : public WindowSystem {
     return false;
   }
 
+  bool PressFunctionKey(WindowId id, int index) override {
+    if (index < 0 || index > 11) return false;
+    Display* d = Connect();
+    if (!d || !Exists(id)) return false;
+    ErrorTrap trap(d);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!HasFocus(Window(id)) || !XTestQueryExtension(d, &event, &error, &major, &minor)) return false;
+    const KeyCode code = XKeysymToKeycode(d, KeySym(XK_F1 + index));
+    if (code == 0) return false;
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XFlush(d);
+    return true;
+  }
+
  private:
+  // The focus is on the window or inside it (a window manager may focus a
+  // child, a toolkit its own focus proxy).
+  bool HasFocus(Window w) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    for (int depth = 0; focus != 0 && focus != PointerRoot && depth < 32; ++depth) {
+      if (focus == w) return true;
+      Window rootOut = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(m_display, focus, &rootOut, &parent, &children, &count)) return false;
+      if (children) XFree(children);
+      if (parent == rootOut) break;
+      focus = parent;
+    }
+    return false;
+  }
+
   Display* Connect() {
     if (m_lost) return nullptr;
     if (m_display || m_tried) return m_display;

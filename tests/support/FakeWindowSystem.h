@@ -31,6 +31,13 @@ class FakeWindowSystem final : public WindowSystem {
   }
   bool Hide(WindowId w) override { return Log("Hide", w); }
   bool IsMinimised(WindowId w) override { return minimised.count(w) != 0; }
+  // Pressed only in the focused window ("Key 7 F12").
+  bool PressFunctionKey(WindowId w, int index) override {
+    if (w == 0 || w != focused || index < 0 || index > 11) return false;
+    calls.push_back("Key " + std::to_string(w) + " F" + std::to_string(index + 1));
+    return true;
+  }
+  WindowId focused = 0;
 
   std::vector<WindowInfo> windows;
   std::set<WindowId> minimised;

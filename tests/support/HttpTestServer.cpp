@@ -101,6 +101,9 @@ void HttpTestServer::Set(const std::string& path, const Reply& reply) {
   std::string r = "{\"body\": " + JsonString(reply.body) + ", \"status\": " + std::to_string(!reply.redirect.empty() && reply.status == 200 ? 302 : reply.status);
   if (reply.noLength) r += ", \"no_length\": true";
   if (reply.held) r += ", \"hold_file\": " + JsonString(m_folder + "/release");
+  if (reply.holdAfter >= 0)
+    r += ", \"hold_after\": " + std::to_string(reply.holdAfter) + ", \"hold_body_file\": " +
+         JsonString(m_folder + "/release");
   if (!reply.redirect.empty()) r += ", \"redirect\": " + JsonString(reply.redirect);
   m_replies[path] = r + "}";
   WriteRoutes();

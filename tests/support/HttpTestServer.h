@@ -14,6 +14,7 @@ class HttpTestServer {
     int status = 200;
     bool noLength = false;
     bool held = false;         // waits for Release()
+    int holdAfter = -1;        // sends the headers and this many body bytes, the rest after Release()
     std::string redirect;      // answered with 302 and this Location
   };
 

@@ -9,7 +9,9 @@ change the replies while the server runs. It maps a path to a reply:
    "hold_file": "/path", "redirect": "/other"}
 "no_length" leaves out Content-Length (the body ends with the connection);
 "hold_file" holds the reply back until that file exists (at most 60 s);
-"redirect" answers 302 with that Location. Unknown paths get 404.
+"redirect" answers 302 with that Location; "hold_after": N with
+"hold_body_file" sends the headers and the first N body bytes, then the rest
+once that file exists (at most 60 s). Unknown paths get 404.
 Every request line is appended to ROUTES.json + ".log".
 """
 import json
@@ -62,6 +64,15 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         try:
+            held_body = route.get("hold_body_file")
+            if held_body:
+                first = route.get("hold_after", 0)
+                self.wfile.write(body[:first])
+                self.wfile.flush()
+                deadline = time.monotonic() + 60
+                while not os.path.exists(held_body) and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                body = body[first:]
             self.wfile.write(body)
         except OSError:
             pass  # the client gave up (a test that stops reading)

@@ -6,6 +6,8 @@
 // --media-helper first creates a window titled like the media layer's hidden
 // helper; --no-main leaves only that one. It exits by itself after --max-ms
 // (default 20 s) so that a failed test leaves nothing behind.
+// --log-keys FILE appends the name of every key pressed in the main window
+// (one line each, "F12") to FILE.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <X11/XKBlib.h>
 
 namespace {
 
@@ -42,7 +46,7 @@ Window MakeWindow(const std::string& title, const std::string& cls, bool map) {
   long pid = getpid();
   XChangeProperty(g_display, w, g_netWmPid, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
   XSetWMProtocols(g_display, w, &g_wmDelete, 1);
-  XSelectInput(g_display, w, StructureNotifyMask);
+  XSelectInput(g_display, w, StructureNotifyMask | KeyPressMask);
   if (map) XMapWindow(g_display, w);
   return w;
 }
@@ -52,6 +56,7 @@ Window MakeWindow(const std::string& title, const std::string& cls, bool map) {
 int main(int argc, char** argv) {
   std::string title = "orv test window", cls = "orvtest";
   bool mediaHelper = false, main = true;
+  std::string keyLog;
   long maxMs = 20000;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
     else if (a == "--media-helper") mediaHelper = true;
     else if (a == "--no-main") main = false;
     else if (a == "--max-ms" && i + 1 < argc) maxMs = std::atol(argv[++i]);
+    else if (a == "--log-keys" && i + 1 < argc) keyLog = argv[++i];
   }
   g_display = XOpenDisplay(nullptr);
   if (!g_display) {
@@ -85,6 +91,13 @@ int main(int argc, char** argv) {
       XNextEvent(g_display, &e);
       if (e.type == MapNotify) {
         SetWmState(e.xmap.window, NormalState);
+      } else if (e.type == KeyPress && !keyLog.empty()) {
+        const KeySym sym = XkbKeycodeToKeysym(g_display, KeyCode(e.xkey.keycode), 0, 0);
+        const char* name = XKeysymToString(sym);
+        if (FILE* f = std::fopen(keyLog.c_str(), "a")) {
+          std::fprintf(f, "%s\n", name ? name : "?");
+          std::fclose(f);
+        }
       } else if (e.type == ClientMessage && e.xclient.message_type == g_wmProtocols &&
                  Atom(e.xclient.data.l[0]) == g_wmDelete) {
         XCloseDisplay(g_display);
