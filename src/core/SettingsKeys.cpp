@@ -170,6 +170,13 @@ const SettingKey kKeys[] = {
     TEXT_KEY(PBPath, 150, ""),
     TEXT_KEY(CDPath, 150, ""),
     TEXT_KEY(PAPath, 150, ""),
+    // The peers' web pages behind the options' links: empty by default, which
+    // shows the link as plain text.
+    TextKey<&CSettingsRecord::m_PBWebAddress>("PBWebAddress", 0, "", kKeyWhole | kKeySkipEmpty),
+    TextKey<&CSettingsRecord::m_PAWebAddress>("PAWebAddress", 0, "", kKeyWhole | kKeySkipEmpty),
+    TextKey<&CSettingsRecord::m_CDWebAddress>("CDWebAddress", 0, "", kKeyWhole | kKeySkipEmpty),
+    TextKey<&CSettingsRecord::m_logPluginWebAddress>("LogPluginWebAddress", 0, "", kKeyWhole | kKeySkipEmpty),
+    TextKey<&CSettingsRecord::m_blacklistRegisterUrl>("BlacklistRegisterURL", 0, "", kKeyWhole | kKeySkipEmpty),
     INT_KEY(run_tool, 0),
     TEXT_KEY(tool1_path, 300, ""),
     TEXT_KEY(tool2_path, 300, ""),

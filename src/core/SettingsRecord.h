@@ -253,8 +253,11 @@ class CSettingsRecord {
   // 29. Anticheat paths
   std::string m_PBPath, m_CDPath, m_PAPath;
   // Web pages of the anticheat makers, shown in the launch's messages and the
-  // options' links (not stored; empty = left out).
+  // options' links (empty = left out, the link is plain text).
   std::string m_PBWebAddress, m_PAWebAddress, m_CDWebAddress;
+  // The log plug-in's page and the blacklist service's registration page
+  // (options' links; empty = plain text).
+  std::string m_logPluginWebAddress, m_blacklistRegisterUrl;
   // 30. Server browsing
   int m_AutoPing = 1;
   int m_savedAutoPing = 0;  // "AutoPing" kept during a wait for a free slot (not stored)

@@ -353,7 +353,7 @@ TEST_F(SettingsRecordTest, AnUnreadableFileIsReportedOnceAndNeverOverwritten) {
 TEST_F(SettingsRecordTest, WebAddressKeysAreLoadedAndWrittenOnlyWhenSet) {
   const std::string longUrl = "http://127.0.0.1/" + std::string(900, 'p');
   WriteIni("[orv]\nVersionCheckURL=http://127.0.0.1:8080/v/%s.txt\nBannerURL=" + longUrl +
-           "\nPartner6URL=http://127.0.0.1/six\nPartner6Name=Six\nHelpURL=\n");
+           "\nPartner6URL=http://127.0.0.1/six\nPartner6Name=Six\nHelpURL=\nPAWebAddress=http://127.0.0.1/pa\n");
   CSettingsRecord r(&resolver);
   r.Load();
   EXPECT_EQ(r.m_versionCheckUrl, "http://127.0.0.1:8080/v/%s.txt");
@@ -368,6 +368,9 @@ TEST_F(SettingsRecordTest, WebAddressKeysAreLoadedAndWrittenOnlyWhenSet) {
   EXPECT_EQ(actual["VersionCheckURL"], "http://127.0.0.1:8080/v/%s.txt");
   EXPECT_EQ(actual["BannerURL"], longUrl);
   EXPECT_EQ(actual["Partner6Name"], "Six");
-  for (const char* key : {"WebsiteURL", "ForumURL", "Partner1URL", "Partner1Name"})
+  EXPECT_EQ(r.m_PAWebAddress, "http://127.0.0.1/pa");
+  EXPECT_EQ(actual["PAWebAddress"], "http://127.0.0.1/pa");
+  for (const char* key : {"WebsiteURL", "ForumURL", "Partner1URL", "Partner1Name", "PBWebAddress", "CDWebAddress",
+                          "LogPluginWebAddress", "BlacklistRegisterURL"})
     EXPECT_FALSE(actual.count(key)) << key;
 }
