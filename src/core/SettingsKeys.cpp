@@ -193,6 +193,7 @@ const SettingKey kKeys[] = {
     INT_KEY(rcon_p_autoupdatedelay, 4),
     INT_KEY(rcon_p_kickAndBann, 1),
     TEXT_KEY(rcon_p_bannTime, 150, "0"),
+    TEXT_KEY(DefaultJoinPassword, 64, ""),
     TEXT_KEY(rcon_b_bannTime, 150, "0"),
     INT_KEY(rcon_m_KickAll, 0),
     INT_KEY(rcon_m_shortnames, 1),

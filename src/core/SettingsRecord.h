@@ -182,6 +182,9 @@ class CSettingsRecord {
   std::string m_rcon_b_bannTime;
   std::string m_rcon_p_bannTime;
   int m_rcon_p_kickAndBann = 1;
+  // Join password "Set PW && Kick && Connect" gives a server without one
+  // (made once, at random, when empty).
+  std::string m_DefaultJoinPassword;
   int m_rcon_m_shortnames = 1;
   // 19.
   int m_fastmode = 0;
