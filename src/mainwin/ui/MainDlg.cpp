@@ -459,6 +459,7 @@ void CMainDlg::InitDialog() {
   ApplyCommandStates(m_wonidDb->UpdateMenu());
   m_manager->Players().AttachDatabase(m_wonidDb.get());
   if (m_rcon && m_rcon->Sheet()) SetRconBanListDatabase(*m_rcon->Sheet(), m_wonidDb.get());
+  m_rcon->Session().PlayerTable().SetDatabase(m_wonidDb.get());
   m_manager->Players().onLinksChanged = [this] { m_playerList->RedrawAll(); };
   // The player context command opens the editor once the menu has returned.
   m_wonidDb->SetEditorHook([this](CWonIDDatabase&, const WonIDEditorPreset& preset) {

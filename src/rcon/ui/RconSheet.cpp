@@ -8,6 +8,7 @@
 #include "rcon/ui/RconConsolePage.h"
 #include "rcon/ui/RconGeneralPage.h"
 #include "rcon/ui/RconLogPage.h"
+#include "rcon/ui/RconPlayersPage.h"
 
 CRconSheet::CRconSheet(CRconSession& session, QWidget* parent) : QTabWidget(parent), m_session(session) {
   setObjectName("rconSheet");
@@ -17,6 +18,13 @@ CRconSheet::CRconSheet(CRconSession& session, QWidget* parent) : QTabWidget(pare
   addTab(m_console, "Console");
   for (const char* title : {"Vars", "Players", "Maps", "Ban List", "Admin Mod", "Log"}) addTab(new QWidget(this), title);
   m_general->onControls = [this](const RconControlStates& s) { m_console->ApplyControls(s); };
+  // The Players page (its logic lives in the session for the whole run).
+  auto* players = new CRconPlayersPage(session, m_console->PrefixCombo(), this);
+  SetPage(Players, players);
+  m_general->onControls = [previous = m_general->onControls, players](const RconControlStates& s) {
+    if (previous) previous(s);
+    players->ApplyControls(s);
+  };
   // Every page remembers itself as the last one when it becomes active.
   connect(this, &QTabWidget::currentChanged, this, [this](int index) {
     if (index < 0) return;

@@ -1,0 +1,281 @@
+#include "rcon/ui/RconPlayersPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "controls/SortListCtrl.h"
+#include "core/SettingsRecord.h"
+#include "platform/ui/QtClipboard.h"
+#include "platform/ui/TextCodec.h"
+#include "rcon/PlayerCommands.h"
+#include "rcon/PlayerListCells.h"
+#include "rcon/PlayerTable.h"
+#include "rcon/RconSession.h"
+#include "rcon/ui/PlayerMenuQt.h"
+#include "rcon/ui/RestrictMenuDlg.h"
+
+namespace {
+CRconPlayersPage* Page(void* context) { return static_cast<CRconPlayersPage*>(context); }
+
+QPushButton* MakeButton(const char* text, QWidget* parent, const char* name) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->adjustSize();
+  return b;
+}
+}  // namespace
+
+CRconPlayersPage::CRconPlayersPage(CRconSession& session, QComboBox* sayTargets, QWidget* parent)
+    : QWidget(parent), m_session(session), m_logic(session.Players()) {
+  setObjectName("rconPlayersPage");
+  CPlayerTable& table = session.PlayerTable();
+  m_clipboard = std::make_unique<QtClipboard>();
+  m_commands = std::make_unique<CPlayerCommands>(session, *m_clipboard, table.Database());
+  m_commands->hooks.repaintList = [this] { RepaintList(); };
+  m_commands->hooks.runRestrictDialog = [this]() -> std::optional<RestrictChoice> {
+    CRestrictMenuDlg dlg(this);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.Choice();
+  };
+  if (sayTargets) {
+    m_sayTargets = std::make_unique<QtSayTargetCombo>(sayTargets);
+    table.sayTargets[0] = m_sayTargets.get();
+  }
+
+  m_list = new CSortListCtrl(1, this);
+  m_list->setObjectName("rconPlayerList");
+  for (int c = 0; c < PlayerColumn::Count; ++c)
+    m_list->InsertColumn(c, kPlayerColumnNames[c], CSortListCtrl::AlignLeft, kPlayerColumnDefaultWidths[c]);
+  m_list->SetSingleSelection(true);
+  CSettingsRecord& s = session.Settings();
+  if (s.m_PlayerListColumsRcon1[0] == 0 && s.m_PlayerListColumsRcon1[1] == 0)
+    std::copy(std::begin(kPlayerColumnDefaultWidths), std::end(kPlayerColumnDefaultWidths), s.m_PlayerListColumsRcon1);
+  m_list->SetColumnLayout(std::span<int>(s.m_PlayerListColumsRcon1, PlayerColumn::Count), 1,
+                          std::span<const int>(kPlayerColumnDefaultWidths, PlayerColumn::Count), PlayerColumn::Count);
+  m_list->m_playerMenu.listKind = 1;
+  m_list->m_playerMenu.rconAllowed = 1;
+  m_list->m_playerMenu.playerTable = &table;
+  m_list->m_playerMenu.rconSocket = &session.Socket();
+  m_list->SetTextCallback(
+      [](void* ctx, CSortListCtrl*, int, int column, void* record) -> const char* {
+        if (!record) return nullptr;
+        return CSortListCtrl::StoreDisplayText(
+            PlayerCellText(*static_cast<PlayerRow*>(record), column, Page(ctx)->m_session.PlayerTable()));
+      },
+      this);
+  m_list->SetColorCallback(
+      [](void* ctx, CSortListCtrl*, int, int column, void* record, uint32_t* text, uint32_t* back) {
+        if (!record) return false;
+        CRconPlayersPage* page = Page(ctx);
+        return PlayerCellColors(*static_cast<PlayerRow*>(record), column, page->m_logic.pageClock,
+                                page->m_session.PlayerTable().Database(), text, back);
+      },
+      this);
+  m_list->SetCompareFunction(
+      [](void* a, void* b, CSortListCtrl* list, void* ctx) {
+        return ComparePlayerTableRows(*static_cast<PlayerRow*>(a), *static_cast<PlayerRow*>(b), list->GetSortColumn(),
+                                      list->IsSortAscending() != 0, Page(ctx)->m_session.PlayerTable());
+      },
+      this);
+  m_list->SetRowMenuCallback(
+      [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) { Page(ctx)->OnRowMenu(row, x, y); }, this);
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid()) m_logic.OnPlayerSelected(static_cast<PlayerRow*>(m_list->GetItemData(current.row())));
+          });
+
+  m_updateGroup = new QGroupBox("Update", this);
+  m_banGroup = new QGroupBox("Ban", this);
+  m_adminGroup = new QGroupBox("Admin Mod", this);
+  m_update = MakeButton("Update", this, "playersUpdate");
+  m_autoUpdate = new QCheckBox("update every ", this);
+  m_interval = new QLineEdit(this);
+  m_interval->setFixedWidth(30);
+  m_seconds = new QLabel("Seconds", this);
+  m_kick = MakeButton("Kick", this, "playersKick");
+  m_banIp = MakeButton("Bann IP", this, "playersBanIp");
+  m_banFor = new QLabel("Ban for", this);
+  m_minutes = new QLineEdit("0", this);
+  m_minutes->setFixedWidth(60);
+  m_minutesLabel = new QLabel("minutes", this);
+  m_permanent = new QLabel("Use 0 to ban permanently", this);
+  m_banId = MakeButton("Bann ID", this, "playersBanId");
+  m_banAndKick = new QCheckBox("Ban and kick", this);
+  m_banAndKick->setChecked(true);
+  m_changeTeam = MakeButton("Change team", this, "playersChangeTeam");
+  m_bury = MakeButton("bury", this, "playersBury");
+  m_slap = MakeButton("slap", this, "playersSlap");
+  m_slay = MakeButton("slay", this, "playersSlay");
+  m_voteKick = MakeButton("vote_kick", this, "playersVoteKick");
+  for (QPushButton* b : {m_bury, m_slap, m_slay, m_voteKick}) b->setFixedWidth(38);
+  m_voteKick->setFixedWidth(70);
+  m_infoLabel = new QLabel("Player info:", this);
+  m_info = new QLabel(this);
+  m_info->setObjectName("playerInfo");
+  m_info2 = new QLabel(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{m_autoUpdate, m_interval, m_seconds, m_banFor, m_minutes,
+                                                   m_minutesLabel, m_permanent, m_banAndKick, m_infoLabel})
+    w->adjustSize();
+  for (QGroupBox* g : {m_updateGroup, m_banGroup, m_adminGroup}) g->lower();
+
+  connect(m_update, &QPushButton::clicked, this, [this] { m_logic.RequestStatus(); });
+  connect(m_kick, &QPushButton::clicked, this, [this] { m_logic.OnKick(); });
+  connect(m_banIp, &QPushButton::clicked, this, [this] { m_logic.OnBanIp(); });
+  connect(m_banId, &QPushButton::clicked, this, [this] { m_logic.OnBanId(); });
+  connect(m_changeTeam, &QPushButton::clicked, this, [this] { m_logic.OnChangeTeam(); });
+  connect(m_bury, &QPushButton::clicked, this, [this] { m_logic.OnBury(); });
+  connect(m_slap, &QPushButton::clicked, this, [this] { m_logic.OnSlap(); });
+  connect(m_slay, &QPushButton::clicked, this, [this] { m_logic.OnSlay(); });
+  connect(m_voteKick, &QPushButton::clicked, this, [this] { m_logic.OnVoteKick(); });
+  connect(m_banAndKick, &QCheckBox::clicked, this, [this] { m_logic.StorePageSettings(); });
+  connect(m_minutes, &QLineEdit::textEdited, this, [this] { m_logic.StorePageSettings(); });
+  connect(m_autoUpdate, &QCheckBox::clicked, this, [this](bool on) { m_logic.OnAutoUpdateClicked(on); });
+
+  m_logic.view = this;
+  m_logic.Init();
+  ApplyControls(ComputeRconControls({}));
+}
+
+CRconPlayersPage::~CRconPlayersPage() {
+  if (m_logic.view == this) m_logic.view = nullptr;
+  CPlayerTable& table = m_session.PlayerTable();
+  if (table.sayTargets[0] == m_sayTargets.get()) table.sayTargets[0] = nullptr;
+  m_logic.pageReady = false;
+}
+
+bool CRconPlayersPage::ReadControls() {
+  m_logic.banMinutes = FromQString(m_minutes->text());
+  m_logic.banAndKick = m_banAndKick->isChecked() ? 1 : 0;
+  m_logic.intervalText = FromQString(m_interval->text());
+  m_logic.autoUpdate = m_autoUpdate->isChecked() ? 1 : 0;
+  return true;
+}
+
+void CRconPlayersPage::ShowFields() {
+  if (m_minutes->text() != ToQString(m_logic.banMinutes)) m_minutes->setText(ToQString(m_logic.banMinutes));
+  m_banAndKick->setChecked(m_logic.banAndKick != 0);
+  if (!m_interval->hasFocus()) m_interval->setText(ToQString(m_logic.intervalText));
+  m_autoUpdate->setChecked(m_logic.autoUpdate != 0);
+  m_info->setText(ToQString(m_logic.playerInfo));
+}
+
+void CRconPlayersPage::RefillList() {
+  CPlayerTable& table = m_session.PlayerTable();
+  m_list->SetRedraw(false);
+  std::string selectedWonId;
+  if (const PlayerRow* sel = SelectedRow()) selectedWonId = std::to_string(sel->wonId);
+  const int count = m_list->GetItemCount();
+  int filled = 0;
+  for (int i = table.RowCount() - 1; i >= 0; --i) {
+    PlayerRow* row = table.Row(i);
+    if (!row->Present()) continue;
+    m_list->InsertOrSetItem(row, filled, count, PlayerRowImage(*row, table.Database()));
+    ++filled;
+  }
+  m_list->DeleteItemsFrom(filled);
+  if (!selectedWonId.empty()) {
+    for (int r = 0; r < m_list->GetItemCount(); ++r) {
+      const auto* row = static_cast<const PlayerRow*>(m_list->GetItemData(r));
+      if (row && std::to_string(row->wonId) == selectedWonId) {
+        m_list->SetSelectionMark(r);
+        break;
+      }
+    }
+  }
+  if (!m_session.Settings().m_logReplayRunning) m_list->Resort();
+  m_list->SetRedraw(true);
+}
+
+void CRconPlayersPage::RepaintList() { m_list->RedrawAll(); }
+
+PlayerRow* CRconPlayersPage::SelectedRow() const {
+  return static_cast<PlayerRow*>(m_list->GetItemData(m_list->GetSelectionMark()));
+}
+
+QPushButton* CRconPlayersPage::Button(RconControl c) const {
+  switch (c) {
+    case RconControl::PlayersUpdate: return m_update;
+    case RconControl::PlayersKick: return m_kick;
+    case RconControl::PlayersBanId: return m_banId;
+    case RconControl::PlayersBanIp: return m_banIp;
+    case RconControl::PlayersVoteKick: return m_voteKick;
+    case RconControl::PlayersSlap: return m_slap;
+    case RconControl::PlayersSlay: return m_slay;
+    case RconControl::PlayersBury: return m_bury;
+    case RconControl::PlayersChangeTeam: return m_changeTeam;
+    default: return nullptr;
+  }
+}
+
+void CRconPlayersPage::ApplyControls(const RconControlStates& s) {
+  for (RconControl c : {RconControl::PlayersUpdate, RconControl::PlayersKick, RconControl::PlayersBanId,
+                        RconControl::PlayersBanIp, RconControl::PlayersVoteKick, RconControl::PlayersSlap,
+                        RconControl::PlayersSlay, RconControl::PlayersBury, RconControl::PlayersChangeTeam})
+    Button(c)->setEnabled(s[c]);
+  m_autoUpdate->setEnabled(s[RconControl::PlayersAutoUpdate]);
+  m_interval->setEnabled(s[RconControl::PlayersInterval]);
+}
+
+void CRconPlayersPage::OnRowMenu(int row, int globalX, int globalY) {
+  PlayerRow* player = static_cast<PlayerRow*>(m_list->GetItemData(row));
+  if (!player) return;
+  CPlayerTable& table = m_session.PlayerTable();
+  PlayerMenuContext ctx;
+  ctx.listKind = 1;
+  ctx.rconAllowed = m_list->m_playerMenu.rconAllowed != 0;
+  ctx.connected = m_session.State() == RconState::Ready;
+  ctx.adminMod = m_logic.adminModPresent != 0;
+  ctx.clanMod = m_logic.clanModPresent != 0;
+  FillMenuContext(ctx, *player, table);
+  m_list->m_playerMenu.clickedWonId = ctx.wonId;
+  m_list->m_playerMenu.clickedUserId = ctx.userId;
+  m_list->m_playerMenu.playerName = ctx.name;
+  const int id = ExecPlayerMenu(BuildPlayerMenu(ctx, table.Database()), QPoint(globalX, globalY), this);
+  if (id != 0) m_commands->Run(id, ctx);
+}
+
+void CRconPlayersPage::ResizeControls(int w, int h) {
+  m_list->setGeometry(0, 0, std::max(w - 320, 50), std::max(h - 25, 50));
+  m_infoLabel->move(5, h - 15 - m_infoLabel->height() / 2);
+  const int L = m_infoLabel->width();
+  const int rest = std::max(w - L - 340, 20);
+  m_info->setGeometry(L + 10, h - 15 - m_infoLabel->height() / 2, static_cast<int>(0.7 * rest), m_infoLabel->height());
+  m_info2->setGeometry(L + 15 + static_cast<int>(0.7 * rest), h - 15 - m_infoLabel->height() / 2,
+                       static_cast<int>(0.3 * rest), m_infoLabel->height());
+  m_updateGroup->setGeometry(w - 310, 0, 305, 62);
+  m_banGroup->setGeometry(w - 310, 65, 305, 78);
+  m_adminGroup->setGeometry(w - 310, 146, 305, 52);
+  m_update->move(w - 300, 25);
+  m_kick->move(w - 100, 25);
+  m_autoUpdate->move(w - 200, 15);
+  m_interval->move(w - 200, 35);
+  m_seconds->move(w - 165, 37);
+  m_banIp->move(w - 300, 81);
+  m_banFor->move(w - 175, 83);
+  m_minutes->move(w - 130, 81);
+  m_minutesLabel->move(w - 60, 83);
+  m_permanent->move(w - 140, 103);
+  m_banId->move(w - 300, 120);
+  m_banAndKick->move(w - 200, 122);
+  m_changeTeam->move(w - 300, 165);
+  m_bury->move(w - 195, 165);
+  m_slap->move(w - 155, 165);
+  m_slay->move(w - 115, 165);
+  m_voteKick->move(w - 75, 165);
+  update();
+}
+
+void CRconPlayersPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ResizeControls(event->size().width(), event->size().height());
+}
+
+void CRconPlayersPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  m_logic.Activate();
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "controls/SortListCtrl.h"
+#include "core/SettingsRecord.h"
+#include "core/ui/ServerListWidget.h"
+#include "mainwin/ui/MainDlg.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/ui/QtEventLoop.h"
+#include "rcon/PlayerCommands.h"
+#include "rcon/ui/RconConsolePage.h"
+#include "rcon/ui/RconGeneralPage.h"
+#include <QComboBox>
+#include "rcon/ui/RconPlayersPage.h"
+#include "rcon/ui/RconSection.h"
+#include "rcon/ui/RconSheet.h"
+#include "rcon/ui/RestrictMenuDlg.h"
+#include "support/FakeRconPlayers.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/TempDir.h"
+
+namespace {
+struct DataHome {
+  TempDir dir;
+  DataHome() {
+    setenv("ORV_HOME", dir.Path().c_str(), 1);
+    AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\nGetListOnStartup=0\n");
+  }
+  ~DataHome() { unsetenv("ORV_HOME"); }
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// The real window, connected through its rcon section to a loopback server
+// with a full player list.
+struct PlayersWindow {
+  DataHome home;
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  QtEventLoop serverLoop;
+  FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
+  std::unique_ptr<CMainDlg> dlg;
+
+  PlayersWindow() {
+    UseThirtyTwoPlayers(server);
+    server.players[0].name = "Alice";
+    server.players[0].uniqueId = "1001";
+    CMainDlg::Options o;
+    o.prompt = &prompt;
+    o.resolver = &resolver;
+    o.localAddr = PackIPv4(127, 0, 0, 1);
+    dlg = std::make_unique<CMainDlg>(o);
+    dlg->Settings()->m_AutoPing = 0;
+    dlg->resize(1200, 800);
+    dlg->show();
+  }
+  CRconSection& Section() { return *dlg->Rcon(); }
+  CRconPlayersPage& Page() { return *static_cast<CRconPlayersPage*>(Section().Sheet()->widget(CRconSheet::Players)); }
+  void Connect() {
+    dlg->RunCommand(32834);  // View rcon section
+    ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
+    ASSERT_NE(r, nullptr);
+    dlg->ServerList()->SelectRow(dlg->Manager()->FindRecordRow(r), true);
+    CRconGeneralPage& g = *Section().Sheet()->GeneralPage();
+    g.PasswordEdit()->setText("s3cret");
+    g.ConnectButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return Section().Session().State() == RconState::Ready; }, 5000));
+    Section().Sheet()->setCurrentIndex(CRconSheet::Players);
+  }
+  int Row(const std::string& name) {
+    CSortListCtrl* list = Page().List();
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 0) == name) return r;
+    return -1;
+  }
+};
+}  // namespace
+
+TEST(RconPlayersPage, ListsThePlayersAndShowsTheMenuHeader) {
+  PlayersWindow w;
+  w.Connect();
+  CSortListCtrl* list = w.Page().List();
+  EXPECT_EQ(list->GetItemCount(), 32);
+  EXPECT_EQ(list->GetColumnCount(), 13);
+  const int alice = w.Row("Alice");
+  ASSERT_GE(alice, 0);
+  EXPECT_EQ(list->GetItemText(alice, 2), "1001");
+  EXPECT_EQ(list->GetItemText(alice, 12), "127.0.1.1");
+  EXPECT_TRUE(w.Page().Button(RconControl::PlayersUpdate)->isEnabled());
+  // The Console page's say targets hold the players.
+  EXPECT_EQ(w.Section().Sheet()->ConsolePage()->PrefixCombo()->count(), 2);  // no plug-in: no player entries
+
+  std::string header;
+  QTimer::singleShot(100, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      header = menu->actions().value(0)->text().toStdString();
+      EXPECT_FALSE(menu->actions().value(0)->isEnabled());
+      menu->close();
+    }
+  });
+  list->OnRowRightClick(alice, list->mapToGlobal(QPoint(10, 10)));
+  EXPECT_EQ(header, "<Alice><101><1001><><127.0.1.1>");
+  EXPECT_TRUE(w.dlg->close());
+}
+
+TEST(RconPlayersPage, RestrictDialogDisableOnlyShotguns) {
+  PlayersWindow w;
+  w.Connect();
+  const size_t before = w.server.commands.size();
+  QTimer::singleShot(100, [&] {
+    auto* dlg = dynamic_cast<CRestrictMenuDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->ModeButton(kRestrictDisableOnly)->setChecked(true);
+    QTreeWidgetItem* shotguns = dlg->Tree()->topLevelItem(1);
+    ASSERT_EQ(shotguns->text(0), "Shotguns");
+    shotguns->setCheckState(0, Qt::Checked);  // its items follow
+    EXPECT_EQ(shotguns->child(1)->checkState(0), Qt::Checked);
+    dlg->accept();
+  });
+  PlayerMenuContext ctx;
+  w.Page().Commands().Run(PlayerMenuId::kRestrict, ctx);
+  ASSERT_TRUE(WaitFor([&] { return w.server.commands.size() >= before + 2; }, 3000));
+  WaitFor([] { return false; }, 100);
+  EXPECT_EQ(std::vector<std::string>(w.server.commands.begin() + static_cast<long>(before), w.server.commands.end()),
+            (std::vector<std::string>{"admin_command admin_restrictweapon 2 1", "admin_command admin_restrictweapon 2 2"}));
+  EXPECT_TRUE(w.dlg->close());
+}
