@@ -7,10 +7,10 @@
 #include "players/WonIDDatabase.h"
 #include "rcon/PlayerTable.h"
 
-const char* const kPlayerColumnNames[PlayerColumn::Count] = {
+const char* const kPlayerColumnNames[RconPlayerColumn::Count] = {
     "name", "id", "wonid", "wonidDB names", "wonidDB comment", "kills", "deaths", "time", "ping", "team", "role",
     "loss", "adr"};
-const int kPlayerColumnDefaultWidths[PlayerColumn::Count] = {120, 35, 70, 120, 120, 40, 45, 50, 40, 70, 60, 35, 95};
+const int kPlayerColumnDefaultWidths[RconPlayerColumn::Count] = {120, 35, 70, 120, 120, 40, 45, 50, 40, 70, 60, 35, 95};
 
 namespace {
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
@@ -25,10 +25,10 @@ std::string Upper(std::string s) {
 // The texts the sort compares: the cells', except that ping is unsigned.
 std::string SortText(const PlayerRow& r, int column, const CPlayerTable& table) {
   switch (column) {
-    case PlayerColumn::Ping: return std::to_string(static_cast<uint32_t>(r.ping));
-    case PlayerColumn::DbNames:
-    case PlayerColumn::DbComment:
-    case PlayerColumn::Role: return {};
+    case RconPlayerColumn::Ping: return std::to_string(static_cast<uint32_t>(r.ping));
+    case RconPlayerColumn::DbNames:
+    case RconPlayerColumn::DbComment:
+    case RconPlayerColumn::Role: return {};
     default: return PlayerCellText(r, column, table);
   }
 }
@@ -40,19 +40,19 @@ uint32_t Fade(int64_t d) { return static_cast<uint32_t>(240 - 30 * d); }
 std::string PlayerCellText(const PlayerRow& r, int column, const CPlayerTable& table) {
   const WonIDEntry* e = r.ShownEntry();
   switch (column) {
-    case PlayerColumn::Name: return r.name;
-    case PlayerColumn::Id: return std::to_string(static_cast<uint32_t>(r.userId));
-    case PlayerColumn::WonId: return std::to_string(r.wonId);
-    case PlayerColumn::DbNames: return e ? GetNamesDisplayText(e->names) : std::string();
-    case PlayerColumn::DbComment: return e ? e->comment : std::string();
-    case PlayerColumn::Kills: return std::to_string(r.frags);
-    case PlayerColumn::Deaths: return std::to_string(r.deaths);
-    case PlayerColumn::Time: return r.connectedTime;
-    case PlayerColumn::Ping: return std::to_string(r.ping);
-    case PlayerColumn::Team: return table.TeamName(r.team);
-    case PlayerColumn::Role: return r.role;
-    case PlayerColumn::Loss: return std::to_string(r.loss);
-    case PlayerColumn::Address: return r.address;
+    case RconPlayerColumn::Name: return r.name;
+    case RconPlayerColumn::Id: return std::to_string(static_cast<uint32_t>(r.userId));
+    case RconPlayerColumn::WonId: return std::to_string(r.wonId);
+    case RconPlayerColumn::DbNames: return e ? GetNamesDisplayText(e->names) : std::string();
+    case RconPlayerColumn::DbComment: return e ? e->comment : std::string();
+    case RconPlayerColumn::Kills: return std::to_string(r.frags);
+    case RconPlayerColumn::Deaths: return std::to_string(r.deaths);
+    case RconPlayerColumn::Time: return r.connectedTime;
+    case RconPlayerColumn::Ping: return std::to_string(r.ping);
+    case RconPlayerColumn::Team: return table.TeamName(r.team);
+    case RconPlayerColumn::Role: return r.role;
+    case RconPlayerColumn::Loss: return std::to_string(r.loss);
+    case RconPlayerColumn::Address: return r.address;
     default: return {};
   }
 }
@@ -80,20 +80,20 @@ bool PlayerCellColors(const PlayerRow& r, int column, int64_t now, const CWonIDD
   const WonIDEntry* e = r.ShownEntry();
   bool colored = false;
   switch (column) {
-    case PlayerColumn::Name: {
+    case RconPlayerColumn::Name: {
       *backColor = GetTeamColor(r.team);
       *textColor = *backColor == kWhite ? kBlack : kWhite;
       if (r.flags & PlayerFlag::kDead) *textColor = Rgb(180, 180, 180);
       return true;
     }
-    case PlayerColumn::Id:
-    case PlayerColumn::WonId:
+    case RconPlayerColumn::Id:
+    case RconPlayerColumn::WonId:
       if (e && e->IsBanned()) {
         *textColor = Rgb(208, 0, 0);
         return true;
       }
       [[fallthrough]];
-    case PlayerColumn::Kills:
+    case RconPlayerColumn::Kills:
       if (r.flags & PlayerFlag::kRecentMarks) {
         int64_t d = now - r.killTime;
         if (d < 0) d = 0;
@@ -109,15 +109,15 @@ bool PlayerCellColors(const PlayerRow& r, int column, int64_t now, const CWonIDD
         colored = true;
       }
       return colored;
-    case PlayerColumn::DbNames:
+    case RconPlayerColumn::DbNames:
       if (!database || !e) return false;
       *textColor = database->GetNameColor(e);
       return true;
-    case PlayerColumn::DbComment:
+    case RconPlayerColumn::DbComment:
       if (!database || !e) return false;
       *textColor = database->GetCommentColor(e);
       return true;
-    case PlayerColumn::Deaths: {
+    case RconPlayerColumn::Deaths: {
       const int64_t d = now - r.deathTime;
       if (d < 0) {
         *textColor = Rgb(0, 0, 240);
@@ -130,7 +130,7 @@ bool PlayerCellColors(const PlayerRow& r, int column, int64_t now, const CWonIDD
       return false;
     }
     default:
-      if (column >= PlayerColumn::Time && (r.flags & PlayerFlag::kCarrier)) {
+      if (column >= RconPlayerColumn::Time && (r.flags & PlayerFlag::kCarrier)) {
         *textColor = Rgb(180, 0, 0);
         return true;
       }

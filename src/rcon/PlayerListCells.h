@@ -9,13 +9,13 @@ class CPlayerTable;
 class CWonIDDatabase;
 struct PlayerRow;
 
-namespace PlayerColumn {
+namespace RconPlayerColumn {
 enum : int { Name, Id, WonId, DbNames, DbComment, Kills, Deaths, Time, Ping, Team, Role, Loss, Address, Count };
 }
 // Column headings in order.
-extern const char* const kPlayerColumnNames[PlayerColumn::Count];
+extern const char* const kPlayerColumnNames[RconPlayerColumn::Count];
 // Default column widths.
-extern const int kPlayerColumnDefaultWidths[PlayerColumn::Count];
+extern const int kPlayerColumnDefaultWidths[RconPlayerColumn::Count];
 
 std::string PlayerCellText(const PlayerRow& row, int column, const CPlayerTable& table);
 

@@ -124,8 +124,8 @@ void CRconPlayers::RefreshPlayerList() {
 void CRconPlayers::OnPlayerSelected(const PlayerRow* row) {
   if (refilling || !row || !pageReady) return;
   if (m_session.State() == RconState::Ready) {
-    const std::string wonId = PlayerCellText(*row, PlayerColumn::WonId, m_table);
-    const std::string userId = PlayerCellText(*row, PlayerColumn::Id, m_table);
+    const std::string wonId = PlayerCellText(*row, RconPlayerColumn::WonId, m_table);
+    const std::string userId = PlayerCellText(*row, RconPlayerColumn::Id, m_table);
     if (UsableId(wonId) && UsableId(userId)) {
       userInfoWonId = wonId;
       m_session.Send("user " + userId + "\n\n", false);
@@ -197,14 +197,14 @@ bool CRconPlayers::BanMinutes(uint32_t* minutes) {
 }
 
 void CRconPlayers::OnKick() {
-  const std::string id = SelectedColumnText(PlayerColumn::Id);
+  const std::string id = SelectedColumnText(RconPlayerColumn::Id);
   if (id.empty()) return;
   SendCommand("kick # " + id + "\n\n");
   RequestStatus();
 }
 
 void CRconPlayers::OnBanIp() {
-  std::string address = SelectedColumnText(PlayerColumn::Address);
+  std::string address = SelectedColumnText(RconPlayerColumn::Address);
   if (address.empty()) return;
   address = address.substr(0, address.find(':'));
   uint32_t ip = 0;
@@ -220,7 +220,7 @@ void CRconPlayers::OnBanIp() {
 }
 
 void CRconPlayers::OnBanId() {
-  const std::string wonId = SelectedColumnText(PlayerColumn::WonId);
+  const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
   uint32_t minutes = 0;
   if (wonId.empty() || !BanMinutes(&minutes)) return;
   SendCommand("banid " + std::to_string(minutes) + " " + wonId + (banAndKick ? " kick" : "") + "\n\n");
@@ -228,7 +228,7 @@ void CRconPlayers::OnBanId() {
 }
 
 void CRconPlayers::OnChangeTeam() {
-  const std::string wonId = SelectedColumnText(PlayerColumn::WonId);
+  const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
   if (wonId.empty()) return;
   const PlayerRow* row = m_table.FindRowById(PlayerFind::kWonId, static_cast<uint32_t>(std::strtoul(wonId.c_str(), nullptr, 10)));
   if (row && row->team == 1) SendCommand("admin_command admin_ct " + wonId + "\n\n");
@@ -237,28 +237,28 @@ void CRconPlayers::OnChangeTeam() {
 }
 
 void CRconPlayers::OnSlap() {
-  const std::string id = SelectedColumnText(PlayerColumn::Id);
+  const std::string id = SelectedColumnText(RconPlayerColumn::Id);
   if (id.empty()) return;
   SendCommand("admin_command admin_slap " + id + "\n\n");
   RequestStatus();
 }
 
 void CRconPlayers::OnSlay() {
-  const std::string id = SelectedColumnText(PlayerColumn::Id);
+  const std::string id = SelectedColumnText(RconPlayerColumn::Id);
   if (!id.empty()) SendCommand("admin_command admin_slay " + id + "\n\n");
 }
 
 void CRconPlayers::OnBury() {
-  const std::string id = SelectedColumnText(PlayerColumn::Id);
+  const std::string id = SelectedColumnText(RconPlayerColumn::Id);
   if (!id.empty()) SendCommand("admin_command admin_bury " + id + "\n\n");
 }
 
 void CRconPlayers::OnVoteKick() {
   if (m_session.General().AdminModPresent()) {
-    const std::string id = SelectedColumnText(PlayerColumn::Id);
+    const std::string id = SelectedColumnText(RconPlayerColumn::Id);
     if (!id.empty()) SendCommand("admin_command admin_vote_kick " + id + "\n\n");
   } else {
-    const std::string wonId = SelectedColumnText(PlayerColumn::WonId);
+    const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
     if (!wonId.empty()) SendCommand("cm_votekick " + wonId + "\n\n");
   }
 }

@@ -141,15 +141,15 @@ TEST_F(PlayerTableTest, RecentMarksExpireAfterEightSeconds) {
   r->killTime = 1000;
   r->deathTime = 1000;
   uint32_t text = 0, back = 0;
-  EXPECT_TRUE(PlayerCellColors(*r, PlayerColumn::Kills, 1003, &db, &text, &back));
+  EXPECT_TRUE(PlayerCellColors(*r, RconPlayerColumn::Kills, 1003, &db, &text, &back));
   EXPECT_EQ(text, 150u);  // (150, 0, 0)
-  EXPECT_TRUE(PlayerCellColors(*r, PlayerColumn::Deaths, 1003, &db, &text, &back));
+  EXPECT_TRUE(PlayerCellColors(*r, RconPlayerColumn::Deaths, 1003, &db, &text, &back));
   EXPECT_EQ(text, 150u << 16);
-  EXPECT_FALSE(PlayerCellColors(*r, PlayerColumn::Deaths, 1009, &db, &text, &back));
+  EXPECT_FALSE(PlayerCellColors(*r, RconPlayerColumn::Deaths, 1009, &db, &text, &back));
   EXPECT_FALSE(table.ExpireRecentMarks(1008));
   EXPECT_TRUE(table.ExpireRecentMarks(1009));
   EXPECT_EQ(r->flags & PlayerFlag::kRecentMarks, 0u);
-  EXPECT_TRUE(PlayerCellColors(*r, PlayerColumn::Name, 1009, &db, &text, &back));
+  EXPECT_TRUE(PlayerCellColors(*r, RconPlayerColumn::Name, 1009, &db, &text, &back));
   EXPECT_EQ(back, GetTeamColor(1));
   EXPECT_EQ(text, 0xFFFFFFu);
 }
@@ -157,11 +157,11 @@ TEST_F(PlayerTableTest, RecentMarksExpireAfterEightSeconds) {
 TEST_F(PlayerTableTest, CompareNumbersAsNumbersTextsWithoutCase) {
   PlayerRow* a = table.UpdateFromStatusLine("alpha", 9, 0, 10, "1:00", "", 0, 5, true);
   PlayerRow* b = table.UpdateFromStatusLine("Beta", 10, 0, 9, "1:00", "", 0, 5, true);
-  EXPECT_EQ(ComparePlayerTableRows(*a, *b, PlayerColumn::Id, false, table), -1);   // 9 < 10
-  EXPECT_EQ(ComparePlayerTableRows(*a, *b, PlayerColumn::Id, true, table), 1);
-  EXPECT_EQ(ComparePlayerTableRows(*a, *b, PlayerColumn::Name, false, table), -1);  // ALPHA < BETA
-  EXPECT_EQ(ComparePlayerTableRows(*a, *b, PlayerColumn::Kills, false, table), 1);
-  EXPECT_EQ(ComparePlayerTableRows(*a, *b, PlayerColumn::Role, false, table), 0);
+  EXPECT_EQ(ComparePlayerTableRows(*a, *b, RconPlayerColumn::Id, false, table), -1);   // 9 < 10
+  EXPECT_EQ(ComparePlayerTableRows(*a, *b, RconPlayerColumn::Id, true, table), 1);
+  EXPECT_EQ(ComparePlayerTableRows(*a, *b, RconPlayerColumn::Name, false, table), -1);  // ALPHA < BETA
+  EXPECT_EQ(ComparePlayerTableRows(*a, *b, RconPlayerColumn::Kills, false, table), 1);
+  EXPECT_EQ(ComparePlayerTableRows(*a, *b, RconPlayerColumn::Role, false, table), 0);
 }
 
 TEST(PlayerRepliesTest, StatusPlayerLines) {

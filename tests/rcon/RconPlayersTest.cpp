@@ -161,6 +161,6 @@ TEST_F(RconPlayersTest, AutoAddCreatesGroupSixEntries) {
   const WonIDEntry* ip = db.FindEntry(0x0100007F, 1);
   ASSERT_NE(ip, nullptr);
   EXPECT_EQ(ip->flags, WonIDFlag::kAutoAddIp);
-  EXPECT_EQ(PlayerCellText(*Table().FindRowById(PlayerFind::kWonId, 1002), PlayerColumn::DbNames, Table()), "Bob");
+  EXPECT_EQ(PlayerCellText(*Table().FindRowById(PlayerFind::kWonId, 1002), RconPlayerColumn::DbNames, Table()), "Bob");
   Table().SetDatabase(nullptr);
 }

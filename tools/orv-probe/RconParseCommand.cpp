@@ -5,6 +5,8 @@
 #include "rcon/RconBanList.h"
 #include "rcon/RconMaps.h"
 #include "rcon/RconVars.h"
+#include "rcon/PlayerReplies.h"
+#include "rcon/PlayerTable.h"
 
 // orv-probe rcon-parse vars|maps|bans FILE [--long]: what the Vars, Maps and
 // Ban List readers make of a reply text. For vars every line is one reply;
@@ -46,11 +48,52 @@ void PrintBans(const std::string& text) {
   JsonLine().Bool("banList", isList).Int("rows", rows).Print();
 }
 
+// status: the player table the status reader fills; user: the user reply.
+void PrintStatus(const std::string& text) {
+  CPlayerTable table;
+  const bool header = ReadStatusText(table, text);
+  for (int i = 0; i < table.RowCount(); ++i) {
+    const PlayerRow& r = *table.Row(i);
+    JsonLine()
+        .Str("name", r.name)
+        .Int("userid", r.userId)
+        .Int("wonid", r.wonId)
+        .Int("frags", r.frags)
+        .Str("time", r.connectedTime)
+        .Int("ping", r.ping)
+        .Int("loss", r.loss)
+        .Str("address", r.address)
+        .Bool("present", r.Present())
+        .Print();
+  }
+  JsonLine().Bool("header", header).Int("rows", table.RowCount()).Print();
+}
+
+void PrintUser(const std::string& text) {
+  const std::optional<UserReply> r = ParseUserReply(text);
+  if (!r) {
+    JsonLine().Bool("userReply", false).Print();
+    return;
+  }
+  const char* tag = "";
+  const int team = TeamFromModel(r->model, &tag);
+  JsonLine()
+      .Bool("userReply", true)
+      .Bool("notInServer", r->notInServer)
+      .Str("name", r->name)
+      .Str("model", r->model)
+      .Str("rate", r->rate)
+      .Str("updateRate", r->updateRate)
+      .Int("team", team)
+      .Print();
+}
+
 int Run(const ProbeArgs& argsIn) {
   ProbeArgs args = argsIn;
   const bool longNames = TakeFlag(args, "--long");
-  if (args.size() != 2 || (args[0] != "vars" && args[0] != "maps" && args[0] != "bans")) {
-    JsonLine().Str("error", "usage: rcon-parse vars|maps|bans FILE [--long]").Print();
+  if (args.size() != 2 || (args[0] != "vars" && args[0] != "maps" && args[0] != "bans" && args[0] != "status" &&
+                           args[0] != "user")) {
+    JsonLine().Str("error", "usage: rcon-parse vars|maps|bans|status|user FILE [--long]").Print();
     return 2;
   }
   std::ifstream in(args[1], std::ios::binary);
@@ -59,7 +102,11 @@ int Run(const ProbeArgs& argsIn) {
     return 1;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (args[0] == "vars")
+  if (args[0] == "status")
+    PrintStatus(text);
+  else if (args[0] == "user")
+    PrintUser(text);
+  else if (args[0] == "vars")
     PrintVars(text);
   else if (args[0] == "maps")
     PrintMaps(text, longNames);
@@ -68,5 +115,5 @@ int Run(const ProbeArgs& argsIn) {
   return 0;
 }
 }  // namespace
-static ProbeCommand reg("rcon-parse", "rcon-parse vars|maps|bans FILE [--long]  the rcon page readers' values or rows",
+static ProbeCommand reg("rcon-parse", "rcon-parse vars|maps|bans|status|user FILE [--long]  the rcon page readers' values or rows",
                         Run);

@@ -66,6 +66,7 @@
 #include "platform/ui/TextCodec.h"
 #include "rcon/ServerGuard.h"
 #include "rcon/ui/RconAdminPages.h"
+#include "rcon/ui/MainPlayerMenu.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
 #include "session/GameSession.h"
@@ -460,6 +461,7 @@ void CMainDlg::InitDialog() {
   m_manager->Players().AttachDatabase(m_wonidDb.get());
   if (m_rcon && m_rcon->Sheet()) SetRconBanListDatabase(*m_rcon->Sheet(), m_wonidDb.get());
   m_rcon->Session().PlayerTable().SetDatabase(m_wonidDb.get());
+  InstallMainPlayerListMenu(*this);
   m_manager->Players().onLinksChanged = [this] { m_playerList->RedrawAll(); };
   // The player context command opens the editor once the menu has returned.
   m_wonidDb->SetEditorHook([this](CWonIDDatabase&, const WonIDEditorPreset& preset) {

@@ -49,14 +49,14 @@ CRconPlayersPage::CRconPlayersPage(CRconSession& session, QComboBox* sayTargets,
 
   m_list = new CSortListCtrl(1, this);
   m_list->setObjectName("rconPlayerList");
-  for (int c = 0; c < PlayerColumn::Count; ++c)
+  for (int c = 0; c < RconPlayerColumn::Count; ++c)
     m_list->InsertColumn(c, kPlayerColumnNames[c], CSortListCtrl::AlignLeft, kPlayerColumnDefaultWidths[c]);
   m_list->SetSingleSelection(true);
   CSettingsRecord& s = session.Settings();
   if (s.m_PlayerListColumsRcon1[0] == 0 && s.m_PlayerListColumsRcon1[1] == 0)
     std::copy(std::begin(kPlayerColumnDefaultWidths), std::end(kPlayerColumnDefaultWidths), s.m_PlayerListColumsRcon1);
-  m_list->SetColumnLayout(std::span<int>(s.m_PlayerListColumsRcon1, PlayerColumn::Count), 1,
-                          std::span<const int>(kPlayerColumnDefaultWidths, PlayerColumn::Count), PlayerColumn::Count);
+  m_list->SetColumnLayout(std::span<int>(s.m_PlayerListColumsRcon1, RconPlayerColumn::Count), 1,
+                          std::span<const int>(kPlayerColumnDefaultWidths, RconPlayerColumn::Count), RconPlayerColumn::Count);
   m_list->m_playerMenu.listKind = 1;
   m_list->m_playerMenu.rconAllowed = 1;
   m_list->m_playerMenu.playerTable = &table;

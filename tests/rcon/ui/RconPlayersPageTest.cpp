@@ -12,6 +12,8 @@
 #include <cstdlib>
 
 #include "controls/SortListCtrl.h"
+#include "core/ServerPlayerTable.h"
+#include <map>
 #include "core/SettingsRecord.h"
 #include "core/ui/ServerListWidget.h"
 #include "mainwin/ui/MainDlg.h"
@@ -140,5 +142,35 @@ TEST(RconPlayersPage, RestrictDialogDisableOnlyShotguns) {
   WaitFor([] { return false; }, 100);
   EXPECT_EQ(std::vector<std::string>(w.server.commands.begin() + static_cast<long>(before), w.server.commands.end()),
             (std::vector<std::string>{"admin_command admin_restrictweapon 2 1", "admin_command admin_restrictweapon 2 2"}));
+  EXPECT_TRUE(w.dlg->close());
+}
+
+TEST(RconPlayersPage, MainPlayersListMenuKeepsRconItemsGreyed) {
+  PlayersWindow w;
+  w.Connect();
+  ASSERT_NE(g_serverPlayerTable, nullptr);
+  g_serverPlayerTable->texts[1][PlayerColumn::Name] = "Alice";
+  g_serverPlayerTable->texts[1][PlayerColumn::WonID] = "1001";
+  g_serverPlayerTable->texts[1][PlayerColumn::UserId] = "2";
+  CSortListCtrl* list = w.dlg->PlayerList();
+  list->InsertOrSetItem(reinterpret_cast<void*>(static_cast<uintptr_t>(PackPlayerItem(PlayerRowState::kSeen, 1, ""))),
+                        0, 0);
+  ASSERT_EQ(list->GetItemText(0, 0), "Alice");
+  std::map<std::string, bool> enabled;
+  QTimer::singleShot(100, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions()) enabled[a->text().toStdString()] = a->isEnabled();
+      menu->close();
+    }
+  });
+  list->OnRowRightClick(0, list->mapToGlobal(QPoint(10, 10)));
+  EXPECT_TRUE(enabled.count("Get WonIDs, SrvIDs,.."));
+  EXPECT_TRUE(enabled["Add Player to Buddylist"]);
+  EXPECT_FALSE(enabled["Kick"]);
+  EXPECT_FALSE(enabled["Set PW && Kick && Connect"]);
+  EXPECT_TRUE(enabled["Ban WonID"]);  // the bans follow the session
+  EXPECT_FALSE(enabled["AdminMod"]);
+  list->DeleteAllItemsNoFlicker();
+  g_serverPlayerTable->ClearRow(1);
   EXPECT_TRUE(w.dlg->close());
 }
