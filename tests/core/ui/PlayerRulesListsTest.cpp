@@ -81,7 +81,8 @@ TEST(PlayerRulesLists, MainWindowShowsTableRowsAndLeagueColumns) {
   ASSERT_NE(dlg.Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true), nullptr);
   dlg.ServerList()->SelectRow(0, true);
 
-  CSortListCtrl* players = ListNamed(dlg, "name");
+  // The main window's own list: the rcon Players page has a "name" column first too.
+  CSortListCtrl* players = dlg.PlayerList();
   CSortListCtrl* rules = ListNamed(dlg, "Rule");
   ASSERT_NE(players, nullptr);
   ASSERT_NE(rules, nullptr);
