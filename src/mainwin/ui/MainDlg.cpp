@@ -47,6 +47,7 @@
 #include "platform/HttpClient.h"
 #include "mainwin/ui/MainWebParts.h"
 #include "mainwin/ui/MainListPainting.h"
+#include "mainwin/ui/EditKeyClaim.h"
 #include "controls/WebView.h"
 #include "platform/HandlerScope.h"
 #include "platform/DataFolder.h"
@@ -176,6 +177,7 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_op
 
   BuildLists();
   BuildMenus();
+  new CEditKeyClaim(this);  // keys typed into an edit stay there
   BuildToolbar();
   for (int i = 0; i < 3; ++i) {
     m_status[i] = new QLabel(this);
