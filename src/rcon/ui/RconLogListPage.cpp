@@ -21,12 +21,14 @@ struct ListLayout {
   int columnCount;
   int menuKind;  // the player menu's list kind
 };
+// "Time" is a little wider than the classic 65 pixels: with the row icon the
+// desktop fonts here would cut the seconds off.
 constexpr ListLayout kLayouts[kLogListCount] = {
-    {"logAll", {{"Time", 65}, {"Message", 665}}, 2, 2},
-    {"logKills", {{"Time", 65}, {"Killer", 260}, {"Killed", 260}, {"Weapon", 145}}, 4, 3},
-    {"logMessages", {{"Time", 65}, {"Speaker", 150}, {"Said", 515}}, 3, 4},
-    {"logVars", {{"Time", 65}, {"Var", 300}, {"Value", 365}}, 3, 4},
-    {"logAdmin", {{"Time", 65}, {"Message", 665}}, 2, 4},
+    {"logAll", {{"Time", 80}, {"Message", 665}}, 2, 2},
+    {"logKills", {{"Time", 80}, {"Killer", 260}, {"Killed", 260}, {"Weapon", 145}}, 4, 3},
+    {"logMessages", {{"Time", 80}, {"Speaker", 150}, {"Said", 515}}, 3, 4},
+    {"logVars", {{"Time", 80}, {"Var", 300}, {"Value", 365}}, 3, 4},
+    {"logAdmin", {{"Time", 80}, {"Message", 665}}, 2, 4},
 };
 
 LogListKind KindOf(void* context) { return static_cast<CRconLogListPage*>(context)->Kind(); }
