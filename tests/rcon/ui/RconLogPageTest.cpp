@@ -2,12 +2,16 @@
 // lists over loopback, the filters, Lock, Clear and the command line.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <fstream>
 
 #include "controls/HistoryComboBox.h"
 #include "controls/SortListCtrl.h"
@@ -19,12 +23,14 @@
 #include "platform/ui/QtEventLoop.h"
 #include "rcon/ui/RconGeneralPage.h"
 #include "rcon/ui/RconLogListPage.h"
+#include "rcon/ui/ParseLogfilesDlg.h"
 #include "rcon/ui/RconLogPage.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
 #include "support/FakeRconServer.h"
 #include "support/LogLineGenerator.h"
 #include "support/ScriptedPrompt.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedResolver.h"
 #include "support/ui/MainWindowHome.h"
 #include "support/ui/WaitUntil.h"
@@ -39,7 +45,7 @@ struct LogWindow {
   FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
   std::unique_ptr<CMainDlg> dlg;
 
-  void Open() {
+  void Open(bool startLog = true) {
     dlg = std::make_unique<CMainDlg>(LoopbackOptions(&prompt, resolver));
     dlg->Settings()->m_AutoPing = 0;
     dlg->show();
@@ -51,6 +57,7 @@ struct LogWindow {
     General().ConnectButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return General().StatusLabel()->text() == "Connected and Ready"; }))
         << General().StatusLabel()->text().toStdString();
+    if (!startLog) return;
     General().findChild<QLineEdit*>("rconLogTo")->setText("127.0.0.1");
     General().findChild<QLineEdit*>("rconLogPort")->setText("0");  // any free port
     General().findChild<QPushButton*>("rconStartLog")->click();
@@ -180,5 +187,49 @@ TEST(RconLogPage, RecycledEventsLeaveTheListsAndTheCommandLineSends) {
   w.General().findChild<QPushButton*>("rconStartLog")->click();
   EXPECT_FALSE(w.Log().Running());
   EXPECT_FALSE(page.SendButton()->isEnabled());
+  EXPECT_TRUE(w.dlg->close());
+}
+
+TEST(RconLogPage, ReplayedLogShowsInTheListsOnlyWhenTheReplayEnds) {
+  LogWindow w;
+  w.Open(false);
+  const auto lines = GenerateLogMap();
+  const std::string path = w.home.File("replay.log");
+  {
+    std::ofstream out(path);
+    for (const GeneratedLogLine& l : lines) out << l.line << "\n";
+  }
+  w.Page();  // shown while the replay runs
+  ScriptedFileChooser files;
+  files.paths.push_back(path);
+  CParseLogfilesDlg dialog(w.Log(), &files, w.dlg.get());
+  dialog.show();
+  dialog.OnAddFiles();
+  ASSERT_EQ(dialog.FileList()->topLevelItemCount(), 1);
+  // The end of the replay reports in a box: close it when it comes.
+  QTimer closer;
+  bool boxSeen = false;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* box = QApplication::activeModalWidget(); box && box != &dialog) {
+      boxSeen = true;
+      box->close();
+    }
+  });
+  closer.start(20);
+  bool listsChangedWhileRunning = false;
+  dialog.OnStartStop();
+  ASSERT_TRUE(WaitUntil([&] {
+    if (dialog.Running() && w.Rows(LogListKind::All) != 0) listsChangedWhileRunning = true;
+    return !dialog.Running() && boxSeen;
+  }, 10000));
+  EXPECT_FALSE(listsChangedWhileRunning);
+  EXPECT_EQ(w.Log().Store().Size(), lines.size());
+  EXPECT_EQ(w.Rows(LogListKind::All), static_cast<int>(lines.size()));
+  EXPECT_GT(w.Rows(LogListKind::Kills), 0);
+  EXPECT_GT(w.Rows(LogListKind::Messages), 0);
+  EXPECT_GT(w.Rows(LogListKind::Vars), 0);
+  EXPECT_GT(w.Rows(LogListKind::Admin), 0);
+  EXPECT_EQ(w.dlg->Settings()->m_logReplayRunning, 0);
+  dialog.close();
   EXPECT_TRUE(w.dlg->close());
 }
