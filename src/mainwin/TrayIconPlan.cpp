@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/ServerListView.h"
 #include "core/ServerRecord.h"
 
-int ServerFreeSlots(const ServerRecord& r) {
-  int free;
-  if (r.slotOverride > 0)
-    free = r.slotOverride - r.players;
-  else if (r.publicSlotsFree >= 0)
-    free = r.publicSlotsFree;
-  else
-    free = r.maxPlayers - r.players;
-  return std::max(0, free);
-}
+int ServerFreeSlots(const ServerRecord& r) { return std::max(0, FreeSlots(r)); }
 
 TrayIconPlan PlanTrayIcon(const ServerRecord* r) {
   TrayIconPlan plan;

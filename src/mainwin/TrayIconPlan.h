@@ -18,8 +18,7 @@ struct TrayIconPlan {
   std::string tip;
 };
 
-// Free slots as the lists count them: the slot override, else the public
-// free slots the server reports, else max - players; never below 0.
+// Free slots as the lists count them, never below 0.
 int ServerFreeSlots(const ServerRecord& record);
 
 TrayIconPlan PlanTrayIcon(const ServerRecord* record);

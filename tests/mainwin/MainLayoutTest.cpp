@@ -6,9 +6,9 @@
 #include "mainwin/FilterPanelAuto.h"
 #include "mainwin/TrayIconPlan.h"
 
-namespace {
-
 void PrintTo(const LayoutRect& r, std::ostream* os) { *os << "{" << r.x << "," << r.y << "," << r.w << "," << r.h << "}"; }
+
+namespace {
 
 // Group box {4, 2, 196, 68}, banner 62: the panes start at t = 74.
 MainLayoutInput Input(int w, int h, int view) {
@@ -82,11 +82,17 @@ TEST(MainLayout, ViewsAndThePanel) {
     EXPECT_FALSE(l.sheetPlaced);
     EXPECT_EQ(l.serverList, c.server);
     EXPECT_EQ(l.treeShown, c.panel);
-    if (c.panel) EXPECT_EQ(l.filterTree, (LayoutRect{4, 74, 196, 519}));
+    if (c.panel) {
+      EXPECT_EQ(l.filterTree, (LayoutRect{4, 74, 196, 519}));
+    }
     EXPECT_EQ(l.playersShown, c.players);
     EXPECT_EQ(l.rulesShown, c.rules);
-    if (c.players) EXPECT_EQ(l.playerList, c.player);
-    if (c.rules) EXPECT_EQ(l.rulesList, c.rulesRect);
+    if (c.players) {
+      EXPECT_EQ(l.playerList, c.player);
+    }
+    if (c.rules) {
+      EXPECT_EQ(l.rulesList, c.rulesRect);
+    }
     EXPECT_EQ(l.listSplitter.farLimit, -3);
   }
 }

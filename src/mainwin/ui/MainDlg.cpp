@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -137,7 +136,7 @@ struct CMainDlg::LinkLookup {
 
 CMainDlg::CMainDlg(QWidget* parent) : CMainDlg(Options{}, parent) {}
 
-CMainDlg::CMainDlg(Options options, QWidget* parent) : QMainWindow(parent), m_options(options) {
+CMainDlg::CMainDlg(Options options, QWidget* parent) : CTrayCompactDialog(parent), m_options(options) {
   setWindowTitle("Orvane");
   resize(1000, 650);
   m_loop = std::make_unique<QtEventLoop>();
@@ -356,10 +355,9 @@ void CMainDlg::InitDialog() {
   m_manager->LoadServerList(m_manager->CurrentListFile(), versionChange != 0 || !listNamed);
   m_manager->SortList();
 
-  // The filter panel: game and map combos above the filter tree.
-  auto* panel = new QWidget(this);
-  auto* pv = new QVBoxLayout(panel);
-  pv->setContentsMargins(2, 2, 2, 2);
+  // The "Filter" group: game and map combos and the pin; the tree below it
+  // slides in from the left (MainDlgViews.cpp).
+  QWidget* panel = CreateFilterGroup();
   m_gameCombo = new QComboBox(panel);
   m_gameCombo->addItem("", 0);
   for (int i = 1; i < m_settings->m_modTable.count; ++i)
@@ -372,12 +370,8 @@ void CMainDlg::InitDialog() {
   m_mapCombo->setObjectName("mapCombo1014");
   FillComboFromHistory(*m_mapCombo, std::span<const std::string>(m_settings->m_mapHistory + 1, kMapHistorySize - 1));
   m_mapCombo->SetEditText(m_settings->m_f_maps);
-  m_filterView = new CFilterTreeView(*m_filterTree, panel);
-  pv->addWidget(new QLabel("Game:", panel));
-  pv->addWidget(m_gameCombo);
-  pv->addWidget(new QLabel("Map:", panel));
-  pv->addWidget(m_mapCombo);
-  pv->addWidget(m_filterView, 1);
+  m_filterView = new CFilterTreeView(*m_filterTree, ClientArea());
+  FinishFilterGroup();
   auto filterChanged = [this] {
     ReadFilterControls();
     if (m_settings->m_autoApplyFilter) ApplyFilterCommand();
@@ -388,15 +382,6 @@ void CMainDlg::InitDialog() {
     if (code == 1234567 && m_manager) filterChanged();
   });
 
-  auto* right = new QSplitter(Qt::Vertical, this);
-  right->addWidget(m_playerList);
-  right->addWidget(m_rulesList);
-  m_mainSplitter = new QSplitter(Qt::Horizontal, this);
-  m_mainSplitter->addWidget(panel);
-  m_mainSplitter->addWidget(m_serverList);
-  m_mainSplitter->addWidget(right);
-  m_mainSplitter->setStretchFactor(1, 3);
-  m_mainSplitter->setStretchFactor(2, 1);
   // The rcon section below the lists; the tick shows it again when it was
   // shown at the last exit.
   m_rcon = std::make_unique<CRconSection>(
@@ -407,14 +392,12 @@ void CMainDlg::InitDialog() {
   m_rcon->Session().General().reselectServer = [this] {
     if (ServerRecord* r = m_manager ? m_manager->SelectedRecord() : nullptr) m_rcon->SetServer(*r, false);
   };
-  if (m_settings->m_view & 0x20) {
-    m_settings->m_view &= ~0x20;
+  // The program starts without the rcon section and the compact window; the
+  // tick shows the section when either was on at the last exit.
+  if (m_settings->m_view & 0x22) {
+    m_settings->m_view &= ~0x22;
     m_settings->m_tickWork = 0x20;
   }
-  auto* vertical = new QSplitter(Qt::Vertical, this);
-  vertical->addWidget(m_mainSplitter);
-  vertical->addWidget(m_rcon->Sheet());
-  vertical->setStretchFactor(0, 3);
   // The web pieces: the start-up notice from the rcon socket, the version
   // check, and the banner above the lists (only when it has an address).
   m_web = std::make_unique<CMainWebParts>(
@@ -425,14 +408,7 @@ void CMainDlg::InitDialog() {
   m_web->Start([this](std::string_view bytes, const Endpoint& to) {
     return m_rcon && m_rcon->Session().Socket().SendTo(bytes, to);
   });
-  auto* central = new QWidget(this);
-  auto* centralLayout = new QVBoxLayout(central);
-  centralLayout->setContentsMargins(0, 0, 0, 0);
-  CWebView* banner = m_web->CreateBannerWindow(central);
-  banner->setVisible(!m_settings->m_bannerAddress.empty());
-  centralLayout->addWidget(banner, 0, Qt::AlignLeft);
-  centralLayout->addWidget(vertical, 1);
-  setCentralWidget(central);
+  BuildClientArea(m_web->CreateBannerWindow(ClientArea()));
 
   m_rulesList->SetColumnLayout(m_settings->m_RulesListColums, 2, m_settings->m_defRulesListColums, 2);
   m_playerList->SetColumnLayout(m_settings->m_PlayerListColums1, 1, m_settings->m_defPlayerListColums, 13);
@@ -492,14 +468,18 @@ void CMainDlg::Shutdown() {
   if (m_web) m_web->Close(!MayAbandonLookups());  // the HTTP handles go first
   if (m_rcon) m_rcon->Shutdown();  // page settings stored, an open session ended
   CloseBuddyWindow();  // its size is stored; the view bit stays for the next start
-  if (!isMaximized()) {
-    const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
-    m_settings->m_WindowPos_x = g.x();
-    m_settings->m_WindowPos_y = g.y();
-    m_settings->m_WindowPos_cx = g.width();
-    m_settings->m_WindowPos_cy = g.height();
+  // In the rcon-only view the placement was stored when the view was entered.
+  if (!InRconOnlyView()) {
+    if (!isMaximized()) {
+      const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+      m_settings->m_WindowPos_x = g.x();
+      m_settings->m_WindowPos_y = g.y();
+      m_settings->m_WindowPos_cx = g.width();
+      m_settings->m_WindowPos_cy = g.height();
+    }
+    m_settings->m_isWindowMaximized = isMaximized() ? 1 : 0;
   }
-  m_settings->m_isWindowMaximized = isMaximized() ? 1 : 0;
+  StoreViewsAtExit();
   m_serverList->SaveColumnWidths();
   m_leagues->StoreColumnWidths(*m_rulesLeagues);
   m_rulesList->SaveColumnWidths();
@@ -542,6 +522,8 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
   }
   Shutdown();
   event->accept();
+  // The program lives on while its window sits in the tray; it ends here.
+  if (!QGuiApplication::quitOnLastWindowClosed()) QCoreApplication::quit();
 }
 
 void CMainDlg::RequestQuit() {
@@ -649,10 +631,6 @@ void CMainDlg::ShowRecordInRcon(const ServerRecord& record) {
 
 bool CMainDlg::IsRconPeer(const ServerRecord& record) const { return m_rcon && m_rcon->IsPeer(record); }
 
-void CMainDlg::ShowRconSection() {
-  if (m_rcon && !m_rcon->Shown()) m_rcon->ToggleView(m_manager ? m_manager->SelectedRecord() : nullptr);
-}
-
 void CMainDlg::RconTick() {
   if (m_rcon) m_rcon->Tick();
 }
@@ -692,6 +670,7 @@ void CMainDlg::ApplyCommandStates(const CommandStateTable& table) {
 }
 
 void CMainDlg::BringToFront() {
+  OnTrayLButtonDblClk(0, 0);  // out of the tray first
   // Back from minimised to the state it had; a maximised window stays so.
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
@@ -833,6 +812,7 @@ void CMainDlg::SelectionChanged() {
   if (r == m_lastSelected) return;  // a refill kept the same server selected
   m_lastSelected = r;
   m_manager->SetSelectionMark(-1);
+  UpdateTrayIcon(r);
   if (!r) return;
   CQuerySocket* s0 = m_manager->Socket(0);
   if (s0 && r != s0->Record()) {
@@ -864,6 +844,7 @@ void CMainDlg::Stop() {
     case WaitingFreeSlot:
       m_settings->m_PingDelay = m_settings->m_savedPingDelay;
       m_settings->m_AutoPing = m_settings->m_savedAutoPing;
+      SetFilterControlsEnabled(true);
       m_manager->SetState(Ready);
       break;
     case RunningGame:
@@ -1002,8 +983,6 @@ void CMainDlg::RunCommand(int id) {
     case Cmd::StartGame:
     case 32800:
     case 32835: modal([&] { RunSessionCommand(id); }); break;
-    case 32834:
-    case Cmd::RconToggle: m_rcon->ToggleView(selected); break;
     case Cmd::ResolveAllDynamic:
       modal([&] { m_dynamic->ResolveAll(*g_serverTable, *m_prompt); });
       break;
@@ -1083,6 +1062,7 @@ void CMainDlg::RunCommand(int id) {
       });
       break;
     default:
+      if (RunViewCommand(id)) break;
       if (m_web && m_web->RunLinkCommand(id)) break;
       if (id >= Cmd::Recent1 && id <= Cmd::Recent5) modal([&] { mgr.CommandOpenRecent(id - Cmd::Recent1); });
       if (RulesMenuCommands::Handles(id)) {

@@ -15,12 +15,12 @@
 #include "platform/FileChooser.h"
 #include "platform/Resolver.h"
 #include "platform/ui/QtUrlOpener.h"
+#include "mainwin/ui/TrayCompactDialog.h"
 
 class QAction;
 class CHistoryComboBox;
 class QComboBox;
 class QMenu;
-class QSplitter;
 class QToolBar;
 class CFilterTree;
 class CFilterTreeView;
@@ -50,11 +50,14 @@ class ProcessHelper;
 class WindowSystem;
 class CBuddyListDlg;
 class BuddyTrackerLink;
+class Clock;
+struct MainLayout;
+struct TrayIconPlan;
 
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
 // drives everything over time from its 100-ms tick.
-class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHost {
+class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public MainTickHost {
   Q_OBJECT
  public:
   struct Options {
@@ -72,6 +75,8 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
     uint32_t lanBroadcastAddr = 0xFFFFFFFF;  // LAN scans go here (tests: a loopback address)
     bool startTimer = true;
     ProcessHelper* processes = nullptr;  // null: the system's (games and tools start for real)
+    TrayIconSeam* tray = nullptr;        // null: the desktop's tray
+    const Clock* panelClock = nullptr;   // null: the system's (the filter panel's timing)
   };
   explicit CMainDlg(QWidget* parent = nullptr);
   explicit CMainDlg(Options options, QWidget* parent = nullptr);
@@ -119,7 +124,7 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   bool IsRconPeer(const ServerRecord& record) const override;
 
   // MainTickHost
-  void LayOutForView() override { ApplyBuddyView(); }
+  void LayOutForView() override;
   void DestroyMainWindow() override { RequestQuit(); }
   void ApplyCommandStates(const CommandStateTable& table) override;
   void BringToFront() override;
@@ -156,6 +161,37 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void PollWaitedTool() override;
   void RunningGameTick() override;
   void StartGameOnFreeSlot() override;
+
+  // Views, layout, filter panel and tray (MainDlgViews.cpp).
+  // 0 lays out again, 1 "View all", 2 toggles the rcon-only view, another
+  // value toggles that bit of "view".
+  void SetViewMode(int mode);
+  // Creates or takes away the rcon section, by the rcon bits of the word as it is.
+  void EmbedRconSheet();
+  void LayoutControls();
+  void ToggleFilterPanel();
+  // The tick's step: the cursor (global) resting on or leaving the panel.
+  void AutoShowFilterPanel(const QPoint& globalPos);
+  void OnViewFiltersAlways();
+  void UpdateTrayIcon(const ServerRecord* record);
+  void UpdateTrayIcon(const ServerRecord& record) override { UpdateTrayIcon(&record); }
+  // Off while the free-slot wait runs.
+  void SetFilterControlsEnabled(bool enabled);
+  bool FilterPanelShown() const;
+  bool InRconOnlyView() const;
+  const MainLayout& CurrentLayout() const;
+  const TrayIconPlan& TrayPlan() const;
+  QWidget* ClientArea() const;
+  QWidget* FiltersAlwaysBox() const;
+  void FilterPanelAutoShow() override;
+  bool Topmost() const override { return AlwaysOnTop(); }
+  bool TopmostAllowed() const override { return CompactMode(); }
+
+ protected:
+  void OnTrayEntered() override;
+  void OnTrayLeft() override;
+
+ public:
 
   // ServerManagerView and MainTickHost: runs `fn` from the event loop once
   // the current handler (tick, socket callback) has returned. The one way
@@ -198,6 +234,15 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   void RunSessionCommand(int id);
   void CloseBuddyWindow();
   void BuddySearchCommand();
+  // Views (MainDlgViews.cpp).
+  struct ViewState;
+  QWidget* CreateFilterGroup();
+  void FinishFilterGroup();
+  void BuildClientArea(QWidget* banner);
+  void ShowPanesForView();
+  void UpdateMinimumSize();
+  bool RunViewCommand(int id);
+  void StoreViewsAtExit();
 
   Options m_options;
   std::unique_ptr<QtEventLoop> m_loop;
@@ -250,7 +295,6 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   CFilterTreeView* m_filterView = nullptr;
   QComboBox* m_gameCombo = nullptr;
   CHistoryComboBox* m_mapCombo = nullptr;
-  QSplitter* m_mainSplitter = nullptr;
 
   // Rows of the rules list (the list points into these).
   std::vector<RulePair> m_rules;
@@ -273,4 +317,5 @@ class CMainDlg : public QMainWindow, public ServerManagerView, public MainTickHo
   // The buddy window while it is open, and what it asks of the tracker.
   QPointer<CBuddyListDlg> m_buddyWindow;
   std::unique_ptr<BuddyTrackerLink> m_trackerLink;
+  std::shared_ptr<ViewState> m_views;
 };

@@ -24,6 +24,7 @@ void CMainDlg::CreateSession() {
   ui.readControls = [this] { ReadFilterControls(); };
   ui.readFilterControls = [this] { ReadFilterControls(); };
   ui.refillModCombo = [this] { RefillGameCombo(); };
+  ui.disableFilterControls = [this] { SetFilterControlsEnabled(false); };
   ui.switchPlayerColumns = [this] { m_playerListLogic->ShowIdentityColumns(true); };
   ui.minimise = [this] { showMinimized(); };
   ui.quitAfterStart = [this] { RequestQuit(); };
@@ -92,6 +93,7 @@ void CMainDlg::RunningGameTick() {
 }
 
 void CMainDlg::StartGameOnFreeSlot() {
+  SetFilterControlsEnabled(true);
   PostModal([this] {
     if (m_session) m_session->StartGame(m_manager->SelectedRecord(), 1);
   });

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
       std::signal(SIGTERM, OnTerminate);
       std::signal(SIGINT, OnTerminate);
     }
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    // The window may sit in the tray with no window shown: it ends the program itself.
+    app.setQuitOnLastWindowClosed(false);
     rc = app.exec();
     channel.Close();
   }
