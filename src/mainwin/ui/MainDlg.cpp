@@ -1015,6 +1015,9 @@ void CMainDlg::RunCommand(int id) {
       if (ready) modal([&] { CFindServerDlg::ContinueFindCommand(this, mgr); });
       break;
     case Cmd::About: modal([&] { ShowAbout(); }); break;
+    case Cmd::Settings:
+      if (ready) modal([&] { ShowOptions(0); });
+      break;
     case Cmd::Exit: close(); break;
     case Cmd::CopyIp:
       if (selected) CopyToClipboard(selected->addressText);

@@ -68,6 +68,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
     UrlOpener* urlOpener = nullptr;    // null: the desktop's (xdg-open)
     HttpClient* http = nullptr;        // null: libcurl
     std::function<void()> showAbout;   // null: the About window (tests record it)
+    std::function<bool(int)> showOptions;  // null: the options window on that start page
     // The resolver lives for the program (the system's always does): look-ups
     // still running when the window goes are abandoned, never waited for.
     bool resolverOutlivesWindow = false;
@@ -157,6 +158,9 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   // The game session's tick steps (MainDlgSession.cpp).
   void RunStartTools() override;
   void StartAnticheatClients() override;
+  // The options window on a start page (MainDlgOptions.cpp); true on OK.
+  bool ShowOptions(int startPage);
+  void OpenOptions(int startPage) override;
   bool WaitingForTool() const override;
   void PollWaitedTool() override;
   void RunningGameTick() override;

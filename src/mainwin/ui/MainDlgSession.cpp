@@ -34,11 +34,7 @@ void CMainDlg::CreateSession() {
   ui.stopRconLog = [this] {
     if (m_rcon) m_rcon->Session().Log().StopLog();
   };
-  // No options window yet: the page is asked for, and nothing changes.
-  ui.openOptions = [this](int page) {
-    OpenOptions(page);
-    return false;
-  };
+  ui.openOptions = [this](int page) { return ShowOptions(page); };
   ProcessHelper& processes = m_options.processes ? *m_options.processes : LinuxProcessHelper::Instance();
   m_session = std::make_unique<CGameSession>(
       SessionSeams{*m_manager, *m_settings, *m_prompt, processes, *m_windowSystem, SystemClock::Instance(), nullptr,

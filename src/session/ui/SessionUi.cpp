@@ -19,10 +19,10 @@ bool CSessionUi::EditServerOptions(ServerRecord& record, const std::string& titl
   return dlg.exec() == QDialog::Accepted;
 }
 
-// Until the options window is there, its game page's path dialog is opened
-// for this game directly; OK stores the game's launch entry.
+// The options window's game page; without one, the path dialog is opened
+// for this game directly and OK stores the game's launch entry.
 bool CSessionUi::AskGamePath(const std::string& modDir) {
-  if (openOptions && openOptions(1)) return true;
+  if (openOptions) return openOptions(1);
   CGamePathDlg dlg(m_parent);
   dlg.SetUp(&m_settings, &m_prompt, 1);
   dlg.modDir = modDir;

@@ -94,6 +94,7 @@ TEST(LanSearchDlg, CommandScansAndTheTickMerges) {
   o.resolver = &resolver;
   o.localAddr = PackIPv4(127, 0, 0, 1);
   o.showAbout = [] {};  // the first start's About window would wait for a click
+  o.showOptions = [](int) { return false; };  // and so would its options window
   o.lanBroadcastAddr = PackIPv4(127, 0, 0, 2);
   {
     CMainDlg dlg(o);

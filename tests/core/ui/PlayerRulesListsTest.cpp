@@ -69,6 +69,7 @@ TEST(PlayerRulesLists, MainWindowShowsTableRowsAndLeagueColumns) {
   o.resolver = &resolver;
   o.localAddr = PackIPv4(127, 0, 0, 1);
   o.showAbout = [] {};  // the first start's About window would wait for a click
+  o.showOptions = [](int) { return false; };  // and so would its options window
   CMainDlg dlg(o);
   dlg.show();
   ASSERT_NE(dlg.Leagues(), nullptr);

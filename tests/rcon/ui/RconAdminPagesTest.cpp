@@ -67,6 +67,7 @@ struct ConnectedWindow {
     o.prompt = &prompt;
     o.resolver = &resolver;
     o.localAddr = PackIPv4(127, 0, 0, 1);
+    o.showOptions = [](int) { return false; };  // the first start's options window would wait for OK
     dlg = std::make_unique<CMainDlg>(o);
     dlg->Settings()->m_AutoPing = 0;
     dlg->show();

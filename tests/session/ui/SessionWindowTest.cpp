@@ -34,6 +34,7 @@ TEST(SessionWindow, StartGameCommandAndTheTickEndsTheGame) {
   o.resolver = &resolver;
   o.localAddr = PackIPv4(127, 0, 0, 1);
   o.processes = &procs;
+  o.showOptions = [](int) { return false; };  // the first start's options window would wait for OK
   {
     CMainDlg dlg(o);
     CSettingsRecord& s = *dlg.Settings();

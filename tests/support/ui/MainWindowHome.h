@@ -40,6 +40,8 @@ inline CMainDlg::Options LoopbackOptions(Prompt* prompt, Resolver& resolver) {
   o.showAbout = [prompt] {
     if (prompt) prompt->Message("Orvane", "About Orvane", PromptIcon::Information);
   };
+  // The options window would wait for OK: it is left out (tests of it clear this).
+  o.showOptions = [](int) { return false; };
   return o;
 }
 

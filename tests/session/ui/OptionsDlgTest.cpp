@@ -1,0 +1,291 @@
+// The options window offscreen over a scratch data folder: start pages, one
+// change on every page stored by OK, Cancel, and a refused value.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "controls/TemplateEdit.h"
+#include "core/IniStore.h"
+#include "core/SettingsHelpers.h"
+#include "core/SettingsRecord.h"
+#include "players/WonIDEntry.h"
+#include "session/LaunchRules.h"
+#include "session/ui/OptionsDlg.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/TempDir.h"
+#include "mainwin/MainMenuTable.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
+#include <QTimer>
+
+namespace {
+
+class OptionsDlgTest : public ::testing::Test {
+ protected:
+  OptionsDlgTest() {
+    services.settings = &s;
+    services.prompt = &prompt;
+    services.files = &files;
+    services.groups = IngameGroupItems(DefaultWonIDGroups());
+    services.home = dir.Path() + "/home";
+  }
+
+  template <class W>
+  W* Find(COptionsDlg& dlg, int page, const char* name) {
+    W* w = dlg.Page(page)->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  std::string IniText() {
+    std::ifstream in(dir.Path() + "/orv.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  TempDir dir;
+  ScopedSettingsFolder folder{dir.Path()};
+  ScriptedResolver resolver;
+  CSettingsRecord s{&resolver};
+  ScriptedPrompt prompt;
+  ScriptedFileChooser files;
+  OptionsServices services;
+};
+
+TEST_F(OptionsDlgTest, OpensOnEachStartPage) {
+  const int cases[][2] = {{0, kOptGeneral}, {1, kOptGames}, {2, kOptGeneral}, {3, kOptGames},
+                          {4, kOptGeneral}, {5, kOptTools}, {6, kOptTools},   {7, kOptTools}};
+  for (const auto& c : cases) {
+    files.asked.clear();
+    prompt.shown.clear();
+    COptionsDlg dlg(nullptr, services, c[0]);
+    dlg.show();
+    EXPECT_EQ(dlg.CurrentPage(), c[1]) << c[0];
+    // Pages 8, 7 and 0 are read at open, so page 8 follows page 7's switch.
+    EXPECT_TRUE(dlg.Page(kOptIngame2)->Initialised());
+    EXPECT_TRUE(dlg.Page(kOptIngame)->Initialised());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const bool browses = c[0] >= 5;
+    ASSERT_EQ(files.asked.size(), browses ? 1u : 0u) << c[0];
+    if (c[0] == 6) EXPECT_NE(files.asked[0].filter.find("*.com"), std::string::npos);
+    if (c[0] == 5) EXPECT_EQ(files.asked[0].filter.find("*.com"), std::string::npos);
+    EXPECT_EQ(prompt.CountShown("Havn't found any games!"), c[0] == 3 ? 1u : 0u) << c[0];
+    // Leaving and coming back does not browse again.
+    dlg.ShowPage(kOptGeneral);
+    dlg.ShowPage(kOptTools);
+    QApplication::processEvents();
+    EXPECT_EQ(files.asked.size(), browses ? 1u : 0u);
+    dlg.reject();
+  }
+}
+
+TEST_F(OptionsDlgTest, TreeSelectsPagesAndTheIrcSlotIsAStandIn) {
+  COptionsDlg dlg(nullptr, services, 0);
+  dlg.show();
+  auto* tree = dlg.findChild<QTreeWidget*>("optionsTree");
+  ASSERT_NE(tree, nullptr);
+  tree->setCurrentItem(dlg.TreeItem(kOptJoin));
+  EXPECT_EQ(dlg.CurrentPage(), kOptJoin);  // the parent item shows its own page
+  EXPECT_TRUE(dlg.TreeItem(kOptJoin)->isExpanded());
+  EXPECT_EQ(dlg.TreeItem(kOptIrc)->parent(), dlg.TreeItem(kOptJoin));
+  tree->setCurrentItem(dlg.TreeItem(kOptIrc));
+  EXPECT_NE(dlg.Page(kOptIrc)->findChild<QLabel*>("ircStandIn"), nullptr);
+}
+
+TEST_F(OptionsDlgTest, OkStoresOneChangeOfEveryPage) {
+  COptionsDlg dlg(nullptr, services, 0);
+  dlg.show();
+  for (int page = 0; page < kOptionsPageCount; ++page) dlg.ShowPage(page);
+
+  Find<QSlider>(dlg, kOptGeneral, "portAnz")->setValue(40);
+  EXPECT_EQ(Find<QLabel>(dlg, kOptGeneral, "portAnzText")->text(), "39");
+  EXPECT_EQ(Find<QComboBox>(dlg, kOptGeneral, "linePreset")->currentIndex(), 4);
+  Find<QCheckBox>(dlg, kOptGeneral, "askBeforeSave")->setChecked(true);
+  Find<QLineEdit>(dlg, kOptGames, "others")->setText("-dev");
+  Find<QComboBox>(dlg, kOptTools, "toolMode1")->setCurrentIndex(kToolAtQuit);
+  Find<CTemplateEdit>(dlg, kOptTools, "toolCommand1")->SetText("/usr/bin/true");
+  Find<QComboBox>(dlg, kOptJoin, "onRunGame")->setCurrentIndex(1);
+  Find<QCheckBox>(dlg, kOptMessenger, "icqMinimize")->click();  // was checked
+  Find<QComboBox>(dlg, kOptScripts, "triggerName")->setEditText("!orv");
+  Find<QComboBox>(dlg, kOptIngame, "viewTime")->setCurrentIndex(3);
+  Find<QLineEdit>(dlg, kOptIngame2, "sayCommand")->setText("admin_say");
+  Find<QCheckBox>(dlg, kOptRcon, "stopLogsOnConnect")->setChecked(false);
+  Find<QLineEdit>(dlg, kOptExtended, "timeoutRcon")->setText("5000");
+  Find<QCheckBox>(dlg, kOptExtended, "onlyOneInstance")->click();
+
+  // Keys the pages write themselves are there right after OK.
+  dlg.findChild<QPushButton*>("ok")->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(s.m_PortAnz, 40);
+  EXPECT_EQ(s.m_gParaOthers, "-dev");
+  EXPECT_EQ(s.m_tool2_path, "/usr/bin/true");
+  EXPECT_EQ(s.m_run_tool & 0x38, kToolAtQuit << 3);
+  EXPECT_EQ(s.m_OnRunGame, 1);
+  EXPECT_EQ(s.m_ICQ_minimize, 0);
+  EXPECT_EQ(s.m_HL_ingame_viewtime, 3);
+  EXPECT_EQ(s.m_HL_ingame_say, "admin_say");
+  EXPECT_EQ(s.m_TimeoutRcon, 5000);
+  std::string ini = IniText();
+  for (const char* line : {"AskBeforeSave=1", "IRC_Skript_triggername=!orv", "StopLogsOnConnect=0",
+                           "OnlyOneInstance=1"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line;
+
+  ASSERT_TRUE(s.Save());
+  ini = IniText();
+  for (const char* line : {"PortAnz=40", "gParaOthers=-dev", "tool2_path=/usr/bin/true", "OnRunGame=1",
+                           "ICQ_minimize=0", "HL_ingame_viewtime=3", "HL_ingame_say=admin_say", "TimeoutRcon=5000"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line;
+}
+
+TEST_F(OptionsDlgTest, CancelLeavesTheSettingsAsTheyWere) {
+  ASSERT_TRUE(s.Save());
+  const std::string before = IniText();
+  const int portAnz = s.m_PortAnz;
+  {
+    COptionsDlg dlg(nullptr, services, 0);
+    dlg.show();
+    for (int page = 0; page < kOptionsPageCount; ++page) dlg.ShowPage(page);
+    Find<QSlider>(dlg, kOptGeneral, "portAnz")->setValue(50);
+    Find<QCheckBox>(dlg, kOptGeneral, "askBeforeSave")->setChecked(true);
+    Find<QCheckBox>(dlg, kOptRcon, "stopLogsOnConnect")->setChecked(false);
+    Find<QComboBox>(dlg, kOptScripts, "triggerName")->setEditText("!orv");
+    Find<QCheckBox>(dlg, kOptExtended, "onlyOneInstance")->click();
+    dlg.findChild<QPushButton*>("cancel")->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  }
+  EXPECT_EQ(s.m_PortAnz, portAnz);
+  EXPECT_EQ(IniText(), before);
+}
+
+TEST_F(OptionsDlgTest, RefusedValueKeepsTheWindowOpenOnItsPage) {
+  COptionsDlg dlg(nullptr, services, 0);
+  dlg.show();
+  for (int page = 0; page < kOptionsPageCount; ++page) dlg.ShowPage(page);
+  dlg.ShowPage(kOptGeneral);
+  Find<QSlider>(dlg, kOptGeneral, "serverAlter")->setValue(9);      // general: before
+  Find<QLineEdit>(dlg, kOptGames, "others")->setText("-dev");         // games: before
+  Find<QLineEdit>(dlg, kOptExtended, "timeoutAll")->setText("9999");  // extended: refused
+  Find<QLineEdit>(dlg, kOptIngame2, "sayCommand")->setText("admin_tsay");  // after
+  Find<QCheckBox>(dlg, kOptRcon, "stopLogsOnConnect")->setChecked(false);  // after
+  dlg.findChild<QPushButton*>("ok")->click();
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.CurrentPage(), kOptExtended);
+  EXPECT_EQ(prompt.CountShown("Please enter an integer between 100 and 5000."), 1u);
+  EXPECT_EQ(s.m_ServerAlter, 9);
+  EXPECT_EQ(s.m_gParaOthers, "-dev");
+  EXPECT_EQ(s.m_HL_ingame_say, "say");
+  EXPECT_EQ(IniText().find("StopLogsOnConnect"), std::string::npos);
+
+  // The rcon page's line limit: 0 in the disabled edit never blocks OK.
+  Find<QLineEdit>(dlg, kOptExtended, "timeoutAll")->setText("1000");
+  Find<QLineEdit>(dlg, kOptRcon, "limitLines")->setText("0");
+  ASSERT_TRUE(Find<QCheckBox>(dlg, kOptRcon, "limitOn")->isChecked());
+  Find<QCheckBox>(dlg, kOptRcon, "limitOn")->click();
+  EXPECT_FALSE(Find<QLineEdit>(dlg, kOptRcon, "limitLines")->isEnabled());
+  dlg.findChild<QPushButton*>("ok")->click();
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(s.m_HL_ingame_say, "admin_tsay");
+  EXPECT_EQ(s.m_rcon_limitLines, 0);
+}
+
+TEST_F(OptionsDlgTest, PageNeverShownStoresNothingAndGetListFixIsKept) {
+  s.m_GetListOnStartup = 7;
+  s.m_gParaOthers = "keep";
+  COptionsDlg dlg(nullptr, services, 0);
+  dlg.show();
+  EXPECT_EQ(s.m_GetListOnStartup, 0);  // the shown general page fixed it
+  dlg.reject();
+  EXPECT_EQ(s.m_GetListOnStartup, 0);
+  EXPECT_FALSE(dlg.Page(kOptGames)->Initialised());
+}
+
+TEST_F(OptionsDlgTest, IngameSwitchDrivesPageTwo) {
+  COptionsDlg dlg(nullptr, services, 0);
+  dlg.show();
+  dlg.ShowPage(kOptIngame);
+  auto* enable = Find<QCheckBox>(dlg, kOptIngame, "ingameEnable");
+  if (enable->isChecked()) enable->click();
+  EXPECT_FALSE(Find<QLineEdit>(dlg, kOptIngame2, "email")->isEnabled());
+  dlg.ShowPage(kOptIngame2);
+  EXPECT_TRUE(Find<QLabel>(dlg, kOptIngame2, "disabledNote")->isVisible());
+  enable->click();
+  EXPECT_TRUE(Find<QLineEdit>(dlg, kOptIngame2, "email")->isEnabled());
+  EXPECT_FALSE(Find<QLabel>(dlg, kOptIngame2, "disabledNote")->isVisible());
+}
+
+TEST_F(OptionsDlgTest, GuardEditorStoresAtOnceAndTestAppliesTheMessengerPage) {
+  int tests = 0, testType = -1;
+  services.editGuardRules = [](QWidget*, GuardRule*& rules) {
+    rules = nullptr;  // every rule deleted
+    return true;
+  };
+  services.messengerTest = [&](QWidget*, int type) {
+    ++tests;
+    testType = type;
+  };
+  COptionsDlg dlg(nullptr, services, 0);
+  dlg.show();
+  dlg.ShowPage(kOptRcon);
+  dlg.ShowPage(kOptMessenger);
+  Find<QCheckBox>(dlg, kOptMessenger, "icqQuit")->click();
+  Find<QPushButton>(dlg, kOptMessenger, "test")->click();
+  EXPECT_EQ(tests, 1);
+  EXPECT_EQ(testType, 0);
+  EXPECT_EQ(s.m_ICQ_minimize, 2);
+  Find<QPushButton>(dlg, kOptRcon, "serverGuard")->click();
+  EXPECT_EQ(s.m_rcon_messagesGuard, "");
+  dlg.reject();
+  EXPECT_EQ(s.m_ICQ_minimize, 2);  // kept after Cancel
+  EXPECT_EQ(s.m_rcon_messagesGuard, "");
+}
+
+// The main window's Settings command opens the window on the general page;
+// what OK stored is there again after a restart.
+TEST(OptionsMainWindow, SettingsCommandStoresAndARestartKeepsThem) {
+  DataHome home(kRunBeforeIni);
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg::Options o = TimerlessOptions(&prompt, resolver);
+  o.showOptions = nullptr;
+  {
+    CMainDlg dlg(o);
+    dlg.show();
+    int page = -1;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* options = qobject_cast<COptionsDlg*>(w);
+        if (!options || !options->isVisible()) continue;
+        page = options->CurrentPage();
+        options->Page(kOptGeneral)->findChild<QSlider*>("portAnz")->setValue(33);
+        options->ShowPage(kOptExtended);
+        options->Page(kOptExtended)->findChild<QLineEdit*>("timeoutSingle")->setText("2500");
+        options->findChild<QPushButton*>("ok")->click();
+      }
+    });
+    dlg.RunCommand(Cmd::Settings);
+    EXPECT_EQ(page, kOptGeneral);
+    EXPECT_EQ(dlg.Settings()->m_PortAnz, 33);
+    EXPECT_TRUE(dlg.close());
+  }
+  CMainDlg second(o);
+  EXPECT_EQ(second.Settings()->m_PortAnz, 33);
+  EXPECT_EQ(second.Settings()->m_TimeoutSingle, 2500);
+  EXPECT_TRUE(second.close());
+}
+
+}  // namespace
