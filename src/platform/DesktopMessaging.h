@@ -34,6 +34,9 @@ struct DesktopWindow {
   WindowId id = 0;
   std::string className;
   std::string title;  // bytes as the client gives them
+  int controlId = 0;  // a child window's id inside its dialog
+  int width = 0;      // client area
+  int height = 0;
 };
 
 // Window messages the clients understand.
@@ -42,6 +45,33 @@ constexpr uint32_t kWmUser = 0x0400;
 constexpr uint32_t kMircCommand = kWmUser + 200;   // run the command in the block
 constexpr uint32_t kMircEvaluate = kWmUser + 201;  // evaluate the identifier in the block
 constexpr uintptr_t kMircBlockParam = 5;           // wParam: "the block is the mapping"
+// Messengers and music players.
+constexpr uint32_t kWmClose = 0x0010;
+constexpr uint32_t kWmKeyDown = 0x0100;
+constexpr uint32_t kWmKeyUp = 0x0101;
+constexpr uint32_t kWmCommand = 0x0111;
+constexpr uint32_t kWmSysCommand = 0x0112;
+constexpr uint32_t kWmLButtonDown = 0x0201;
+constexpr uint32_t kWmLButtonUp = 0x0202;
+constexpr uintptr_t kScMinimize = 0xF020;
+constexpr uintptr_t kIdOk = 1;
+constexpr uintptr_t kIdCancel = 2;
+constexpr uintptr_t kVkReturn = 0x0D;
+constexpr uintptr_t kVkSpace = 0x20;
+constexpr uintptr_t kVkUp = 0x26;
+constexpr uintptr_t kVkRight = 0x27;
+constexpr uintptr_t kVkDown = 0x28;
+// The music player's play-state question (kWmUser, lParam): 1 playing, 3 paused.
+constexpr intptr_t kWinampIpcIsPlaying = 104;
+
+// The instant messenger's status object (its programming interface, where
+// the messenger has one).
+class MessengerApi {
+ public:
+  virtual ~MessengerApi() = default;
+  virtual bool GetStatus(int& status) = 0;
+  virtual bool SetStatus(int status) = 0;
+};
 
 class DesktopMessaging {
  public:
@@ -70,7 +100,20 @@ class DesktopMessaging {
   // answer, 0 when there is no such window.
   virtual intptr_t SendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
                                      intptr_t lParam) = 0;
+  // Queues a message without waiting; false when there is no such window.
+  virtual bool PostWindowMessage(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return false;
+  }
+  // A window's title or a control's text, and setting a control's text.
+  virtual std::string WindowText(WindowId window) { return {}; }
+  virtual bool SetWindowText(WindowId window, std::string_view text) { return false; }
+  // The messenger's status object; none when it does not run.
+  virtual std::unique_ptr<MessengerApi> CreateMessengerApi() { return nullptr; }
 };
 
-// The Linux back-end (see above).
+// The Linux back-end (see above). Music players are the exception: a player
+// on the session bus (MPRIS) shows as the music player's main window, class
+// "Winamp v2.x", and understands its commands, keys and state question.
 std::unique_ptr<DesktopMessaging> MakeLinuxDesktopMessaging();
+class MusicPlayers;
+std::unique_ptr<DesktopMessaging> MakeLinuxDesktopMessaging(std::unique_ptr<MusicPlayers> players);

@@ -3,6 +3,9 @@
 // windows, a command block, and a log of every message sent (with the block's
 // text at the time for the IRC client messages).
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +21,7 @@ class FakeDesktopMessaging final : public DesktopMessaging {
     uintptr_t wParam = 0;
     intptr_t lParam = 0;
     std::string block;  // the command block's text for kMircCommand and kMircEvaluate
+    bool posted = false;
   };
 
   // Scripting the desktop.
@@ -44,6 +48,33 @@ class FakeDesktopMessaging final : public DesktopMessaging {
     return input;
   }
   void CloseWindow(WindowId window) { closed.insert(window); }
+  // A child control with its dialog id (and client size).
+  WindowId AddControl(WindowId parent, int controlId, const std::string& title = "", int width = 0, int height = 0) {
+    WindowId id = nextId_++;
+    DesktopWindow w{id, "control", title};
+    w.controlId = controlId;
+    w.width = width;
+    w.height = height;
+    children[parent].push_back(w);
+    return id;
+  }
+  // Every message as "post 12 0x111 7222 0" or "send ...", in order.
+  std::vector<std::string> Log() const {
+    std::vector<std::string> out;
+    char text[128];
+    for (const Sent& m : sent) {
+      std::snprintf(text, sizeof text, "%s %llu 0x%x %llu %lld", m.posted ? "post" : "send",
+                    static_cast<unsigned long long>(m.window), m.message, static_cast<unsigned long long>(m.wParam),
+                    static_cast<long long>(m.lParam));
+      out.push_back(text);
+    }
+    return out;
+  }
+  size_t Count(uint32_t message, uintptr_t wParam) const {
+    return static_cast<size_t>(std::count_if(sent.begin(), sent.end(), [&](const Sent& m) {
+      return m.message == message && m.wParam == wParam;
+    }));
+  }
 
   // What was sent.
   // The bytes typed into a window (its kWmChar messages).
@@ -83,16 +114,63 @@ class FakeDesktopMessaging final : public DesktopMessaging {
   std::string ReadMircBlock() override { return hasBlock ? block : std::string(); }
   intptr_t SendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
                              intptr_t lParam) override {
-    Sent m{window, message, wParam, lParam, {}};
+    Sent m{window, message, wParam, lParam, {}, false};
     if (message == kMircCommand || message == kMircEvaluate) m.block = block;
     sent.push_back(m);
+    if (onMessage) onMessage(m);
     if (!IsWindow(window)) return 0;
+    if (auto it = answers.find({message, lParam}); it != answers.end()) return it->second;
     if (message == kMircEvaluate && hasBlock) {
       auto it = identifierValues.find(block);
       block = it == identifierValues.end() ? std::string() : it->second;
     }
     return 1;
   }
+
+  bool PostWindowMessage(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    Sent m{window, message, wParam, lParam, {}, true};
+    sent.push_back(m);
+    if (onMessage) onMessage(m);
+    return IsWindow(window);
+  }
+  std::string WindowText(WindowId window) override {
+    if (auto it = texts.find(window); it != texts.end()) return it->second;
+    for (const DesktopWindow& w : top)
+      if (w.id == window) return w.title;
+    return {};
+  }
+  bool SetWindowText(WindowId window, std::string_view text) override {
+    textLog.push_back(std::to_string(window) + "=" + std::string(text));
+    texts[window] = std::string(text);
+    return IsWindow(window);
+  }
+  // The messenger's status object while `messengerRunning`.
+  struct Api : MessengerApi {
+    explicit Api(FakeDesktopMessaging& f) : fake(f) {}
+    bool GetStatus(int& status) override {
+      status = fake.messengerStatus;
+      return true;
+    }
+    bool SetStatus(int status) override {
+      fake.messengerStatus = status;
+      fake.statusLog.push_back(status);
+      return true;
+    }
+    FakeDesktopMessaging& fake;
+  };
+  std::unique_ptr<MessengerApi> CreateMessengerApi() override {
+    return messengerRunning ? std::make_unique<Api>(*this) : nullptr;
+  }
+
+  // Scripted reactions to sent and posted messages (a dialog that opens).
+  std::function<void(const Sent&)> onMessage;
+  // Answers of sent messages besides the IRC ones: (message, lParam) -> answer.
+  std::map<std::pair<uint32_t, intptr_t>, intptr_t> answers;
+  std::map<WindowId, std::string> texts;
+  std::vector<std::string> textLog;  // "window=text" of every SetWindowText
+  bool messengerRunning = false;
+  int messengerStatus = 2;
+  std::vector<int> statusLog;
 
   std::vector<DesktopWindow> top;
   std::map<WindowId, std::vector<DesktopWindow>> children;

@@ -328,6 +328,7 @@ void CMainDlg::InitDialog() {
   });
   m_lanSearch = std::make_unique<CLanSearch>(*m_manager, *m_settings, SystemClock::Instance());
   CreateSession();
+  m_sessionUi->versionText = kVersionText;
   CFilterTree* tree = m_filterTree.get();
   m_manager->countryOf = [](uint32_t hostOrderIp) {
     const CountryNode* n = g_ipCountryTree.Find(hostOrderIp);

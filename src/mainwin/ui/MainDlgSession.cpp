@@ -8,6 +8,7 @@
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/Clock.h"
+#include "platform/HttpClient.h"
 #include "platform/ProcessHelper.h"
 #include "platform/WindowSystem.h"
 #include "platform/ui/TextCodec.h"
@@ -40,6 +41,8 @@ void CMainDlg::CreateSession() {
       SessionSeams{*m_manager, *m_settings, *m_prompt, processes, *m_windowSystem, SystemClock::Instance(), nullptr,
                    nullptr},
       ui);
+  ui.SetUpDesktop({processes, *m_windowSystem, m_options.http ? *m_options.http : CurlHttpClient::Instance(),
+                   [this] { return WonIDDatabase(); }});
 }
 
 void CMainDlg::RefillGameCombo() {
@@ -81,6 +84,7 @@ void CMainDlg::PollWaitedTool() {
 }
 
 void CMainDlg::RunningGameTick() {
+  if (m_session && m_sessionUi) m_sessionUi->IngameTick(SystemClock::Instance().MonotonicMs(), m_session->lastIngamePoll);
   if (m_session && m_session->GameHasEnded()) {
     PostModal([this] {
       if (m_session) m_session->GameEnd();

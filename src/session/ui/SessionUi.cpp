@@ -1,5 +1,6 @@
 #include "session/ui/SessionUi.h"
 
+#include <QMetaObject>
 #include <QWidget>
 
 #include "core/ModTable.h"
@@ -7,12 +8,53 @@
 #include "core/SettingsRecord.h"
 #include "core/ui/GamePathDlg.h"
 #include "core/ui/ServerOptionsDlg.h"
+#include "platform/DesktopMessaging.h"
 #include "platform/Prompt.h"
+#include "session/IngameControl.h"
+#include "session/IngameTemplates.h"
+#include "session/MessengerStatus.h"
 #include "session/ui/GameStartupDlg.h"
 #include "session/ui/WaitProcessDlg.h"
 
 CSessionUi::CSessionUi(QWidget* parent, CSettingsRecord& settings, Prompt& prompt, FileChooser* files)
     : m_parent(parent), m_settings(settings), m_prompt(prompt), m_files(files) {}
+
+CSessionUi::~CSessionUi() = default;
+
+void CSessionUi::SetUpDesktop(DesktopServices services) {
+  m_desktop = MakeLinuxDesktopMessaging();
+  m_messengers = std::make_unique<CMessengerStatus>(
+      MessengerSeams{m_settings, *m_desktop, services.processes, services.windows, nullptr, nullptr});
+  // A failed lookup's message comes from inside the tick: shown once the
+  // tick's handler has returned.
+  QPointer<QWidget> parent = m_parent;
+  auto notice = [this, parent](const std::string& text) {
+    if (!parent) return;
+    QMetaObject::invokeMethod(
+        parent, [this, text] { m_prompt.Message(text, "Online cheater lookup", PromptIcon::Warning); },
+        Qt::QueuedConnection);
+  };
+  m_ingame = std::make_unique<CIngameControl>(IngameSeams{m_settings, services.windows, *m_desktop, services.http,
+                                                          services.database, nullptr, notice});
+}
+
+void CSessionUi::IngameTick(int64_t nowMs, int64_t& lastPollMs) {
+  // Without in-game control the game has no key bound to the answers: a
+  // press would run whatever the player bound to it.
+  if (!m_ingame || !m_settings.m_HL_enable_ingame1 || nowMs - lastPollMs <= 500) return;
+  lastPollMs = nowMs;
+  m_ingame->PollIngameControl();
+}
+
+void CSessionUi::ApplyMessengerStatus(const ServerRecord* record, int joining) {
+  if (m_messengers) m_messengers->ApplyMessengerStatus(record, joining);
+}
+
+void CSessionUi::InstallIngameTemplates(const std::string& folder) {
+  ::InstallIngameTemplates(folder, IngameTemplateFolder(), m_settings, versionText);
+}
+
+void CSessionUi::RemoveIngameTemplates(const std::string& folder) { ::RemoveIngameTemplates(folder, m_settings); }
 
 bool CSessionUi::EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) {
   CServerOptionsDlg dlg(m_parent, title, record, rconEditable, true);

@@ -2,12 +2,21 @@
 // The main window's side of a game session: its dialogs and the few window
 // actions a launch needs, handed in as functions so the window stays thin.
 #include <QPointer>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "session/SessionHost.h"
 
+class CIngameControl;
+class CMessengerStatus;
 class CSettingsRecord;
 class CWaitProcessDlg;
+class CWonIDDatabase;
+class DesktopMessaging;
+class HttpClient;
+class ProcessHelper;
+class WindowSystem;
 class FileChooser;
 class Prompt;
 class QWidget;
@@ -15,6 +24,20 @@ class QWidget;
 class CSessionUi : public SessionWindow {
  public:
   CSessionUi(QWidget* parent, CSettingsRecord& settings, Prompt& prompt, FileChooser* files);
+  ~CSessionUi() override;
+
+  // The in-game control, the messengers and the music player.
+  struct DesktopServices {
+    ProcessHelper& processes;
+    WindowSystem& windows;
+    HttpClient& http;
+    std::function<CWonIDDatabase*()> database;
+  };
+  void SetUpDesktop(DesktopServices services);
+  // The tick's step while a game runs: the in-game poll every 500 ms.
+  void IngameTick(int64_t nowMs, int64_t& lastPollMs);
+  CIngameControl* Ingame() const { return m_ingame.get(); }
+  std::string versionText;
 
   std::function<void()> readControls, readFilterControls, disableFilterControls, refillModCombo, switchPlayerColumns,
       minimise, quitAfterStart;
@@ -40,6 +63,9 @@ class CSessionUi : public SessionWindow {
   std::optional<std::string> GameStartupDialog(ServerRecord& record, const std::string& configFile) override;
   void RunWaitDialog(CWaitProcess& wait) override;
   void CloseWaitDialog() override;
+  void ApplyMessengerStatus(const ServerRecord* record, int joining) override;
+  void InstallIngameTemplates(const std::string& folder) override;
+  void RemoveIngameTemplates(const std::string& folder) override;
 
  private:
   static void Call(const std::function<void()>& fn) {
@@ -50,4 +76,8 @@ class CSessionUi : public SessionWindow {
   Prompt& m_prompt;
   FileChooser* m_files;
   QPointer<CWaitProcessDlg> m_waitDlg;
+  std::unique_ptr<DesktopMessaging> m_desktop;
+  std::unique_ptr<CMessengerStatus> m_messengers;
+  // Last: its download may still run and is stopped first.
+  std::unique_ptr<CIngameControl> m_ingame;
 };

@@ -1,0 +1,182 @@
+#include "platform/MprisPlayers.h"
+
+#include <systemd/sd-bus.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPrefix = "org.mpris.MediaPlayer2.";
+constexpr const char* kPath = "/org/mpris/MediaPlayer2";
+constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
+constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+constexpr uint64_t kCallTimeoutUs = 2'000'000;  // a hung player must not hang the window for long
+
+class Error {
+ public:
+  ~Error() { sd_bus_error_free(&e); }
+  sd_bus_error e = SD_BUS_ERROR_NULL;
+};
+
+class Message {
+ public:
+  ~Message() { sd_bus_message_unref(m); }
+  sd_bus_message* m = nullptr;
+};
+
+// Reads a variant holding a string or a list of strings; anything else is skipped.
+std::string ReadTextVariant(sd_bus_message* m) {
+  const char* contents = nullptr;
+  char type = 0;
+  if (sd_bus_message_peek_type(m, &type, &contents) < 0 || type != 'v' || !contents) return {};
+  std::string out;
+  if (std::string(contents) == "s") {
+    const char* s = nullptr;
+    if (sd_bus_message_enter_container(m, 'v', "s") >= 0 && sd_bus_message_read(m, "s", &s) >= 0 && s) out = s;
+    sd_bus_message_exit_container(m);
+  } else if (std::string(contents) == "as") {
+    if (sd_bus_message_enter_container(m, 'v', "as") >= 0) {
+      char** list = nullptr;
+      if (sd_bus_message_read_strv(m, &list) >= 0 && list) {
+        for (char** p = list; *p; ++p) {
+          if (!out.empty()) out += ", ";
+          out += *p;
+          std::free(*p);
+        }
+        std::free(list);
+      }
+      sd_bus_message_exit_container(m);
+    }
+  } else {
+    sd_bus_message_skip(m, "v");
+  }
+  return out;
+}
+
+class MprisPlayers final : public MusicPlayers {
+ public:
+  explicit MprisPlayers(std::string address) : m_address(std::move(address)) {}
+  ~MprisPlayers() override { sd_bus_flush_close_unref(m_bus); }
+
+  std::string Choose() override {
+    sd_bus* bus = Bus();
+    if (!bus) return {};
+    Error err;
+    Message reply;
+    if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
+                           &err.e, &reply.m, "") < 0)
+      return {};
+    char** names = nullptr;
+    if (sd_bus_message_read_strv(reply.m, &names) < 0 || !names) return {};
+    std::vector<std::string> players;
+    for (char** p = names; *p; ++p) {
+      if (std::string(*p).rfind(kPrefix, 0) == 0) players.emplace_back(*p);
+      std::free(*p);
+    }
+    std::free(names);
+    for (const std::string& p : players)
+      if (PlaybackStatus(p) == "Playing") return p;
+    return players.empty() ? std::string() : players.front();
+  }
+
+  bool Exists(const std::string& player) override {
+    sd_bus* bus = Bus();
+    if (!bus || player.empty()) return false;
+    Error err;
+    Message reply;
+    int has = 0;
+    return sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "NameHasOwner", &err.e, &reply.m, "s", player.c_str()) >= 0 &&
+           sd_bus_message_read(reply.m, "b", &has) >= 0 && has;
+  }
+
+  std::string PlaybackStatus(const std::string& player) override {
+    sd_bus* bus = Bus();
+    if (!bus) return {};
+    Error err;
+    char* value = nullptr;
+    if (sd_bus_get_property_string(bus, player.c_str(), kPath, kPlayerInterface, "PlaybackStatus", &err.e, &value) < 0)
+      return {};
+    std::string out = value ? value : "";
+    std::free(value);
+    return out;
+  }
+
+  bool Call(const std::string& player, const std::string& method) override {
+    sd_bus* bus = Bus();
+    if (!bus) return false;
+    Error err;
+    const char* interface = method == "Quit" ? kRootInterface : kPlayerInterface;
+    return sd_bus_call_method(bus, player.c_str(), kPath, interface, method.c_str(), &err.e, nullptr, "") >= 0;
+  }
+
+  bool AdjustVolume(const std::string& player, double delta) override {
+    sd_bus* bus = Bus();
+    if (!bus) return false;
+    Error err;
+    double volume = 0;
+    if (sd_bus_get_property_trivial(bus, player.c_str(), kPath, kPlayerInterface, "Volume", &err.e, 'd', &volume) < 0)
+      return false;
+    volume += delta;
+    if (volume < 0) volume = 0;
+    if (volume > 1) volume = 1;
+    Error err2;
+    return sd_bus_set_property(bus, player.c_str(), kPath, kPlayerInterface, "Volume", &err2.e, "d", volume) >= 0;
+  }
+
+  std::string Title(const std::string& player) override {
+    sd_bus* bus = Bus();
+    if (!bus) return {};
+    Error err;
+    Message reply;
+    if (sd_bus_get_property(bus, player.c_str(), kPath, kPlayerInterface, "Metadata", &err.e, &reply.m, "a{sv}") < 0)
+      return {};
+    std::string artist, title;
+    if (sd_bus_message_enter_container(reply.m, 'a', "{sv}") < 0) return {};
+    while (sd_bus_message_enter_container(reply.m, 'e', "sv") > 0) {
+      const char* key = nullptr;
+      if (sd_bus_message_read(reply.m, "s", &key) < 0 || !key) break;
+      const std::string k = key;
+      if (k == "xesam:artist") artist = ReadTextVariant(reply.m);
+      else if (k == "xesam:title") title = ReadTextVariant(reply.m);
+      else sd_bus_message_skip(reply.m, "v");
+      sd_bus_message_exit_container(reply.m);
+    }
+    if (title.empty()) return artist;
+    return artist.empty() ? title : artist + " - " + title;
+  }
+
+ private:
+  sd_bus* Bus() {
+    if (m_bus || m_tried) return m_bus;
+    m_tried = true;
+    sd_bus* bus = nullptr;
+    int rc = 0;
+    if (m_address.empty()) {
+      rc = sd_bus_open_user(&bus);
+    } else {
+      rc = sd_bus_new(&bus);
+      if (rc >= 0) rc = sd_bus_set_address(bus, m_address.c_str());
+      if (rc >= 0) rc = sd_bus_set_bus_client(bus, 1);
+      if (rc >= 0) rc = sd_bus_start(bus);
+    }
+    if (rc < 0) {
+      sd_bus_unref(bus);
+      return nullptr;
+    }
+    sd_bus_set_method_call_timeout(bus, kCallTimeoutUs);
+    m_bus = bus;
+    return m_bus;
+  }
+
+  std::string m_address;
+  sd_bus* m_bus = nullptr;
+  bool m_tried = false;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicPlayers> MakeMprisPlayers(const std::string& address) {
+  return std::make_unique<MprisPlayers>(address);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Music players on the desktop session's D-Bus (the MPRIS interface that
+// players on Linux offer): which ones run, their state, title and volume,
+// and their transport commands.
+#include <memory>
+#include <string>
+
+class MusicPlayers {
+ public:
+  virtual ~MusicPlayers() = default;
+  // The player to drive: the first one that plays, else the first one; ""
+  // when none runs (or there is no session bus).
+  virtual std::string Choose() = 0;
+  virtual bool Exists(const std::string& player) = 0;
+  // "Playing", "Paused", "Stopped"; "" when it cannot be read.
+  virtual std::string PlaybackStatus(const std::string& player) = 0;
+  // A method of the player interface ("Play", "Pause", "Stop", "Next",
+  // "Previous") or "Quit" of the application interface.
+  virtual bool Call(const std::string& player, const std::string& method) = 0;
+  // Volume 0-1 moved by `delta`, kept inside 0-1.
+  virtual bool AdjustVolume(const std::string& player, double delta) = 0;
+  // "artist - title" (or the title alone) of what it plays; "" when unknown.
+  virtual std::string Title(const std::string& player) = 0;
+};
+
+// The players on the bus at `address` ("" : the user's session bus). The
+// connection is made on first use; without a bus no player is ever found.
+std::unique_ptr<MusicPlayers> MakeMprisPlayers(const std::string& address = "");

@@ -1,0 +1,134 @@
+// The music player on a private D-Bus bus: the join action, its undo and the
+// in-game commands reach a fake MPRIS player as its own calls.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/ServerRecord.h"
+#include "core/SettingsRecord.h"
+#include "platform/DesktopMessaging.h"
+#include "platform/HttpClient.h"
+#include "platform/MprisPlayers.h"
+#include "session/IngameControl.h"
+#include "session/MessengerStatus.h"
+#include "session/WinampControl.h"
+#include "support/FakeMprisPlayer.h"
+#include "support/FakeProcessHelper.h"
+#include "support/FakeWindowSystem.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class MusicPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!bus.Running()) GTEST_SKIP() << "dbus-daemon not available";
+    desk = MakeLinuxDesktopMessaging(MakeMprisPlayers(bus.Address()));
+    s.m_ICQ_Enable = 0;
+    s.m_ICQ_minimize = 0;
+    s.m_IM_invisible = 0;
+  }
+  int Apply(int action, int starting) {
+    s.m_joinWinAmpAction = action;
+    CMessengerStatus status{MessengerSeams{s, *desk, processes, windows, [](int) {}, [] { return WindowId(0); }}};
+    return status.ApplyMessengerStatus(starting ? &record : nullptr, starting);
+  }
+
+  TempDir dir;
+  PrivateBus bus{dir.Path()};
+  std::unique_ptr<DesktopMessaging> desk;
+  CSettingsRecord s;
+  ServerRecord record;
+  FakeProcessHelper processes;
+  FakeWindowSystem windows;
+};
+
+TEST_F(MusicPlayerTest, NoPlayerMeansNotRunning) {
+  EXPECT_TRUE(desk->TopLevelWindows().empty());
+  ControlWinamp(*desk, 4);  // nothing to do, nothing breaks
+  TempDir game;
+  s.m_ingameFolder = game.Path() + "/";
+  CIngameControl control{IngameSeams{s, windows, *desk, CurlHttpClient::Instance(), nullptr, [](int) {}, nullptr}};
+  std::ofstream(s.m_ingameFolder + "condump000.txt") << "ORV_INGAME_CTRL_WA_PA\n";
+  control.PollIngameControl();
+  std::ifstream in(s.m_ingameFolder + "orv_out.cfg");
+  std::stringstream answer;
+  answer << in.rdbuf();
+  EXPECT_EQ(answer.str(),
+            "developer 1\necho [ORV] InGame control  WinAmp - Pause - failed (WinAmp is not running)\ndeveloper 0\n\n");
+}
+
+TEST_F(MusicPlayerTest, JoinPausesAndTheEndResumes) {
+  FakeMprisPlayer player(bus.Address(), "fake", "Playing");
+  ASSERT_TRUE(player.Ready());
+  const std::vector<DesktopWindow> w = desk->TopLevelWindows();
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0].className, "Winamp v2.x");
+  EXPECT_EQ(w[0].title, "Artist - Song - Winamp");
+  Apply(4, 1);
+  EXPECT_EQ(player.Status(), "Paused");
+  Apply(4, 0);
+  EXPECT_EQ(player.Status(), "Playing");
+  EXPECT_EQ(player.Calls(), (Calls{"Pause", "Play"}));
+}
+
+TEST_F(MusicPlayerTest, StoppedPlayerStaysStoppedAndStopIsUndoneByPlay) {
+  FakeMprisPlayer player(bus.Address(), "fake", "Stopped");
+  ASSERT_TRUE(player.Ready());
+  Apply(4, 1);
+  Apply(4, 0);
+  EXPECT_TRUE(player.Calls().empty());
+  player.status = "Playing";
+  Apply(3, 1);
+  Apply(3, 0);
+  Apply(1, 1);
+  EXPECT_EQ(player.Calls(), (Calls{"Stop", "Play", "Quit"}));
+}
+
+TEST_F(MusicPlayerTest, VolumeStepsOfOnePercent) {
+  FakeMprisPlayer player(bus.Address(), "fake", "Playing");
+  ASSERT_TRUE(player.Ready());
+  Apply(7, 1);
+  EXPECT_NEAR(player.Volume(), 0.2, 1e-6);
+  EXPECT_EQ(player.Calls().size(), 30u);
+  Apply(7, 0);
+  EXPECT_NEAR(player.Volume(), 0.5, 1e-6);
+}
+
+TEST_F(MusicPlayerTest, PlayingPlayerIsPreferredAndInGameCommandsReachIt) {
+  FakeMprisPlayer idle(bus.Address(), "idle", "Paused");
+  FakeMprisPlayer playing(bus.Address(), "playing", "Playing");
+  ASSERT_TRUE(idle.Ready() && playing.Ready());
+  playing.SetTrack("Band \"X\"", "Tune; quit");
+  TempDir game;
+  s.m_ingameFolder = game.Path() + "/";
+  CIngameControl control{IngameSeams{s, windows, *desk, CurlHttpClient::Instance(), nullptr, [](int) {}, nullptr}};
+  auto command = [&](const std::string& word) {
+    std::ofstream(s.m_ingameFolder + "condump000.txt") << "ORV_INGAME_CTRL_" << word << "\n";
+    control.PollIngameControl();
+    std::ifstream in(s.m_ingameFolder + "orv_out.cfg");
+    std::stringstream answer;
+    answer << in.rdbuf();
+    return answer.str();
+  };
+  // The first polls find the player and announce its title; commands follow.
+  for (int i = 0; i < 4; ++i) control.PollIngameControl();
+  EXPECT_NE(command("WA_NT").find("Next track - successful."), std::string::npos);
+  command("WA_PT");
+  command("WA_PA");
+  command("WA_PA");
+  command("WA_V-");
+  EXPECT_EQ(command("WA_TI"),
+            "developer 1\necho [ORV] InGame control  WinAmp - Title info - successful.\ndeveloper 0\n\n"
+            "developer 1\necho [ORV] WinAmp title: Band 'X' - Tune, quit\ndeveloper 0\n");
+  command("WA_CL");
+  EXPECT_EQ(playing.Calls(),
+            (Calls{"Next", "Previous", "Pause", "Play", "Volume 0.49", "Volume 0.48", "Volume 0.47", "Volume 0.46",
+                   "Quit"}));
+  EXPECT_TRUE(idle.Calls().empty());
+}
+
+}  // namespace
