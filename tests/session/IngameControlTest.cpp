@@ -46,6 +46,7 @@ struct ScriptedHttp : HttpClient {
     ScriptedHttp& owner;
     size_t pos = 0;
   };
+  // Called on the download's worker thread: read `urls` only once it has ended.
   std::unique_ptr<HttpRequest> Get(const std::string& url, const HttpRequestOptions&, std::string*) override {
     urls.push_back(url);
     return std::make_unique<Request>(*this);
@@ -276,8 +277,8 @@ TEST_F(IngameControlTest, OnlineLookupRunsOnceAndAnswersWithTheReply) {
   control.PollIngameControl();
   EXPECT_EQ(Answer(),
             "developer 1\necho [ORV] InGame control Online cheater lookup running...\ndeveloper 0\n\n");
-  ASSERT_EQ(http.urls.size(), 1u);
-  EXPECT_EQ(http.urls[0], "http://127.0.0.1:1040/dbrequest.php?tool=ORV&name=me&pw=p%26w&ids=12345,777,");
+  ASSERT_NE(control.downloader, nullptr);
+  EXPECT_EQ(control.downloader->url, "http://127.0.0.1:1040/dbrequest.php?tool=ORV&name=me&pw=p%26w&ids=12345,777,");
 
   // Asked again while it runs: refused, and the running query keeps its players.
   Dump("ORV_INGAME_CTRL_DB_ONLINE\n#      name userid uniqueid frag time ping loss adr\n# 1 \"Other\" 1 99 0 1:00 5 0 x\n1 users\n"
@@ -297,6 +298,7 @@ TEST_F(IngameControlTest, OnlineLookupRunsOnceAndAnswersWithTheReply) {
             "\ndeveloper 0\n");
   EXPECT_EQ(control.blacklistQueryKind, -1);
   EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(http.urls.size(), 1u);  // read once the worker has gone
 }
 
 TEST_F(IngameControlTest, FailedLookupAnswersFailedAndKeepsTheMessageForTheWindow) {
