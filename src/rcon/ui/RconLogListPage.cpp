@@ -5,6 +5,11 @@
 #include <QVBoxLayout>
 
 #include "controls/SortListCtrl.h"
+#include "platform/ui/QtClipboard.h"
+#include "rcon/PlayerCommands.h"
+#include "rcon/PlayerMenu.h"
+#include "rcon/ui/PlayerMenuQt.h"
+#include "rcon/ui/RestrictMenuDlg.h"
 #include "core/SettingsRecord.h"
 #include "players/ui/PlayerListIcons.h"
 #include "rcon/LogEventStore.h"
@@ -94,9 +99,49 @@ CRconLogListPage::CRconLogListPage(LogListKind kind, CRconSession& session, QWid
   menu.listKind = layout.menuKind;
   menu.playerTable = &session.PlayerTable();
   menu.rconSocket = &session.Socket();
+  m_clipboard = std::make_unique<QtClipboard>();
+  m_commands = std::make_unique<CPlayerCommands>(session, *m_clipboard, session.PlayerTable().Database());
+  m_commands->hooks.repaintList = [this] { m_list->RedrawAll(); };
+  m_commands->hooks.runRestrictDialog = [this]() -> std::optional<RestrictChoice> {
+    CRestrictMenuDlg dlg(this);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.Choice();
+  };
+  m_list->SetRowMenuCallback(
+      [](void* context, CSortListCtrl*, int, void* record, int x, int y) {
+        static_cast<CRconLogListPage*>(context)->OnRowMenu(static_cast<LogEvent*>(record), x, y);
+      },
+      this);
   row->addWidget(m_list, 1);
   ShowBoxes();
   EnableKindBoxes();
+}
+
+CRconLogListPage::~CRconLogListPage() = default;
+
+void CRconLogListPage::OnRowMenu(LogEvent* event, int globalX, int globalY) {
+  if (!event) return;
+  CPlayerTable& table = m_session.PlayerTable();
+  const SortListPlayerMenuState& state = m_list->m_playerMenu;
+  const int column = m_list->columnAt(m_list->viewport()->mapFromGlobal(QPoint(globalX, globalY)).x());
+  PlayerRow* player =
+      ClickNamesSecondPlayer(state.listKind, column) && event->player2 ? event->player2 : event->player1;
+  // Everything the commands need is copied now: the event may be recycled
+  // while the menu is open.
+  PlayerMenuContext ctx;
+  ctx.listKind = state.listKind;
+  ctx.rconAllowed = state.rconAllowed != 0;
+  ctx.connected = m_session.State() == RconState::Ready;
+  ctx.adminMod = table.adminModPresent != 0;
+  ctx.clanMod = table.clanModPresent != 0;
+  if (player) FillMenuContext(ctx, *player, table);
+  ctx.eventKind = event->kind;
+  ctx.eventTime = event->time;
+  ctx.eventText = event->text;
+  ctx.extraText = event->extra;
+  ctx.wholeLine = event->line;
+  const int id = ExecPlayerMenu(BuildPlayerMenu(ctx, table.Database()), QPoint(globalX, globalY), this);
+  if (id != 0) m_commands->Run(id, ctx);
 }
 
 QCheckBox* CRconLogListPage::FilterBox(int index) const {

@@ -1,10 +1,13 @@
 #pragma once
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "rcon/LogViews.h"
 
 class QCheckBox;
+class Clipboard;
+class CPlayerCommands;
 class CLogEventStore;
 class CRconSession;
 class CSortListCtrl;
@@ -16,6 +19,7 @@ struct LogEvent;
 class CRconLogListPage final : public QWidget {
  public:
   CRconLogListPage(LogListKind kind, CRconSession& session, QWidget* parent = nullptr);
+  ~CRconLogListPage() override;
 
   LogListKind Kind() const { return m_filter.list; }
   CSortListCtrl* List() const { return m_list; }
@@ -37,6 +41,10 @@ class CRconLogListPage final : public QWidget {
   // "Lock": new rows do not scroll the list.
   void SetLock(bool lock) { m_lock = lock; }
 
+  // Right click on a row: the player menu for the event's player.
+  void OnRowMenu(LogEvent* event, int globalX, int globalY);
+  CPlayerCommands& Commands() { return *m_commands; }
+
   void OnFilterChanged();
   void OnAll();
   void OnNone();
@@ -52,4 +60,6 @@ class CRconLogListPage final : public QWidget {
   bool m_lock = false;
   CSortListCtrl* m_list = nullptr;
   std::vector<QCheckBox*> m_boxes;
+  std::unique_ptr<Clipboard> m_clipboard;
+  std::unique_ptr<CPlayerCommands> m_commands;
 };

@@ -18,28 +18,12 @@
 #include "platform/ui/TextCodec.h"
 #include "rcon/RconSession.h"
 #include "rcon/ui/GuardSoundPlayerQt.h"
+#include "rcon/ui/PlayerMenuQt.h"
 #include "rcon/ui/RconGeneralPage.h"
 #include "rcon/ui/RconLogListPage.h"
 #include "rcon/ui/RconSheet.h"
 
 namespace {
-// The say-target combo as the player table fills it.
-class QtSayTargets final : public SayTargetCombo {
- public:
-  explicit QtSayTargets(QComboBox* box) : m_box(box) {}
-  int Count() const override { return m_box->count(); }
-  std::string Text(int index) const override { return FromQString(m_box->itemText(index)); }
-  int64_t Data(int index) const override { return m_box->itemData(index).toLongLong(); }
-  int Selected() const override { return m_box->currentIndex(); }
-  void Select(int index) override { m_box->setCurrentIndex(index); }
-  void Clear() override { m_box->clear(); }
-  void Add(const std::string& text, int64_t data) override { m_box->addItem(ToQString(text), QVariant::fromValue(data)); }
-  void SetRedraw(bool on) override { m_box->setUpdatesEnabled(on); }
-
- private:
-  QComboBox* m_box;
-};
-
 // Enter in the command line sends: the line edit claims the key before the
 // main window's Enter shortcut ("Start game") can take it.
 class EnterKeyClaim final : public QObject {
@@ -107,7 +91,7 @@ CRconLogPage::CRconLogPage(CRconSession& session, QWidget* parent) : QWidget(par
     if (index >= 0 && index < kLogListCount) m_pages[static_cast<size_t>(index)]->OnSetActive();
   });
 
-  m_sayTargets = std::make_unique<QtSayTargets>(m_prefix);
+  m_sayTargets = std::make_unique<QtSayTargetCombo>(m_prefix);
   session.PlayerTable().sayTargets[1] = m_sayTargets.get();
   m_sounds = std::make_unique<QtGuardSoundPlayer>();
   CRconLog& log = session.Log();

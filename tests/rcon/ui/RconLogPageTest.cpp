@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -72,6 +74,20 @@ struct LogWindow {
     return *dynamic_cast<CRconLogPage*>(Sheet().widget(CRconSheet::Log));
   }
   CSortListCtrl& List(LogListKind kind) { return *Page().ListPage(kind)->List(); }
+  // Right-clicks the row in that column; returns the player menu's header.
+  std::string MenuHeader(LogListKind kind, int row, int column) {
+    CSortListCtrl& list = List(kind);
+    std::string header;
+    QTimer::singleShot(100, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        header = menu->actions().value(0)->text().toStdString();
+        menu->close();
+      }
+    });
+    const QPoint at(list.header()->sectionPosition(column) + 5, 5);
+    list.OnRowRightClick(row, list.viewport()->mapToGlobal(at));
+    return header;
+  }
   int Rows(LogListKind kind) { return List(kind).GetItemCount(); }
   std::vector<std::string> Column(LogListKind kind, int column) {
     std::vector<std::string> texts;
@@ -118,6 +134,13 @@ TEST(RconLogPage, TheFakesLogFillsAllFiveListsAndTheFiltersWork) {
   EXPECT_GT(w.Rows(LogListKind::Admin), 0);
   // Arrival order, oldest first; the first row is the server's answer.
   EXPECT_EQ(w.List(LogListKind::All).GetItemData(0), store.Events()[0].get());
+
+  // The player menu names the player of the clicked column.
+  w.Page().LogSheet()->setCurrentIndex(CRconLogPage::Kills);
+  const auto* kill = static_cast<LogEvent*>(w.List(LogListKind::Kills).GetItemData(0));
+  ASSERT_TRUE(kill && kill->player1 && kill->player2);
+  EXPECT_EQ(w.MenuHeader(LogListKind::Kills, 0, 1).rfind("<" + kill->player1->name + ">", 0), 0u);
+  EXPECT_EQ(w.MenuHeader(LogListKind::Kills, 0, 2).rfind("<" + kill->player2->name + ">", 0), 0u);
 
   // Kills: by default kills and attacks are off, team kills and team attacks on.
   const size_t tks = CountKind(store, {LogKind::kTeamKill, LogKind::kTeamAttack});
