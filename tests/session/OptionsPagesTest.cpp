@@ -596,3 +596,25 @@ TEST_F(AutodetectTest, NothingFoundAndTheEntryLimit) {
 }
 
 }  // namespace
+
+#include "support/RunTool.h"
+
+namespace {
+
+TEST(AutodetectProbe, PrintsWhatTheScanFindsAndAdds) {
+  TempDir dir;
+  const std::string hl = dir.Path() + "/Half-Life";
+  std::filesystem::create_directories(hl + "/cstrike");
+  std::filesystem::create_directories(hl + "/valve");
+  std::ofstream(hl + "/hl_linux") << "";
+  const ToolRun run = RunTool(BuildProgram("orv-probe"), {"autodetect", hl});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = run.Lines();
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_NE(lines[0].find("\"mod\":\"cstrike\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\"program\":\"" + hl + "/hl_linux\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[2].find("\"found\":2"), std::string::npos) << lines[2];
+  EXPECT_EQ(RunTool(BuildProgram("orv-probe"), {"autodetect"}).exitCode, 2);
+}
+
+}  // namespace

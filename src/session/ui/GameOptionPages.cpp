@@ -269,6 +269,7 @@ CPDOptionsExtended::CPDOptionsExtended(const OptionsServices& services, QWidget*
     address->addWidget(m_address[i]);
     if (i < 3) address->addWidget(new QLabel(".", master));
   }
+  address->addStretch(1);
   m->addWidget(m_choose, 0, 0);
   m->addWidget(m_masterChoice, 0, 1, 1, 3);
   m->addWidget(m_manual, 1, 0);

@@ -218,6 +218,7 @@ CPDOptionsPBTools::CPDOptionsPBTools(const OptionsServices& services, int startP
     m_paths[i]->setObjectName(QString("acPath%1").arg(i));
     m_acBrowse[i] = new QPushButton(browseIcon, "Browse", ac);
     m_acBrowse[i]->setObjectName(QString("acBrowse%1").arg(i));
+    m_acBrowse[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     acGrid->addWidget(m_links[i], 2 + i, 0);
     acGrid->addWidget(m_paths[i], 2 + i, 1);
     acGrid->addWidget(m_acBrowse[i], 2 + i, 2);

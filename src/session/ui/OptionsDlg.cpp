@@ -87,7 +87,7 @@ COptionsDlg::COptionsDlg(QWidget* parent, const OptionsServices& services, int s
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body, 1);
   layout->addWidget(buttons);
-  resize(860, 640);
+  resize(1000, 660);
 
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (!item) return;
