@@ -5,6 +5,7 @@
 #include "core/ServerRecord.h"
 #include "mainwin/FilterPanelAuto.h"
 #include "mainwin/TrayIconPlan.h"
+#include "support/RunTool.h"
 
 void PrintTo(const LayoutRect& r, std::ostream* os) { *os << "{" << r.x << "," << r.y << "," << r.w << "," << r.h << "}"; }
 
@@ -282,3 +283,17 @@ TEST(TrayIconPlan, TooltipIsCutToTheTrayWithoutSplittingACharacter) {
 }
 
 }  // namespace
+
+TEST(MainLayout, ProbePrintsTheRectangles) {
+  ToolRun run = RunTool(BuildProgram("orv-probe"), {"layout", "1000x600", "--view", "0x38", "--cx", "250,300,150"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = run.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& line = lines[0];
+  EXPECT_NE(line.find("\"server_list\":[4,74,689,274]"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"rcon_sheet\":[4,348,995,250]"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"pane_splitter\":{\"bar\":[693,74,3,274]"), std::string::npos) << line;
+  for (std::vector<std::string> bad : {std::vector<std::string>{"layout", "wide"},
+                                       std::vector<std::string>{"layout", "800x600", "--cx", "1,2"}})
+    EXPECT_EQ(RunTool(BuildProgram("orv-probe"), bad).exitCode, 2) << bad.back();
+}

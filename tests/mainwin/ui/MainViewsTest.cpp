@@ -30,6 +30,7 @@
 #include "support/ScriptedResolver.h"
 #include "support/ui/MainWindowHome.h"
 #include "support/ui/WaitUntil.h"
+#include "support/ui/WidgetInput.h"
 
 namespace {
 
@@ -316,4 +317,41 @@ TEST(MainViews, FilterControlsAreOffDuringTheFreeSlotWait) {
   EXPECT_EQ(w.dlg->Manager()->GetState(), Ready);
   EXPECT_TRUE(tree->isEnabled());
   EXPECT_TRUE(w.dlg->FiltersAlwaysBox()->isEnabled());
+}
+
+// The strips between the lists are dragged through the client area; the
+// drop changes the stored pane sizes and the lists follow.
+TEST(MainViews, DraggingTheStripsResizesTheLists) {
+  ViewsWindow w;
+  w.dlg->Settings()->m_view = 0x18;
+  w.dlg->LayoutControls();
+  QWidget* client = w.dlg->ClientArea();
+  const int cxServer = w.dlg->Settings()->m_cx_server, cxPlayer = w.dlg->Settings()->m_cx_player;
+  const LayoutRect pane = w.dlg->CurrentLayout().paneSplitter.hot;
+  const QPoint onPane(pane.x + 1, pane.y + 50);
+  EXPECT_EQ(client->cursor().shape(), Qt::ArrowCursor);
+  input::Move(client, onPane, false);
+  EXPECT_EQ(client->cursor().shape(), Qt::SizeHorCursor);
+  input::Press(client, onPane);
+  input::Move(client, onPane + QPoint(-30, 0));
+  input::Move(client, onPane + QPoint(-60, 0));
+  input::Release(client, onPane + QPoint(-60, 0));
+  EXPECT_EQ(w.dlg->Settings()->m_cx_server, cxServer + 60);
+  EXPECT_EQ(w.dlg->PlayerList()->width(), cxServer + 60);
+  EXPECT_EQ(w.dlg->ServerList()->geometry().right() + 1, w.dlg->CurrentLayout().paneSplitter.bar.x);
+
+  const LayoutRect between = w.dlg->CurrentLayout().listSplitter.hot;
+  const QPoint onList(between.x + 20, between.y + 1);
+  input::Move(client, onList, false);
+  EXPECT_EQ(client->cursor().shape(), Qt::SizeVerCursor);
+  input::Press(client, onList);
+  input::Move(client, onList + QPoint(0, 40));
+  input::Release(client, onList + QPoint(0, 40));
+  EXPECT_EQ(w.dlg->Settings()->m_cx_player, cxPlayer + 40);
+  EXPECT_EQ(w.dlg->PlayerList()->height(), cxPlayer + 40);
+
+  // One list only: no up-down strip, the sideways one stays.
+  w.dlg->RunCommand(32832);
+  input::Move(client, onList, false);
+  EXPECT_EQ(client->cursor().shape(), Qt::ArrowCursor);
 }
