@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <filesystem>
 #include <fstream>
 
 #include "controls/HistoryComboBox.h"
@@ -20,6 +21,7 @@
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
 #include "core/ui/ServerListWidget.h"
+#include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtEventLoop.h"
@@ -29,6 +31,7 @@
 #include "rcon/ui/RconLogPage.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
+#include "support/FakeProcessHelper.h"
 #include "support/FakeRconServer.h"
 #include "support/LogLineGenerator.h"
 #include "support/ScriptedPrompt.h"
@@ -46,14 +49,19 @@ struct LogWindow {
   QtEventLoop serverLoop;
   FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
   std::unique_ptr<CMainDlg> dlg;
+  ProcessHelper* processes = nullptr;  // null: the system's
+  ServerRecord* record = nullptr;
 
   void Open(bool startLog = true) {
-    dlg = std::make_unique<CMainDlg>(LoopbackOptions(&prompt, resolver));
+    CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
+    o.processes = processes;
+    dlg = std::make_unique<CMainDlg>(o);
     dlg->Settings()->m_AutoPing = 0;
     dlg->show();
     dlg->RunCommand(32834);  // View rcon section
     ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
     ASSERT_NE(r, nullptr);
+    record = r;
     dlg->ServerList()->SelectRow(dlg->Manager()->FindRecordRow(r), true);
     General().PasswordEdit()->setText("s3cret");
     General().ConnectButton()->click();
@@ -254,5 +262,32 @@ TEST(RconLogPage, ReplayedLogShowsInTheListsOnlyWhenTheReplayEnds) {
   EXPECT_GT(w.Rows(LogListKind::Admin), 0);
   EXPECT_EQ(w.dlg->Settings()->m_logReplayRunning, 0);
   dialog.close();
+  EXPECT_TRUE(w.dlg->close());
+}
+
+TEST(RconLogPage, JoiningAGameStopsTheLogStream) {
+  LogWindow w;
+  FakeProcessHelper procs;
+  w.processes = &procs;
+  w.Open();
+  CSettingsRecord& s = *w.dlg->Settings();
+  const std::string gameDir = w.home.dir.Path() + "/hl";
+  std::filesystem::create_directories(gameDir + "/cstrike");
+  std::ofstream(gameDir + "/cstrike/config.cfg") << "";
+  s.m_view_game_options = 0;
+  s.m_modLaunch[0] = {"", gameDir + "/hl_linux", "cstrike"};
+  s.m_modLaunchCount = 1;
+  w.record->info.gameDir = "cstrike";
+  w.record->info.hostName = "Loopback";
+  w.record->joinPassword = "pw";
+  w.record->maxPlayers = 8;
+  w.record->anticheatFlags = 0;
+  procs.Add(4242, gameDir + "/hl_linux");
+  ASSERT_TRUE(w.Log().Running());
+  w.dlg->RunCommand(Cmd::StartGame);
+  ASSERT_EQ(procs.spawns.size(), 1u);
+  EXPECT_FALSE(w.Log().Running()) << "\"StopLogsOnConnect\" is on by default";
+  procs.processes.clear();
+  ASSERT_TRUE(WaitUntil([&] { return w.dlg->Manager()->GetState() == Ready; }, 4000));
   EXPECT_TRUE(w.dlg->close());
 }
