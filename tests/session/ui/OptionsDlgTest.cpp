@@ -27,6 +27,8 @@
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
 #include "mainwin/MainMenuTable.h"
+#include "core/ServerManager.h"
+#include "core/ServerRecord.h"
 #include "support/ui/MainWindowHome.h"
 #include "support/ui/WaitUntil.h"
 #include <QTimer>
@@ -286,6 +288,55 @@ TEST(OptionsMainWindow, SettingsCommandStoresAndARestartKeepsThem) {
   EXPECT_EQ(second.Settings()->m_PortAnz, 33);
   EXPECT_EQ(second.Settings()->m_TimeoutSingle, 2500);
   EXPECT_TRUE(second.close());
+}
+
+// The first start's question opens the window on the game page, with the
+// autodetection when the user says Yes (start page 3), else without (1).
+TEST(OptionsMainWindow, FirstStartQuestionOpensTheGamePage) {
+  for (const PromptAnswer detect : {PromptAnswer::Yes, PromptAnswer::No}) {
+    DataHome home;
+    ScriptedPrompt prompt;
+    prompt.answers = {PromptAnswer::Ok /*About*/, PromptAnswer::No /*tracker*/, PromptAnswer::Ok, detect};
+    ScriptedResolver resolver;
+    CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
+    std::vector<int> pages;
+    o.showOptions = [&](int page) {
+      pages.push_back(page);
+      return false;
+    };
+    CMainDlg dlg(o);
+    dlg.show();
+    ASSERT_TRUE(WaitUntil([&] { return !pages.empty(); }, 5000));
+    EXPECT_EQ(pages, std::vector<int>{detect == PromptAnswer::Yes ? 3 : 1});
+    EXPECT_TRUE(dlg.close());
+  }
+}
+
+// Starting a game without a path for it asks, and Yes opens the game page.
+TEST(OptionsMainWindow, LaunchWithoutAGamePathOpensTheGamePage) {
+  DataHome home(kRunBeforeIni);
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg::Options o = TimerlessOptions(&prompt, resolver);
+  std::vector<int> pages;
+  o.showOptions = [&](int page) {
+    pages.push_back(page);
+    return false;
+  };
+  CMainDlg dlg(o);
+  dlg.Settings()->m_view_game_options = 0;
+  int row = -1;
+  ServerRecord* r = dlg.Manager()->AddServer("127.0.0.9", 27015, PackIPv4(127, 0, 0, 9), true, &row);
+  ASSERT_NE(r, nullptr);
+  r->info.gameDir = "newmod";
+  r->info.hostName = "Loopback";
+  r->maxPlayers = 8;
+  r->anticheatFlags = 0;
+  dlg.Manager()->SetSelectionMark(row);
+  dlg.RunCommand(Cmd::StartGame);
+  EXPECT_EQ(prompt.CountShown("You haven't set a path for the game \"newmod\""), 1u);
+  EXPECT_EQ(pages, std::vector<int>{1});
+  EXPECT_TRUE(dlg.close());
 }
 
 }  // namespace
