@@ -45,6 +45,8 @@ class LogRelayHook {
     (void)text;
     (void)format;
   }
+  // True while the relay wants a log-file replay to wait (its queue is long).
+  virtual bool HoldsReplay() const { return false; }
   // The text of every player chat line, before its event is added.
   virtual void CheckServerGuard(const std::string& chat, PlayerRow* player) {
     (void)chat;

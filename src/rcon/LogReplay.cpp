@@ -88,18 +88,19 @@ void CLogReplay::Start() {
 
 bool CLogReplay::Step(size_t maxLines) {
   if (!m_running) return true;
+  LogRelayHook* relay = m_log.Parser().relay;
   std::deque<Shared::Item> batch;
   bool done;
   {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    const size_t n = std::min(maxLines, m_shared->items.size());
+    // The IRC bot paces replayed lines; while its queue is long, nothing more is parsed.
+    const size_t n = relay && relay->HoldsReplay() ? 0 : std::min(maxLines, m_shared->items.size());
     for (size_t i = 0; i < n; ++i) {
       batch.push_back(std::move(m_shared->items.front()));
       m_shared->items.pop_front();
     }
     done = m_shared->done && m_shared->items.empty();
   }
-  LogRelayHook* relay = m_log.Parser().relay;
   for (Shared::Item& item : batch) {
     if (m_stop) break;
     if (item.file != m_lastFile) {

@@ -94,6 +94,7 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
     void LogStarted() override;
     void LogStopped() override;
     void RelayBotMessage(const std::string& text, int format) override;
+    bool HoldsReplay() const override { return target && target->HoldsReplay(); }
     void CheckServerGuard(const std::string& chat, PlayerRow* player) override;
     void SendGuardCommand(const std::string& command) override;
     LogRelayHook* target = nullptr;

@@ -15,6 +15,7 @@
 #include "core/ui/ServerPlayerList.h"
 #include "session/GameSession.h"
 #include "session/ui/SessionUi.h"
+#include "rcon/IrcBot.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
 
@@ -34,6 +35,10 @@ void CMainDlg::CreateSession() {
   ui.rconLogReceiving = [this] { return m_rcon && m_rcon->Session().Log().Running(); };
   ui.stopRconLog = [this] {
     if (m_rcon) m_rcon->Session().Log().StopLog();
+  };
+  ui.botStopsWhenJoining = [this] { return m_rcon && m_rcon->Bot().Option(IrcFilter::kStopOnJoin); };
+  ui.stopIrcBot = [this] {
+    if (m_rcon) m_rcon->Bot().StopBot();
   };
   ui.openOptions = [this](int page) { return ShowOptions(page); };
   ProcessHelper& processes = m_options.processes ? *m_options.processes : LinuxProcessHelper::Instance();

@@ -6,6 +6,11 @@
 #include "core/ServerRecord.h"
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
+#include "platform/DataFolder.h"
+#include "platform/DesktopMessaging.h"
+#include "rcon/IrcBot.h"
+#include "rcon/ui/IrcBotPage.h"
+#include "rcon/ui/RconLogPage.h"
 #include "rcon/ui/RconSheet.h"
 
 RconPoster QueuedPoster(QObject* context) {
@@ -16,12 +21,13 @@ RconPoster QueuedPoster(QObject* context) {
 }
 
 CRconSection::CRconSection(RconSessionServices services, CSettingsRecord& settings, std::string versionText,
-                           QWidget* parent)
+                           QWidget* parent, DesktopMessaging* desktop)
     : QObject(parent) {
   if (!services.post) services.post = QueuedPoster(this);
   m_session = std::make_unique<CRconSession>(std::move(services), settings, std::move(versionText));
   m_sheet = new CRconSheet(*m_session, parent);
   m_sheet->hide();
+  CreateIrcBot(desktop);
   // "Remember Password" keeps the typed password in the server's record.
   m_session->General().storeServerPassword = [](uint32_t ip, int32_t port, const std::string& password) {
     if (!g_serverTable) return;
@@ -31,6 +37,7 @@ CRconSection::CRconSection(RconSessionServices services, CSettingsRecord& settin
 
 CRconSection::~CRconSection() {
   // The pages may go before or after this object: unhook them first.
+  m_session->Log().SetRelay(nullptr);
   m_session->SetConsole(nullptr);
   m_session->General().view = nullptr;
   m_session->General().sheetCreated = 0;
@@ -62,7 +69,31 @@ void CRconSection::ToggleView(const ServerRecord* selected) {
   if (show && selected && m_session->State() == RconState::NotConnected) SetServer(*selected, false);
 }
 
+void CRconSection::CreateIrcBot(DesktopMessaging* desktop) {
+  if (!desktop) {
+    m_ownDesktop = MakeLinuxDesktopMessaging();
+    desktop = m_ownDesktop.get();
+  }
+  CRconSession& session = *m_session;
+  CSettingsRecord& settings = session.Settings();
+  const RconSessionServices& services = session.Services();
+  m_bot = std::make_unique<CIrcBot>(IrcBotServices{
+      *desktop, services.clock, services.prompt, &settings.m_logReplayRunning,
+      [&session]() -> const ServerRecord* {
+        const CRconGeneral& g = session.General();
+        return g_serverTable && g.serverPort >= 0 ? g_serverTable->Find(g.serverIp, g.serverPort) : nullptr;
+      },
+      [&session] { return session.Log().Running(); }});
+  session.Log().SetRelay(m_bot.get());
+  auto* logPage = dynamic_cast<CRconLogPage*>(m_sheet->widget(CRconSheet::Log));
+  if (!logPage) return;
+  logPage->SetBotPage(new CIrcBotPage(*m_bot, *desktop, services.prompt, [&settings] {
+    return std::make_pair(settings.m_installFolder, ResourceFolder());
+  }));
+}
+
 void CRconSection::Tick() {
+  if (m_bot) m_bot->Pump();  // replayed lines at their delay
   m_session->TimeoutStep();
   m_session->Players().Tick();  // fading marks: page clock and repaint every 500 ms
 }

@@ -6,6 +6,8 @@
 #include "rcon/RconSession.h"
 
 class QWidget;
+class CIrcBot;
+class DesktopMessaging;
 struct ServerRecord;
 class CRconSheet;
 
@@ -15,11 +17,14 @@ class CRconSheet;
 // Shutdown() before it goes.
 class CRconSection final : public QObject {
  public:
-  CRconSection(RconSessionServices services, CSettingsRecord& settings, std::string versionText, QWidget* parent);
+  // `desktop`: where the IRC bot finds its channels (null: the Linux back-end).
+  CRconSection(RconSessionServices services, CSettingsRecord& settings, std::string versionText, QWidget* parent,
+               DesktopMessaging* desktop = nullptr);
   ~CRconSection() override;
 
   CRconSession& Session() { return *m_session; }
   CRconSheet* Sheet() const { return m_sheet.data(); }
+  CIrcBot& Bot() { return *m_bot; }
   bool Shown() const;
   // Shows or hides the section; the routing takes replies only while shown.
   void SetShown(bool shown);
@@ -35,8 +40,12 @@ class CRconSection final : public QObject {
   void Shutdown();
 
  private:
+  void CreateIrcBot(DesktopMessaging* desktop);
+
   std::unique_ptr<CRconSession> m_session;
   QPointer<CRconSheet> m_sheet;
+  std::unique_ptr<DesktopMessaging> m_ownDesktop;
+  std::unique_ptr<CIrcBot> m_bot;
 };
 
 // Posts `fn` to run once the current handler has returned (dropped when

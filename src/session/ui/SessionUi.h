@@ -45,6 +45,8 @@ class CSessionUi : public SessionWindow {
   std::function<bool(int)> openOptions;
   std::function<bool()> rconLogReceiving;
   std::function<void()> stopRconLog;
+  std::function<bool()> botStopsWhenJoining;
+  std::function<void()> stopIrcBot;
 
   void ReadControlsIntoSettings() override { Call(readControls); }
   void ReadFilterControls() override { Call(readFilterControls); }
@@ -57,6 +59,8 @@ class CSessionUi : public SessionWindow {
   bool OpenOptionsPage(int page) override { return openOptions && openOptions(page); }
   bool RconLogReceiving() const override { return rconLogReceiving && rconLogReceiving(); }
   void StopRconLog() override { Call(stopRconLog); }
+  bool BotStopsWhenJoining() const override { return botStopsWhenJoining && botStopsWhenJoining(); }
+  void StopIrcBot() override { Call(stopIrcBot); }
 
   bool AskGamePath(const std::string& modDir) override;
   bool EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) override;
