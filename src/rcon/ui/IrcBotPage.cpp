@@ -106,8 +106,10 @@ CIrcBotPage::CIrcBotPage(CIrcBot& bot, DesktopMessaging& desktop, Prompt& prompt
   for (auto& [bit, box] : m_options) box->setChecked(m_bot.Option(bit));
   m_delay->setCurrentIndex(m_bot.DelayIndex());
   m_nameLength->setCurrentIndex(m_bot.NameLengthIndex());
-  OnNameLengthChanged();
-  OnDelayChanged();
+  // A settings file that cannot be written was reported when it was read:
+  // the set-up's own write-back stays quiet.
+  m_bot.SetNameLengthIndex(m_nameLength->currentIndex());
+  m_bot.SetDelayIndex(m_delay->currentIndex());
 
   connect(m_delay, &QComboBox::currentIndexChanged, this, [this] { OnDelayChanged(); });
   connect(m_nameLength, &QComboBox::currentIndexChanged, this, [this] { OnNameLengthChanged(); });

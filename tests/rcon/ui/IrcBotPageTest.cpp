@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QPushButton>
 #include <filesystem>
@@ -13,10 +14,16 @@
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "rcon/LogEvent.h"
+#include "mainwin/ui/MainDlg.h"
 #include "rcon/ui/IrcBotPage.h"
+#include "rcon/ui/RconLogPage.h"
+#include "rcon/ui/RconSection.h"
+#include "rcon/ui/RconSheet.h"
 #include "support/FakeDesktopMessaging.h"
 #include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
 
 namespace {
 
@@ -95,4 +102,29 @@ TEST(IrcBotPage, StartsStopsAndFollowsAVanishedChannel) {
   EXPECT_EQ(f.page->Channels()->count(), 0);  // refreshed
   EXPECT_EQ(f.page->StartButton()->text(), "&Start Bot");
   EXPECT_FALSE(f.page->StartButton()->isEnabled());
+}
+
+// In the real window: the log sheet's sixth tab is the bot's page; on Linux
+// it lists no channel and keeps "&Start Bot" disabled.
+TEST(IrcBotPage, TheWindowsLogSheetShowsNoChannelOnLinux) {
+  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg dlg(TimerlessOptions(&prompt, resolver));
+  dlg.show();
+  dlg.RunCommand(32834);  // View rcon section
+  CRconSheet* sheet = dlg.Rcon()->Sheet();
+  ASSERT_NE(sheet, nullptr);
+  sheet->setCurrentIndex(CRconSheet::Log);
+  auto* logPage = dynamic_cast<CRconLogPage*>(sheet->widget(CRconSheet::Log));
+  ASSERT_NE(logPage, nullptr);
+  logPage->LogSheet()->setCurrentIndex(CRconLogPage::IrcBot);
+  auto* page = dynamic_cast<CIrcBotPage*>(logPage->LogSheet()->widget(CRconLogPage::IrcBot));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(logPage->LogSheet()->tabText(CRconLogPage::IrcBot), "IRC Bot");
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->Channels()->count(), 0);
+  EXPECT_FALSE(page->StartButton()->isEnabled());
+  EXPECT_GE(page->Skins()->findText("Default"), 0);
+  EXPECT_FALSE(dlg.Rcon()->Bot().Running());
 }
