@@ -60,6 +60,10 @@ const std::string& EnsureDefaultJoinPassword(CSettingsRecord& settings) {
 CPlayerCommands::CPlayerCommands(CRconSession& session, Clipboard& clipboard, CWonIDDatabase* database)
     : m_session(session), m_clipboard(clipboard), m_database(database) {}
 
+CWonIDDatabase* CPlayerCommands::Database() const {
+  return m_database ? m_database : m_session.PlayerTable().Database();
+}
+
 bool CPlayerCommands::Ready() const { return m_session.State() == RconState::Ready; }
 
 void CPlayerCommands::Send(const std::string& command) { m_session.Send(command, true); }
@@ -218,26 +222,27 @@ void CPlayerCommands::SendRestrictCommands(const RestrictChoice& choice) {
 }
 
 void CPlayerCommands::DatabaseCommand(int id, const PlayerMenuContext& c) {
-  if (!m_database) return;
-  WonIDContextRequest& r = m_database->Request();
+  CWonIDDatabase* db = Database();
+  if (!db) return;
+  WonIDContextRequest& r = db->Request();
   r = WonIDContextRequest{};
   if (id < kIpDbFirst) {
     r.isIp = 0;
     r.key = c.wonId;
-    r.entry = m_database->FindEntry(c.wonId, 0);
+    r.entry = db->FindEntry(c.wonId, 0);
   } else {
     uint32_t ip = 0;
     if (CheckedAddress(c.address, &ip).empty()) return;
     r.isIp = 1;
     r.key = ip;
-    r.entry = m_database->FindEntry(ip, 1);
+    r.entry = db->FindEntry(ip, 1);
     id -= kIpDbOffset;
   }
   r.banned = 0;
   r.groupFlags = 0;
   r.comment = "Added from Playerlist";
   r.playerName = c.name;
-  m_database->ExecuteContextCommand(id);
+  db->ExecuteContextCommand(id);
   if (hooks.databaseChanged) hooks.databaseChanged();
   if (hooks.repaintList) hooks.repaintList();
 }

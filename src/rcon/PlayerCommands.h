@@ -43,6 +43,7 @@ struct PlayerCommandHooks {
 
 class CPlayerCommands {
  public:
+  // Without a database the session's player table's is taken when a command runs.
   CPlayerCommands(CRconSession& session, Clipboard& clipboard, CWonIDDatabase* database);
 
   // Runs one menu command for the clicked player.
@@ -59,6 +60,7 @@ class CPlayerCommands {
   PlayerCommandHooks hooks;
 
  private:
+  CWonIDDatabase* Database() const;
   bool Ready() const;
   void Send(const std::string& command);
   void Wait(int ms);

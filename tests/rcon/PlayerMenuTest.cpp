@@ -35,17 +35,20 @@ TEST(PlayerMenuTest, ItemStatesByKindSessionAndPlugins) {
   struct Case {
     int kind;
     bool connected, adminMod, clanMod;
-    // expected: Kick, Ban WonID, Ban IP, AdminMod, ClanMod, admin_bury, execall
-    bool kick, banWonId, banIp, admin, clan, bury, execall;
+    // expected: Kick, Ban WonID, Ban IP, AdminMod, ClanMod, admin_bury, execall,
+    // admin_slayteam (team), admin_vote_kick, admin_enableallweapons (general), kill (Clan Mod, by name)
+    bool kick, banWonId, banIp, admin, clan, bury, execall, team, vote, general, clanName;
   } cases[] = {
-      {1, true, true, true, true, true, true, true, true, true, true},
-      {1, false, true, true, false, false, false, false, false, false, true},
-      {1, true, false, false, true, true, true, false, false, true, true},  // pop-up greyed, items left as they are
-      {2, true, true, false, true, true, true, true, false, true, true},
-      {3, true, false, true, true, true, true, false, true, true, true},
-      {4, false, false, false, false, false, false, false, false, true, true},
-      {5, true, true, true, false, true, true, false, false, false, true},  // rcon items greyed, bans follow the session
-      {5, false, true, true, false, false, false, false, false, false, true},
+      {1, true, true, true, true, true, true, true, true, true, true, true, true, true, true},
+      {1, false, true, true, false, false, false, false, false, false, true, false, false, false, true},
+      // pop-ups greyed, their items left as they are
+      {1, true, false, false, true, true, true, false, false, true, true, true, true, true, true},
+      {2, true, true, false, true, true, true, true, false, true, true, true, true, true, true},
+      {3, true, false, true, true, true, true, false, true, true, true, true, true, true, true},
+      {4, false, false, false, false, false, false, false, false, true, true, true, true, true, true},
+      // rcon items greyed, bans follow the session; Clan Mod's name items need no session
+      {5, true, true, true, false, true, true, false, false, false, true, false, false, false, true},
+      {5, false, true, true, false, false, false, false, false, false, true, false, false, false, true},
   };
   for (const Case& k : cases) {
     PlayerMenuContext c = Player(k.kind);
@@ -63,6 +66,11 @@ TEST(PlayerMenuTest, ItemStatesByKindSessionAndPlugins) {
     EXPECT_EQ(PopupEnabled(m, "ClanMod"), k.clan);
     EXPECT_EQ(Enabled(m, 32929), k.bury);
     EXPECT_EQ(Enabled(m, 32981), k.execall);
+    EXPECT_EQ(Enabled(m, PlayerMenuId::kKickConnect), k.kick);
+    EXPECT_EQ(Enabled(m, 32919), k.team);
+    EXPECT_EQ(Enabled(m, 32928), k.vote);
+    EXPECT_EQ(Enabled(m, 32904), k.general);
+    EXPECT_EQ(Enabled(m, 32978), k.clanName);
     EXPECT_FALSE(Enabled(m, PlayerMenuId::kAdminBuryReason));
     EXPECT_FALSE(Enabled(m, PlayerMenuId::kClanExecTeam));
     EXPECT_EQ(FindMenuItem(m, PlayerMenuId::kAddBuddy) != nullptr, k.kind == 5);

@@ -759,6 +759,7 @@ void CMainDlg::RepaintServerList() { m_serverList->RedrawAll(); }
 void CMainDlg::OnWonIDDatabaseChanged() {
   if (!m_wonidDb || !m_manager) return;
   RelinkServerPlayers(m_manager->Players(), *m_wonidDb);
+  if (m_rcon) m_rcon->Session().PlayerTable().RelinkDatabaseEntries();
   ApplyCommandStates(m_wonidDb->UpdateMenu());
   m_manager->UpdatePlayerList(4, {});
   m_serverList->RedrawAll();

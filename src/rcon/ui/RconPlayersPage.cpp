@@ -35,7 +35,7 @@ CRconPlayersPage::CRconPlayersPage(CRconSession& session, QComboBox* sayTargets,
   setObjectName("rconPlayersPage");
   CPlayerTable& table = session.PlayerTable();
   m_clipboard = std::make_unique<QtClipboard>();
-  m_commands = std::make_unique<CPlayerCommands>(session, *m_clipboard, table.Database());
+  m_commands = std::make_unique<CPlayerCommands>(session, *m_clipboard, nullptr);
   m_commands->hooks.repaintList = [this] { RepaintList(); };
   m_commands->hooks.runRestrictDialog = [this]() -> std::optional<RestrictChoice> {
     CRestrictMenuDlg dlg(this);

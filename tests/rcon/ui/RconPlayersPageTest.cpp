@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +22,15 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtEventLoop.h"
+#include "core/ServerManager.h"
+#include "players/BuddyList.h"
+#include "players/WonIDDatabase.h"
 #include "rcon/PlayerCommands.h"
+#include "rcon/PlayerTable.h"
 #include "rcon/ui/RconConsolePage.h"
 #include "rcon/ui/RconGeneralPage.h"
+#include "rcon/ui/RconLogListPage.h"
+#include "rcon/ui/RconLogPage.h"
 #include <QComboBox>
 #include "rcon/ui/RconPlayersPage.h"
 #include "rcon/ui/RconSection.h"
@@ -68,6 +76,7 @@ struct PlayersWindow {
     o.prompt = &prompt;
     o.resolver = &resolver;
     o.localAddr = PackIPv4(127, 0, 0, 1);
+    o.showAbout = [] {};  // a first start's About window would wait for a click
     dlg = std::make_unique<CMainDlg>(o);
     dlg->Settings()->m_AutoPing = 0;
     dlg->resize(1200, 800);
@@ -170,6 +179,154 @@ TEST(RconPlayersPage, MainPlayersListMenuKeepsRconItemsGreyed) {
   EXPECT_FALSE(enabled["Set PW && Kick && Connect"]);
   EXPECT_TRUE(enabled["Ban WonID"]);  // the bans follow the session
   EXPECT_FALSE(enabled["AdminMod"]);
+  list->DeleteAllItemsNoFlicker();
+  g_serverPlayerTable->ClearRow(1);
+  EXPECT_TRUE(w.dlg->close());
+}
+
+namespace {
+// Answers what opens while a command runs: each popup menu is recorded and
+// its item `choose` (by text) activated, or the menu closed; each modal
+// dialog is recorded and rejected. Bounded: stops after `limitMs`.
+struct MenuAndDialogCloser {
+  std::string choose;
+  std::vector<std::map<std::string, bool>> menus;
+  std::vector<std::string> dialogs;
+  bool checked = false;  // the chosen item's check
+  QTimer timer;
+  QElapsedTimer started;
+  explicit MenuAndDialogCloser(std::string chooseText = {}, int limitMs = 8000) : choose(std::move(chooseText)) {
+    started.start();
+    QObject::connect(&timer, &QTimer::timeout, [this, limitMs] {
+      if (started.elapsed() > limitMs) timer.stop();
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        std::map<std::string, bool> items;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+          items[a->text().toStdString()] = a->isEnabled();
+          if (!choose.empty() && a->text().toStdString() == choose) {
+            chosen = a;
+            checked = a->isChecked();
+          }
+        }
+        menus.push_back(items);
+        if (chosen) {
+          menu->setActiveAction(chosen);
+          QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+          QApplication::sendEvent(menu, &enter);
+        } else {
+          menu->close();
+        }
+      } else if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        dialogs.push_back(dlg->windowTitle().toStdString());
+        dlg->reject();
+      }
+    });
+    timer.start(20);
+  }
+};
+
+// The program's buddy window opens with the main window; its late
+// activation closes a menu opened meanwhile. So the click is repeated (a
+// few times at most) until a menu was seen.
+void RightClickUntilAMenuShows(CSortListCtrl& list, MenuAndDialogCloser& closer) {
+  for (int tries = 0; tries < 5 && closer.menus.empty(); ++tries)
+    list.OnRowRightClick(0, list.mapToGlobal(QPoint(10, 10)));
+}
+
+PlayerMenuContext AliceContext(PlayersWindow& w) {
+  const int row = w.Row("Alice");
+  EXPECT_GE(row, 0);
+  PlayerMenuContext ctx;
+  ctx.listKind = 1;
+  ctx.rconAllowed = true;
+  ctx.connected = true;
+  if (row >= 0)
+    FillMenuContext(ctx, *static_cast<PlayerRow*>(w.Page().List()->GetItemData(row)), w.Section().Session().PlayerTable());
+  return ctx;
+}
+}  // namespace
+
+// "Set PW && Kick && Connect" in the real window: the rcon server's row is
+// selected, its empty join password becomes the stored default, the server
+// gets the password and the kick, and the game is joined.
+TEST(RconPlayersPage, SetPasswordKickAndConnectUsesTheRconServersRow) {
+  PlayersWindow w;
+  w.Connect();
+  CPlayerCommands& commands = w.Page().Commands();
+  ASSERT_TRUE(commands.hooks.showServer && commands.hooks.serverJoinPassword && commands.hooks.joinServer);
+  // The log lists' menus have the same main-window parts.
+  auto* log = dynamic_cast<CRconLogPage*>(w.Section().Sheet()->widget(CRconSheet::Log));
+  ASSERT_NE(log, nullptr);
+  for (int i = 0; i < kLogListCount; ++i) {
+    const PlayerCommandHooks& hooks = log->ListPage(static_cast<LogListKind>(i))->Commands().hooks;
+    EXPECT_TRUE(hooks.showServer && hooks.joinServer && hooks.databaseChanged && hooks.addToBuddyList) << i;
+  }
+  int joins = 0;
+  commands.hooks.joinServer = [&] { ++joins; };  // the real one starts the game
+  w.dlg->Manager()->SetSelectionMark(-1);
+  const size_t before = w.server.commands.size();
+  commands.Run(PlayerMenuId::kSetPwKickConnect, AliceContext(w));
+  ASSERT_TRUE(WaitFor([&] { return w.server.commands.size() >= before + 2; }, 3000));
+  ServerRecord* r = w.dlg->Manager()->SelectedRecord();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->port, w.server.Port());
+  EXPECT_EQ(r->joinPassword.size(), 10u);
+  EXPECT_EQ(r->joinPassword, w.dlg->Settings()->m_DefaultJoinPassword);
+  EXPECT_EQ(w.server.commands[before], "sv_password \"" + r->joinPassword + "\"");
+  EXPECT_EQ(w.server.commands[before + 1], "kick # 101");
+  EXPECT_EQ(joins, 1);
+  EXPECT_TRUE(w.dlg->close());
+}
+
+// "Add to database" from the Players page: the entry is made and, through
+// the main window's database notice, the player's row is linked to it.
+TEST(RconPlayersPage, DatabaseItemRelinksThePlayerRows) {
+  PlayersWindow w;
+  w.dlg->WonIDDatabase()->SetAutoAddFlags(0);  // no entries before the command
+  w.Connect();
+  ASSERT_EQ(w.dlg->WonIDDatabase()->FindEntry(1001, 0), nullptr);
+  const PlayerMenuContext ctx = AliceContext(w);
+  w.Page().Commands().Run(PlayerMenuId::kWonIdDbFirst, ctx);
+  const WonIDEntry* entry = w.dlg->WonIDDatabase()->FindEntry(1001, 0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->comment, "Added from Playerlist");
+  const PlayerRow* alice = w.Section().Session().PlayerTable().FindRowById(PlayerFind::kWonId, 1001);
+  ASSERT_NE(alice, nullptr);
+  EXPECT_EQ(alice->wonIdEntry, entry);
+  EXPECT_TRUE(w.dlg->close());
+}
+
+// The main window's players list: "Get WonIDs, SrvIDs,.." flips the setting
+// and the identity columns; "Add Player to Buddylist" opens the buddy window
+// with the player's name for editing.
+TEST(RconPlayersPage, MainPlayersListExtendedInfoAndBuddyItems) {
+  ProgramBuddyList buddies;  // main() makes the program's list
+  PlayersWindow w;
+  w.dlg->Settings()->m_getPelluxWonids = 0;
+  w.Connect();
+  ASSERT_NE(g_serverPlayerTable, nullptr);
+  g_serverPlayerTable->texts[1][PlayerColumn::Name] = "Alice";
+  CSortListCtrl* list = w.dlg->PlayerList();
+  list->InsertOrSetItem(reinterpret_cast<void*>(static_cast<uintptr_t>(PackPlayerItem(PlayerRowState::kSeen, 1, ""))),
+                        0, 0);
+  for (int i = 0; i < 2; ++i) {
+    const int wonIds = w.dlg->Settings()->m_getwonids;
+    {
+      MenuAndDialogCloser closer("Get WonIDs, SrvIDs,..");
+      RightClickUntilAMenuShows(*list, closer);
+      ASSERT_EQ(closer.menus.size(), 1u);
+      EXPECT_EQ(closer.checked, wonIds != 0) << "the item shows the setting";
+    }
+    EXPECT_NE(w.dlg->Settings()->m_getwonids, wonIds);
+    EXPECT_EQ(list->GetColumnCount() > 3, wonIds == 0) << "the identity columns follow";
+  }
+  {
+    MenuAndDialogCloser closer("Add Player to Buddylist");
+    RightClickUntilAMenuShows(*list, closer);
+    EXPECT_FALSE(closer.dialogs.empty()) << "the buddy editor opens for the name";
+  }
+  EXPECT_NE(w.dlg->BuddyWindow(), nullptr);
   list->DeleteAllItemsNoFlicker();
   g_serverPlayerTable->ClearRow(1);
   EXPECT_TRUE(w.dlg->close());
