@@ -1,13 +1,13 @@
 #include "core/ui/ServerPlayerList.h"
 
-#include <QColor>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "controls/SortListCtrl.h"
+#include "controls/SortHeaderCtrl.h"
 #include "players/WonIDEntry.h"
+#include "players/ui/PlayerListIcons.h"
 
 namespace {
 
@@ -26,31 +26,6 @@ int Compare(void* a, void* b, CSortListCtrl* list, void* context) {
                            list->GetSortColumn(), list->IsSortAscending() != 0);
 }
 
-// Image 0 a nickname buddy (a star), 1 a player without a database entry,
-// 2 + n the database's group icon n.
-std::vector<QIcon> PlayerListIcons() {
-  std::vector<QIcon> icons;
-  auto draw = [&](const QColor& c, bool star) {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(c.darker(150));
-    p.setBrush(c);
-    if (star) {
-      const QPointF points[] = {{8, 1}, {10, 6}, {15, 6}, {11, 9.5}, {12.5, 15}, {8, 11.5}, {3.5, 15}, {5, 9.5}, {1, 6}, {6, 6}};
-      p.drawPolygon(points, 10);
-    } else {
-      p.drawEllipse(QRectF(4.5, 4.5, 8, 8));
-    }
-    icons.emplace_back(pm);
-  };
-  draw(QColor(0xF0, 0xC0, 0x20), true);
-  draw(QColor(0xB0, 0xB0, 0xB0), false);
-  for (int i = 0; i < kWonIDGroupIconCount; ++i) draw(QColor::fromHsv((i * 47) % 360, 170, 220), false);
-  return icons;
-}
-
 constexpr const char* kIdentityHeadings[] = {"ping", "wonid", "DB names", "DB comment", "id", "ip", "loss", "rate"};
 
 }  // namespace
@@ -67,11 +42,17 @@ CServerPlayerList::CServerPlayerList(CSortListCtrl& list, ServerPlayerTable& tab
 }
 
 void CServerPlayerList::ShowIdentityColumns(bool on) {
-  // Columns 3 onwards are rebuilt; the main three stay.
+  // Columns 3 onwards are rebuilt with their stored widths; the main three stay.
+  m_list.SaveColumnWidths();
   while (m_list.GetColumnCount() > 3) m_list.DeleteColumn(m_list.GetColumnCount() - 1);
   if (!on) return;
+  const std::span<int> widths = m_list.SortHeader() ? m_list.SortHeader()->GetWidths() : std::span<int>();
   int column = m_list.GetColumnCount();
-  for (const char* heading : kIdentityHeadings) m_list.InsertColumn(column++, heading);
+  for (const char* heading : kIdentityHeadings) {
+    // A column dragged shut (stored negative) stays shut.
+    const int width = column < static_cast<int>(widths.size()) ? std::max(widths[static_cast<size_t>(column)], 0) : 80;
+    m_list.InsertColumn(column++, heading, CSortListCtrl::AlignLeft, width);
+  }
 }
 
 int CServerPlayerList::ItemCount() const { return m_list.GetItemCount(); }

@@ -823,6 +823,7 @@ void CMainDlg::SelectionChanged() {
     if (old >= 0) RowChanged(old);
   }
   m_manager->SetSelectionMark(row);
+  UpdateFavoriteTooltip();
   if (m_rcon) m_rcon->SetServer(*r, false);
   ClearServerDetails();
   m_detailsRecord = r;
@@ -838,23 +839,7 @@ void CMainDlg::ClearServerDetails() {
 }
 
 void CMainDlg::Stop() {
-  if (!m_manager) return;
-  switch (m_manager->GetState()) {
-    case GettingList: m_manager->SetState(StoppingList); break;
-    case PingingAll:
-    case PingingShown: m_manager->SetState(WaitingPingEnd); break;
-    case WaitingFreeSlot:
-      m_settings->m_PingDelay = m_settings->m_savedPingDelay;
-      m_settings->m_AutoPing = m_settings->m_savedAutoPing;
-      SetFilterControlsEnabled(true);
-      m_manager->SetState(Ready);
-      break;
-    case RunningGame:
-      m_manager->SetState(Ready);
-      SetBannerText("");
-      break;
-    default: break;
-  }
+  if (m_manager) RunStopWithSideSteps();
 }
 
 void CMainDlg::ApplyFilterCommand() {
@@ -992,7 +977,12 @@ void CMainDlg::RunCommand(int id) {
       if (selected && !selected->dynamicHost.empty()) m_dynamic->ResolveOne(*selected);
       break;
     case Cmd::AutoPing: m_settings->m_AutoPing = m_settings->m_AutoPing ? 0 : 1; break;
-    case Cmd::ToggleFavorite: mgr.ToggleFavorite(mgr.SelectionMark()); break;
+    case Cmd::ToggleFavorite:
+      mgr.ToggleFavorite(mgr.SelectionMark());
+      UpdateFavoriteTooltip();
+      break;
+    case Cmd::SetParameters: SetParametersCommand(); break;
+    case Cmd::Settings: SettingsCommand(); break;
     case Cmd::DeleteServer: mgr.DeleteServerRow(mgr.SelectionMark()); break;
     case Cmd::Sticky:
       if (selected) {
@@ -1017,9 +1007,6 @@ void CMainDlg::RunCommand(int id) {
       if (ready) modal([&] { CFindServerDlg::ContinueFindCommand(this, mgr); });
       break;
     case Cmd::About: modal([&] { ShowAbout(); }); break;
-    case Cmd::Settings:
-      if (ready) modal([&] { ShowOptions(0); });
-      break;
     case Cmd::Exit: close(); break;
     case Cmd::CopyIp:
       if (selected) CopyToClipboard(selected->addressText);

@@ -155,6 +155,8 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   CMainWebParts* Web() const { return m_web.get(); }
   // The banner view's text: an address navigates, "r" reloads, "" stops.
   void SetBannerText(const std::string& text);
+  // The players list's columns 3-10 shown or taken away (widths kept).
+  void ShowPlayerExtraColumns(bool on);
   // The game session's tick steps (MainDlgSession.cpp).
   void RunStartTools() override;
   void StartAnticheatClients() override;
@@ -236,6 +238,11 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   void CreateSession();
   void RefillGameCombo();
   void RunSessionCommand(int id);
+  // Commands of MainDlgCommands.cpp.
+  void SetParametersCommand();
+  void SettingsCommand();
+  void UpdateFavoriteTooltip();
+  void RunStopWithSideSteps();
   void CloseBuddyWindow();
   void BuddySearchCommand();
   // Views (MainDlgViews.cpp).

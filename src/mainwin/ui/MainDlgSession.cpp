@@ -27,7 +27,7 @@ void CMainDlg::CreateSession() {
   ui.readFilterControls = [this] { ReadFilterControls(); };
   ui.refillModCombo = [this] { RefillGameCombo(); };
   ui.disableFilterControls = [this] { SetFilterControlsEnabled(false); };
-  ui.switchPlayerColumns = [this] { m_playerListLogic->ShowIdentityColumns(true); };
+  ui.switchPlayerColumns = [this] { ShowPlayerExtraColumns(true); };
   ui.minimise = [this] { showMinimized(); };
   ui.quitAfterStart = [this] { RequestQuit(); };
   ui.rconSessionTo = [this](const ServerRecord& r) { return IsRconPeer(r); };

@@ -5,7 +5,30 @@
 
 namespace {
 
+// Image 0: a nickname buddy (a star); 1: a player without a database entry.
+QIcon DrawMark(int index) {
+  QPixmap pm(12, 12);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (index == 0) {
+    const QColor c(0xF0, 0xC0, 0x20);
+    p.setPen(c.darker(150));
+    p.setBrush(c);
+    const QPointF star[] = {{6, 0.5}, {7.5, 4.5}, {11.5, 4.5}, {8.3, 7},   {9.5, 11.3},
+                            {6, 8.8}, {2.5, 11.3}, {3.7, 7},   {0.5, 4.5}, {4.5, 4.5}};
+    p.drawPolygon(star, 10);
+  } else {
+    const QColor c(0xB0, 0xB0, 0xB0);
+    p.setPen(c.darker(150));
+    p.setBrush(c);
+    p.drawEllipse(QRectF(3.5, 3.5, 5, 5));
+  }
+  return QIcon(pm);
+}
+
 QIcon DrawIcon(int index) {
+  if (index < 2) return DrawMark(index);
   QPixmap pm(12, 12);
   pm.fill(Qt::transparent);
   QPainter p(&pm);

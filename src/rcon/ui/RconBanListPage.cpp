@@ -17,6 +17,7 @@
 #include "controls/SortListCtrl.h"
 #include "platform/ui/TextCodec.h"
 #include "players/WonIDDatabase.h"
+#include "players/ui/PlayerListIcons.h"
 #include "rcon/RconSession.h"
 
 namespace {
@@ -110,6 +111,7 @@ CRconBanListPage::CRconBanListPage(CRconSession& session, QWidget* parent) : QWi
   m_list->SetCompareFunction(Compare, &m_bans);
   m_list->SetTextCallback(CellText, &m_bans);
   m_list->SetImageCallback(RowImage, &m_bans);
+  m_list->SetImageList(PlayerListIcons());
   m_list->SetColorCallback(CellColor, &m_bans);
   m_list->SetRowMenuCallback(
       [](void* context, CSortListCtrl*, int row, void* record, int x, int y) {
