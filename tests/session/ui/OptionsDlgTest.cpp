@@ -22,6 +22,7 @@
 #include "players/WonIDEntry.h"
 #include "session/LaunchRules.h"
 #include "session/ui/OptionsDlg.h"
+#include "session/ui/TestServerTypeDlg.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
@@ -337,6 +338,34 @@ TEST(OptionsMainWindow, LaunchWithoutAGamePathOpensTheGamePage) {
   EXPECT_EQ(prompt.CountShown("You haven't set a path for the game \"newmod\""), 1u);
   EXPECT_EQ(pages, std::vector<int>{1});
   EXPECT_TRUE(dlg.close());
+}
+
+TEST(TestServerTypeDlg, CurrentServerNeedsADescription) {
+  struct Case {
+    int type;
+    const char* description;
+    const char* checked;
+    bool currentEnabled;
+  } cases[] = {{3, "", "publicPasswordDummy", false}, {1, "Box", "passwordDummy", true}, {0, "", "publicDummy", false}};
+  for (const Case& c : cases) {
+    CTestServerTypeDlg dlg;
+    dlg.serverType = c.type;
+    dlg.description = c.description;
+    int typeAfterOk = -1;
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(dlg.findChild<QRadioButton*>(c.checked)->isChecked()) << c.type;
+      auto* current = dlg.findChild<QRadioButton*>("currentServer");
+      EXPECT_EQ(current->isEnabled(), c.currentEnabled) << c.type;
+      if (c.currentEnabled) {
+        EXPECT_EQ(current->text(), "Current Server (Box)");
+        current->setChecked(true);
+      }
+      dlg.findChild<QPushButton*>("ok")->click();
+    });
+    ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+    typeAfterOk = dlg.serverType;
+    EXPECT_EQ(typeAfterOk, c.currentEnabled ? 3 : c.type == 3 ? 2 : c.type);
+  }
 }
 
 }  // namespace
