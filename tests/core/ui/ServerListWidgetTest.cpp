@@ -175,10 +175,16 @@ TEST(ServerListWidget, PingPassRunsThroughTheProgressDialogAndFillsTheList) {
 
 TEST(ServerListWidget, StopClosesTheDialogAndThePassDrains) {
   Browser b;
+  // A time-out far above any stall of a loaded machine: the first four queries
+  // are still in flight when Stop is pressed, so nothing else may be asked.
+  b.settings->m_TimeoutAll = 3000;
   for (int i = 0; i < 6; ++i) b.AddFake("held " + std::to_string(i), "de_dust2").behaviour.hold = true;
-  int ticks = 0;
+  bool stopped = false;
   b.onTick = [&] {
-    if (b.dialog->isVisible() && ++ticks == 3) b.dialog->StopButton()->click();
+    if (b.dialog->isVisible() && !stopped) {
+      stopped = true;
+      b.dialog->StopButton()->click();
+    }
   };
   QTimer::singleShot(10000, b.dialog.get(), [&] { b.dialog->reject(); });
   const ServerManagerState state = b.manager->PingServers(false, std::nullopt);
