@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -42,19 +43,28 @@ CIrcBotPage::CIrcBotPage(CIrcBot& bot, DesktopMessaging& desktop, Prompt& prompt
                          std::function<std::pair<std::string, std::string>()> skinFolders, QWidget* parent)
     : QWidget(parent), m_bot(bot), m_desktop(desktop), m_prompt(prompt), m_skinFolders(std::move(skinFolders)) {
   setObjectName("ircBotPage");
-  auto* layout = new QVBoxLayout(this);
+  // The log sheet can be short: the page scrolls instead of squeezing its boxes.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+  auto* content = new QWidget(scroll);
+  scroll->setWidget(content);
+  auto* layout = new QVBoxLayout(content);
   auto* rows = new QGridLayout;
-  m_channelLabel = new QLabel("&Channel:", this);
-  m_channels = new QComboBox(this);
+  m_channelLabel = new QLabel("&Channel:", content);
+  m_channels = new QComboBox(content);
   m_channels->setObjectName("ircChannels");
   m_channelLabel->setBuddy(m_channels);
-  m_refresh = new QPushButton("&Refresh", this);
+  m_refresh = new QPushButton("&Refresh", content);
   m_refresh->setObjectName("ircRefresh");
-  m_start = new QPushButton("&Start Bot", this);
+  m_start = new QPushButton("&Start Bot", content);
   m_start->setObjectName("ircStart");
   m_start->setDefault(true);
-  m_skinLabel = new QLabel("S&kin:", this);
-  m_skins = new QComboBox(this);
+  m_skinLabel = new QLabel("S&kin:", content);
+  m_skins = new QComboBox(content);
   m_skins->setObjectName("ircSkins");
   m_skinLabel->setBuddy(m_skins);
   rows->addWidget(m_channelLabel, 0, 0);
@@ -66,7 +76,7 @@ CIrcBotPage::CIrcBotPage(CIrcBot& bot, DesktopMessaging& desktop, Prompt& prompt
   rows->setColumnStretch(1, 1);
   layout->addLayout(rows);
 
-  auto* group = new QGroupBox("Filters / Display options", this);
+  auto* group = new QGroupBox("Filters / Display options", content);
   auto* grid = new QGridLayout(group);
   int i = 0;
   for (const OptionDef& o : kOptionBoxes) {
@@ -78,14 +88,14 @@ CIrcBotPage::CIrcBotPage(CIrcBot& bot, DesktopMessaging& desktop, Prompt& prompt
       box->setEnabled(false);
       continue;
     }
-    grid->addWidget(box, i / 3, i % 3);
+    grid->addWidget(box, i / 4, i % 4);
     ++i;
     connect(box, &QCheckBox::clicked, this, [this, bit = o.bit] {
       OnOptionChanged();
       if (bit == IrcFilter::kDontUseLogfiles) UpdateControls();
     });
   }
-  const int row = (i + 2) / 3;
+  const int row = (i + 3) / 4;
   m_delayLabel = new QLabel("Delay when sending logfiles\n(prevent anti spam):", group);
   m_delay = new QComboBox(group);
   m_delay->setObjectName("ircDelay");
@@ -96,8 +106,8 @@ CIrcBotPage::CIrcBotPage(CIrcBot& bot, DesktopMessaging& desktop, Prompt& prompt
   for (const char* item : kIrcNameLengthItems) m_nameLength->addItem(item);
   grid->addWidget(m_delayLabel, row, 0);
   grid->addWidget(m_delay, row, 1);
-  grid->addWidget(m_nameLengthLabel, row + 1, 0);
-  grid->addWidget(m_nameLength, row + 1, 1);
+  grid->addWidget(m_nameLengthLabel, row, 2);
+  grid->addWidget(m_nameLength, row, 3);
   layout->addWidget(group);
   layout->addStretch(1);
 
