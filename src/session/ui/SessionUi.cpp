@@ -1,6 +1,5 @@
 #include "session/ui/SessionUi.h"
 
-#include <QMetaObject>
 #include <QWidget>
 
 #include "core/ModTable.h"
@@ -25,15 +24,8 @@ void CSessionUi::SetUpDesktop(DesktopServices services) {
   m_desktop = MakeLinuxDesktopMessaging();
   m_messengers = std::make_unique<CMessengerStatus>(
       MessengerSeams{m_settings, *m_desktop, services.processes, services.windows, nullptr, nullptr});
-  // A failed lookup's message comes from inside the tick: shown once the
-  // tick's handler has returned.
-  QPointer<QWidget> parent = m_parent;
-  auto notice = [this, parent](const std::string& text) {
-    if (!parent) return;
-    QMetaObject::invokeMethod(
-        parent, [this, text] { m_prompt.Message(text, "Online cheater lookup", PromptIcon::Warning); },
-        Qt::QueuedConnection);
-  };
+  // A failed lookup's message: a notice, which never blocks the tick.
+  auto notice = [this](const std::string& text) { m_prompt.Notice(text, "Online cheater lookup"); };
   m_ingame = std::make_unique<CIngameControl>(IngameSeams{m_settings, services.windows, *m_desktop, services.http,
                                                           services.database, nullptr, notice});
 }
