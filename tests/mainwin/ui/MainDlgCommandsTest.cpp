@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "controls/SortListCtrl.h"
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
 #include "core/ui/ServerListWidget.h"
@@ -96,4 +97,19 @@ TEST(MainDlgCommands, StopEnablesTheFiltersAndTheFavouriteTooltipFollows) {
   w.dlg->RunCommand(Cmd::ToggleFavorite);
   ASSERT_EQ(w.record->favorite, 1u);
   EXPECT_EQ(w.dlg->Action(Cmd::ToggleFavorite)->toolTip(), "Remove from Favourites");
+}
+
+// The extra player columns come and go with their widths kept.
+TEST(MainDlgCommands, PlayerExtraColumnsKeepTheirWidths) {
+  CommandWindow w;
+  CSortListCtrl* players = w.dlg->PlayerList();
+  w.dlg->ShowPlayerExtraColumns(true);
+  ASSERT_EQ(players->GetColumnCount(), 11);
+  players->SetColumnWidth(4, 123);
+  w.dlg->ShowPlayerExtraColumns(false);
+  EXPECT_EQ(players->GetColumnCount(), 3);
+  w.dlg->ShowPlayerExtraColumns(true);
+  ASSERT_EQ(players->GetColumnCount(), 11);
+  EXPECT_EQ(players->GetColumnWidth(4), 123);
+  EXPECT_EQ(w.dlg->Settings()->m_PlayerListColums1[4], 123);
 }
