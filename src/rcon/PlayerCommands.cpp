@@ -64,7 +64,9 @@ CWonIDDatabase* CPlayerCommands::Database() const {
   return m_database ? m_database : m_session.PlayerTable().Database();
 }
 
-bool CPlayerCommands::Ready() const { return m_session.State() == RconState::Ready; }
+bool PlayerCommandsAllowed(int32_t state) { return state == RconState::Ready || state == RconState::GettingUser; }
+
+bool CPlayerCommands::Ready() const { return PlayerCommandsAllowed(m_session.State()); }
 
 void CPlayerCommands::Send(const std::string& command) { m_session.Send(command, true); }
 

@@ -74,6 +74,11 @@ class CPlayerCommands {
   CWonIDDatabase* m_database;
 };
 
+// Whether the session takes player commands: ready, or only waiting for the
+// selected player's user information (a right click selects the row, which
+// asks for it, just before the menu is built).
+bool PlayerCommandsAllowed(int32_t sessionState);
+
 // The setting's join password, made (10 lower-case letters with one
 // underscore) and stored when it is empty.
 const std::string& EnsureDefaultJoinPassword(CSettingsRecord& settings);

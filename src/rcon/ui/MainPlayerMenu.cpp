@@ -55,7 +55,7 @@ ServerRecord* RconServerRecord(CMainDlg& dlg, int* rowOut) {
 
 void FillSessionState(PlayerMenuContext& ctx, CSortListCtrl& list, CRconSession& session) {
   ctx.rconAllowed = list.m_playerMenu.rconAllowed != 0;
-  ctx.connected = session.State() == RconState::Ready;
+  ctx.connected = PlayerCommandsAllowed(session.State());
   ctx.adminMod = session.General().AdminModPresent();
   ctx.clanMod = session.General().ClanModPresent();
 }

@@ -228,7 +228,7 @@ void CRconPlayersPage::OnRowMenu(int row, int globalX, int globalY) {
   PlayerMenuContext ctx;
   ctx.listKind = 1;
   ctx.rconAllowed = m_list->m_playerMenu.rconAllowed != 0;
-  ctx.connected = m_session.State() == RconState::Ready;
+  ctx.connected = PlayerCommandsAllowed(m_session.State());
   ctx.adminMod = m_logic.adminModPresent != 0;
   ctx.clanMod = m_logic.clanModPresent != 0;
   FillMenuContext(ctx, *player, table);

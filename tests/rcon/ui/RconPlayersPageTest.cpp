@@ -119,15 +119,23 @@ TEST(RconPlayersPage, ListsThePlayersAndShowsTheMenuHeader) {
   EXPECT_EQ(w.Section().Sheet()->ConsolePage()->PrefixCombo()->count(), 2);  // no plug-in: no player entries
 
   std::string header;
+  bool kick = false;
   QTimer::singleShot(100, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
       header = menu->actions().value(0)->text().toStdString();
       EXPECT_FALSE(menu->actions().value(0)->isEnabled());
+      for (QAction* a : menu->actions())
+        if (a->text() == "Kick") kick = a->isEnabled();
       menu->close();
     }
   });
+  // The click selects the row, which asks for its user information first
+  // (once the page's own status request is answered).
+  ASSERT_TRUE(WaitFor([&] { return w.Section().Session().State() == RconState::Ready; }, 5000));
+  ASSERT_NE(list->GetSelectionMark(), alice);
   list->OnRowRightClick(alice, list->mapToGlobal(QPoint(10, 10)));
   EXPECT_EQ(header, "<Alice><101><1001><><127.0.1.1>");
+  EXPECT_TRUE(kick) << "the pending user request leaves the rcon items on";
   EXPECT_TRUE(w.dlg->close());
 }
 
