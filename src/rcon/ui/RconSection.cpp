@@ -61,14 +61,6 @@ void CRconSection::SetShown(bool shown) {
   g.RefreshConnectionState();
 }
 
-void CRconSection::ToggleView(const ServerRecord* selected) {
-  int& view = m_session->Settings().m_view;
-  const bool show = !Shown();
-  view = show ? (view | 0x20) : (view & ~0x22);
-  SetShown(show);
-  if (show && selected && m_session->State() == RconState::NotConnected) SetServer(*selected, false);
-}
-
 void CRconSection::CreateIrcBot(DesktopMessaging* desktop) {
   if (!desktop) {
     m_ownDesktop = MakeLinuxDesktopMessaging();

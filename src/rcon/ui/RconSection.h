@@ -28,9 +28,6 @@ class CRconSection final : public QObject {
   bool Shown() const;
   // Shows or hides the section; the routing takes replies only while shown.
   void SetShown(bool shown);
-  // The view command: flips the section and the "view" word's rcon bit; a
-  // section shown while not connected takes the selected server.
-  void ToggleView(const ServerRecord* selected);
   // The main tick's rcon step.
   void Tick();
   // The selected server goes to the General page (force: texts only).

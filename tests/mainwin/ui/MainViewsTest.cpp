@@ -355,3 +355,21 @@ TEST(MainViews, DraggingTheStripsResizesTheLists) {
   input::Move(client, onList, false);
   EXPECT_EQ(client->cursor().shape(), Qt::ArrowCursor);
 }
+
+// Selecting a row shows its server in the tray; one that has not answered
+// shows the no-answer images, no selection the program's own icon.
+TEST(MainViews, SelectionChangeShowsTheServerInTheTray) {
+  ViewsWindow w;
+  ServerRecord* r = w.dlg->Manager()->AddServer("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1), true);
+  ASSERT_NE(r, nullptr);
+  r->info.hostName = "Quiet";
+  r->maxPlayers = 10;
+  w.dlg->ServerList()->SelectRow(w.dlg->Manager()->FindRecordRow(r), true);
+  EXPECT_TRUE(w.dlg->TrayPlan().server);
+  EXPECT_EQ(w.dlg->TrayPlan().leftImage, kTrayNoAnswerLeft);
+  EXPECT_EQ(w.dlg->TrayPlan().rightImage, kTrayNoAnswerRight);
+  EXPECT_EQ(w.dlg->TrayTip(), "0 clients, 10 of 10 slots free of Quiet");
+  w.dlg->ServerList()->setCurrentIndex(QModelIndex());
+  EXPECT_FALSE(w.dlg->TrayPlan().server);
+  EXPECT_TRUE(w.dlg->TrayTip().isEmpty());
+}
