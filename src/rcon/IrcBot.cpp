@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "rcon/IrcMarkup.h"
 #include "rcon/PlayerTable.h"
+#include "session/IrcClientDriver.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
     text.replace(pos, what.size(), with);
 }
 
-bool IsMircMainClass(const std::string& c) { return c == "mirc" || c == "mIRC" || c == "mIRC32" || c == "mirc32"; }
-bool IsMircChannelClass(const std::string& c) { return c == "channel" || c == "mIRC_Channel"; }
 
 // The round-end team lines get their score part behind the formatted line.
 bool TakesScore(LogEventKind kind) { return (kind >= 39 && kind <= 42) || (kind >= 76 && kind <= 81); }
@@ -53,18 +52,12 @@ std::string StatisticsPart(const PlayerRow& p, uint32_t filters) {
 }  // namespace
 
 std::vector<IrcChannelItem> ListIrcChannels(DesktopMessaging& desktop) {
+  std::vector<IrcListedChannel> listed;
+  IrcDeliveryContext context;
+  context.list = &listed;  // list mode: nothing is sent
+  DeliverToIrcClients(desktop, context);
   std::vector<IrcChannelItem> items;
-  for (const DesktopWindow& top : desktop.TopLevelWindows()) {
-    if (top.title.empty() || top.className.empty()) continue;
-    if (IsMircMainClass(top.className)) {
-      for (const DesktopWindow& child : desktop.ChildWindows(top.id))
-        if (!child.title.empty() && IsMircChannelClass(child.className))
-          items.push_back({child.title + " - " + top.title, child.id, kIrcModeMirc});
-    } else if (top.className == "icoCNelIRC") {
-      if (WindowId input = desktop.TrillianInputWindow(top.id))
-        items.push_back({top.title + " - Trillian", input, kIrcModeTrillian});
-    }
-  }
+  for (IrcListedChannel& c : listed) items.push_back({std::move(c.text), c.window, c.mode});
   return items;
 }
 

@@ -49,8 +49,8 @@ struct IrcChannelItem {
   IrcDeliveryMode mode = kIrcModeNone;
 };
 // The channel windows of the IRC clients that run: "<channel title> - <client
-// title>" for mIRC and gIRC, "<title> - Trillian" for Trillian. This is the
-// list mode of the IRC client driver, kept here until the driver has one.
+// title>" for mIRC and gIRC, "<title> - Trillian" for Trillian (the IRC
+// client driver's list mode).
 std::vector<IrcChannelItem> ListIrcChannels(DesktopMessaging& desktop);
 // The item to select after a refill: the one with the remembered window, else
 // item 0 (-1 for an empty list).
