@@ -217,6 +217,11 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   // QuerySocketOwner
   void ShowRules(ServerRecord& record, const std::vector<RulePair>& pairs) override { m_view.ShowRules(record, pairs); }
   void OnSocketFailure() override { m_quitRequested = true; }
+  // Datagrams from the tracker endpoint at socket 0 go to the tracker client.
+  std::function<void(std::string_view datagram, const Endpoint& from)> trackerReplies;
+  void OnTrackerReply(std::string_view datagram, const Endpoint& from) override {
+    if (trackerReplies) trackerReplies(datagram, from);
+  }
 
  private:
   void EndPass();

@@ -110,7 +110,7 @@ void CMainTick::StartupActions() {
   const int code = versionChangeCode;
   versionChangeCode = 0;
   if (m_manager.GetState() == Ready) m_host.ShowAbout();
-  if (m_manager.trackerUserId == 0) {
+  if (m_manager.trackerUserId == 0 && m_host.TrackerEnabled()) {
     std::string text;
     for (const char* piece : kTrackerQuestion) text += piece;
     if (m_prompt.YesNo(text, "ORV has a a new buddy tracking system!! Join ???")) {

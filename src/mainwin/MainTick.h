@@ -34,6 +34,8 @@ class MainTickHost {
   // 4: menu and toolbar.
   virtual void ApplyCommandStates(const CommandStateTable&) {}
   virtual int TrackerState() const { return 0; }
+  // False while no tracker endpoint is set: its first-start question is skipped.
+  virtual bool TrackerEnabled() const { return true; }
   virtual bool Topmost() const { return false; }
   virtual bool TopmostAllowed() const { return true; }
   // 5: a link or "activate".

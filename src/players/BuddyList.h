@@ -69,8 +69,10 @@ class CBuddyList : public QueryBuddyHooks {
   // Tracker buddies.
   BuddyRecord* FindTrackerBuddy(int32_t userId);
   // One part of the tracker's buddy-list reply (records from offset 24).
-  // Returns the number of records taken.
-  int MergeTrackerBuddyList(std::string_view reply, bool firstPart, CServerTable* servers);
+  // Returns the number of records taken; `recordsRead` (optional) gets the
+  // number of whole records read, id-0 records included.
+  int MergeTrackerBuddyList(std::string_view reply, bool firstPart, CServerTable* servers,
+                            int* recordsRead = nullptr);
   // Removes every tracker buddy the last reply did not confirm; `onRemove`
   // runs before each record goes (the window drops its tree item).
   void DropUnconfirmedTrackerBuddies(CServerTable* servers,

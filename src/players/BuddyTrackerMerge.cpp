@@ -108,7 +108,9 @@ void CBuddyList::PlaceNewTrackerBuddy(BuddyRecord record) {
   head.push_front(std::move(record));
 }
 
-int CBuddyList::MergeTrackerBuddyList(std::string_view reply, bool firstPart, CServerTable* servers) {
+int CBuddyList::MergeTrackerBuddyList(std::string_view reply, bool firstPart, CServerTable* servers,
+                                      int* recordsRead) {
+  if (recordsRead) *recordsRead = 0;
   if (firstPart)
     for (BuddyRecord& r : head) r.trackerConfirmed = false;
   if (reply.size() <= kRecordsOffset) return 0;
@@ -116,6 +118,7 @@ int CBuddyList::MergeTrackerBuddyList(std::string_view reply, bool firstPart, CS
   int taken = 0;
   TrackerEntry e;
   while (!in.AtEnd() && ReadEntry(in, e)) {
+    if (recordsRead) ++*recordsRead;
     const int32_t id = static_cast<int32_t>(e.id);
     if (id < 1) continue;  // 0 is skipped; values below 1 would read as order placeholders
     BuddyRecord* r = FindTrackerBuddy(id);

@@ -57,6 +57,8 @@
 #include "players/BuddyList.h"
 #include "players/BuddyTrackerLink.h"
 #include "players/ui/BuddyListDlg.h"
+#include "players/BuddyTrackerClient.h"
+#include "players/ui/TrackerWindows.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtFileChooser.h"
 #include "core/ServerListImport.h"
@@ -329,6 +331,7 @@ void CMainDlg::InitDialog() {
   m_lanSearch = std::make_unique<CLanSearch>(*m_manager, *m_settings, SystemClock::Instance());
   CreateSession();
   m_sessionUi->versionText = kVersionText;
+  CreateTracker();
   CFilterTree* tree = m_filterTree.get();
   m_manager->countryOf = [](uint32_t hostOrderIp) {
     const CountryNode* n = g_ipCountryTree.Find(hostOrderIp);
@@ -1048,6 +1051,10 @@ void CMainDlg::RunCommand(int id) {
       ApplyBuddyView();
       break;
     case 32988: modal([&] { BuddySearchCommand(); }); break;
+    case 35021:
+    case 35022:
+    case 35023:
+    case 35024: modal([&] { RunTrackerCommand(id); }); break;
     case 35000:
       modal([&] {
         if (CLanSearchDlg::Edit(*m_settings, this)) m_lanSearch->ApplySettings();

@@ -53,6 +53,8 @@ class BuddyTrackerLink;
 class Clock;
 struct MainLayout;
 struct TrayIconPlan;
+class CBuddyTrackerClient;
+class CTrackerWindows;
 
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
@@ -150,6 +152,15 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   // "Add Player to Buddylist": a new nickname buddy with this first nickname.
   void AddPlayerToBuddyList(const std::string& name);
   BuddyTrackerLink& TrackerLink();
+  // The buddy tracker client and its windows (MainDlgTracker.cpp).
+  CBuddyTrackerClient* Tracker() const { return m_tracker.get(); }
+  CTrackerWindows* TrackerWindows() const { return m_trackerWindows.get(); }
+  void BuddyTrackerTick() override;
+  int TrackerState() const override;
+  bool TrackerEnabled() const override;
+  void OpenTrackerUserDialog() override;
+  void CreateTrackerUser() override;
+  void RequestBuddyDetails(int32_t userId);
 
   // The version check, notice, banner, links and About.
   CMainWebParts* Web() const { return m_web.get(); }
@@ -254,6 +265,9 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   void UpdateMinimumSize();
   bool RunViewCommand(int id);
   void StoreViewsAtExit();
+  void CreateTracker();
+  void ApplyTrackerEndpoint();
+  bool RunTrackerCommand(int id);
 
   Options m_options;
   std::unique_ptr<QtEventLoop> m_loop;
@@ -329,4 +343,8 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   QPointer<CBuddyListDlg> m_buddyWindow;
   std::unique_ptr<BuddyTrackerLink> m_trackerLink;
   std::shared_ptr<ViewState> m_views;
+  std::unique_ptr<CBuddyTrackerClient> m_tracker;
+  std::unique_ptr<CTrackerWindows> m_trackerWindows;
+  struct TrackerLookup;
+  std::shared_ptr<TrackerLookup> m_trackerLookup;  // shared with its worker
 };

@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "mainwin/ui/MainDlg.h"
 #include "players/BuddyList.h"
+#include "players/BuddyTrackerClient.h"
 #include "players/BuddyTrackerLink.h"
 #include "players/BuddyWindowPlan.h"
 #include "players/ui/BuddyListDlg.h"
@@ -21,6 +22,7 @@ bool CMainDlg::BuddyWindowOpen() const { return !m_buddyWindow.isNull(); }
 CBuddyListDlg* CMainDlg::BuddyWindow() const { return m_buddyWindow.data(); }
 
 BuddyTrackerLink& CMainDlg::TrackerLink() {
+  if (m_tracker) return *m_tracker;
   if (!m_trackerLink) m_trackerLink = std::make_unique<StoredTrackerUser>(m_manager->trackerUserId, m_manager->trackerPassword);
   return *m_trackerLink;
 }

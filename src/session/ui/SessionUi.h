@@ -47,6 +47,10 @@ class CSessionUi : public SessionWindow {
   std::function<void()> stopRconLog;
   std::function<bool()> botStopsWhenJoining;
   std::function<void()> stopIrcBot;
+  // The buddy tracker's status reports at game start and end.
+  std::function<bool()> trackerIdentitySet;
+  std::function<void()> resetTrackerCounter;
+  std::function<void(char, const ServerRecord*)> sendTrackerStatus;
 
   void ReadControlsIntoSettings() override { Call(readControls); }
   void ReadFilterControls() override { Call(readFilterControls); }
@@ -61,6 +65,11 @@ class CSessionUi : public SessionWindow {
   void StopRconLog() override { Call(stopRconLog); }
   bool BotStopsWhenJoining() const override { return botStopsWhenJoining && botStopsWhenJoining(); }
   void StopIrcBot() override { Call(stopIrcBot); }
+  bool TrackerIdentitySet() const override { return trackerIdentitySet && trackerIdentitySet(); }
+  void ResetTrackerCounter() override { Call(resetTrackerCounter); }
+  void SendTrackerStatus(char status, const ServerRecord* record) override {
+    if (sendTrackerStatus) sendTrackerStatus(status, record);
+  }
 
   bool AskGamePath(const std::string& modDir) override;
   bool EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) override;

@@ -43,7 +43,9 @@ TEST(MainDlg, OpensWithCaptionMenusAndStatusBar) {
 // Start, answer the first-start questions, add a loopback server, ping all
 // through the progress dialog, see the row, quit: the files are written.
 TEST(MainDlg, FirstStartPingAllAndQuitWritesTheFiles) {
-  DataHome home;
+  // A tracker endpoint is set (nothing is sent without a tracker user): the
+  // first start asks whether to join it.
+  DataHome home("[orv]\nORV_MasterS_IP=127.0.0.1\n");
   ScriptedPrompt prompt;
   prompt.answers = {PromptAnswer::Ok /*About*/, PromptAnswer::No /*tracker*/, PromptAnswer::Ok,
                     PromptAnswer::No /*game detection*/};
@@ -121,8 +123,9 @@ TEST(MainDlg, LinksWithHostNamesAreLookedUpAwayFromTheWindow) {
   ScriptedPrompt prompt;
   ScriptedResolver resolver{{"game.example", "127.0.0.3"}};
   CMainDlg dlg(LoopbackOptions(&prompt, resolver));
-  // The first start asks: About, joining the tracker (yes), game detection.
-  ASSERT_TRUE(WaitUntil([&] { return prompt.shown.size() >= 3; }, 2000));
+  // The first start asks: About and game detection (no tracker endpoint is
+  // set, so joining the tracker is not asked).
+  ASSERT_TRUE(WaitUntil([&] { return prompt.shown.size() >= 2; }, 2000));
   const size_t asked = prompt.shown.size();
   g_pendingCommand = "pw@game.example:27016";
   ASSERT_TRUE(WaitUntil([&] { return g_serverTable->Find(PackIPv4(127, 0, 0, 3), 27016) != nullptr; }, 3000));
