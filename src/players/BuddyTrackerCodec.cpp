@@ -85,6 +85,18 @@ std::optional<Reply> DecodeReply(std::string_view datagram) {
   return r;
 }
 
+std::optional<RequestView> DecodeRequest(std::string_view datagram) {
+  if (datagram.size() < kFrameBytes + 1 || !datagram.starts_with(kRequestTag)) return std::nullopt;
+  std::string bytes(datagram);
+  RequestView r;
+  r.flag = static_cast<uint8_t>(bytes[9]);
+  r.seed = static_cast<uint8_t>(bytes[10]);
+  Unscramble(bytes, 11, r.seed);
+  r.payload = bytes.substr(11, bytes.size() - kFrameBytes);
+  r.checksumOk = ReadU32(bytes, bytes.size() - 4) == Checksum(r.payload);
+  return r;
+}
+
 std::string EncodeReply(char letter, uint8_t status, std::string_view payload, uint8_t seed) {
   std::string d(kReplyTag);
   d += letter;

@@ -63,6 +63,14 @@ struct Reply {
 };
 // Checks tag, length and checksum; nothing for anything malformed.
 std::optional<Reply> DecodeReply(std::string_view datagram);
+// For tools: a request read back (tag, length; the checksum is reported).
+struct RequestView {
+  uint8_t flag = 0;
+  uint8_t seed = 0;
+  std::string payload;  // letter first
+  bool checksumOk = false;
+};
+std::optional<RequestView> DecodeRequest(std::string_view datagram);
 // For tests and tools: a reply datagram as the tracker would send it.
 std::string EncodeReply(char letter, uint8_t status, std::string_view payload, uint8_t seed);
 
