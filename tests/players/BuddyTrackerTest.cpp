@@ -382,3 +382,29 @@ TEST(TrackerClient, WrongPasswordStopsTheSeriesAndRegistrationTakesTheId) {
   EXPECT_NE(h.ui.messages[1].find("Your buddy ID is 777."), std::string::npos);
   EXPECT_NE(h.ui.messages[1].find("http://127.0.0.1:8/player.php?use=view&id=777"), std::string::npos);
 }
+
+TEST(TrackerClient, WelcomeWithoutAWebAddressLeavesTheSentenceOut) {
+  Harness h;
+  h.fake.script = [](const FakeTracker::Request& r) -> std::vector<std::string> {
+    if (r.letter == 'm') return {FakeTracker::EncodeReply('n', 1, U32(5))};
+    if (r.letter == 'o') return {FakeTracker::EncodeReply('p', 1, U32(5))};
+    return {};
+  };
+  tracker::UserFields user;
+  user.nickname = "Me";
+  user.password = "pass1";
+  h.client->StartRegistration(user, false);
+  h.Settle(1);
+  h.loop.RunUntil([&] { return h.id == 5; }, 3000);
+  user.password = "pass2";
+  h.client->StartRegistration(user, true);
+  h.Settle(2);
+  h.loop.RunUntil([&] { return h.password == "pass2"; }, 3000);
+  h.RunPosted();
+  ASSERT_EQ(h.ui.messages.size(), 2u);
+  EXPECT_EQ(h.ui.messages[0].find("Your online state"), std::string::npos);
+  EXPECT_NE(h.ui.messages[0].find("using the search function."), std::string::npos);
+  EXPECT_EQ(h.ui.messages[1], "Your details where changed successful!");
+  EXPECT_EQ(h.fake.requests[1].payload.substr(0, 5), "o" + U32(5)) << "the change carries the own id";
+  EXPECT_EQ(h.ui.titles, 2);
+}

@@ -295,7 +295,8 @@ TEST(OptionsMainWindow, SettingsCommandStoresAndARestartKeepsThem) {
 // autodetection when the user says Yes (start page 3), else without (1).
 TEST(OptionsMainWindow, FirstStartQuestionOpensTheGamePage) {
   for (const PromptAnswer detect : {PromptAnswer::Yes, PromptAnswer::No}) {
-    DataHome home;
+    // A tracker endpoint is set, so the first start also asks about the tracker.
+    DataHome home("[orv]\nORV_MasterS_IP=127.0.0.1\n");
     ScriptedPrompt prompt;
     prompt.answers = {PromptAnswer::Ok /*About*/, PromptAnswer::No /*tracker*/, PromptAnswer::Ok, detect};
     ScriptedResolver resolver;
