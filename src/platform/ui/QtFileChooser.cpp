@@ -14,15 +14,21 @@ QString QtFileChooser::ToQtFilter(const std::string& filter) {
   return names.join(";;");
 }
 
-std::optional<std::string> QtFileChooser::OpenFile(const std::string& filter, const std::string&) {
-  QString f = QFileDialog::getOpenFileName(m_parent, QString(), QString::fromStdString(DataFolder()),
-                                           ToQtFilter(filter));
+namespace {
+// A file name opens its folder with the file selected.
+QString StartAt(const std::string& initial) { return QString::fromStdString(initial.empty() ? DataFolder() : initial); }
+}  // namespace
+
+std::optional<std::string> QtFileChooser::OpenFile(const std::string& filter, const std::string&,
+                                                   const std::string& initial) {
+  QString f = QFileDialog::getOpenFileName(m_parent, QString(), StartAt(initial), ToQtFilter(filter));
   if (f.isEmpty()) return std::nullopt;
   return f.toStdString();
 }
 
-std::optional<std::string> QtFileChooser::SaveFile(const std::string& filter, const std::string& defaultExt) {
-  QFileDialog dlg(m_parent, QString(), QString::fromStdString(DataFolder()), ToQtFilter(filter));
+std::optional<std::string> QtFileChooser::SaveFile(const std::string& filter, const std::string& defaultExt,
+                                                   const std::string& initial) {
+  QFileDialog dlg(m_parent, QString(), StartAt(initial), ToQtFilter(filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setDefaultSuffix(QString::fromStdString(defaultExt));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;

@@ -9,8 +9,10 @@
 class QtFileChooser final : public FileChooser {
  public:
   explicit QtFileChooser(QWidget* parent = nullptr) : m_parent(parent) {}
-  std::optional<std::string> OpenFile(const std::string& filter, const std::string& defaultExt) override;
-  std::optional<std::string> SaveFile(const std::string& filter, const std::string& defaultExt) override;
+  std::optional<std::string> OpenFile(const std::string& filter, const std::string& defaultExt,
+                                      const std::string& initial = {}) override;
+  std::optional<std::string> SaveFile(const std::string& filter, const std::string& defaultExt,
+                                      const std::string& initial = {}) override;
   static QString ToQtFilter(const std::string& filter);
 
  private:

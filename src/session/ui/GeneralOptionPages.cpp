@@ -306,8 +306,10 @@ void CPDOptionsPBTools::Init() {
 
 void CPDOptionsPBTools::Browse(int which) {
   if (!m_services.files) return;
+  // The edit's text is where the dialog starts.
+  const std::string current = which < 3 ? m_paths[which]->text().toStdString() : m_rows[which - 3].command->Text();
   const std::optional<std::string> path =
-      m_services.files->OpenFile(CToolsOptionsLogic::BrowseFilter(which < 3 ? which : 3), "exe");
+      m_services.files->OpenFile(CToolsOptionsLogic::BrowseFilter(which < 3 ? which : 3), "exe", current);
   if (!path) return;
   if (which < 3)
     m_paths[which]->setText(ToQString(*path));

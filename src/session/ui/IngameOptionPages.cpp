@@ -252,7 +252,8 @@ void CPDOptionsRcon::Rules() {
 
 void CPDOptionsRcon::Browse() {
   if (!m_services.files) return;
-  if (std::optional<std::string> path = m_services.files->SaveFile(CRconOptionsLogic::kLogFileFilter, "log"))
+  if (std::optional<std::string> path = m_services.files->SaveFile(CRconOptionsLogic::kLogFileFilter, "log",
+                                                                    m_saveLogsFile->text().toStdString()))
     m_saveLogsFile->setText(ToQString(*path));
 }
 

@@ -72,6 +72,7 @@ class OptionsDlgTest : public ::testing::Test {
 TEST_F(OptionsDlgTest, OpensOnEachStartPage) {
   const int cases[][2] = {{0, kOptGeneral}, {1, kOptGames}, {2, kOptGeneral}, {3, kOptGames},
                           {4, kOptGeneral}, {5, kOptTools}, {6, kOptTools},   {7, kOptTools}};
+  s.m_PBPath = "/opt/anticheat/pbsetup";
   for (const auto& c : cases) {
     files.asked.clear();
     prompt.shown.clear();
@@ -87,6 +88,7 @@ TEST_F(OptionsDlgTest, OpensOnEachStartPage) {
     ASSERT_EQ(files.asked.size(), browses ? 1u : 0u) << c[0];
     if (c[0] == 6) EXPECT_NE(files.asked[0].filter.find("*.com"), std::string::npos);
     if (c[0] == 5) EXPECT_EQ(files.asked[0].filter.find("*.com"), std::string::npos);
+    if (c[0] == 5) EXPECT_EQ(files.asked[0].initial, s.m_PBPath) << "the edit's text is where it starts";
     EXPECT_EQ(prompt.CountShown("Havn't found any games!"), c[0] == 3 ? 1u : 0u) << c[0];
     // Leaving and coming back does not browse again.
     dlg.ShowPage(kOptGeneral);
