@@ -2,6 +2,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "core/QueryMessageLimiter.h"
@@ -306,11 +307,33 @@ TEST_F(QuerySocketTest, TruncatedDroppedAndHeldAnswers) {
   EXPECT_EQ(owner.finished.size(), 1u);
 }
 
+// The kernel turns arrival stamps on a moment after the first socket asks for
+// them (deferred work, slow on a loaded machine); until then a datagram is
+// stamped when it is read. True once a datagram held 30 ms shows its arrival.
+bool KernelStampsArrivals() {
+  DatagramSocket a;
+  if (!a.Open(0, PackIPv4(127, 0, 0, 1)) || !a.EnableArrivalTimes()) return false;
+  const Endpoint self{PackIPv4(127, 0, 0, 1), a.LocalPort()};
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    char byte = 'x';
+    if (a.SendTo(&byte, 1, self) != 1) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    int64_t stamp = 0;
+    Endpoint from;
+    const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    if (a.RecvFrom(&byte, 1, from, &stamp) == 1 && stamp != 0 && nowNs - stamp >= 20000000) return true;
+  }
+  return false;
+}
+
 // The window may be busy (a fetch just filled the list) when an answer comes:
 // the ping is the kernel's arrival time, not the moment the loop reads it.
 TEST_F(QuerySocketTest, PingIsTheArrivalTimeNotWhenTheLoopGetsToIt) {
   QuerySocketContext ctx{loop, SystemClock::Instance(), prompt, limiter, options, &buddies, &lanTable};
   CQuerySocket s(ctx, owner, 1, 0, false, PackIPv4(127, 0, 0, 1));
+  ASSERT_TRUE(KernelStampsArrivals());
   DatagramSocket peer;  // a server that answers at once, outside the loop
   ASSERT_TRUE(peer.Open(0, PackIPv4(127, 0, 0, 1)));
   ServerRecord* r = table.FindOrAdd("127.0.0.1", peer.LocalPort(), PackIPv4(127, 0, 0, 1));
