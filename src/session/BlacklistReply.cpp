@@ -7,17 +7,6 @@
 
 namespace {
 
-// The standard decimal conversion: leading blanks, an optional sign, digits.
-uint32_t ToUnsigned(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + uint32_t(text[i] - '0');
-  return negative ? 0u - value : value;
-}
-
 // The pieces of the line that are followed by "//".
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers of the in-game control: the game's console lines and the
 // files it shares with the game.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,3 +18,7 @@ std::vector<std::string> SplitLinesLimited(std::string_view text, size_t maxLine
 // Without blanks, tabs, CR and LF at the end (and at both ends).
 std::string_view TrimRightBlanks(std::string_view text);
 std::string_view TrimBothBlanks(std::string_view text);
+
+// The standard decimal conversion: leading blanks, an optional sign, digits
+// (a minus wraps round, as the C library does).
+uint32_t ToUnsigned(std::string_view text);
