@@ -5,6 +5,7 @@
 
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
+#include "mainwin/MainCommands.h"
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/Clock.h"
@@ -41,6 +42,16 @@ void CMainDlg::CreateSession() {
     if (m_rcon) m_rcon->Bot().StopBot();
   };
   ui.openOptions = [this](int page) { return ShowOptions(page); };
+  ui.setBannerText = [this](const std::string& text) { SetBannerText(text); };
+  // The General page shows the launched server's rcon password while the
+  // section is shown and not connected.
+  ui.copyRconPasswordField = [this](const ServerRecord& r) {
+    if (!m_rcon || !TakesRconPassword(false, m_settings->m_view, m_rcon->Session().State())) return;
+    CRconGeneral& general = m_rcon->Session().General();
+    if (general.view) general.view->ReadControls();
+    general.password = r.rconPassword;
+    if (general.view) general.view->ShowFields();
+  };
   ProcessHelper& processes = m_options.processes ? *m_options.processes : LinuxProcessHelper::Instance();
   m_session = std::make_unique<CGameSession>(
       SessionSeams{*m_manager, *m_settings, *m_prompt, processes, *m_windowSystem, SystemClock::Instance(), nullptr,

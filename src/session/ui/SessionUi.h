@@ -47,6 +47,9 @@ class CSessionUi : public SessionWindow {
   std::function<void()> stopRconLog;
   std::function<bool()> botStopsWhenJoining;
   std::function<void()> stopIrcBot;
+  // The banner at game start ("") and end ("r"); the rcon password field before a launch.
+  std::function<void(const std::string&)> setBannerText;
+  std::function<void(const ServerRecord&)> copyRconPasswordField;
   // The buddy tracker's status reports at game start and end.
   std::function<bool()> trackerIdentitySet;
   std::function<void()> resetTrackerCounter;
@@ -65,6 +68,12 @@ class CSessionUi : public SessionWindow {
   void StopRconLog() override { Call(stopRconLog); }
   bool BotStopsWhenJoining() const override { return botStopsWhenJoining && botStopsWhenJoining(); }
   void StopIrcBot() override { Call(stopIrcBot); }
+  void SetBannerText(const std::string& text) override {
+    if (setBannerText) setBannerText(text);
+  }
+  void CopyRconPasswordField(const ServerRecord& record) override {
+    if (copyRconPasswordField) copyRconPasswordField(record);
+  }
   bool TrackerIdentitySet() const override { return trackerIdentitySet && trackerIdentitySet(); }
   void ResetTrackerCounter() override { Call(resetTrackerCounter); }
   void SendTrackerStatus(char status, const ServerRecord* record) override {
