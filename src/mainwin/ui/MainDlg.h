@@ -56,6 +56,9 @@ struct TrayIconPlan;
 class CBuddyTrackerClient;
 class CTrackerWindows;
 
+// A menu entry's text without its "\tKEY" part (Qt shows the key from the shortcut).
+QString MenuText(const char* text);
+
 // The main window of orv: owns the server manager (and through it the
 // settings), the lists, the filter panel, menus, toolbar and status bar, and
 // drives everything over time from its 100-ms tick.
