@@ -48,8 +48,7 @@ COptionsDlg::COptionsDlg(QWidget* parent, const OptionsServices& services, int s
   m_pages[kOptMessenger] = new CPDOptionsICQ(s);
   m_pages[kOptTools] = new CPDOptionsPBTools(s, startPage);
   m_pages[kOptScripts] = new CPDOptionsIRC_Skripts(s);
-  m_pages[kOptIrc] = s.makeIrcPage ? s.makeIrcPage(nullptr, m_pages[kOptScripts]) : nullptr;
-  if (!m_pages[kOptIrc]) m_pages[kOptIrc] = new CIrcPageStandIn(nullptr);
+  m_pages[kOptIrc] = new CIrcPageStandIn(nullptr);
   m_pages[kOptRcon] = new CPDOptionsRcon(s);
   auto* ingame2 = new CPDOptionsIngame2(s);
   m_pages[kOptIngame] = new CPDOptionsIngame(s, ingame2);

@@ -61,9 +61,10 @@ struct OptionsServices {
   // The messenger status test with its initial server type; unset: the Test
   // button only applies the page.
   std::function<void(QWidget* parent, int serverType)> messengerTest;
-  // The IRC page; it gets the mIRC scripts page, which its test applies
-  // first. Unset: a stand-in page.
-  std::function<COptionsPage*(QWidget* parent, COptionsPage* scriptsPage)> makeIrcPage;
+  // The IRC page's status test for a server kind (0 public, 1 password
+  // protected, 2 public password protected); unset: the Test button only
+  // applies the pages.
+  std::function<void(QWidget* parent, int serverKind)> ircTest;
   // The home folder the autodetection looks in; empty: $HOME.
   std::string home;
 };
