@@ -1,0 +1,129 @@
+#include "session/OptionsIrcPage.h"
+
+#include "core/SettingsRecord.h"
+#include "session/IngameText.h"
+
+namespace {
+
+std::string* AwayMember(CSettingsRecord& s, int kind) {
+  std::string* m[3] = {&s.m_IRC_awayMsg0, &s.m_IRC_awayMsg1, &s.m_IRC_awayMsg2};
+  return m[kind];
+}
+std::string* BeforeMember(CSettingsRecord& s, int kind) {
+  std::string* m[3] = {&s.m_IRC_beforeMsg0, &s.m_IRC_beforeMsg1, &s.m_IRC_beforeMsg2};
+  return m[kind];
+}
+std::string* AfterMember(CSettingsRecord& s, int kind) {
+  std::string* m[3] = {&s.m_IRC_afterMsg0, &s.m_IRC_afterMsg1, &s.m_IRC_afterMsg2};
+  return m[kind];
+}
+
+int KindBit(int bit, int kind) { return bit << (3 * kind); }
+int ValidKind(int kind) { return kind < 0 || kind > 2 ? 2 : kind; }
+
+}  // namespace
+
+void CIrcOptionsLogic::Init() {
+  CSettingsRecord& s = m_settings;
+  flags = s.m_IRC_flags;
+  for (int k = 0; k < 3; ++k) {
+    awayTexts[k] = *AwayMember(s, k);
+    beforeTexts[k] = *BeforeMember(s, k);
+    afterTexts[k] = *AfterMember(s, k);
+  }
+  support = (flags & kSupportOff) == 0;
+  minimize = (flags & kMinimizeMirc) != 0;
+  quit = !minimize && (flags & kQuitMirc) != 0;
+  whitelistOn = s.m_IRC_whitelist_enable != 0;
+  whitelist = s.m_IRC_channel_whitelist;
+  blacklist = s.m_IRC_channel_blacklist;
+  m_kind = 0;
+  LoadShown();
+  m_shown = true;
+}
+
+void CIrcOptionsLogic::StoreShown() {
+  awayTexts[m_kind] = std::string(TrimBothBlanks(away));
+  beforeTexts[m_kind] = std::string(TrimBothBlanks(before));
+  afterTexts[m_kind] = std::string(TrimBothBlanks(after));
+  const int bits[3][2] = {{kAwayBit, awayOn}, {kBeforeBit, beforeOn}, {kAfterBit, afterOn}};
+  for (const auto& b : bits) {
+    if (b[1])
+      flags |= KindBit(b[0], m_kind);
+    else
+      flags &= ~KindBit(b[0], m_kind);
+  }
+}
+
+void CIrcOptionsLogic::LoadShown() {
+  away = awayTexts[m_kind];
+  before = beforeTexts[m_kind];
+  after = afterTexts[m_kind];
+  awayOn = (flags & KindBit(kAwayBit, m_kind)) != 0;
+  beforeOn = (flags & KindBit(kBeforeBit, m_kind)) != 0;
+  afterOn = (flags & KindBit(kAfterBit, m_kind)) != 0;
+}
+
+void CIrcOptionsLogic::SwitchKind(int kind) {
+  StoreShown();
+  m_kind = ValidKind(kind);
+  LoadShown();
+}
+
+IrcDefaultTexts CIrcOptionsLogic::DefaultTexts(int kind) {
+  const char* suffix[3] = {"", " (Password required!)", " (Password: %PASSWORD)"};
+  const std::string on = std::string("%GAME on <BOLD>%NAME<BOLD> (%IPPORT)") + suffix[ValidKind(kind)] +
+                         " with <BOLD>#ORV<BOLD>";
+  return {"Playing " + on, "/ame is playing " + on, "/ame returned from playing " + on};
+}
+
+IrcPageEnabled CIrcOptionsLogic::Rules() const {
+  IrcPageEnabled e;
+  e.kinds = support;
+  e.away = support && awayOn;
+  e.before = support && beforeOn;
+  e.after = support && afterOn;
+  e.whitelist = whitelistOn;
+  e.blacklist = !whitelistOn;
+  return e;
+}
+
+void CIrcOptionsLogic::MinimizeClicked() {
+  if (minimize) quit = false;
+}
+
+void CIrcOptionsLogic::QuitClicked() {
+  if (quit) minimize = false;
+}
+
+std::string CIrcOptionsLogic::NormaliseChannelList(std::string_view list) {
+  std::string out;
+  for (char c : TrimBothBlanks(list))
+    if (c != ' ' && c != '\t') out += c;
+  if (!out.empty() && out.back() != ',') out += ',';
+  return out;
+}
+
+int CIrcOptionsLogic::Apply() {
+  if (!m_shown) return 1;
+  CSettingsRecord& s = m_settings;
+  StoreShown();
+  for (int k = 0; k < 3; ++k) {
+    *AwayMember(s, k) = awayTexts[k];
+    *BeforeMember(s, k) = beforeTexts[k];
+    *AfterMember(s, k) = afterTexts[k];
+  }
+  flags &= ~(kSupportOff | kMinimizeMirc | kQuitMirc);
+  if (!support) flags |= kSupportOff;
+  if (minimize)
+    flags |= kMinimizeMirc;
+  else if (quit)
+    flags |= kQuitMirc;
+  // Only this page's bits: the scripts page owns the nick bit, and its Test
+  // may have applied it since this page was read.
+  s.m_IRC_flags = (s.m_IRC_flags & ~kPageBits) | (flags & kPageBits);
+  s.m_IRC_whitelist_enable = whitelistOn ? 1 : 0;
+  s.m_IRC_channel_whitelist = NormaliseChannelList(whitelist);
+  s.m_IRC_channel_blacklist = NormaliseChannelList(blacklist);
+  return 1;
+}
