@@ -3,7 +3,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -15,25 +14,8 @@
 #include "session/ui/GameOptionPages.h"
 #include "session/ui/GeneralOptionPages.h"
 #include "session/ui/IngameOptionPages.h"
+#include "session/ui/IrcOptionPage.h"
 #include "session/ui/MessengerOptionPages.h"
-
-namespace {
-// Where the IRC page goes until the IRC client's page is handed in.
-class CIrcPageStandIn : public COptionsPage {
- public:
-  explicit CIrcPageStandIn(QWidget* parent) : COptionsPage(parent) {
-    auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel("The IRC options come with the IRC client.", this);
-    text->setObjectName("ircStandIn");
-    layout->addWidget(text);
-    layout->addStretch(1);
-  }
-  int Apply() override { return 1; }
-
- protected:
-  void Init() override {}
-};
-}  // namespace
 
 COptionsDlg::COptionsDlg(QWidget* parent, const OptionsServices& services, int startPage)
     : QDialog(parent), m_services(services), m_startPage(startPage) {
@@ -48,7 +30,7 @@ COptionsDlg::COptionsDlg(QWidget* parent, const OptionsServices& services, int s
   m_pages[kOptMessenger] = new CPDOptionsICQ(s);
   m_pages[kOptTools] = new CPDOptionsPBTools(s, startPage);
   m_pages[kOptScripts] = new CPDOptionsIRC_Skripts(s);
-  m_pages[kOptIrc] = new CIrcPageStandIn(nullptr);
+  m_pages[kOptIrc] = new IRC_Settings(s, m_pages[kOptScripts]);
   m_pages[kOptRcon] = new CPDOptionsRcon(s);
   auto* ingame2 = new CPDOptionsIngame2(s);
   m_pages[kOptIngame] = new CPDOptionsIngame(s, ingame2);

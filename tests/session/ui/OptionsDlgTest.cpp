@@ -21,6 +21,7 @@
 #include "core/SettingsRecord.h"
 #include "players/WonIDEntry.h"
 #include "session/LaunchRules.h"
+#include "session/ui/IrcOptionPage.h"
 #include "session/ui/OptionsDlg.h"
 #include "session/ui/TestServerTypeDlg.h"
 #include "support/ScriptedFileChooser.h"
@@ -99,7 +100,7 @@ TEST_F(OptionsDlgTest, OpensOnEachStartPage) {
   }
 }
 
-TEST_F(OptionsDlgTest, TreeSelectsPagesAndTheIrcSlotIsAStandIn) {
+TEST_F(OptionsDlgTest, TreeSelectsPagesAndTheIrcItemShowsTheIrcPage) {
   COptionsDlg dlg(nullptr, services, 0);
   dlg.show();
   auto* tree = dlg.findChild<QTreeWidget*>("optionsTree");
@@ -109,7 +110,9 @@ TEST_F(OptionsDlgTest, TreeSelectsPagesAndTheIrcSlotIsAStandIn) {
   EXPECT_TRUE(dlg.TreeItem(kOptJoin)->isExpanded());
   EXPECT_EQ(dlg.TreeItem(kOptIrc)->parent(), dlg.TreeItem(kOptJoin));
   tree->setCurrentItem(dlg.TreeItem(kOptIrc));
-  EXPECT_NE(dlg.Page(kOptIrc)->findChild<QLabel*>("ircStandIn"), nullptr);
+  EXPECT_EQ(dlg.CurrentPage(), kOptIrc);
+  EXPECT_NE(qobject_cast<IRC_Settings*>(dlg.Page(kOptIrc)), nullptr);
+  EXPECT_TRUE(dlg.Page(kOptIrc)->Initialised());
 }
 
 TEST_F(OptionsDlgTest, OkStoresOneChangeOfEveryPage) {
