@@ -73,12 +73,12 @@
 #include "rcon/ui/RconSheet.h"
 #include "session/GameSession.h"
 #include "session/ui/SessionUi.h"
+#include "core/VersionText.h"
 #include "platform/WindowSystem.h"
 
 namespace {
 
 constexpr uint32_t kVersionMark = 0x01010103;
-constexpr const char* kVersionText = "V0.40";
 
 // Moving a record to a new address keeps its place in the shown list.
 class ManagerRowView final : public ServerRowView {

@@ -7,6 +7,7 @@
 #include "rcon/ui/RconSheet.h"
 #include "rcon/ui/ServerGuardDlg.h"
 #include "session/ui/OptionsDlg.h"
+#include "session/ui/SessionUi.h"
 
 bool CMainDlg::ShowOptions(int startPage) {
   if (m_options.showOptions) return m_options.showOptions(startPage);
@@ -26,6 +27,12 @@ bool CMainDlg::ShowOptions(int startPage) {
     rules = dlg.rules;
     return ok;
   };
+  if (m_sessionUi) {
+    CSessionUi* session = m_sessionUi.get();
+    services.deliverToMirc = [session](const std::string& command) { return session->MircStatus(command); };
+    services.ircTest = [session](QWidget* parent, int kind) { session->RunStatusTest(parent, kind, 1); };
+    services.messengerTest = [session](QWidget* parent, int type) { session->RunStatusTest(parent, type, 0); };
+  }
   return ::ShowOptions(this, services, startPage);
 }
 

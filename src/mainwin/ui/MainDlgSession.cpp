@@ -42,6 +42,7 @@ void CMainDlg::CreateSession() {
     if (m_rcon) m_rcon->Bot().StopBot();
   };
   ui.openOptions = [this](int page) { return ShowOptions(page); };
+  ui.selectedServer = [this] { return m_manager->SelectedRecord(); };
   ui.setBannerText = [this](const std::string& text) { SetBannerText(text); };
   // The General page shows the launched server's rcon password while the
   // section is shown and not connected.

@@ -11,8 +11,10 @@
 #include "platform/Prompt.h"
 #include "session/IngameControl.h"
 #include "session/IngameTemplates.h"
+#include "session/IrcScript.h"
 #include "session/MessengerStatus.h"
 #include "session/ui/GameStartupDlg.h"
+#include "session/ui/TestServerTypeDlg.h"
 #include "session/ui/WaitProcessDlg.h"
 
 CSessionUi::CSessionUi(QWidget* parent, CSettingsRecord& settings, Prompt& prompt, FileChooser* files)
@@ -40,6 +42,38 @@ void CSessionUi::IngameTick(int64_t nowMs, int64_t& lastPollMs) {
 
 void CSessionUi::ApplyMessengerStatus(const ServerRecord* record, int joining) {
   if (m_messengers) m_messengers->ApplyMessengerStatus(record, joining);
+}
+
+void CSessionUi::DeliverIrcScript(int mode, const ServerRecord* record) {
+  if (m_desktop) BuildIrcScript(m_settings, *m_desktop, versionText, mode, record);
+}
+
+int CSessionUi::MircStatus(const std::string& command) { return m_desktop ? MircScriptStatus(*m_desktop, command) : 1; }
+
+void CSessionUi::RunStatusTest(QWidget* parent, int kind, int ircFlag) {
+  IrcTestSeams seams{m_settings, m_prompt};
+  seams.chooseServerType = [parent](const std::string& description, int type) -> std::optional<int> {
+    CTestServerTypeDlg dlg(parent);
+    dlg.serverType = type;
+    dlg.description = description;
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.serverType;
+  };
+  // A copy: the list may drop the server while a box of the test is open.
+  seams.selectedServer = [this]() -> std::optional<ServerRecord> {
+    const ServerRecord* r = selectedServer ? selectedServer() : nullptr;
+    if (!r) return std::nullopt;
+    ServerRecord copy = *r;
+    copy.left = copy.right = nullptr;
+    return copy;
+  };
+  seams.buildIrcScript = [this](int mode, const ServerRecord* record) {
+    return m_desktop ? BuildIrcScript(m_settings, *m_desktop, versionText, mode, record) : 0;
+  };
+  seams.applyMessengerStatus = [this](const ServerRecord* record, int joining) {
+    return m_messengers ? m_messengers->ApplyMessengerStatus(record, joining) : 0;
+  };
+  IrcTest(seams, kind, ircFlag);
 }
 
 void CSessionUi::InstallIngameTemplates(const std::string& folder) {

@@ -86,6 +86,15 @@ class CSessionUi : public SessionWindow {
   void RunWaitDialog(CWaitProcess& wait) override;
   void CloseWaitDialog() override;
   void ApplyMessengerStatus(const ServerRecord* record, int joining) override;
+  void DeliverIrcScript(int mode, const ServerRecord* record) override;
+
+  // The options pages' status test through the IRC clients (`ircFlag` 1) or
+  // the messengers (0), starting at a server kind.
+  void RunStatusTest(QWidget* parent, int kind, int ircFlag);
+  // The mIRC scripts' status mask after `command` (see MircScriptStatus).
+  int MircStatus(const std::string& command);
+  // The main list's selected server; null when none.
+  std::function<const ServerRecord*()> selectedServer;
   void InstallIngameTemplates(const std::string& folder) override;
   void RemoveIngameTemplates(const std::string& folder) override;
 
