@@ -49,7 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (PrepareIrcScript(settings, "V", kIrcJoin, &server, texts) != 1) __builtin_trap();
   const std::string all = texts.mircChannelText + texts.commandLines + texts.scriptBlock + texts.awayCommand +
                           texts.trillianChannelText + texts.trillianStatusText;
-  if (all.find("secret") != std::string::npos) __builtin_trap();
+  // Unless the server's own texts spell it (control characters go).
+  std::string shown;
+  for (char c : parts[0] + parts[1])
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) shown += c;
+  const bool ownSecret = shown.find("secret") != std::string::npos;
+  if (!ownSecret && all.find("secret") != std::string::npos) __builtin_trap();
   CheckLines(texts.mircChannelText, '\n', false);
   CheckLines(texts.trillianChannelText, '\r', false);
   CheckLines(texts.commandLines, '\n', true);
