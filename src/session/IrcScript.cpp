@@ -172,13 +172,6 @@ std::string SetVariable(const std::string& name, std::string value) {
          ",$chr(124)," + kCodeDollar + ",$chr(36)," + kCodePercent + ",$chr(37))\n";
 }
 
-const std::string& KindText(const CSettingsRecord& s, char which, IrcServerKind kind) {
-  const std::string* texts[3][3] = {{&s.m_IRC_beforeMsg0, &s.m_IRC_beforeMsg1, &s.m_IRC_beforeMsg2},
-                                    {&s.m_IRC_awayMsg0, &s.m_IRC_awayMsg1, &s.m_IRC_awayMsg2},
-                                    {&s.m_IRC_afterMsg0, &s.m_IRC_afterMsg1, &s.m_IRC_afterMsg2}};
-  return *texts[which == 'b' ? 0 : which == 'w' ? 1 : 2][kind];
-}
-
 std::vector<std::string> TriggerResponses(const CSettingsRecord& s) {
   std::string text;
   ReadSettingString(text, "IRC_Skript_triggerresponse", s.m_ircTriggerResponseDefault);
@@ -210,6 +203,17 @@ void CopyJoinedServer(const ServerRecord& from, ServerRecord& to) {
 }
 
 }  // namespace
+
+std::string& IrcKindText(CSettingsRecord& s, IrcText which, IrcServerKind kind) {
+  std::string* texts[3][3] = {{&s.m_IRC_beforeMsg0, &s.m_IRC_beforeMsg1, &s.m_IRC_beforeMsg2},
+                              {&s.m_IRC_awayMsg0, &s.m_IRC_awayMsg1, &s.m_IRC_awayMsg2},
+                              {&s.m_IRC_afterMsg0, &s.m_IRC_afterMsg1, &s.m_IRC_afterMsg2}};
+  return *texts[static_cast<int>(which)][kind];
+}
+
+const std::string& IrcKindText(const CSettingsRecord& s, IrcText which, IrcServerKind kind) {
+  return IrcKindText(const_cast<CSettingsRecord&>(s), which, kind);
+}
 
 IrcServerKind IrcServerKindOf(const ServerRecord& r) {
   if (r.passwordMark != 'p') return 0;
@@ -286,16 +290,16 @@ int PrepareIrcScript(const CSettingsRecord& s, const std::string& versionText, i
         "/orvdisconnect\n";
     if (on(IrcFlag::kAway)) texts.awayCommand = "/away\n";
     if (on(IrcFlag::kAfter)) {
-      mircText = expand(KindText(s, 'a', kind), false);
-      plainText = expand(KindText(s, 'a', kind), true);
+      mircText = expand(IrcKindText(s, IrcText::After, kind), false);
+      plainText = expand(IrcKindText(s, IrcText::After, kind), true);
     }
   } else {
     if (on(IrcFlag::kBefore)) {
-      mircText = expand(KindText(s, 'b', kind), false);
-      plainText = expand(KindText(s, 'b', kind), true);
+      mircText = expand(IrcKindText(s, IrcText::Before, kind), false);
+      plainText = expand(IrcKindText(s, IrcText::Before, kind), true);
     }
     if (on(IrcFlag::kAway)) {
-      const std::string away = ExpandPlaceholders(KindText(s, 'w', kind), record, false, &program);
+      const std::string away = ExpandPlaceholders(IrcKindText(s, IrcText::Away, kind), record, false, &program);
       texts.awayCommand = FinishLines(TrimToLineBlock("/away " + away), '\n');
       std::string trimmed = TrimToLineBlock(away);
       if (!trimmed.empty()) trimmed.pop_back();

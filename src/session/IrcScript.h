@@ -33,8 +33,14 @@ inline constexpr int kDisabled = 0x2000;
 inline constexpr int kMinimiseClient = 0x4000;
 inline constexpr int kQuitClient = 0x8000;
 inline constexpr int kChangeNick = 0x20000;
+inline constexpr int kPageBits = 0xFFF0;  // bits 4-15: the IRC options page's
 inline int ForKind(int bit, IrcServerKind kind) { return bit << (3 * kind); }
 }  // namespace IrcFlag
+
+// A kind's text in the settings record.
+enum class IrcText { Before, Away, After };
+std::string& IrcKindText(CSettingsRecord& settings, IrcText which, IrcServerKind kind);
+const std::string& IrcKindText(const CSettingsRecord& settings, IrcText which, IrcServerKind kind);
 
 // What the program adds to the server's values: "%ORV_VERSION" and
 // "%TRIGGER_NAME". Without them these placeholders stay.

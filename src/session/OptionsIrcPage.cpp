@@ -2,23 +2,10 @@
 
 #include "core/SettingsRecord.h"
 #include "session/IngameText.h"
+#include "session/IrcScript.h"
 
 namespace {
 
-std::string* AwayMember(CSettingsRecord& s, int kind) {
-  std::string* m[3] = {&s.m_IRC_awayMsg0, &s.m_IRC_awayMsg1, &s.m_IRC_awayMsg2};
-  return m[kind];
-}
-std::string* BeforeMember(CSettingsRecord& s, int kind) {
-  std::string* m[3] = {&s.m_IRC_beforeMsg0, &s.m_IRC_beforeMsg1, &s.m_IRC_beforeMsg2};
-  return m[kind];
-}
-std::string* AfterMember(CSettingsRecord& s, int kind) {
-  std::string* m[3] = {&s.m_IRC_afterMsg0, &s.m_IRC_afterMsg1, &s.m_IRC_afterMsg2};
-  return m[kind];
-}
-
-int KindBit(int bit, int kind) { return bit << (3 * kind); }
 int ValidKind(int kind) { return kind < 0 || kind > 2 ? 2 : kind; }
 
 }  // namespace
@@ -27,13 +14,13 @@ void CIrcOptionsLogic::Init() {
   CSettingsRecord& s = m_settings;
   flags = s.m_IRC_flags;
   for (int k = 0; k < 3; ++k) {
-    awayTexts[k] = *AwayMember(s, k);
-    beforeTexts[k] = *BeforeMember(s, k);
-    afterTexts[k] = *AfterMember(s, k);
+    awayTexts[k] = IrcKindText(s, IrcText::Away, k);
+    beforeTexts[k] = IrcKindText(s, IrcText::Before, k);
+    afterTexts[k] = IrcKindText(s, IrcText::After, k);
   }
-  support = (flags & kSupportOff) == 0;
-  minimize = (flags & kMinimizeMirc) != 0;
-  quit = !minimize && (flags & kQuitMirc) != 0;
+  support = (flags & IrcFlag::kDisabled) == 0;
+  minimize = (flags & IrcFlag::kMinimiseClient) != 0;
+  quit = !minimize && (flags & IrcFlag::kQuitClient) != 0;
   whitelistOn = s.m_IRC_whitelist_enable != 0;
   whitelist = s.m_IRC_channel_whitelist;
   blacklist = s.m_IRC_channel_blacklist;
@@ -46,12 +33,12 @@ void CIrcOptionsLogic::StoreShown() {
   awayTexts[m_kind] = std::string(TrimBothBlanks(away));
   beforeTexts[m_kind] = std::string(TrimBothBlanks(before));
   afterTexts[m_kind] = std::string(TrimBothBlanks(after));
-  const int bits[3][2] = {{kAwayBit, awayOn}, {kBeforeBit, beforeOn}, {kAfterBit, afterOn}};
+  const int bits[3][2] = {{IrcFlag::kAway, awayOn}, {IrcFlag::kBefore, beforeOn}, {IrcFlag::kAfter, afterOn}};
   for (const auto& b : bits) {
     if (b[1])
-      flags |= KindBit(b[0], m_kind);
+      flags |= IrcFlag::ForKind(b[0], m_kind);
     else
-      flags &= ~KindBit(b[0], m_kind);
+      flags &= ~IrcFlag::ForKind(b[0], m_kind);
   }
 }
 
@@ -59,9 +46,9 @@ void CIrcOptionsLogic::LoadShown() {
   away = awayTexts[m_kind];
   before = beforeTexts[m_kind];
   after = afterTexts[m_kind];
-  awayOn = (flags & KindBit(kAwayBit, m_kind)) != 0;
-  beforeOn = (flags & KindBit(kBeforeBit, m_kind)) != 0;
-  afterOn = (flags & KindBit(kAfterBit, m_kind)) != 0;
+  awayOn = (flags & IrcFlag::ForKind(IrcFlag::kAway, m_kind)) != 0;
+  beforeOn = (flags & IrcFlag::ForKind(IrcFlag::kBefore, m_kind)) != 0;
+  afterOn = (flags & IrcFlag::ForKind(IrcFlag::kAfter, m_kind)) != 0;
 }
 
 void CIrcOptionsLogic::SwitchKind(int kind) {
@@ -109,19 +96,19 @@ int CIrcOptionsLogic::Apply() {
   CSettingsRecord& s = m_settings;
   StoreShown();
   for (int k = 0; k < 3; ++k) {
-    *AwayMember(s, k) = awayTexts[k];
-    *BeforeMember(s, k) = beforeTexts[k];
-    *AfterMember(s, k) = afterTexts[k];
+    IrcKindText(s, IrcText::Away, k) = awayTexts[k];
+    IrcKindText(s, IrcText::Before, k) = beforeTexts[k];
+    IrcKindText(s, IrcText::After, k) = afterTexts[k];
   }
-  flags &= ~(kSupportOff | kMinimizeMirc | kQuitMirc);
-  if (!support) flags |= kSupportOff;
+  flags &= ~(IrcFlag::kDisabled | IrcFlag::kMinimiseClient | IrcFlag::kQuitClient);
+  if (!support) flags |= IrcFlag::kDisabled;
   if (minimize)
-    flags |= kMinimizeMirc;
+    flags |= IrcFlag::kMinimiseClient;
   else if (quit)
-    flags |= kQuitMirc;
+    flags |= IrcFlag::kQuitClient;
   // Only this page's bits: the scripts page owns the nick bit, and its Test
   // may have applied it since this page was read.
-  s.m_IRC_flags = (s.m_IRC_flags & ~kPageBits) | (flags & kPageBits);
+  s.m_IRC_flags = (s.m_IRC_flags & ~IrcFlag::kPageBits) | (flags & IrcFlag::kPageBits);
   s.m_IRC_whitelist_enable = whitelistOn ? 1 : 0;
   s.m_IRC_channel_whitelist = NormaliseChannelList(whitelist);
   s.m_IRC_channel_blacklist = NormaliseChannelList(blacklist);

@@ -24,11 +24,6 @@ struct IrcDefaultTexts {
 
 class CIrcOptionsLogic {
  public:
-  // "IRC_flags" bits of this page; the kind bits are shifted by 3 per kind.
-  static constexpr int kAwayBit = 0x10, kBeforeBit = 0x20, kAfterBit = 0x40;
-  static constexpr int kSupportOff = 0x2000, kMinimizeMirc = 0x4000, kQuitMirc = 0x8000;
-  static constexpr int kPageBits = 0xFFF0;  // bits 4 to 15
-
   explicit CIrcOptionsLogic(CSettingsRecord& settings) : m_settings(settings) {}
 
   // Reads the record and shows kind 0.
