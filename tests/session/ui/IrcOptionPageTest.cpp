@@ -10,33 +10,16 @@
 #include <QRadioButton>
 
 #include "controls/TemplateEdit.h"
-#include "core/SettingsHelpers.h"
-#include "core/SettingsRecord.h"
-#include "players/WonIDEntry.h"
 #include "session/ui/IrcOptionPage.h"
-#include "session/ui/OptionsDlg.h"
-#include "support/ScriptedFileChooser.h"
-#include "support/ScriptedPrompt.h"
-#include "support/ScriptedResolver.h"
-#include "support/TempDir.h"
+#include "support/ui/OptionsWindowFixture.h"
 
 namespace {
 
-class IrcOptionPageTest : public ::testing::Test {
+class IrcOptionPageTest : public OptionsWindowFixture {
  protected:
-  IrcOptionPageTest() {
-    services.settings = &s;
-    services.prompt = &prompt;
-    services.files = &files;
-    services.groups = IngameGroupItems(DefaultWonIDGroups());
-    services.home = dir.Path() + "/home";
-  }
-
   template <class W>
   W* Find(COptionsDlg& dlg, const char* name, int page = kOptIrc) {
-    W* w = dlg.Page(page)->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return OptionsWindowFixture::Find<W>(dlg, page, name);
   }
   CTemplateEdit* Edit(COptionsDlg& dlg, const char* name) { return Find<CTemplateEdit>(dlg, name); }
   // Ticks or unticks a box as a click does.
@@ -45,13 +28,6 @@ class IrcOptionPageTest : public ::testing::Test {
     if (box->isChecked() != on) box->click();
   }
 
-  TempDir dir;
-  ScopedSettingsFolder folder{dir.Path()};
-  ScriptedResolver resolver;
-  CSettingsRecord s{&resolver};
-  ScriptedPrompt prompt;
-  ScriptedFileChooser files;
-  OptionsServices services;
 };
 
 TEST_F(IrcOptionPageTest, SwitchingKindsKeepsEachKindsTextsAndSwitches) {

@@ -32,28 +32,14 @@
 #include "core/ServerManager.h"
 #include "core/ServerRecord.h"
 #include "support/ui/MainWindowHome.h"
+#include "support/ui/OptionsWindowFixture.h"
 #include "support/ui/WaitUntil.h"
 #include <QTimer>
 
 namespace {
 
-class OptionsDlgTest : public ::testing::Test {
+class OptionsDlgTest : public OptionsWindowFixture {
  protected:
-  OptionsDlgTest() {
-    services.settings = &s;
-    services.prompt = &prompt;
-    services.files = &files;
-    services.groups = IngameGroupItems(DefaultWonIDGroups());
-    services.home = dir.Path() + "/home";
-  }
-
-  template <class W>
-  W* Find(COptionsDlg& dlg, int page, const char* name) {
-    W* w = dlg.Page(page)->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-
   std::string IniText() {
     std::ifstream in(dir.Path() + "/orv.ini");
     std::stringstream text;
@@ -61,13 +47,6 @@ class OptionsDlgTest : public ::testing::Test {
     return text.str();
   }
 
-  TempDir dir;
-  ScopedSettingsFolder folder{dir.Path()};
-  ScriptedResolver resolver;
-  CSettingsRecord s{&resolver};
-  ScriptedPrompt prompt;
-  ScriptedFileChooser files;
-  OptionsServices services;
 };
 
 TEST_F(OptionsDlgTest, OpensOnEachStartPage) {
