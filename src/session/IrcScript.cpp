@@ -60,17 +60,16 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
     text.replace(pos, what.size(), with);
 }
 
-std::string Format(const char* format, const std::string& a, unsigned port) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, ":%u", port);
-  return std::string(format) + a + buf;
+// "<address>:<port>" ("%s:%u").
+std::string WithPort(const std::string& address, int32_t port) {
+  return address + ":" + std::to_string(static_cast<uint32_t>(port));
 }
 
 std::string IpPort(const ServerRecord& r) {
   const std::string address = ServerValue(r.addressText);
   if ((r.publicPassword & 1) && r.passwordMark == 'p' && !r.joinPassword.empty())
-    return Format("orv://", ServerValue(r.joinPassword) + "@" + address, static_cast<unsigned>(r.port));
-  return Format("orv://", address, static_cast<unsigned>(r.port));
+    return "orv://" + ServerValue(r.joinPassword) + "@" + WithPort(address, r.port);
+  return "orv://" + WithPort(address, r.port);
 }
 
 std::string PublishedPassword(const ServerRecord& r) {
@@ -103,8 +102,7 @@ std::vector<Placeholder> Placeholders(const ServerRecord* r, const IrcProgramVal
                                 {"%ANTICHEATS", ServerValue(r->addonSummary)},
                                 {"%MAP", ServerValue(r->info.map)},
                                 {"%PASSWORD", ServerValue(r->joinPassword)},
-                                {"%IPPORT_WOORV", Format("", ServerValue(r->addressText),
-                                                         static_cast<unsigned>(r->port))},
+                                {"%IPPORT_WOORV", WithPort(ServerValue(r->addressText), r->port)},
                                 {"%IPPORT", IpPort(*r)},
                                 {"%PPASSWORD", PublishedPassword(*r)},
                                 {"%PLAYERS", players},
@@ -131,34 +129,35 @@ bool IsCommandLine(std::string_view line) {
            line[3] == ' ');
 }
 
-// Every line finished and ended by `end`; empty lines dropped.
-std::string FinishLines(std::string_view text, char end) {
-  std::string out;
+// Each line left-trimmed; empty ones are skipped.
+template <typename F>
+void ForEachLine(std::string_view text, F&& f) {
   size_t start = 0;
   while (start < text.size()) {
     size_t stop = text.find('\n', start);
     if (stop == std::string_view::npos) stop = text.size();
-    const std::string_view line = text.substr(start, stop - start);
-    if (!LeftTrim(line).empty()) out += FinishIrcScriptLine(line) + end;
+    const std::string_view line = LeftTrim(text.substr(start, stop - start));
+    if (!line.empty()) f(line);
     start = stop + 1;
   }
+}
+
+// Every line finished and ended by `end`.
+std::string FinishLines(std::string_view text, char end) {
+  std::string out;
+  ForEachLine(text, [&](std::string_view line) { out += FinishIrcScriptLine(line) + end; });
   return out;
 }
 
-// Step after expansion: the commands go to the status window, the rest to
-// the channels; which is which follows the template's own text.
+// The commands go to the status window, the rest to the channels; which is
+// which follows the template's own text.
 void SplitLines(std::string text, std::string& channelText, std::string& commands, char end) {
   ReplaceAll(text, "/ame", "/me");
   ReplaceAll(text, "/amsg", "");
   ReplaceAll(text, "\r", "");
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t stop = text.find('\n', start);
-    if (stop == std::string::npos) stop = text.size();
-    const std::string_view line = LeftTrim(std::string_view(text).substr(start, stop - start));
-    if (!line.empty()) (IsCommandLine(line) ? commands : channelText) += FinishIrcScriptLine(line) + end;
-    start = stop + 1;
-  }
+  ForEachLine(text, [&](std::string_view line) {
+    (IsCommandLine(line) ? commands : channelText) += FinishIrcScriptLine(line) + end;
+  });
 }
 
 // Two lines for a variable of the program's mIRC scripts: the value with
