@@ -187,6 +187,7 @@ CMainDlg::~CMainDlg() {
   if (m_linkLookup && !MayAbandonLookups())
     while (!m_linkLookup->done.load(std::memory_order_acquire)) std::this_thread::yield();
   Shutdown();
+  m_rcon.reset();  // its IRC bot writes through the session's desktop connection
   m_ownTables.reset();
   m_ownPlayerTable.reset();
 }
@@ -385,7 +386,7 @@ void CMainDlg::InitDialog() {
       RconSessionServices{*m_loop, SystemClock::Instance(), *m_prompt,
                           [this](std::function<void()> fn) { PostModal(std::move(fn)); }, m_options.localAddr,
                           m_resolver},
-      *m_settings, kVersionText, this);
+      *m_settings, kVersionText, this, m_sessionUi ? m_sessionUi->Desktop() : nullptr);
   m_rcon->Session().General().reselectServer = [this] {
     if (ServerRecord* r = m_manager ? m_manager->SelectedRecord() : nullptr) m_rcon->SetServer(*r, false);
   };

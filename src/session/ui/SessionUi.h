@@ -37,6 +37,9 @@ class CSessionUi : public SessionWindow {
   // The tick's step while a game runs: the in-game poll every 500 ms.
   void IngameTick(int64_t nowMs, int64_t& lastPollMs);
   CIngameControl* Ingame() const { return m_ingame.get(); }
+  // The desktop's other programs (IRC clients, messengers, music players):
+  // one connection for the whole program; null before SetUpDesktop.
+  DesktopMessaging* Desktop() const { return m_desktop.get(); }
   std::string versionText;
 
   std::function<void()> readControls, readFilterControls, disableFilterControls, refillModCombo, switchPlayerColumns,
