@@ -96,6 +96,13 @@ bool CHistoryComboBox::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && OfferDelete()) return true;
         break;
+      case QEvent::ShortcutOverride: {
+        // With an owner's function, Enter is the line's: it goes there
+        // before any window shortcut (the main window's "Start game") can take it.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (enterCallback && (key == Qt::Key_Return || key == Qt::Key_Enter)) event->accept();
+        break;
+      }
       case QEvent::ContextMenu:
         if (m_eatContextMenu) {
           m_eatContextMenu = false;

@@ -10,7 +10,7 @@ class Prompt;
 // it completes the text from its list (the added tail stays selected, so
 // typing on replaces it); with restrict to list, typing that matches no entry
 // is undone; a right click offers to delete the matching entry; Enter calls
-// the owner's function. The history free functions (mainwin/ComboHistory.h)
+// the owner's function (and is then never a window shortcut). The history free functions (mainwin/ComboHistory.h)
 // keep its items and a settings array in step.
 //
 // The fields are public and set by the owner directly, as for every reusable

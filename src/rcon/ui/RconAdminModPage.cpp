@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,20 +18,6 @@
 #include "rcon/RconSession.h"
 
 namespace {
-// Enter in a line sends it: the line edit claims the key before the main
-// window's Enter shortcut can take it.
-class EnterKeyClaim final : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ShortcutOverride) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
-
 QComboBox* ColorCombo(QWidget* parent, const char* name) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(name);
@@ -89,7 +74,6 @@ CRconAdminModPage::CRconAdminModPage(CRconSession& session, QWidget* parent) : Q
       auto* line = static_cast<LineWidgets*>(data);
       line->page->Send(line->line);
     };
-    w.combo->lineEdit()->installEventFilter(new EnterKeyClaim(w.combo));
     FillComboFromHistory(*w.combo, std::span<const std::string>(w.history, 20));
     w.combo->setEditText({});
     w.send = new QPushButton("Send", this);

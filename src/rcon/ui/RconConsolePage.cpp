@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,21 +14,6 @@
 #include "rcon/RconSession.h"
 #include "rcon/ui/RconConsoleOutput.h"
 
-namespace {
-// Enter in the command line sends the command: the line edit claims the key
-// before the main window's Enter shortcut ("Start game") can take it.
-class EnterKeyClaim final : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ShortcutOverride) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
-}  // namespace
 
 CRconConsolePage::CRconConsolePage(CRconSession& session, QWidget* parent) : QWidget(parent), m_session(session) {
   auto* layout = new QVBoxLayout(this);
@@ -58,7 +42,6 @@ CRconConsolePage::CRconConsolePage(CRconSession& session, QWidget* parent) : QWi
   FillComboFromHistory(*m_command, std::span<const std::string>(s.m_rcon_cmds, 20));
   m_command->callbackData = this;
   m_command->enterCallback = [](void* page) { static_cast<CRconConsolePage*>(page)->OnSend(); };
-  m_command->lineEdit()->installEventFilter(new EnterKeyClaim(m_command));
   connect(m_send, &QPushButton::clicked, this, [this] { OnSend(); });
   connect(m_clear, &QPushButton::clicked, this, [this] { OnClear(); });
   m_session.SetConsole(m_output);

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,19 +23,6 @@
 #include "rcon/ui/RconSheet.h"
 
 namespace {
-// Enter in the command line sends: the line edit claims the key before the
-// main window's Enter shortcut ("Start game") can take it.
-class EnterKeyClaim final : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ShortcutOverride) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) event->accept();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 std::string Trimmed(std::string s) {
   const size_t first = s.find_first_not_of(' ');
@@ -83,7 +69,6 @@ CRconLogPage::CRconLogPage(CRconSession& session, QWidget* parent) : QWidget(par
   FillComboFromHistory(*m_command, std::span<const std::string>(s.m_rcon_logcmds, 20));
   m_command->callbackData = this;
   m_command->enterCallback = [](void* page) { static_cast<CRconLogPage*>(page)->OnSend(); };
-  m_command->lineEdit()->installEventFilter(new EnterKeyClaim(m_command));
   connect(m_send, &QPushButton::clicked, this, [this] { OnSend(); });
   connect(m_clear, &QPushButton::clicked, this, [this] { OnClear(); });
   connect(m_lock, &QCheckBox::clicked, this, [this] { OnLock(); });
