@@ -298,7 +298,10 @@ int PrepareIrcScript(const CSettingsRecord& s, const std::string& versionText, i
       plainText = expand(IrcKindText(s, IrcText::Before, kind), true);
     }
     if (on(IrcFlag::kAway)) {
-      const std::string away = ExpandPlaceholders(IrcKindText(s, IrcText::Away, kind), record, false, &program);
+      // The away text is one line, whatever the setting holds.
+      std::string away = ExpandPlaceholders(IrcKindText(s, IrcText::Away, kind), record, false, &program);
+      for (char& c : away)
+        if (c == '\r' || c == '\n') c = ' ';
       texts.awayCommand = FinishLines(TrimToLineBlock("/away " + away), '\n');
       std::string trimmed = TrimToLineBlock(away);
       if (!trimmed.empty()) trimmed.pop_back();

@@ -191,6 +191,18 @@ TEST_F(IrcScript, WithoutTheNickScriptTheAwayLineGoesOut) {
   EXPECT_EQ(desk.Commands(status), (Lines{"/away", "//set %ORVversion ORV 1.0"}));
 }
 
+TEST_F(IrcScript, AwayVariableStaysOneLineWhateverTheText) {
+  const ServerRecord server = Server("Clan");
+  for (const char* away : {"", "two\nlines"}) {
+    s.m_IRC_awayMsg0 = away;
+    IrcScriptTexts texts;
+    ASSERT_EQ(PrepareIrcScript(s, "v", kIrcJoin, &server, texts), 1);
+    const std::string first = texts.scriptBlock.substr(0, texts.scriptBlock.find('\n'));
+    EXPECT_EQ(first, std::string("//set %ORV.awaymessage ") + (*away ? "two lines" : "")) << away;
+    EXPECT_EQ(texts.awayCommand, *away ? "/away two lines\n" : "/away\n");
+  }
+}
+
 TEST_F(IrcScript, CodesAndTheKindsBits) {
   const ServerRecord server = Server("Clan", 'p', 0);  // kind 1: none of its bits set
   EXPECT_EQ(BuildIrcScript(s, desk, "v", kIrcJoin, nullptr), kIrcNoServer);
