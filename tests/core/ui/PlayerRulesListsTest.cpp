@@ -21,15 +21,10 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
 #include "support/ui/WaitUntil.h"
 
 namespace {
-
-struct DataHome {
-  TempDir dir;
-  DataHome() { setenv("ORV_HOME", dir.Path().c_str(), 1); }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-};
 
 CSortListCtrl* ListNamed(CMainDlg& dlg, const char* firstHeading) {
   for (CSortListCtrl* list : dlg.findChildren<CSortListCtrl*>()) {

@@ -23,14 +23,9 @@
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
 
 namespace {
-
-struct DataHome {
-  TempDir dir;
-  DataHome() { setenv("ORV_HOME", dir.Path().c_str(), 1); }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-};
 
 class WonIDEditorDlgTest : public ::testing::Test {
  protected:

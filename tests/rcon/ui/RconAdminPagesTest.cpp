@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,7 +16,6 @@
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
 #include "mainwin/ui/MainDlg.h"
-#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtEventLoop.h"
 #include "players/WonIDDatabase.h"
@@ -33,29 +31,15 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
 
 namespace {
-
-struct DataHome {
-  TempDir dir;
-  DataHome() {
-    setenv("ORV_HOME", dir.Path().c_str(), 1);
-    AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\nGetListOnStartup=0\n");
-  }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-};
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 // The real window and timer, connected to a loopback server of the given
 // game with the given plug-ins, the rcon section shown.
 struct ConnectedWindow {
-  DataHome home;
+  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
   QtEventLoop serverLoop;
@@ -80,7 +64,7 @@ struct ConnectedWindow {
     dlg->ServerList()->SelectRow(dlg->Manager()->FindRecordRow(r), true);
     General().PasswordEdit()->setText("s3cret");
     General().ConnectButton()->click();
-    ASSERT_TRUE(WaitFor([&] { return General().StatusLabel()->text() == "Connected and Ready"; }))
+    ASSERT_TRUE(WaitUntil([&] { return General().StatusLabel()->text() == "Connected and Ready"; }))
         << General().StatusLabel()->text().toStdString();
   }
   CRconSheet& Sheet() { return *dlg->Rcon()->Sheet(); }
@@ -95,7 +79,7 @@ struct ConnectedWindow {
     return page.findChild<W*>(name);
   }
   bool Sent(const std::string& command) {
-    return WaitFor([&] { return !server.commands.empty() && server.commands.back() == command; }, 3000);
+    return WaitUntil([&] { return !server.commands.empty() && server.commands.back() == command; }, 3000);
   }
   ~ConnectedWindow() {
     if (dlg) dlg->close();
@@ -119,7 +103,7 @@ TEST(RconAdminPages, VarsRefreshShowsTheValuesAndApplySendsTheEdits) {
   EXPECT_FALSE(apply->isEnabled());
   EXPECT_TRUE(w.Find<QCheckBox>(page, "var_mp_autokick")->isEnabled()) << "Counter-Strike settings";
   w.Find<QPushButton>(page, "varsRefresh")->click();
-  ASSERT_TRUE(WaitFor([&] { return apply->isEnabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return apply->isEnabled(); }));
   EXPECT_EQ(w.Find<QLineEdit>(page, "var_sv_gravity")->text(), "800");
   EXPECT_TRUE(w.Find<QCheckBox>(page, "var_sv_cheats")->isChecked());
   w.Find<QLineEdit>(page, "var_sv_gravity")->setText("600");
@@ -138,7 +122,7 @@ TEST(RconAdminPages, MapsLoadColourAndChange) {
   QListWidget* list = page.List();
   QPushButton* change = w.Find<QPushButton>(page, "mapsChange");
   w.Find<QPushButton>(page, "mapsLoad")->click();
-  ASSERT_TRUE(WaitFor([&] { return list->count() == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return list->count() == 3; }));
   EXPECT_EQ(list->item(0)->text(), "de_dust.bsp");
   EXPECT_EQ(list->item(0)->foreground().color(), QColor(192, 0, 0));
   EXPECT_EQ(list->item(2)->foreground().color(), QColor(0, 0, 192));
@@ -170,7 +154,7 @@ TEST(RconAdminPages, BanListLoadsLinksAndRemoves) {
   auto& page = w.At<CRconBanListPage>(CRconSheet::BanList);
   CSortListCtrl* list = page.List();
   w.Find<QPushButton>(page, "banLoad")->click();
-  ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return list->GetItemCount() == 2; }));
   EXPECT_NE(w.dlg->WonIDDatabase()->FindEntry(123456, 0), nullptr);
   int idRow = list->GetItemText(0, 0) == "WonID" ? 0 : 1;
   EXPECT_EQ(list->GetItemText(idRow, 1), "123456");
@@ -182,21 +166,21 @@ TEST(RconAdminPages, BanListLoadsLinksAndRemoves) {
   list->SelectRow(idRow);
   ASSERT_TRUE(remove->isEnabled());
   remove->click();
-  ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return list->GetItemCount() == 1; }));
   EXPECT_TRUE(w.server.bannedIds.empty());
 
   w.Find<QLineEdit>(page, "banText")->setText("77");
   w.Find<QLineEdit>(page, "banMinutes")->setText("30");
   w.Find<QPushButton>(page, "banBan")->click();
-  ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return list->GetItemCount() == 2; }));
   EXPECT_EQ(w.server.commands[w.server.commands.size() - 3], "banid 30 77");
   // A long list in many parts, sorted by "Time": every row once, in order.
   w.server.packetSize = 120;
   for (int i = 1; i <= 40; ++i) w.server.bannedIds.push_back({std::to_string(500 + i), (i * 37 % 11) * 1.0});
   list->SortByColumn(2, true);
-  ASSERT_TRUE(WaitFor([&] { return w.Find<QPushButton>(page, "banLoad")->isEnabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return w.Find<QPushButton>(page, "banLoad")->isEnabled(); }));
   w.Find<QPushButton>(page, "banLoad")->click();
-  ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 42; })) << list->GetItemCount();
+  ASSERT_TRUE(WaitUntil([&] { return list->GetItemCount() == 42; })) << list->GetItemCount();
   for (int i = 0; i + 1 < list->GetItemCount(); ++i)
     EXPECT_LE(CompareBanRows(page.RowAt(i), page.RowAt(i + 1), 2, true, page.Logic()), 0) << i;
   // A narrow page keeps the text columns readable.

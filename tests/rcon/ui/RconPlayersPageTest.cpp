@@ -19,7 +19,6 @@
 #include "core/SettingsRecord.h"
 #include "core/ui/ServerListWidget.h"
 #include "mainwin/ui/MainDlg.h"
-#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtEventLoop.h"
 #include "core/ServerManager.h"
@@ -40,28 +39,14 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
 
 namespace {
-struct DataHome {
-  TempDir dir;
-  DataHome() {
-    setenv("ORV_HOME", dir.Path().c_str(), 1);
-    AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\nGetListOnStartup=0\n");
-  }
-  ~DataHome() { unsetenv("ORV_HOME"); }
-};
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 // The real window, connected through its rcon section to a loopback server
 // with a full player list.
 struct PlayersWindow {
-  DataHome home;
+  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
   QtEventLoop serverLoop;
@@ -92,7 +77,7 @@ struct PlayersWindow {
     CRconGeneralPage& g = *Section().Sheet()->GeneralPage();
     g.PasswordEdit()->setText("s3cret");
     g.ConnectButton()->click();
-    ASSERT_TRUE(WaitFor([&] { return Section().Session().State() == RconState::Ready; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Section().Session().State() == RconState::Ready; }, 5000));
     Section().Sheet()->setCurrentIndex(CRconSheet::Players);
   }
   int Row(const std::string& name) {
@@ -131,7 +116,7 @@ TEST(RconPlayersPage, ListsThePlayersAndShowsTheMenuHeader) {
   });
   // The click selects the row, which asks for its user information first
   // (once the page's own status request is answered).
-  ASSERT_TRUE(WaitFor([&] { return w.Section().Session().State() == RconState::Ready; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return w.Section().Session().State() == RconState::Ready; }, 5000));
   ASSERT_NE(list->GetSelectionMark(), alice);
   list->OnRowRightClick(alice, list->mapToGlobal(QPoint(10, 10)));
   EXPECT_EQ(header, "<Alice><101><1001><><127.0.1.1>");
@@ -155,8 +140,8 @@ TEST(RconPlayersPage, RestrictDialogDisableOnlyShotguns) {
   });
   PlayerMenuContext ctx;
   w.Page().Commands().Run(PlayerMenuId::kRestrict, ctx);
-  ASSERT_TRUE(WaitFor([&] { return w.server.commands.size() >= before + 2; }, 3000));
-  WaitFor([] { return false; }, 100);
+  ASSERT_TRUE(WaitUntil([&] { return w.server.commands.size() >= before + 2; }, 3000));
+  WaitUntil([] { return false; }, 100);
   EXPECT_EQ(std::vector<std::string>(w.server.commands.begin() + static_cast<long>(before), w.server.commands.end()),
             (std::vector<std::string>{"admin_command admin_restrictweapon 2 1", "admin_command admin_restrictweapon 2 2"}));
   EXPECT_TRUE(w.dlg->close());
@@ -275,7 +260,7 @@ TEST(RconPlayersPage, SetPasswordKickAndConnectUsesTheRconServersRow) {
   w.dlg->Manager()->SetSelectionMark(-1);
   const size_t before = w.server.commands.size();
   commands.Run(PlayerMenuId::kSetPwKickConnect, AliceContext(w));
-  ASSERT_TRUE(WaitFor([&] { return w.server.commands.size() >= before + 2; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return w.server.commands.size() >= before + 2; }, 3000));
   ServerRecord* r = w.dlg->Manager()->SelectedRecord();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->port, w.server.Port());
