@@ -13,7 +13,7 @@
 #include "support/FakeRconServer.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
-#include "support/ui/MainWindowHome.h"
+#include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
 
 #include <QLabel>
@@ -22,28 +22,14 @@
 
 namespace {
 // The real window, connected over its rcon section to a loopback fake server.
-struct ConnectedWindow {
-  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
-  ScriptedPrompt prompt;
-  ScriptedResolver resolver;
-  QtEventLoop serverLoop;
-  FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
-  std::unique_ptr<CMainDlg> dlg;
-  ConnectedWindow() {
-    dlg = std::make_unique<CMainDlg>(LoopbackOptions(&prompt, resolver));
-    dlg->Settings()->m_AutoPing = 0;
-    dlg->show();
-  }
+struct ConnectedWindow : RconWindowHome {
+  ConnectedWindow() { OpenWindow(); }
   CRconSocket& Socket() { return dlg->Rcon()->Session().Socket(); }
   bool Connect() {
-    dlg->RunCommand(32834);
-    ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
+    ServerRecord* r = ShowSectionAndAddServer();
     if (!r) return false;
-    dlg->ServerList()->SelectRow(dlg->Manager()->FindRecordRow(r), true);
-    CRconGeneralPage& general = *dlg->Rcon()->Sheet()->GeneralPage();
-    general.PasswordEdit()->setText("s3cret");
-    general.ConnectButton()->click();
-    return WaitUntil([&] { return general.StatusLabel()->text() == "Connected and Ready"; }, 5000);
+    StartLogIn(r);
+    return WaitConnected();
   }
 };
 }  // namespace

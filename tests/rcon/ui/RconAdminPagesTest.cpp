@@ -31,44 +31,24 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
-#include "support/ui/MainWindowHome.h"
+#include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
 
 namespace {
 
 // The real window and timer, connected to a loopback server of the given
 // game with the given plug-ins, the rcon section shown.
-struct ConnectedWindow {
-  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
-  ScriptedPrompt prompt;
-  ScriptedResolver resolver;
-  QtEventLoop serverLoop;
-  FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
-  std::unique_ptr<CMainDlg> dlg;
-
+struct ConnectedWindow : RconWindowHome {
   void Open(const std::string& gameDir, const std::string& adminMod, const std::string& clanMod) {
-    CMainDlg::Options o;
-    o.prompt = &prompt;
-    o.resolver = &resolver;
-    o.localAddr = PackIPv4(127, 0, 0, 1);
-    o.showOptions = [](int) { return false; };  // the first start's options window would wait for OK
-    dlg = std::make_unique<CMainDlg>(o);
-    dlg->Settings()->m_AutoPing = 0;
-    dlg->show();
-    dlg->RunCommand(32834);  // View rcon section
-    ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
+    OpenWindow();
+    ServerRecord* r = ShowSectionAndAddServer();
     ASSERT_NE(r, nullptr);
     r->info.gameDir = gameDir;
     r->adminModVersion = adminMod;
     r->clanModVersion = clanMod;
-    dlg->ServerList()->SelectRow(dlg->Manager()->FindRecordRow(r), true);
-    General().PasswordEdit()->setText("s3cret");
-    General().ConnectButton()->click();
-    ASSERT_TRUE(WaitUntil([&] { return General().StatusLabel()->text() == "Connected and Ready"; }))
-        << General().StatusLabel()->text().toStdString();
+    StartLogIn(r);
+    ASSERT_TRUE(WaitConnected()) << Status().toStdString();
   }
-  CRconSheet& Sheet() { return *dlg->Rcon()->Sheet(); }
-  CRconGeneralPage& General() { return *Sheet().GeneralPage(); }
   template <typename Page>
   Page& At(CRconSheet::Page index) {
     Sheet().setCurrentIndex(index);

@@ -37,36 +37,22 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedResolver.h"
-#include "support/ui/MainWindowHome.h"
+#include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
 
 namespace {
 
-struct LogWindow {
-  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
-  ScriptedPrompt prompt;
-  ScriptedResolver resolver;
-  QtEventLoop serverLoop;
-  FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
-  std::unique_ptr<CMainDlg> dlg;
+struct LogWindow : RconWindowHome {
   ProcessHelper* processes = nullptr;  // null: the system's
   ServerRecord* record = nullptr;
 
   void Open(bool startLog = true) {
-    CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
-    o.processes = processes;
-    dlg = std::make_unique<CMainDlg>(o);
-    dlg->Settings()->m_AutoPing = 0;
-    dlg->show();
-    dlg->RunCommand(32834);  // View rcon section
-    ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
+    OpenWindow([this](CMainDlg::Options& o) { o.processes = processes; });
+    ServerRecord* r = ShowSectionAndAddServer();
     ASSERT_NE(r, nullptr);
     record = r;
-    dlg->ServerList()->SelectRow(dlg->Manager()->FindRecordRow(r), true);
-    General().PasswordEdit()->setText("s3cret");
-    General().ConnectButton()->click();
-    ASSERT_TRUE(WaitUntil([&] { return General().StatusLabel()->text() == "Connected and Ready"; }))
-        << General().StatusLabel()->text().toStdString();
+    StartLogIn(r);
+    ASSERT_TRUE(WaitConnected()) << Status().toStdString();
     if (!startLog) return;
     General().findChild<QLineEdit*>("rconLogTo")->setText("127.0.0.1");
     General().findChild<QLineEdit*>("rconLogPort")->setText("0");  // any free port
@@ -74,8 +60,6 @@ struct LogWindow {
     ASSERT_TRUE(Log().Running());
     ASSERT_TRUE(WaitUntil([&] { return Log().Store().Size() == 1; }));  // the answer to "logaddress"
   }
-  CRconSheet& Sheet() { return *dlg->Rcon()->Sheet(); }
-  CRconGeneralPage& General() { return *Sheet().GeneralPage(); }
   CRconLog& Log() { return dlg->Rcon()->Session().Log(); }
   CRconLogPage& Page() {
     Sheet().setCurrentIndex(CRconSheet::Log);

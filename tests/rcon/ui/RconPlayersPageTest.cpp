@@ -39,46 +39,27 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
-#include "support/ui/MainWindowHome.h"
+#include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
 
 namespace {
 // The real window, connected through its rcon section to a loopback server
 // with a full player list.
-struct PlayersWindow {
-  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
-  ScriptedPrompt prompt;
-  ScriptedResolver resolver;
-  QtEventLoop serverLoop;
-  FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
-  std::unique_ptr<CMainDlg> dlg;
-
+struct PlayersWindow : RconWindowHome {
   PlayersWindow() {
     UseThirtyTwoPlayers(server);
     server.players[0].name = "Alice";
     server.players[0].uniqueId = "1001";
-    CMainDlg::Options o;
-    o.prompt = &prompt;
-    o.resolver = &resolver;
-    o.localAddr = PackIPv4(127, 0, 0, 1);
-    o.showAbout = [] {};  // a first start's About window would wait for a click
-    dlg = std::make_unique<CMainDlg>(o);
-    dlg->Settings()->m_AutoPing = 0;
+    OpenWindow();
     dlg->resize(1200, 800);
-    dlg->show();
   }
-  CRconSection& Section() { return *dlg->Rcon(); }
-  CRconPlayersPage& Page() { return *static_cast<CRconPlayersPage*>(Section().Sheet()->widget(CRconSheet::Players)); }
+  CRconPlayersPage& Page() { return *static_cast<CRconPlayersPage*>(Sheet().widget(CRconSheet::Players)); }
   void Connect() {
-    dlg->RunCommand(32834);  // View rcon section
-    ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
+    ServerRecord* r = ShowSectionAndAddServer();
     ASSERT_NE(r, nullptr);
-    dlg->ServerList()->SelectRow(dlg->Manager()->FindRecordRow(r), true);
-    CRconGeneralPage& g = *Section().Sheet()->GeneralPage();
-    g.PasswordEdit()->setText("s3cret");
-    g.ConnectButton()->click();
+    StartLogIn(r);
     ASSERT_TRUE(WaitUntil([&] { return Section().Session().State() == RconState::Ready; }, 5000));
-    Section().Sheet()->setCurrentIndex(CRconSheet::Players);
+    Sheet().setCurrentIndex(CRconSheet::Players);
   }
   int Row(const std::string& name) {
     CSortListCtrl* list = Page().List();

@@ -27,31 +27,16 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
-#include "support/ui/MainWindowHome.h"
+#include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
 
 namespace {
 
 // The real window with its real timer, a loopback rcon server selected in
 // the list and the rcon section shown.
-struct RconWindow {
-  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
-  ScriptedPrompt prompt;
-  ScriptedResolver resolver;
-  QtEventLoop serverLoop;
-  FakeRconServer server{serverLoop, SystemClock::Instance(), "s3cret"};
-  std::unique_ptr<CMainDlg> dlg;
-
-  RconWindow() {
-    CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
-    dlg = std::make_unique<CMainDlg>(o);
-    dlg->Settings()->m_AutoPing = 0;
-    dlg->show();
-  }
-  CRconSection& Section() { return *dlg->Rcon(); }
-  CRconGeneralPage& General() { return *Section().Sheet()->GeneralPage(); }
-  CRconConsolePage& Console() { return *Section().Sheet()->ConsolePage(); }
-  QString Status() { return General().StatusLabel()->text(); }
+struct RconWindow : RconWindowHome {
+  RconWindow() { OpenWindow(); }
+  CRconConsolePage& Console() { return *Sheet().ConsolePage(); }
 
   void SelectServer() {
     ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", server.Port(), PackIPv4(127, 0, 0, 1), true);
