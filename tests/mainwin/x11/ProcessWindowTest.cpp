@@ -5,6 +5,7 @@
 
 #include "mainwin/ProcessHelper.h"
 #include "support/ProcessTestUtil.h"
+#include "support/X11ClientFixture.h"
 #include "support/TempDir.h"
 
 // Last: Xlib's macros (None, Bool) clash with names in the headers above.
@@ -14,28 +15,8 @@
 
 namespace {
 
-class ProcessWindows : public ::testing::Test {
+class ProcessWindows : public X11ClientFixture {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    windows = MakeX11WindowSystem();
-    helper = std::make_unique<CProcessHelper>(procs, *windows);
-    check = XOpenDisplay(nullptr);
-    ASSERT_NE(check, nullptr);
-  }
-  void TearDown() override {
-    if (check) XCloseDisplay(check);
-  }
-
-  // Starts the test client (optionally as a copy under another name) and
-  // waits until its main window shows up.
-  int StartClient(const std::vector<std::string>& args, const std::string& program = ORV_X11_TEST_CLIENT) {
-    std::vector<std::string> all = args;
-    all.insert(all.end(), {"--max-ms", "15000"});
-    int pid = procs.Spawn(program, all, "").pid;
-    cleanup.Add(pid);
-    return pid;
-  }
   WindowId WaitForMainWindow(int pid) {
     WindowId w = 0;
     PollUntil([&] { return (w = helper->FindMainWindow(pid)) != 0; });
@@ -60,16 +41,6 @@ class ProcessWindows : public ::testing::Test {
     if (data) XFree(data);
     return found;
   }
-  bool Mapped(WindowId w) {
-    XWindowAttributes attrs;
-    return XGetWindowAttributes(check, Window(w), &attrs) && attrs.map_state == IsViewable;
-  }
-
-  LinuxProcessHelper& procs = LinuxProcessHelper::Instance();
-  std::unique_ptr<WindowSystem> windows;
-  std::unique_ptr<CProcessHelper> helper;
-  Display* check = nullptr;
-  KillOnExit cleanup;
 };
 
 }  // namespace

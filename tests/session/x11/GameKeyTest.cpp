@@ -9,6 +9,7 @@
 #include "mainwin/ProcessHelper.h"
 #include "session/IngameControl.h"
 #include "support/ProcessTestUtil.h"
+#include "support/X11ClientFixture.h"
 #include "support/TempDir.h"
 
 // Last: Xlib's macros clash with names in the headers above.
@@ -23,29 +24,13 @@ std::string Read(const std::string& path) {
   return s.str();
 }
 
-class GameKey : public ::testing::Test {
+class GameKey : public X11ClientFixture {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    windows = MakeX11WindowSystem();
-    helper = std::make_unique<CProcessHelper>(procs, *windows);
-    check = XOpenDisplay(nullptr);
-    ASSERT_NE(check, nullptr);
-  }
-  void TearDown() override {
-    if (check) XCloseDisplay(check);
-  }
-  WindowId StartClient(const std::vector<std::string>& args) {
-    std::vector<std::string> all = args;
-    all.insert(all.end(), {"--max-ms", "15000"});
-    const int pid = procs.Spawn(ORV_X11_TEST_CLIENT, all, "").pid;
-    cleanup.Add(pid);
+  // The test client's main window, once it is shown.
+  WindowId StartShownClient(const std::vector<std::string>& args) {
+    const int pid = StartClient(args);
     WindowId w = 0;
-    PollUntil([&] {
-      w = helper->FindMainWindow(pid);
-      XWindowAttributes attrs;
-      return w != 0 && XGetWindowAttributes(check, Window(w), &attrs) && attrs.map_state == IsViewable;
-    });
+    PollUntil([&] { return (w = helper->FindMainWindow(pid)) != 0 && Mapped(w); });
     return w;
   }
   void Focus(WindowId w) {
@@ -53,18 +38,13 @@ class GameKey : public ::testing::Test {
     XSync(check, False);
   }
 
-  LinuxProcessHelper& procs = LinuxProcessHelper::Instance();
-  std::unique_ptr<WindowSystem> windows;
-  std::unique_ptr<CProcessHelper> helper;
-  Display* check = nullptr;
-  KillOnExit cleanup;
   TempDir dir;
 };
 
 TEST_F(GameKey, AnswerKeyReachesTheFocusedGameWindowOnly) {
   const std::string keys = dir.Path() + "/keys.log";
   const std::string folder = dir.Path() + "/";
-  const WindowId game = StartClient({"--class", "Half-Life", "--title", "Half-Life", "--log-keys", keys});
+  const WindowId game = StartShownClient({"--class", "Half-Life", "--title", "Half-Life", "--log-keys", keys});
   ASSERT_NE(game, 0u);
   EXPECT_EQ(FindGameWindow(*windows), game);
 
@@ -74,7 +54,7 @@ TEST_F(GameKey, AnswerKeyReachesTheFocusedGameWindowOnly) {
   EXPECT_EQ(Read(folder + "orv_out.cfg"), "echo one\n");
 
   // Another window has the focus: the file is written, nothing is pressed.
-  const WindowId other = StartClient({"--class", "editor", "--title", "notes"});
+  const WindowId other = StartShownClient({"--class", "editor", "--title", "notes"});
   ASSERT_NE(other, 0u);
   Focus(other);
   EXPECT_EQ(SendIngameScript(*windows, folder, "echo two\n", 11), 1);
