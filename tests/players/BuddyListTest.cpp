@@ -11,6 +11,7 @@
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 #include "platform/AtomicFile.h"
+#include "support/FakeTracker.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -33,22 +34,6 @@ std::vector<std::string> FirstNames(const CBuddyList& list) {
   std::vector<std::string> names;
   for (const BuddyRecord& r : list.head) names.push_back(r.nicknames[0]);
   return names;
-}
-
-// One tracker record as the tracker sends it.
-std::string TrackerRecord(uint32_t id, int8_t online, uint32_t ip, uint32_t port, const std::string& server,
-                          const std::string& password, const std::string& nick) {
-  std::string s;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  u32(id);
-  s += static_cast<char>(online);
-  u32(ip);
-  u32(port);
-  s += '\0';
-  s += server + '\0' + "u" + '\0' + password + '\0' + nick + '\0';
-  return s;
 }
 
 }  // namespace
@@ -182,7 +167,8 @@ TEST(BuddyStore, SettingsSaveAndLoad) {
     settings.Load();
     list.AddNicknameBuddy(Nick({{"Alpha", 0}, {"al", 6}}));
     list.AddNicknameBuddy(Nick({{"Beta", 3}}, 2));
-    std::string reply = std::string(24, '\0') + TrackerRecord(42, 1, Ip(127, 0, 0, 1), 27015, "srv", "pw", "Tracked");
+    std::string reply =
+        std::string(24, '\0') + FakeTracker::BuddyEntry(42, 1, Ip(127, 0, 0, 1), 27015, "srv", "pw", "Tracked");
     ASSERT_EQ(list.MergeTrackerBuddyList(reply, true, nullptr), 1);
     CBuddyList::SetGroup(*list.FindTrackerBuddy(42), 4);
     ASSERT_TRUE(settings.Save().ok);
@@ -242,7 +228,7 @@ TEST(BuddyOrder, AddDeleteAndMove) {
   CBuddyList list;
   BuddyRecord& a = list.AddNicknameBuddy(Nick({{"A", 0}}));
   BuddyRecord& b = list.AddNicknameBuddy(Nick({{"B", 0}}));
-  std::string reply = std::string(24, '\0') + TrackerRecord(7, 0, 0, 0, "", "", "T");
+  std::string reply = std::string(24, '\0') + FakeTracker::BuddyEntry(7, 0, 0, 0, "", "", "T");
   list.MergeTrackerBuddyList(reply, true, nullptr);
   BuddyRecord& t = *list.FindTrackerBuddy(7);
   BuddyRecord& c = list.AddNicknameBuddy(Nick({{"C", 0}}));
@@ -273,10 +259,10 @@ TEST(BuddyTracker, MergePlacesUpdatesAndDrops) {
   list.groupPairs = {6, 3};
   ASSERT_TRUE(list.ParseBuddyList({"0\"\\\"N1", "0\"\\\"N2"}));
   std::string reply(24, 'h');
-  reply += TrackerRecord(6, 1, Ip(127, 0, 0, 9), 27015, "Srv", "pw", "Six");
-  reply += TrackerRecord(0, 1, 0, 0, "", "", "ignored");
-  reply += TrackerRecord(5, 0, 0, 0, "", "", "Five");
-  reply += TrackerRecord(9, 1, 0, 0, "", "", "Nine");
+  reply += FakeTracker::BuddyEntry(6, 1, Ip(127, 0, 0, 9), 27015, "Srv", "pw", "Six");
+  reply += FakeTracker::BuddyEntry(0, 1, 0, 0, "", "", "ignored");
+  reply += FakeTracker::BuddyEntry(5, 0, 0, 0, "", "", "Five");
+  reply += FakeTracker::BuddyEntry(9, 1, 0, 0, "", "", "Nine");
   EXPECT_EQ(list.MergeTrackerBuddyList(reply, true, &servers), 3);
   EXPECT_EQ(FirstNames(list), (std::vector<std::string>{"N1", "Five", "N2", "Six", "Nine"}));
   EXPECT_EQ(Order(list), (std::vector<int32_t>{-1, 5, -2, 6, 9}));
@@ -291,8 +277,8 @@ TEST(BuddyTracker, MergePlacesUpdatesAndDrops) {
 
   // The next first part lacks Six: dropping it clears its server's mark.
   std::string next(24, 'h');
-  next += TrackerRecord(5, 0, 0, 0, "", "", "Five");
-  next += TrackerRecord(9, 1, 0, 0, "", "", "Nine");
+  next += FakeTracker::BuddyEntry(5, 0, 0, 0, "", "", "Five");
+  next += FakeTracker::BuddyEntry(9, 1, 0, 0, "", "", "Nine");
   list.MergeTrackerBuddyList(next, true, &servers);
   std::vector<int32_t> removed;
   list.DropUnconfirmedTrackerBuddies(&servers, [&](const BuddyRecord& r) { removed.push_back(r.trackerUserId); });
@@ -302,7 +288,7 @@ TEST(BuddyTracker, MergePlacesUpdatesAndDrops) {
 }
 
 TEST(BuddyTracker, DamagedRepliesEndThePart) {
-  const std::string good = TrackerRecord(3, 1, 0, 0, "s", "", "Three");
+  const std::string good = FakeTracker::BuddyEntry(3, 1, 0, 0, "s", "", "Three");
   struct Case {
     std::string reply;
     int taken;
@@ -312,7 +298,7 @@ TEST(BuddyTracker, DamagedRepliesEndThePart) {
       {std::string(24, '\0') + good.substr(0, 5), 0},                      // cut in the fixed part
       {std::string(24, '\0') + good.substr(0, good.size() - 1), 0},        // last text never ends
       {std::string(24, '\0') + good + good.substr(0, 20), 1},              // a cut second record
-      {std::string(24, '\0') + TrackerRecord(0x80000000u, 1, 0, 0, "", "", "neg"), 0},
+      {std::string(24, '\0') + FakeTracker::BuddyEntry(0x80000000u, 1, 0, 0, "", "", "neg"), 0},
   };
   for (const Case& c : cases) {
     CBuddyList list;

@@ -6,26 +6,11 @@
 
 #include "core/LinkPassword.h"
 #include "players/BuddyTrackerLink.h"
+#include "support/FakeTracker.h"
 
 namespace {
 
 constexpr uint32_t Ip(unsigned a, unsigned b, unsigned c, unsigned d) { return a | b << 8 | c << 16 | d << 24; }
-
-// One record of the tracker's buddy-list reply, laid out as the tracker sends it.
-std::string TrackerRecord(uint32_t id, int8_t online, uint32_t ip, uint32_t port, const std::string& server,
-                          const std::string& password, const std::string& nick) {
-  std::string s;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  u32(id);
-  s += static_cast<char>(online);
-  u32(ip);
-  u32(port);
-  s += '\0';
-  s += server + '\0' + '\0' + password + '\0' + nick + '\0';
-  return s;
-}
 
 // A list with two nickname buddies and the tracker buddies of one reply.
 CBuddyList ListWithTracker(const std::string& records, std::vector<uint32_t> groupPairs = {}) {
@@ -45,8 +30,8 @@ std::vector<std::string> Texts(const std::vector<BuddyTreeRoot>& roots) {
 }  // namespace
 
 TEST(BuddyWindowPlan, ImagesFollowHitsGroupAndTrackerState) {
-  CBuddyList list = ListWithTracker(TrackerRecord(7, 2, Ip(127, 0, 0, 5), 27015, "Srv", "", "Tom") +
-                                        TrackerRecord(8, 1, Ip(127, 0, 0, 5), 27015, "Srv", "", "Una"),
+  CBuddyList list = ListWithTracker(FakeTracker::BuddyEntry(7, 2, Ip(127, 0, 0, 5), 27015, "Srv", "", "Tom") +
+                                        FakeTracker::BuddyEntry(8, 1, Ip(127, 0, 0, 5), 27015, "Srv", "", "Una"),
                                     {7, 1, 8, 2});
   BuddyRecord& ann = list.head.front();
   BuddyRecord& ben = *std::next(list.head.begin());
@@ -68,7 +53,7 @@ TEST(BuddyWindowPlan, ImagesFollowHitsGroupAndTrackerState) {
   for (const Case& c : cases) EXPECT_EQ(BuddyImage(*c.buddy), c.image) << c.buddy->nicknames[0];
 
   // The same tracker buddy offline shows image 2.
-  list.MergeTrackerBuddyList(std::string(24, '\0') + TrackerRecord(7, 0, 0, 0, "", "", "Tom"), true, nullptr);
+  list.MergeTrackerBuddyList(std::string(24, '\0') + FakeTracker::BuddyEntry(7, 0, 0, 0, "", "", "Tom"), true, nullptr);
   EXPECT_EQ(BuddyImage(*list.FindTrackerBuddy(7)), kBuddyOfflineImage);
 
   const std::vector<BuddyTreeRoot> roots = PlanBuddyTree(list, false);
@@ -82,7 +67,7 @@ TEST(BuddyWindowPlan, ImagesFollowHitsGroupAndTrackerState) {
 }
 
 TEST(BuddyWindowPlan, OnlyPlayingHidesAndRestoresInListOrder) {
-  CBuddyList list = ListWithTracker(TrackerRecord(7, 1, 0, 0, "Srv", "", "Tom"));
+  CBuddyList list = ListWithTracker(FakeTracker::BuddyEntry(7, 1, 0, 0, "Srv", "", "Tom"));
   EXPECT_EQ(Texts(PlanBuddyTree(list, true)), (std::vector<std::string>{"Tom"}));
   AddBuddyHit(list.head.front(), Ip(127, 0, 0, 1), 27015, "one");
   EXPECT_EQ(Texts(PlanBuddyTree(list, true)), (std::vector<std::string>{"Ann", "Tom"}));
@@ -90,7 +75,7 @@ TEST(BuddyWindowPlan, OnlyPlayingHidesAndRestoresInListOrder) {
 }
 
 TEST(BuddyWindowPlan, MenuStatesAndTexts) {
-  CBuddyList list = ListWithTracker(TrackerRecord(7, 1, 0, 0, "", "", "Tom"), {7, 4});
+  CBuddyList list = ListWithTracker(FakeTracker::BuddyEntry(7, 1, 0, 0, "", "", "Tom"), {7, 4});
   const BuddyRecord* ben = &*std::next(list.head.begin());
   const BuddyRecord* tom = list.FindTrackerBuddy(7);
   struct Case {
@@ -134,9 +119,10 @@ TEST(BuddyWindowPlan, ServerPasswordFromTheTrackerOnlyWhenSafe) {
   EXPECT_TRUE(IsSafeLinkPassword("abc 123!#'"));
   for (const char* bad : {"a\"b", "a\rb", "a\nb", "a\tb", "a\x7f"}) EXPECT_FALSE(IsSafeLinkPassword(bad)) << bad;
 
-  CBuddyList list = ListWithTracker(TrackerRecord(7, 1, Ip(127, 0, 0, 5), 27015, "Srv", "pw1", "Tom") +
-                                    TrackerRecord(8, 1, Ip(127, 0, 0, 5), 27015, "Srv", "x\" +exec evil", "Eve") +
-                                    TrackerRecord(9, 1, Ip(127, 0, 0, 5), 27015, "Srv", "", "Nil"));
+  const uint32_t ip = Ip(127, 0, 0, 5);
+  CBuddyList list = ListWithTracker(FakeTracker::BuddyEntry(7, 1, ip, 27015, "Srv", "pw1", "Tom") +
+                                    FakeTracker::BuddyEntry(8, 1, ip, 27015, "Srv", "x\" +exec evil", "Eve") +
+                                    FakeTracker::BuddyEntry(9, 1, ip, 27015, "Srv", "", "Nil"));
   BuddyRecord nickname = list.head.front();
   nickname.nicknames[1] = "pw1";  // a nickname buddy's second nickname is no password
   struct Case {

@@ -29,6 +29,21 @@ FakeTracker::FakeTracker(EventLoop& loop) : m_loop(loop) {
 
 FakeTracker::~FakeTracker() { m_loop.Unwatch(m_socket.Fd()); }
 
+std::string FakeTracker::BuddyEntry(uint32_t id, int8_t online, uint32_t ip, uint32_t port, const std::string& server,
+                                    const std::string& password, const std::string& nick) {
+  std::string s;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  u32(id);
+  s += static_cast<char>(online);
+  u32(ip);
+  u32(port);
+  s += '\0';
+  s += server + '\0' + "u" + '\0' + password + '\0' + nick + '\0';
+  return s;
+}
+
 uint32_t FakeTracker::Checksum(std::string_view payload) {
   // The payload length's low byte, signed, is the number of summed bytes.
   const int8_t count = static_cast<int8_t>(payload.size() % 256);
