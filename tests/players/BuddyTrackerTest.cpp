@@ -11,14 +11,10 @@
 
 namespace {
 
-std::string U32(uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
+constexpr auto U32 = &FakeTracker::U32;
 
 std::string TrackerRecord(uint32_t id, int8_t online, const std::string& nick) {
-  return U32(id) + static_cast<char>(online) + U32(0) + U32(0) + '\0' + "Srv" + '\0' + '\0' + '\0' + nick + '\0';
+  return FakeTracker::BuddyEntry(id, online, 0, 0, "Srv", "", nick);
 }
 
 // One part of the buddy-list reply.

@@ -8,11 +8,7 @@
 
 namespace {
 
-std::string U32(uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
+constexpr auto U32 = &FakeTracker::U32;
 
 }  // namespace
 
@@ -22,7 +18,7 @@ TEST(TrackerProbe, SessionListsBuddiesSearchesAndNeverPrintsThePassword) {
   fake.script = [](const FakeTracker::Request& r) -> std::vector<std::string> {
     if (r.letter == 'b') {
       std::string part = r.payload.substr(5, 4) + U32(1) + '\1' + '\0' + U32(60000);
-      part += U32(77) + '\1' + U32(0) + U32(0) + '\0' + "Srv" + '\0' + '\0' + '\0' + "Tom" + '\0';
+      part += FakeTracker::BuddyEntry(77, 1, 0, 0, "Srv", "", "Tom");
       return {FakeTracker::EncodeReply('a', 1, part)};
     }
     if (r.letter == 'q')

@@ -31,16 +31,13 @@ FakeTracker::~FakeTracker() { m_loop.Unwatch(m_socket.Fd()); }
 
 std::string FakeTracker::BuddyEntry(uint32_t id, int8_t online, uint32_t ip, uint32_t port, const std::string& server,
                                     const std::string& password, const std::string& nick) {
+  return U32(id) + static_cast<char>(online) + U32(ip) + U32(port) + '\0' + server + '\0' + "u" + '\0' + password +
+         '\0' + nick + '\0';
+}
+
+std::string FakeTracker::U32(uint32_t v) {
   std::string s;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  u32(id);
-  s += static_cast<char>(online);
-  u32(ip);
-  u32(port);
-  s += '\0';
-  s += server + '\0' + "u" + '\0' + password + '\0' + nick + '\0';
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
   return s;
 }
 

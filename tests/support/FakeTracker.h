@@ -49,6 +49,8 @@ class FakeTracker {
   static std::optional<Request> DecodeRequest(std::string_view datagram);
   static std::string EncodeReply(char letter, uint8_t status, std::string_view payload, uint8_t seed = 0x43);
   static uint32_t Checksum(std::string_view payload);
+  // A number as the protocol sends it (four bytes, low first).
+  static std::string U32(uint32_t v);
   // One entry of a buddy-list reply's payload as the tracker lays it out
   // (the field between server and password, which nobody reads, is "u").
   static std::string BuddyEntry(uint32_t id, int8_t online, uint32_t ip, uint32_t port, const std::string& server,

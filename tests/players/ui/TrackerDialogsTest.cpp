@@ -55,11 +55,7 @@ struct Recorder {
   }
 };
 
-std::string U32(uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
+constexpr auto U32 = &FakeTracker::U32;
 
 }  // namespace
 

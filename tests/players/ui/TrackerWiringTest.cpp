@@ -24,11 +24,7 @@
 
 namespace {
 
-std::string U32(uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
+constexpr auto U32 = &FakeTracker::U32;
 
 }  // namespace
 
@@ -40,7 +36,7 @@ TEST(TrackerWiring, LoginListAndDetailsThroughTheMainWindow) {
     if (r.letter == 'b') {
       const std::string seq = r.payload.substr(5, 4);
       std::string part = seq + U32(1) + '\1' + '\0' + U32(600000);
-      part += U32(77) + '\2' + U32(0) + U32(0) + '\0' + "Srv" + '\0' + '\0' + '\0' + "Tom" + '\0';
+      part += FakeTracker::BuddyEntry(77, 2, 0, 0, "Srv", "", "Tom");
       return {FakeTracker::EncodeReply('a', 1, part)};
     }
     if (r.letter == 'l')
