@@ -12,13 +12,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
 #include "controls/HistoryComboBox.h"
 #include "controls/SortListCtrl.h"
-#include "core/Address.h"
 #include "core/AddressDynamic.h"
 #include "core/FilterTree.h"
 #include "core/GameDefinition.h"
@@ -33,13 +30,10 @@
 #include "core/ui/ServerPlayerList.h"
 #include "core/LeagueSet.h"
 #include "core/ui/RulesListLeagues.h"
-#include "mainwin/RulesMenuCommands.h"
 #include "core/ui/AddServerDlg.h"
-#include "core/ui/FindServerDlg.h"
 #include "core/ui/PingProgressDlg.h"
 #include "core/ui/ServerListWidget.h"
 #include "core/ui/FilterTreeView.h"
-#include "core/ui/SaveListOptionsDlg.h"
 #include "mainwin/HandlerSafePrompt.h"
 #include "mainwin/MainMenuTable.h"
 #include "platform/Clock.h"
@@ -61,9 +55,7 @@
 #include "players/ui/TrackerWindows.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtFileChooser.h"
-#include "core/ServerListImport.h"
 #include "core/LanSearch.h"
-#include "core/ui/LanSearchDlg.h"
 #include "platform/ui/QtPrompt.h"
 #include "platform/ui/TextCodec.h"
 #include "rcon/ServerGuard.h"
@@ -117,17 +109,6 @@ std::vector<QIcon> ServerListIcons() {
 }
 
 }  // namespace
-
-// A link's host name is looked up on a worker; the tick adds the server
-// when the answer is there, so the window never waits for the network.
-struct CMainDlg::LinkLookup {
-  std::string text, password;
-  std::string normalized;
-  uint32_t ip = 0;
-  int port = 0;
-  bool ok = false;
-  std::atomic<bool> done{false};
-};
 
 CMainDlg::CMainDlg(QWidget* parent) : CMainDlg(Options{}, parent) {}
 
@@ -184,8 +165,7 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : CTrayCompactDialog(parent
 CMainDlg::~CMainDlg() {
   // A link look-up still running is abandoned; only a resolver that goes
   // with the window (tests) is waited for.
-  if (m_linkLookup && !MayAbandonLookups())
-    while (!m_linkLookup->done.load(std::memory_order_acquire)) std::this_thread::yield();
+  if (!MayAbandonLookups()) WaitForLinkLookup();
   Shutdown();
   m_rcon.reset();  // its IRC bot writes through the session's desktop connection
   m_ownTables.reset();
@@ -667,84 +647,6 @@ void CMainDlg::ApplyCommandStates(const CommandStateTable& table) {
   if (m_web) m_web->UpdateLinkActions([this](int id) { return Action(id); });
 }
 
-void CMainDlg::BringToFront() {
-  OnTrayLButtonDblClk(0, 0);  // out of the tray first
-  // Back from minimised to the state it had; a maximised window stays so.
-  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-bool CMainDlg::OpenServerLink(const std::string& address, const std::string& password) {
-  std::string normalized;
-  uint32_t ip = 0;
-  int port = 0;
-  bool isHost = false;
-  if (ParseServerAddress(address, &normalized, &ip, &port, &isHost, 27015, true, nullptr)) {
-    AddLinkedServer(normalized, ip, port, password, std::string());
-    return true;
-  }
-  if (!isHost) return false;
-  // One look-up at a time; a link arriving meanwhile waits in line.
-  if (m_linkLookup) {
-    if (m_waitingLinks.size() < kMaxWaitingLinks) m_waitingLinks.emplace_back(address, password);
-    return true;
-  }
-  StartLinkLookup(address, password);
-  return true;
-}
-
-void CMainDlg::StartLinkLookup(const std::string& address, const std::string& password) {
-  m_linkLookup = std::make_shared<LinkLookup>();
-  std::shared_ptr<LinkLookup> lookup = m_linkLookup;
-  lookup->text = address;
-  lookup->password = password;
-  Resolver* resolver = m_resolver;
-  std::thread([lookup, resolver] {
-    bool host = false;
-    lookup->ok = ParseServerAddress(lookup->text, &lookup->normalized, &lookup->ip, &lookup->port, &host, 27015, true,
-                                    resolver);
-    lookup->done.store(true, std::memory_order_release);
-  }).detach();
-}
-
-void CMainDlg::FinishLinkLookup() {
-  if (!m_linkLookup || !m_linkLookup->done.load(std::memory_order_acquire)) return;
-  std::shared_ptr<LinkLookup> lookup = std::move(m_linkLookup);
-  if (!m_waitingLinks.empty()) {
-    StartLinkLookup(m_waitingLinks.front().first, m_waitingLinks.front().second);
-    m_waitingLinks.pop_front();
-  }
-  if (!lookup->ok) {
-    m_prompt->Message(kInvalidLinkMessage, "Error", PromptIcon::Error);
-    return;
-  }
-  AddLinkedServer(lookup->normalized, lookup->ip, lookup->port, lookup->password,
-                  DynamicHostText(lookup->text, lookup->port));
-}
-
-void CMainDlg::AddLinkedServer(const std::string& address, uint32_t ip, int port, const std::string& password,
-                               const std::string& hostText) {
-  m_manager->SetSelectionMark(-1);
-  m_manager->ResetSelectedSocket(true);
-  ServerRecord* r = m_manager->AddServer(address, port, ip, true);
-  if (!r) return;
-  if (!password.empty()) r->joinPassword = password;
-  if (!hostText.empty()) r->dynamicHost = hostText;
-  SelectRecordRow(r);
-}
-
-void CMainDlg::SelectRecordRow(ServerRecord* record) {
-  const int row = m_manager->FindRecordRow(record);
-  if (row < 0) return;
-  m_serverList->EnsureVisible(m_serverList->GetItemCount() - 1);
-  m_serverList->EnsureVisible(row);
-  m_manager->SetSelectionMark(row);
-  m_serverList->SetSelectionMark(row);
-  m_serverList->SelectRow(row, true);
-}
-
 void CMainDlg::ApplyDynamicAddresses() {
   FinishLinkLookup();
   ManagerRowView rows(*m_manager);
@@ -837,138 +739,4 @@ void CMainDlg::ClearServerDetails() {
 
 void CMainDlg::Stop() {
   if (m_manager) RunStopWithSideSteps();
-}
-
-void CMainDlg::RunCommand(int id) {
-  if (!m_manager || m_shutdownDone) return;
-  CServerManager& mgr = *m_manager;
-  const bool ready = mgr.GetState() == Ready;
-  ServerRecord* selected = mgr.SelectedRecord();
-  auto modal = [this](auto&& fn) {
-    EnterModal();
-    fn();
-    LeaveModal();
-  };
-  switch (id) {
-    case Cmd::GetList:
-    case Cmd::PingAll:
-    case Cmd::PingShown:
-      if (!ready) return;
-      ReadFilterControls();
-      if (id == Cmd::GetList) {
-        mgr.FetchServerList();
-      } else {
-        modal([&] { mgr.PingServers(id == Cmd::PingShown, std::nullopt); });
-      }
-      break;
-    case Cmd::PingSelected:
-      if (ready && !m_settings->m_AutoPing && selected && mgr.Socket(0)) {
-        mgr.Socket(0)->StartDetailQuery(selected, mgr.SelectionMark());
-        RowChanged(mgr.SelectionMark());
-      }
-      break;
-    case Cmd::Stop: Stop(); break;
-    case Cmd::StartGame:
-    case 32800:
-    case 32835: modal([&] { RunSessionCommand(id); }); break;
-    case Cmd::ResolveAllDynamic:
-      modal([&] { m_dynamic->ResolveAll(*g_serverTable, *m_prompt); });
-      break;
-    case Cmd::ResolveDynamic:
-      if (selected && !selected->dynamicHost.empty()) m_dynamic->ResolveOne(*selected);
-      break;
-    case Cmd::AutoPing: m_settings->m_AutoPing = m_settings->m_AutoPing ? 0 : 1; break;
-    case Cmd::ToggleFavorite:
-      mgr.ToggleFavorite(mgr.SelectionMark());
-      UpdateFavoriteTooltip();
-      break;
-    case Cmd::SetParameters: SetParametersCommand(); break;
-    case Cmd::Settings: SettingsCommand(); break;
-    case Cmd::DeleteServer: mgr.DeleteServerRow(mgr.SelectionMark()); break;
-    case Cmd::Sticky:
-      if (selected) {
-        selected->flags ^= ServerFlag::kSticky;
-        mgr.SortList();
-      }
-      break;
-    case Cmd::DeleteList:
-      if (ready) mgr.ClearServerList(true);
-      break;
-    case Cmd::AddServer:
-      if (ready) AddServerCommand();
-      break;
-    case Cmd::ApplyFilter:
-      ReadFilterControls();
-      ApplyFilterCommand();
-      break;
-    case Cmd::Find:
-      if (ready) modal([&] { CFindServerDlg::FindCommand(this, mgr); });
-      break;
-    case Cmd::ContinueFind:
-      if (ready) modal([&] { CFindServerDlg::ContinueFindCommand(this, mgr); });
-      break;
-    case Cmd::About: modal([&] { ShowAbout(); }); break;
-    case Cmd::Exit: close(); break;
-    case Cmd::CopyIp:
-      if (selected) CopyToClipboard(selected->addressText);
-      break;
-    case Cmd::CopyIpPort:
-      if (selected) CopyToClipboard(selected->addressText + ":" + std::to_string(selected->port));
-      break;
-    case Cmd::CopyName:
-      if (selected) CopyToClipboard(m_serverList->GetItemText(mgr.SelectionMark(), 3));
-      break;
-    case Cmd::CopyRuleName:
-    case Cmd::CopyRuleName2: CopyToClipboard(m_ruleName); break;
-    case Cmd::CopyRuleValue: CopyToClipboard(m_ruleValue); break;
-    case Cmd::CopyRuleNameValue: CopyToClipboard(m_ruleName + " " + m_ruleValue); break;
-    case Cmd::CopyAllRules: CopyToClipboard(m_allRules); break;
-    case Cmd::LoadList: modal([&] { mgr.CommandLoadList(*m_files); }); break;
-    case Cmd::SaveListAs: modal([&] { mgr.CommandSaveListAs(*m_files); }); break;
-    case Cmd::NewList: modal([&] { mgr.CommandNewList(*m_files); }); break;
-    case Cmd::SaveWithoutPasswords:
-      modal([&] { mgr.CommandSaveWithoutPasswords(*m_files, CSaveListOptionsDlg::Ask(this)); });
-      break;
-    case 32807: modal([&] { ServerListImport::ImportSslfCommand(mgr, *m_prompt, *m_files); }); break;
-    case 32806: modal([&] { ServerListImport::ImportFavoritesCommand(mgr, *m_prompt, *m_files); }); break;
-    case 35020: modal([&] { mgr.ExportFavorites(*m_files); }); break;
-    case 34001:
-      if (m_wonidDb)
-        modal([&] {
-          CWonIDEditorDlg::Open(this, *m_wonidDb, *m_prompt, *m_files, [this] { OnWonIDDatabaseChanged(); });
-        });
-      break;
-    case 34010:
-    case 34011:
-    case 34012:
-    case 2081:
-      if (m_wonidDb && ToggleAutoAddCommand(*m_wonidDb, id)) ApplyCommandStates(m_wonidDb->UpdateMenu());
-      break;
-    case 32931:
-      m_settings->m_view ^= 0x80;
-      ApplyBuddyView();
-      break;
-    case 32988: modal([&] { BuddySearchCommand(); }); break;
-    case 35021:
-    case 35022:
-    case 35023:
-    case 35024: modal([&] { RunTrackerCommand(id); }); break;
-    case 35000:
-      modal([&] {
-        if (CLanSearchDlg::Edit(*m_settings, this)) m_lanSearch->ApplySettings();
-      });
-      break;
-    default:
-      if (RunViewCommand(id)) break;
-      if (m_web && m_web->RunLinkCommand(id)) break;
-      if (id >= Cmd::Recent1 && id <= Cmd::Recent5) modal([&] { mgr.CommandOpenRecent(id - Cmd::Recent1); });
-      if (RulesMenuCommands::Handles(id)) {
-        RulesMenuCommands commands(m_leagues.get(), m_rcon ? &m_rcon->Session().Socket() : nullptr, *m_prompt);
-        RulesMenuCommands::Outcome outcome = RulesMenuCommands::Outcome::Nothing;
-        modal([&] { outcome = commands.Run(id, m_ruleName, m_ruleValue); });
-        if (outcome == RulesMenuCommands::Outcome::ColumnToggled && m_leagues)
-          m_leagues->ShowColumns(*m_rulesLeagues, m_leagues->CurrentGameDir());
-      }
-      break;
-  }
 }

@@ -245,6 +245,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   struct LinkLookup;
   void StartLinkLookup(const std::string& address, const std::string& password);
   void FinishLinkLookup();
+  void WaitForLinkLookup();
   bool MayAbandonLookups() const { return !m_options.resolver || m_options.resolverOutlivesWindow; }
   void AddLinkedServer(const std::string& address, uint32_t ip, int port, const std::string& password,
                        const std::string& hostText);

@@ -1,18 +1,34 @@
-// The main window's record and settings commands: Stop with its side steps,
-// "Set parameters", Settings with its after-OK steps and the favourite
-// button's tooltip. The decisions live in
-// mainwin/MainCommands; this carries them out on the window.
+// The main window's commands: the dispatch of every menu, toolbar and key
+// command, Stop with its side steps, "Set parameters", Settings with its
+// after-OK steps and the favourite button's tooltip. The decisions live in
+// mainwin/MainCommands and the subsystems; this carries them out on the window.
 #include <QAction>
 #include <QDialog>
 
 #include "controls/SortListCtrl.h"
+#include "controls/WebView.h"
+#include "core/AddressDynamic.h"
+#include "core/LanSearch.h"
+#include "core/LeagueSet.h"
+#include "core/ServerListImport.h"
 #include "core/ServerManager.h"
+#include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
+#include "core/ui/FindServerDlg.h"
+#include "core/ui/RulesListLeagues.h"
+#include "core/ui/LanSearchDlg.h"
+#include "core/ui/SaveListOptionsDlg.h"
+#include "core/ui/ServerListWidget.h"
 #include "core/ui/ServerOptionsDlg.h"
 #include "core/ui/ServerPlayerList.h"
 #include "mainwin/MainCommands.h"
 #include "mainwin/MainMenuTable.h"
+#include "mainwin/RulesMenuCommands.h"
 #include "mainwin/ui/MainDlg.h"
+#include "mainwin/ui/MainWebParts.h"
+#include "players/WonIDDatabase.h"
+#include "players/WonIDRelink.h"
+#include "players/ui/WonIDEditorDlg.h"
 #include "rcon/RconGeneral.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
@@ -88,4 +104,138 @@ void CMainDlg::UpdateFavoriteTooltip() {
   if (!a || !m_manager) return;
   const ServerRecord* r = m_manager->SelectedRecord();
   a->setToolTip(r && r->favorite ? QStringLiteral("Remove from Favourites") : QString(TooltipText(Cmd::ToggleFavorite)));
+}
+
+void CMainDlg::RunCommand(int id) {
+  if (!m_manager || m_shutdownDone) return;
+  CServerManager& mgr = *m_manager;
+  const bool ready = mgr.GetState() == Ready;
+  ServerRecord* selected = mgr.SelectedRecord();
+  auto modal = [this](auto&& fn) {
+    EnterModal();
+    fn();
+    LeaveModal();
+  };
+  switch (id) {
+    case Cmd::GetList:
+    case Cmd::PingAll:
+    case Cmd::PingShown:
+      if (!ready) return;
+      ReadFilterControls();
+      if (id == Cmd::GetList) {
+        mgr.FetchServerList();
+      } else {
+        modal([&] { mgr.PingServers(id == Cmd::PingShown, std::nullopt); });
+      }
+      break;
+    case Cmd::PingSelected:
+      if (ready && !m_settings->m_AutoPing && selected && mgr.Socket(0)) {
+        mgr.Socket(0)->StartDetailQuery(selected, mgr.SelectionMark());
+        RowChanged(mgr.SelectionMark());
+      }
+      break;
+    case Cmd::Stop: Stop(); break;
+    case Cmd::StartGame:
+    case 32800:
+    case 32835: modal([&] { RunSessionCommand(id); }); break;
+    case Cmd::ResolveAllDynamic:
+      modal([&] { m_dynamic->ResolveAll(*g_serverTable, *m_prompt); });
+      break;
+    case Cmd::ResolveDynamic:
+      if (selected && !selected->dynamicHost.empty()) m_dynamic->ResolveOne(*selected);
+      break;
+    case Cmd::AutoPing: m_settings->m_AutoPing = m_settings->m_AutoPing ? 0 : 1; break;
+    case Cmd::ToggleFavorite:
+      mgr.ToggleFavorite(mgr.SelectionMark());
+      UpdateFavoriteTooltip();
+      break;
+    case Cmd::SetParameters: SetParametersCommand(); break;
+    case Cmd::Settings: SettingsCommand(); break;
+    case Cmd::DeleteServer: mgr.DeleteServerRow(mgr.SelectionMark()); break;
+    case Cmd::Sticky:
+      if (selected) {
+        selected->flags ^= ServerFlag::kSticky;
+        mgr.SortList();
+      }
+      break;
+    case Cmd::DeleteList:
+      if (ready) mgr.ClearServerList(true);
+      break;
+    case Cmd::AddServer:
+      if (ready) AddServerCommand();
+      break;
+    case Cmd::ApplyFilter:
+      ReadFilterControls();
+      ApplyFilterCommand();
+      break;
+    case Cmd::Find:
+      if (ready) modal([&] { CFindServerDlg::FindCommand(this, mgr); });
+      break;
+    case Cmd::ContinueFind:
+      if (ready) modal([&] { CFindServerDlg::ContinueFindCommand(this, mgr); });
+      break;
+    case Cmd::About: modal([&] { ShowAbout(); }); break;
+    case Cmd::Exit: close(); break;
+    case Cmd::CopyIp:
+      if (selected) CopyToClipboard(selected->addressText);
+      break;
+    case Cmd::CopyIpPort:
+      if (selected) CopyToClipboard(selected->addressText + ":" + std::to_string(selected->port));
+      break;
+    case Cmd::CopyName:
+      if (selected) CopyToClipboard(m_serverList->GetItemText(mgr.SelectionMark(), 3));
+      break;
+    case Cmd::CopyRuleName:
+    case Cmd::CopyRuleName2: CopyToClipboard(m_ruleName); break;
+    case Cmd::CopyRuleValue: CopyToClipboard(m_ruleValue); break;
+    case Cmd::CopyRuleNameValue: CopyToClipboard(m_ruleName + " " + m_ruleValue); break;
+    case Cmd::CopyAllRules: CopyToClipboard(m_allRules); break;
+    case Cmd::LoadList: modal([&] { mgr.CommandLoadList(*m_files); }); break;
+    case Cmd::SaveListAs: modal([&] { mgr.CommandSaveListAs(*m_files); }); break;
+    case Cmd::NewList: modal([&] { mgr.CommandNewList(*m_files); }); break;
+    case Cmd::SaveWithoutPasswords:
+      modal([&] { mgr.CommandSaveWithoutPasswords(*m_files, CSaveListOptionsDlg::Ask(this)); });
+      break;
+    case 32807: modal([&] { ServerListImport::ImportSslfCommand(mgr, *m_prompt, *m_files); }); break;
+    case 32806: modal([&] { ServerListImport::ImportFavoritesCommand(mgr, *m_prompt, *m_files); }); break;
+    case 35020: modal([&] { mgr.ExportFavorites(*m_files); }); break;
+    case 34001:
+      if (m_wonidDb)
+        modal([&] {
+          CWonIDEditorDlg::Open(this, *m_wonidDb, *m_prompt, *m_files, [this] { OnWonIDDatabaseChanged(); });
+        });
+      break;
+    case 34010:
+    case 34011:
+    case 34012:
+    case 2081:
+      if (m_wonidDb && ToggleAutoAddCommand(*m_wonidDb, id)) ApplyCommandStates(m_wonidDb->UpdateMenu());
+      break;
+    case 32931:
+      m_settings->m_view ^= 0x80;
+      ApplyBuddyView();
+      break;
+    case 32988: modal([&] { BuddySearchCommand(); }); break;
+    case 35021:
+    case 35022:
+    case 35023:
+    case 35024: modal([&] { RunTrackerCommand(id); }); break;
+    case 35000:
+      modal([&] {
+        if (CLanSearchDlg::Edit(*m_settings, this)) m_lanSearch->ApplySettings();
+      });
+      break;
+    default:
+      if (RunViewCommand(id)) break;
+      if (m_web && m_web->RunLinkCommand(id)) break;
+      if (id >= Cmd::Recent1 && id <= Cmd::Recent5) modal([&] { mgr.CommandOpenRecent(id - Cmd::Recent1); });
+      if (RulesMenuCommands::Handles(id)) {
+        RulesMenuCommands commands(m_leagues.get(), m_rcon ? &m_rcon->Session().Socket() : nullptr, *m_prompt);
+        RulesMenuCommands::Outcome outcome = RulesMenuCommands::Outcome::Nothing;
+        modal([&] { outcome = commands.Run(id, m_ruleName, m_ruleValue); });
+        if (outcome == RulesMenuCommands::Outcome::ColumnToggled && m_leagues)
+          m_leagues->ShowColumns(*m_rulesLeagues, m_leagues->CurrentGameDir());
+      }
+      break;
+  }
 }
