@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "controls/ConsoleEdit.h"
@@ -49,12 +48,3 @@ void BM_ConsoleAppend10000(benchmark::State& state) {
 BENCHMARK(BM_ConsoleAppend10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

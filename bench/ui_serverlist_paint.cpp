@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,7 +17,7 @@
 #include "platform/DatagramSocket.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
-#include "support/TempDir.h"
+#include "support/ui/MainWindowHome.h"
 
 namespace {
 
@@ -48,15 +47,10 @@ void Vary(ServerRecord& r, int i) {
 }
 
 void BM_PaintVisibleRowsOf30000Servers(benchmark::State& state) {
-  TempDir dir;
-  setenv("ORV_HOME", dir.Path().c_str(), 1);
+  DataHome home;
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
-  CMainDlg::Options o;
-  o.prompt = &prompt;
-  o.resolver = &resolver;
-  o.localAddr = PackIPv4(127, 0, 0, 1);
-  o.startTimer = false;
+  CMainDlg::Options o = TimerlessOptions(&prompt, resolver);
   {
     auto dlg = std::make_unique<CMainDlg>(o);
     dlg->resize(1280, 800);
@@ -85,17 +79,7 @@ void BM_PaintVisibleRowsOf30000Servers(benchmark::State& state) {
     state.counters["height"] = viewport->height();
     dlg->close();
   }
-  unsetenv("ORV_HOME");
 }
 BENCHMARK(BM_PaintVisibleRowsOf30000Servers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
