@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <map>
 
 namespace {
@@ -125,6 +126,16 @@ void JsonLine::Print() const {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+std::istream* OpenInput(const std::string& path, std::ifstream& file) {
+  if (path == "-") return &std::cin;
+  file.open(path, std::ios::binary);
+  if (!file) {
+    JsonLine().Str("file", path).Str("error", "cannot open the file").Print();
+    return nullptr;
+  }
+  return &file;
 }
 
 bool TakeOption(ProbeArgs& args, std::string_view name, std::string& value) {

@@ -2,6 +2,8 @@
 // Shared front door of the probe tools: subcommands register themselves, the
 // output is one JSON object per line.
 #include <cstdint>
+#include <fstream>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,10 @@ class JsonLine {
 std::string JsonQuote(std::string_view bytes);
 // JSON array of already-encoded values.
 std::string JsonArray(const std::vector<std::string>& items);
+
+// The file at `path` opened into `file`, or standard input for "-"; null,
+// with the error printed, when the file cannot be opened.
+std::istream* OpenInput(const std::string& path, std::ifstream& file);
 
 // "--name value" options; returns the value and removes both from `args`.
 bool TakeOption(ProbeArgs& args, std::string_view name, std::string& value);

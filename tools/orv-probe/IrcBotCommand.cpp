@@ -76,15 +76,8 @@ int Run(const ProbeArgs& args) {
     return 2;
   }
   std::ifstream file;
-  std::istream* in = &std::cin;
-  if (files[1] != "-") {
-    file.open(files[1], std::ios::binary);
-    if (!file) {
-      JsonLine().Str("file", files[1]).Str("error", "cannot open the file").Print();
-      return 1;
-    }
-    in = &file;
-  }
+  std::istream* in = OpenInput(files[1], file);
+  if (!in) return 1;
   SystemClock clock;
   ProbePrompt prompt;
   ProbeDesktop desktop;

@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "common/Probe.h"
@@ -66,21 +65,16 @@ void PrintLines(const char* name, const std::string& text, char end) {
   }
 }
 
-int Run(const ProbeArgs& args) {
+int Run(const ProbeArgs& given) {
   const char* usage = "usage: irc-script join|leave [--host NAME --map MAP --password PW --kind 0-2] [--fake] ADDR:PORT";
-  std::map<std::string, std::string> options = {{"--host", "ORV test server"}, {"--map", "de_dust"},
-                                                {"--password", ""}, {"--kind", "0"}};
-  bool fake = false;
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--fake")
-      fake = true;
-    else if (options.count(args[i]) && i + 1 < args.size())
-      options[args[i]] = args[i + 1], ++i;
-    else
-      rest.push_back(args[i]);
-  }
-  const int kind = std::atoi(options["--kind"].c_str());
+  ProbeArgs rest = given;
+  std::string host = "ORV test server", map = "de_dust", password, kindText = "0";
+  TakeOption(rest, "--host", host);
+  TakeOption(rest, "--map", map);
+  TakeOption(rest, "--password", password);
+  TakeOption(rest, "--kind", kindText);
+  const bool fake = TakeFlag(rest, "--fake");
+  const int kind = std::atoi(kindText.c_str());
   uint32_t ip = 0;
   int port = 0;
   std::string normalized;
@@ -97,11 +91,11 @@ int Run(const ProbeArgs& args) {
   ServerRecord server;
   server.addressText = FormatPackedAddress(ip);
   server.port = port;
-  server.info.hostName = options["--host"];
-  server.info.map = options["--map"];
+  server.info.hostName = host;
+  server.info.map = map;
   server.info.description = "Counterstrike";
   server.info.gameDir = "cstrike";
-  server.joinPassword = options["--password"];
+  server.joinPassword = password;
   server.passwordMark = kind == 0 ? ' ' : 'p';
   server.publicPassword = kind == 2 ? 1 : 0;
 

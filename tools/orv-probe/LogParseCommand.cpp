@@ -17,15 +17,8 @@ int Run(const ProbeArgs& args) {
     return 2;
   }
   std::ifstream file;
-  std::istream* in = &std::cin;
-  if (args[0] != "-") {
-    file.open(args[0], std::ios::binary);
-    if (!file) {
-      JsonLine().Str("file", args[0]).Str("error", "cannot open the file").Print();
-      return 1;
-    }
-    in = &file;
-  }
+  std::istream* in = OpenInput(args[0], file);
+  if (!in) return 1;
   SystemClock clock;
   int limit = 0;
   CPlayerTable players;
