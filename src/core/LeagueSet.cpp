@@ -5,6 +5,7 @@
 
 #include "core/ModTable.h"
 #include "core/SettingsHelpers.h"
+#include "core/TextReplace.h"
 #include "mainwin/TextLineReader.h"
 
 namespace {
@@ -22,11 +23,6 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
 
 bool EndsWithCfg(const std::string& name) {
   return name.size() >= 4 && EqualsIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".cfg");
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 // A variable that can stand as one word of a console command.

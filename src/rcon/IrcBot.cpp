@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/SettingsHelpers.h"
+#include "core/TextReplace.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "rcon/IrcMarkup.h"
@@ -13,12 +14,6 @@
 namespace {
 
 constexpr int kDelayMs[] = {0, 100, 200, 300, 500, 700, 1000, 1500, 2000, 3000};
-
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
-    text.replace(pos, what.size(), with);
-}
-
 
 // The round-end team lines get their score part behind the formatted line.
 bool TakesScore(LogEventKind kind) { return (kind >= 39 && kind <= 42) || (kind >= 76 && kind <= 81); }

@@ -3,16 +3,23 @@
 #include <cstdio>
 
 #include "core/ServerRecord.h"
+#include "core/TextReplace.h"
 
 namespace {
 
 // Marker bytes of outside characters until FinishIrcLine. Outside text loses
-// these bytes, so a marker always means an outside character.
-constexpr char kLtMarker = '\x01';     // '<'
-constexpr char kSlashMarker = '\0';    // '/'
-constexpr char kDollarMarker = '\r';   // '$'
-constexpr char kPercentMarker = '\n';  // '%'
-constexpr char kBrokenBar = '\xA6';
+// these bytes, so a marker always means an outside character; none of them
+// is a line break, so marked texts can be split into lines.
+constexpr char kLtMarker = '\x11';       // '<'
+constexpr char kSlashMarker = '\x12';    // '/'
+constexpr char kDollarMarker = '\x13';   // '$'
+constexpr char kPercentMarker = '\x14';  // '%'
+constexpr char kBarMarker = '\x15';      // '|'
+constexpr const char* kBrokenBar = "\xA6";
+
+bool IsMarker(char c) { return c >= kLtMarker && c <= kBarMarker; }
+// Line breaks, NUL and 0x01 (which starts a CTCP request) never come from outside.
+bool DroppedFromOutside(char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x01' || IsMarker(c); }
 
 struct TagCode {
   std::string_view tag;
@@ -29,12 +36,6 @@ constexpr TagCode kTagCodes[] = {
     {"<UNDERLINE>", "\x1F", false},    {"<U>", "\x1F", true},            {"<REVERSE>", "\x16", false},
     {"<R>", "\x16", true},
 };
-
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  if (what.empty()) return;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
-    text.replace(pos, what.size(), with);
-}
 
 std::string ColourNumber(const std::string& n) {
   if (n.empty()) return "01";
@@ -112,16 +113,24 @@ std::string IrcOutsideText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
+    if (DroppedFromOutside(c)) continue;
     switch (c) {
-      case '\r': case '\n': case '\0': case '\x01': break;
       case '<': out += kLtMarker; break;
       case '/': out += kSlashMarker; break;
       case '$': out += kDollarMarker; break;
       case '%': out += kPercentMarker; break;
-      case '|': out += kBrokenBar; break;
+      case '|': out += kBarMarker; break;
       default: out += c;
     }
   }
+  return out;
+}
+
+std::string StripIrcMarkers(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (!IsMarker(c)) out += c;
   return out;
 }
 
@@ -129,13 +138,14 @@ std::string StripIrcMarkerBytes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text)
-    if (c != kLtMarker && c != kSlashMarker && c != kDollarMarker && c != kPercentMarker) out += c;
+    if (!DroppedFromOutside(c)) out += c;
   return out;
 }
 
-std::string FinishIrcLine(std::string_view line) {
+std::string FinishIrcLine(std::string_view line, EvaluatedLines style) {
   size_t first = line.find_first_not_of(' ');
-  bool commandLine = first != std::string_view::npos && line.substr(first, 2) == "//";
+  const bool evaluated = first != std::string_view::npos && line.substr(first, 2) == "//";
+  const bool codes = evaluated && style == EvaluatedLines::AsCodes;
   std::string out;
   out.reserve(line.size() + 8);
   for (size_t i = 0; i < line.size(); ++i) {
@@ -146,8 +156,9 @@ std::string FinishIrcLine(std::string_view line) {
         if (i == first) out += '\x0F';
         out += '/';
         break;
-      case kDollarMarker: out += commandLine ? "$\x02\x02" : "$"; break;
-      case kPercentMarker: out += commandLine ? "%\x02\x02" : "%"; break;
+      case kDollarMarker: out += codes ? kIrcCodeDollar : evaluated ? "$\x02\x02" : "$"; break;
+      case kPercentMarker: out += codes ? kIrcCodePercent : evaluated ? "%\x02\x02" : "%"; break;
+      case kBarMarker: out += codes ? kIrcCodeBar : kBrokenBar; break;
       default: out += c;
     }
   }

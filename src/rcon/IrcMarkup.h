@@ -10,11 +10,14 @@
 // FinishIrcLine, run once on every line that leaves for an IRC client, turns
 // the markers back and makes sure outside text cannot start, end or chain an
 // IRC command:
-// - outside text loses CR, LF, NUL and 0x01;
+// - outside text loses CR, LF, NUL, 0x01 and the marker bytes (0x11-0x15);
 // - its "|" becomes the broken bar 0xA6 (mIRC chains commands with "|");
 // - when it starts the line with "/", 0x0F (plain) goes in front;
 // - in a line beginning "//" (which mIRC evaluates) its "$" and "%" are
-//   followed by two bold codes, so no identifier or variable can form.
+//   followed by two bold codes, so no identifier or variable can form; or,
+//   for lines that set the program's mIRC script variables, its "|", "$"
+//   and "%" go in as "§124§", "§36§" and "§37§", which the scripts' "$replace"
+//   turns back inside the variable.
 #include <string>
 #include <string_view>
 
@@ -22,15 +25,26 @@
 
 struct ServerRecord;
 
+// The codes of outside "|", "$" and "%" in lines that set the program's mIRC
+// script variables; the scripts' "$replace" turns them back.
+inline constexpr const char* kIrcCodeBar = "\xA7" "124\xA7";
+inline constexpr const char* kIrcCodeDollar = "\xA7" "36\xA7";
+inline constexpr const char* kIrcCodePercent = "\xA7" "37\xA7";
+
 // A "<SPACE_EXTEND=n>" width is capped here.
 inline constexpr int kMaxSpaceExtend = 512;
 
 // Outside text ready to be placed into a text with tags (see above).
 std::string IrcOutsideText(std::string_view text);
+// How outside "$", "%" and "|" go into a line beginning "//".
+enum class EvaluatedLines { SplitByBold, AsCodes };
 // The line as it leaves for the client (see above).
-std::string FinishIrcLine(std::string_view line);
-// Removes the bytes that only FinishIrcLine may see from a trusted text
-// (a skin format, a user's template), so none of them counts as a marker.
+std::string FinishIrcLine(std::string_view line, EvaluatedLines style = EvaluatedLines::SplitByBold);
+// Removes the marker bytes from a trusted text (a user's template), so none
+// of them counts as an outside character; line breaks stay.
+std::string StripIrcMarkers(std::string_view text);
+// The same for a trusted one-line text (a skin format): it also loses
+// what outside text loses.
 std::string StripIrcMarkerBytes(std::string_view text);
 
 // Tags to mIRC codes (or removed when `plain`), then the server tags from

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/SettingsRecord.h"
+#include "core/TextReplace.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "session/IngameText.h"
@@ -25,11 +26,6 @@ constexpr GameFileBlock kGameFileBlocks[] = {
 constexpr const char* kInstalledScripts[] = {"orv_ingame.cfg", "orv_help.cfg"};
 
 bool Contains(const std::string& line, const char* what) { return line.find(what) != std::string::npos; }
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-    text.replace(pos, from.size(), to);
-}
 
 // The target's permissions stay what they were (a new file gets 0644).
 unsigned ModeOf(const std::string& path) {

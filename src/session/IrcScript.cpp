@@ -6,6 +6,7 @@
 #include "core/ServerRecord.h"
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
+#include "core/TextReplace.h"
 #include "platform/Prompt.h"
 #include "rcon/IrcMarkup.h"
 #include "session/IrcClientDriver.h"
@@ -14,50 +15,14 @@ std::unique_ptr<ServerRecord> g_ircJoinedServer;
 
 namespace {
 
-// Server characters while a text is built. Every value loses its control
-// characters, so these bytes always stand for a server's character.
-constexpr char kLt = '\x11';
-constexpr char kSlash = '\x12';
-constexpr char kDollar = '\x13';
-constexpr char kPercent = '\x14';
-constexpr char kBar = '\x15';
-constexpr const char* kCodeBar = "\xA7" "124\xA7";
-constexpr const char* kCodeDollar = "\xA7" "36\xA7";
-constexpr const char* kCodePercent = "\xA7" "37\xA7";
-
-bool IsMarker(char c) { return c >= kLt && c <= kBar; }
-
+// A server's text as outside text, without any control character (no Enter
+// typed into Trillian, no colour codes of its own).
 std::string ServerValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) continue;
-    switch (c) {
-      case '<': out += kLt; break;
-      case '/': out += kSlash; break;
-      case '$': out += kDollar; break;
-      case '%': out += kPercent; break;
-      case '|': out += kBar; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// The user's own texts: only the marker bytes go (they would pass for a
-// server's characters).
-std::string OwnText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    if (!IsMarker(c)) out += c;
-  return out;
-}
-
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
-    text.replace(pos, what.size(), with);
+  std::string plain;
+  plain.reserve(value.size());
+  for (char c : value)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) plain += c;
+  return IrcOutsideText(plain);
 }
 
 // "<address>:<port>" ("%s:%u").
@@ -110,8 +75,8 @@ std::vector<Placeholder> Placeholders(const ServerRecord* r, const IrcProgramVal
                             });
   }
   if (program) {
-    list.push_back({"%ORV_VERSION", OwnText(program->versionText)});
-    list.push_back({"%TRIGGER_NAME", OwnText(program->triggerName)});
+    list.push_back({"%ORV_VERSION", StripIrcMarkers(program->versionText)});
+    list.push_back({"%TRIGGER_NAME", StripIrcMarkers(program->triggerName)});
   }
   return list;
 }
@@ -166,9 +131,9 @@ void SplitLines(std::string text, std::string& channelText, std::string& command
 std::string SetVariable(const std::string& name, std::string value) {
   for (char& c : value)
     if (c == '\r' || c == '\n') c = ' ';
-  ReplaceAll(value, "|", kCodeBar);
-  return "//set " + name + " " + value + "\n//set " + name + " $replace(" + name + "," + kCodeBar +
-         ",$chr(124)," + kCodeDollar + ",$chr(36)," + kCodePercent + ",$chr(37))\n";
+  ReplaceAll(value, "|", kIrcCodeBar);
+  return "//set " + name + " " + value + "\n//set " + name + " $replace(" + name + "," + kIrcCodeBar +
+         ",$chr(124)," + kIrcCodeDollar + ",$chr(36)," + kIrcCodePercent + ",$chr(37))\n";
 }
 
 std::vector<std::string> TriggerResponses(const CSettingsRecord& s) {
@@ -222,7 +187,7 @@ IrcServerKind IrcServerKindOf(const ServerRecord& r) {
 std::string ExpandPlaceholders(std::string_view text, const ServerRecord* record, bool plain,
                                const IrcProgramValues* program) {
   const std::vector<Placeholder> list = Placeholders(record, program);
-  const std::string own = OwnText(text);
+  const std::string own = StripIrcMarkers(text);
   std::string out;
   out.reserve(own.size() + 64);
   for (size_t i = 0; i < own.size();) {
@@ -240,26 +205,7 @@ std::string ExpandPlaceholders(std::string_view text, const ServerRecord* record
   return ConvertMarkupToMirc(out, plain);
 }
 
-std::string FinishIrcScriptLine(std::string_view line) {
-  const size_t first = line.find_first_not_of(" \t");
-  const bool evaluated = first != std::string_view::npos && line.substr(first, 2) == "//";
-  std::string out;
-  out.reserve(line.size() + 8);
-  for (size_t i = 0; i < line.size(); ++i) {
-    switch (line[i]) {
-      case kLt: out += '<'; break;
-      case kSlash:
-        if (i == first) out += '\x0F';
-        out += '/';
-        break;
-      case kDollar: out += evaluated ? kCodeDollar : "$"; break;
-      case kPercent: out += evaluated ? kCodePercent : "%"; break;
-      case kBar: out += evaluated ? kCodeBar : "\xA6"; break;
-      default: out += line[i];
-    }
-  }
-  return out;
-}
+std::string FinishIrcScriptLine(std::string_view line) { return FinishIrcLine(line, EvaluatedLines::AsCodes); }
 
 int PrepareIrcScript(const CSettingsRecord& s, const std::string& versionText, int mode, const ServerRecord* record,
                      IrcScriptTexts& texts) {
@@ -310,9 +256,9 @@ int PrepareIrcScript(const CSettingsRecord& s, const std::string& versionText, i
     script += "//set %ORV.skripts.nicktrigger.echo " + std::to_string(s.m_IRC_skript_logtype) + "\n";
     script += SetVariable("%ORV.TRIGGER.SERVERNAME", ServerValue(record->info.hostName));
     script += SetVariable("%ORV.TRIGGER.SERVERIPPORT", IpPort(*record));
-    script += SetVariable("%ORV.TRIGGER.NAME", OwnText(program.triggerName));
+    script += SetVariable("%ORV.TRIGGER.NAME", StripIrcMarkers(program.triggerName));
     if (s.m_IRC_flags & IrcFlag::kChangeNick)
-      script += SetVariable("%ORV.changeto.Nick", OwnText(s.m_IRC_script_changenick));
+      script += SetVariable("%ORV.changeto.Nick", StripIrcMarkers(s.m_IRC_script_changenick));
     else
       script += "//unset %ORV.changeto.Nick \n";
     const std::vector<std::string> responses = TriggerResponses(s);

@@ -5,9 +5,9 @@
 // status test that the IRC and messenger option pages run.
 //
 // Server values (host name, map, password, ...) come from outside. While a
-// text is built they are carried as marked characters, so they never form a
-// tag, a placeholder or a command; FinishIrcScriptLine turns each delivered
-// line into what the client gets.
+// text is built they are carried as marked characters (the outside-text rule
+// of rcon/IrcMarkup.h), so they never form a tag, a placeholder or a command;
+// FinishIrcScriptLine turns each delivered line into what the client gets.
 #include <functional>
 #include <memory>
 #include <optional>
