@@ -28,6 +28,7 @@ CWonIDEditor::CWonIDEditor(CWonIDDatabase& db, Prompt& prompt, FileChooser& file
       if (row < 0) return;
       m_rows.erase(m_rows.begin() + row);
       m_selection.clear();
+      m_loadedFrom = nullptr;
       m_mark = -1;
       NotifyRows();
       return;
@@ -121,6 +122,7 @@ void CWonIDEditor::SetSelection(std::vector<int> rows) {
 }
 
 void CWonIDEditor::SyncEditFields(int mode) {
+  if ((mode == 1 || mode == 2) && m_selection.empty()) m_loadedFrom = nullptr;
   if ((mode == 1 || mode == 2) && !m_selection.empty()) {
     const WonIDEntry& e = *m_rows[m_selection.front()];
     m_fields.keyText = FormatWonIDKey(e.key, e.IsIp());
@@ -129,6 +131,8 @@ void CWonIDEditor::SyncEditFields(int mode) {
     m_fields.group = e.Group();
     m_fields.banned = e.IsBanned();
     m_keyValid = true;
+    m_loaded = m_fields;
+    m_loadedFrom = &e;
   }
   const WonIDKeyField k = ParseKeyField(m_fields.keyText);
   m_keyValid = k.valid;
@@ -161,21 +165,30 @@ void CWonIDEditor::OnAddOrApply() {
   if (!k.valid) return;
   const uint32_t flags = static_cast<uint32_t>(m_fields.group & 0x1F) | (m_fields.banned ? WonIDFlag::kBanned : 0) |
                          (k.isIp ? WonIDFlag::kIp : 0);
-  const std::string names = NormalizeNamesList(m_fields.namesText);
   WonIDEntry* target = m_db.FindEntry(k.key, k.isIp);
+  // Fields not filled from the selection count as changed.
+  const bool loaded = !m_selection.empty() && m_loadedFrom == m_rows[m_selection.front()];
+  const bool namesChanged = !loaded || m_fields.namesText != m_loaded.namesText;
+  const bool commentChanged = !loaded || m_fields.comment != m_loaded.comment;
+  const bool groupChanged = !loaded || m_fields.group != m_loaded.group;
+  const bool bannedChanged = !loaded || m_fields.banned != m_loaded.banned;
   if (target) {
     if (m_selection.size() == 1) {
-      m_db.UpdateEntry(m_rows[m_selection.front()], k.key, flags, names, m_fields.comment);
+      WonIDEntry* e = m_rows[m_selection.front()];
+      const std::string names = namesChanged ? NormalizeNamesList(m_fields.namesText) : e->names;
+      m_db.UpdateEntry(e, k.key, flags, names, m_fields.comment);
     } else {
       for (int row : m_selection) {
         WonIDEntry* e = m_rows[row];
-        const uint32_t own = (e->flags & WonIDFlag::kIp) | (flags & (WonIDFlag::kGroupMask | WonIDFlag::kBanned));
-        m_db.UpdateEntry(e, e->key, own, e->names, m_fields.comment);
+        uint32_t own = e->flags & (WonIDFlag::kIp | WonIDFlag::kGroupMask | WonIDFlag::kBanned);
+        if (groupChanged) own = (own & ~WonIDFlag::kGroupMask) | (flags & WonIDFlag::kGroupMask);
+        if (bannedChanged) own = (own & ~WonIDFlag::kBanned) | (flags & WonIDFlag::kBanned);
+        m_db.UpdateEntry(e, e->key, own, e->names, commentChanged ? m_fields.comment : e->comment);
       }
     }
   } else {
     target = m_db.CreateEntry(k.key, flags, "", m_fields.comment);
-    target->names = names;
+    target->names = NormalizeNamesList(m_fields.namesText);
     m_rows.push_back(target);
   }
   Sort(m_sortColumn, m_sortAscending);

@@ -126,6 +126,10 @@ class CWonIDEditor {
   bool DeleteEnabled() const { return m_deleteEnabled; }
   bool NamesAndKeyEnabled() const { return m_selection.size() < 2; }
 
+  // Apply on the selected rows takes only what the user changed since the
+  // fields were filled from the selection: an untouched names field keeps the
+  // entry's list as stored, and with several rows each keeps its own group,
+  // banned mark and comment unless that control was changed.
   void OnAddOrApply();
   void OnDelete();
 
@@ -156,6 +160,9 @@ class CWonIDEditor {
   int m_mark = -1;
   WonIDViewFilter m_filter;
   WonIDEditFields m_fields;
+  // The fields as filled from the first selected entry (compared only).
+  WonIDEditFields m_loaded;
+  const WonIDEntry* m_loadedFrom = nullptr;
   int m_sortColumn = WonIDColumn::LastEdit;
   bool m_sortAscending = true;
   bool m_keyValid = false;

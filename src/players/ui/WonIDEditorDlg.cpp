@@ -18,6 +18,7 @@
 #include "players/ui/WonIDImportExportDlg.h"
 #include "players/ui/WonIDImportRulesDlg.h"
 #include "players/ui/WonIDStatisticsDlg.h"
+#include "platform/ui/TextCodec.h"
 
 namespace {
 
@@ -253,20 +254,28 @@ void CWonIDEditorDlg::ReadSelection() {
   m_logic->SetSelectionMark(list->GetSelectionMark());
 }
 
+// A field the user did not edit keeps the stored bytes it shows, whatever
+// their encoding; only edited text is converted.
 void CWonIDEditorDlg::ReadFields() {
   WonIDEditFields& f = m_logic->Fields();
-  f.keyText = keyEdit->text().toStdString();
-  f.namesText = namesEdit->text().toStdString();
-  f.comment = commentEdit->text().toStdString();
+  const auto take = [](const QLineEdit* edit, const QString& shown, std::string& bytes) {
+    if (edit->text() != shown) bytes = FromQString(edit->text());
+  };
+  take(keyEdit, ToQString(f.keyText), f.keyText);
+  take(namesEdit, m_shownNames, f.namesText);
+  take(commentEdit, m_shownComment, f.comment);
   f.group = groupCombo->currentData().toInt();
   f.banned = bannedCheck->isChecked();
 }
 
 void CWonIDEditorDlg::ShowFields() {
   const WonIDEditFields& f = m_logic->Fields();
-  if (keyEdit->text().toStdString() != f.keyText) keyEdit->setText(QString::fromStdString(f.keyText));
-  namesEdit->setText(QString::fromStdString(f.namesText));
-  commentEdit->setText(QString::fromStdString(f.comment));
+  // The key field is left alone while it shows the key, so typing keeps its cursor.
+  if (keyEdit->text() != ToQString(f.keyText)) keyEdit->setText(ToQString(f.keyText));
+  m_shownNames = ToQString(f.namesText);
+  m_shownComment = ToQString(f.comment);
+  namesEdit->setText(m_shownNames);
+  commentEdit->setText(m_shownComment);
   const int at = groupCombo->findData(f.group);
   groupCombo->setCurrentIndex(at < 0 ? 0 : at);
   bannedCheck->setChecked(f.banned);
@@ -285,7 +294,7 @@ void CWonIDEditorDlg::ShowButtons() {
 void CWonIDEditorDlg::ReloadGroups() {
   groupCombo->clear();
   for (int g = 0; g < kWonIDGroupCount; ++g)
-    if (!m_db.Groups()[g].name.empty()) groupCombo->addItem(QString::fromStdString(m_db.Groups()[g].name), g);
+    if (!m_db.Groups()[g].name.empty()) groupCombo->addItem(ToQString(m_db.Groups()[g].name), g);
 }
 
 void CWonIDEditorDlg::UpdateMenuMarks() {

@@ -67,6 +67,9 @@ class CWonIDEditorDlg : public QDialog {
   QAction* m_markNameless = nullptr;
   QAction* m_markAutoAdded = nullptr;
   QAction* m_markNone = nullptr;
+  // What the names and comment fields were last given to show.
+  QString m_shownNames;
+  QString m_shownComment;
   std::string m_findText;
   int m_findFlags = 30;
   bool m_updating = false;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "players/WonIDDatabase.h"
+#include "platform/ui/TextCodec.h"
 #include "players/ui/PlayerListIcons.h"
 
 namespace {
@@ -78,7 +79,7 @@ CWonIDGroupsDlg::CWonIDGroupsDlg(QWidget* parent, CWonIDDatabase& db) : QDialog(
   });
   connect(name, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (text.trimmed().isEmpty()) return;
-    m_db.Groups()[m_group].name = text.toStdString();
+    m_db.Groups()[m_group].name = FromQString(text);
     FillGroups();
   });
   connect(nameColours, &QButtonGroup::idClicked, this, [this](int id) { OnColourRadio(false, id); });
@@ -94,7 +95,7 @@ void CWonIDGroupsDlg::FillGroups() {
   for (int g = 0; g < kWonIDGroupCount; ++g) {
     const WonIDGroup& group = m_db.Groups()[g];
     if (group.name.empty()) continue;
-    auto* item = new QTreeWidgetItem(groups, QStringList{QString::fromStdString(group.name)});
+    auto* item = new QTreeWidgetItem(groups, QStringList{ToQString(group.name)});
     item->setData(0, Qt::UserRole, g);
     item->setIcon(0, images[GroupIconIndex(group.icon + 2)]);
     item->setForeground(0, FromBgr(group.nameColor));
@@ -108,7 +109,7 @@ void CWonIDGroupsDlg::FillGroups() {
 void CWonIDGroupsDlg::SelectGroup(int group) {
   m_group = group & 0x1F;
   const WonIDGroup& g = m_db.Groups()[m_group];
-  name->setText(QString::fromStdString(g.name));
+  name->setText(ToQString(g.name));
   name->setEnabled(m_group > 12);
   if (g.icon < 25) icons->setCurrentItem(icons->topLevelItem(static_cast<int>(g.icon)));
   for (int i = 0; i < 5; ++i) {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/TextCodec.h"
 #include "players/WonIDEditor.h"
 
 namespace {
@@ -63,7 +64,7 @@ CWonIDImportExportDlg::CWonIDImportExportDlg(QWidget* parent, CWonIDDatabase& db
 
   if (m_export) group->addItem("<All groups>");
   for (const WonIDGroup& g : db.Groups())
-    if (!g.name.empty()) group->addItem(QString::fromStdString(g.name));
+    if (!g.name.empty()) group->addItem(ToQString(g.name));
   group->setCurrentIndex(0);
   if (!m_export) {
     bannedOnly->hide();

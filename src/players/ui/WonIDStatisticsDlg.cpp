@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/TextCodec.h"
 #include "players/WonIDDatabase.h"
 #include "players/WonIDEditorText.h"
 #include "players/ui/PlayerListIcons.h"
@@ -37,7 +38,7 @@ CWonIDStatisticsDlg::CWonIDStatisticsDlg(QWidget* parent, const CWonIDDatabase& 
     const WonIDGroup& group = db.Groups()[g];
     if (group.name.empty()) continue;
     auto* item = new QTreeWidgetItem(list);
-    item->setText(0, QString::fromStdString(group.name));
+    item->setText(0, ToQString(group.name));
     item->setIcon(0, icons[GroupIconIndex(group.icon + 2)]);
     const auto c = counts(st.groups[g]);
     for (int i = 0; i < 6; ++i) {

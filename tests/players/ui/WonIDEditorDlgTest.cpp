@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -16,7 +17,9 @@
 #include "mainwin/ui/MainDlg.h"
 #include "players/WonIDEditor.h"
 #include "players/WonIDTestSupport.h"
+#include "platform/AtomicFile.h"
 #include "players/ui/WonIDEditorDlg.h"
+#include "players/ui/WonIDGroupsDlg.h"
 #include "players/ui/WonIDImportExportDlg.h"
 #include "players/ui/WonIDImportRulesDlg.h"
 #include "players/ui/WonIDStatisticsDlg.h"
@@ -90,6 +93,130 @@ TEST_F(WonIDEditorDlgTest, TwoSelectedRowsApplyKeepsNames) {
   }
   EXPECT_EQ(a->names, ", alpha,");
   EXPECT_EQ(b->names, ", beta,");
+}
+
+// Keys typed into the focused field, through the window as a user's keys come.
+void TypeInto(QDialog& dlg, QWidget* field, const QString& text) {
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  field->setFocus();
+  for (QChar c : text)
+    for (auto action : {QTest::Press, QTest::Release})
+      QTest::sendKeyEvent(action, dlg.windowHandle(), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+std::string SavedBytes(CWonIDDatabase& db, const std::string& path) {
+  std::string data;
+  EXPECT_EQ(db.Save(path), 1);
+  ReadWholeFile(path, data);
+  return data;
+}
+
+// Names and comments from game servers and old files are Windows-1252, newer
+// ones UTF-8: both show as the list shows them, and an Apply without a change
+// leaves the file byte for byte (also a stored list that typing would tidy).
+TEST_F(WonIDEditorDlgTest, StoredTextsSurviveOpenApplyAndSave) {
+  struct Case {
+    const char* what;
+    std::string names, comment;
+    QString shownNames, shownComment;
+  };
+  const Case cases[] = {
+      {"Windows-1252", ", J\xe9r\xf4me, a\\b,", "caf\xe9", QString::fromUtf8("J\u00e9r\u00f4me, a\\b"),
+       QString::fromUtf8("caf\u00e9")},
+      {"UTF-8", ", J\xc3\xa9r\xc3\xb4me,", "caf\xc3\xa9 \xe2\x82\xac", QString::fromUtf8("J\u00e9r\u00f4me"),
+       QString::fromUtf8("caf\u00e9 \u20ac")},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.Clear();
+    WonIDEntry* e = db.CreateEntry(4242, 1, "", c.comment);
+    e->names = c.names;
+    const std::string before = SavedBytes(db, dir.Path() + "/before.wdb");
+    CWonIDEditorDlg dlg(nullptr, db, s.prompt, files, {});
+    dlg.list->SelectRow(0, true);
+    EXPECT_EQ(dlg.namesEdit->text(), c.shownNames);
+    EXPECT_EQ(dlg.commentEdit->text(), c.shownComment);
+    EXPECT_EQ(dlg.addButton->text(), "&Apply");
+    dlg.addButton->click();
+    EXPECT_EQ(SavedBytes(db, dir.Path() + "/after.wdb"), before);
+  }
+}
+
+// A typed comment is stored as the program stores names: Windows-1252 where
+// it can be, the untouched names field keeps its bytes.
+TEST_F(WonIDEditorDlgTest, TypedTextIsConvertedOnlyWhereTyped) {
+  WonIDEntry* e = db.CreateEntry(4242, 1, "", "");
+  e->names = ", J\xc3\xa9r\xc3\xb4me,";
+  CWonIDEditorDlg dlg(nullptr, db, s.prompt, files, {});
+  dlg.list->SelectRow(0, true);
+  TypeInto(dlg, dlg.commentEdit, QString::fromUtf8("\u00e9t\u00e9"));
+  EXPECT_EQ(dlg.commentEdit->text(), QString::fromUtf8("\u00e9t\u00e9"));
+  dlg.addButton->click();
+  EXPECT_EQ(e->comment, "\xe9t\xe9");
+  EXPECT_EQ(e->names, ", J\xc3\xa9r\xc3\xb4me,");
+}
+
+// Group names in Windows-1252 show right in every dialog that lists groups,
+// and a name typed in the group editor is stored like the other texts.
+TEST_F(WonIDEditorDlgTest, GroupNamesShowAndStoreThroughTheTextConverter) {
+  db.Groups()[13].name = "Caf\xe9";
+  const QString shown = QString::fromUtf8("Caf\u00e9");
+  db.CreateEntry(7, 13, "x", "");
+  CWonIDEditorDlg editor(nullptr, db, s.prompt, files, {});
+  EXPECT_GE(editor.groupCombo->findText(shown), 0);
+  CWonIDImportExportDlg exporter(nullptr, db, s.prompt, files, WonIDImportExportMode::ExportText);
+  EXPECT_GE(exporter.group->findText(shown), 0);
+  CWonIDStatisticsDlg stats(nullptr, db);
+  EXPECT_FALSE(stats.list->findItems(shown, Qt::MatchExactly, 0).isEmpty());
+
+  CWonIDGroupsDlg groups(nullptr, db);
+  ASSERT_FALSE(groups.groups->findItems(shown, Qt::MatchExactly, 0).isEmpty());
+  groups.groups->setCurrentItem(groups.groups->findItems(shown, Qt::MatchExactly, 0).front());
+  EXPECT_EQ(groups.name->text(), shown);
+  groups.name->selectAll();
+  TypeInto(groups, groups.name, QString::fromUtf8("\u00e0 part"));
+  EXPECT_EQ(db.Groups()[13].name, "\xe0 part");
+}
+
+// Several selected rows take only what was changed since they were
+// selected: ticking "Banned" keeps every row's group and comment.
+TEST_F(WonIDEditorDlgTest, ApplyOnSeveralRowsTakesOnlyTheChangedControls) {
+  struct Case {
+    const char* what;
+    void (*change)(CWonIDEditorDlg&);
+    int groupA, groupB;
+    bool banned;
+    const char *commentA, *commentB;
+  };
+  const Case cases[] = {
+      {"banned only", [](CWonIDEditorDlg& d) { d.bannedCheck->setChecked(true); }, 1, 12, true, "first", "second"},
+      {"comment only", [](CWonIDEditorDlg& d) { d.commentEdit->setText("both"); }, 1, 12, false, "both", "both"},
+      {"group only", [](CWonIDEditorDlg& d) { d.groupCombo->setCurrentIndex(d.groupCombo->findData(3)); }, 3, 3,
+       false, "first", "second"},
+      {"nothing", [](CWonIDEditorDlg&) {}, 1, 12, false, "first", "second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.Clear();
+    WonIDEntry* a = db.CreateEntry(1, 1, "alpha", "first");
+    WonIDEntry* b = db.CreateEntry(2, 12, "beta", "second");
+    CWonIDEditorDlg dlg(nullptr, db, s.prompt, files, {});
+    dlg.list->SelectRow(dlg.list->FindItemByData(a), true);
+    dlg.list->SelectRow(dlg.list->FindItemByData(b), false);
+    c.change(dlg);
+    dlg.addButton->click();
+    EXPECT_EQ(a->Group(), c.groupA);
+    EXPECT_EQ(b->Group(), c.groupB);
+    EXPECT_EQ(a->IsBanned(), c.banned);
+    EXPECT_EQ(b->IsBanned(), c.banned);
+    EXPECT_EQ(a->comment, c.commentA);
+    EXPECT_EQ(b->comment, c.commentB);
+    EXPECT_EQ(a->names, ", alpha,");
+    EXPECT_EQ(b->names, ", beta,");
+  }
 }
 
 TEST_F(WonIDEditorDlgTest, RulesDialogResults) {
