@@ -124,7 +124,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
     Error(kInvalidServerDataMessage, "Unable to start game");
     return false;
   }
-  if (std::string refused = CheckLaunchSecrets(record); !refused.empty()) {
+  if (std::string refused = CheckLaunchSecrets(s, record); !refused.empty()) {
     Error(refused, "Unable to start game");
     return false;
   }

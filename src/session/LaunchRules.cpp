@@ -40,8 +40,10 @@ bool IsHostName(const std::string& text) {
   return true;
 }
 
+// A leading "+" or "-" would make the game read the word after "-game" as a
+// console command or an option of its own.
 bool IsPlainFolderName(const std::string& text) {
-  if (text.empty() || text == "." || text == "..") return false;
+  if (text.empty() || text == "." || text == ".." || text.front() == '+' || text.front() == '-') return false;
   for (unsigned char c : text)
     if (c <= 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '"') return false;
   return text.find("..") == std::string::npos;
@@ -156,12 +158,14 @@ std::string BuildConsoleScript(const CSettingsRecord& s, const ServerRecord& r) 
   return text;
 }
 
-std::string CheckLaunchSecrets(const ServerRecord& r) {
+std::string CheckLaunchSecrets(const CSettingsRecord& s, const ServerRecord& r) {
+  // The rcon password goes into the script only with "rcon_setPass".
+  static const std::string kUnused;
   const struct {
     const std::string& value;
     const char* what;
   } fields[] = {
-      {r.joinPassword, "join password"},         {r.rconPassword, "rcon password"},
+      {r.joinPassword, "join password"},         {s.m_rcon_setPass ? r.rconPassword : kUnused, "rcon password"},
       {r.adminModPassword, "AdminMod password"}, {r.adminModKey, "AdminMod key"},
       {r.clanModPassword, "ClanMod password"},   {r.clanModKey, "ClanMod key"},
   };

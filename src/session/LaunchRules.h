@@ -59,10 +59,12 @@ std::string BuildConsoleScript(const CSettingsRecord& settings, const ServerReco
 
 // Join, rcon, AdminMod and ClanMod passwords and keys go into console lines
 // inside double quotes: one holding a quote or a control character is
-// refused. Returns the message for the user, empty when all are fine.
-std::string CheckLaunchSecrets(const ServerRecord& record);
-// Address: dotted IPv4 or host-name characters; game directory: one plain
-// folder name. False when the server data must not reach a command line.
+// refused (the rcon password only when "rcon_setPass" puts it there).
+// Returns the message for the user, empty when all are fine.
+std::string CheckLaunchSecrets(const CSettingsRecord& settings, const ServerRecord& record);
+// Address: dotted IPv4 or host-name characters, not starting with "-"; game
+// directory: one plain folder name, not starting with "+" or "-". False when
+// the server data must not reach a command line.
 bool IsSafeServerData(const ServerRecord& record);
 
 inline constexpr const char* kInvalidServerDataMessage =

@@ -76,15 +76,20 @@ TEST(GameLaunch, RefusalsEndTheLaunchBeforeAnythingStarts) {
        kInvalidServerDataMessage, "Unable to start game"},
       {"address with blanks", [](SessionFixture& f) { f.server->addressText = "1.2.3.4 +exec x"; },
        kInvalidServerDataMessage, "Unable to start game"},
+      // A path set once for such a game directory must not make it an argument.
+      {"game dir as a command", [](SessionFixture& f) { f.GameDirWithPath("+quit"); }, kInvalidServerDataMessage,
+       "Unable to start game"},
+      {"game dir as an option", [](SessionFixture& f) { f.GameDirWithPath("-dev"); }, kInvalidServerDataMessage,
+       "Unable to start game"},
       {"quote in a password", [](SessionFixture& f) { f.server->joinPassword = "a\"; quit"; },
-       CheckLaunchSecrets([] {
+       CheckLaunchSecrets(CSettingsRecord(), [] {
          ServerRecord r;
          r.joinPassword = "\"";
          return r;
        }()),
        "Unable to start game"},
       {"line break in the rcon password", [](SessionFixture& f) { f.server->rconPassword = "x\r\nquit"; },
-       CheckLaunchSecrets([] {
+       CheckLaunchSecrets(CSettingsRecord(), [] {
          ServerRecord r;
          r.rconPassword = "\n";
          return r;
@@ -108,6 +113,21 @@ TEST(GameLaunch, RefusalsEndTheLaunchBeforeAnythingStarts) {
               fx.server->info.gameDir == "cstrike")
         << c.what << ": nothing joins the mod table";
   }
+}
+
+// The rcon password reaches the script only with "rcon_setPass": without it,
+// a quote in it is nobody's business.
+TEST(GameLaunch, UnusedRconPasswordDoesNotBlockTheJoin) {
+  SessionFixture fx;
+  fx.settings->m_rcon_setPass = 0;
+  fx.server->rconPassword = "a\"; quit";
+  fx.server->joinPassword = "pw";
+  fx.procs.Add(4242, fx.gameDir + "/hl_linux");
+  fx.session->StartGame(fx.server, 0);
+  EXPECT_TRUE(fx.prompt.shown.empty()) << fx.prompt.shown[0].text;
+  EXPECT_EQ(fx.procs.spawns.size(), 1u);
+  EXPECT_EQ(fx.manager->GetState(), RunningGame);
+  EXPECT_EQ(fx.Script().find("rcon"), std::string::npos);
 }
 
 TEST(GameLaunch, PasswordDialogTitleAndStoredPassword) {

@@ -34,3 +34,31 @@ TEST(LaunchProbe, DryRunShowsArgumentsFilesStatesAndCleansUp) {
   ToolRun bad = RunTool(BuildProgram("orv-probe"), {"tools", "sometime"});
   EXPECT_EQ(bad.exitCode, 2);
 }
+
+// A game directory the game would take for a console command or an option
+// is refused even when the user has set a path for it.
+TEST(LaunchProbe, GameDirectoryThatIsACommandOrOptionIsRefused) {
+  TempDir dir;
+  const std::string game = dir.Path() + "/hl";
+  const std::string ini = dir.Path() + "/orv.ini";
+  std::ofstream out(ini);
+  out << "[orv]\n";
+  const char* const dirs[] = {"+quit", "-dev"};
+  for (int i = 0; i < 2; ++i) {
+    std::filesystem::create_directories(game + "/" + dirs[i]);
+    std::ofstream(game + "/" + dirs[i] + "/config.cfg") << "";
+    out << "G_Mod0" << i << "=" << dirs[i] << "\nG_Path0" << i << "=" << game << "/hl_linux\nG_Dir0" << i << "="
+        << game << "\n";
+  }
+  out.close();
+  for (const char* gameDir : dirs) {
+    ToolRun run = RunTool(BuildProgram("orv-probe"),
+                          {"launch", "--ini", ini, "--dry-run", "--game", gameDir, "127.0.0.7:27020"});
+    EXPECT_EQ(run.exitCode, 1) << gameDir;
+    EXPECT_EQ(run.Lines(), (std::vector<std::string>{R"({"state":0})", R"({"state":0})"})) << gameDir << ": nothing ran";
+    EXPECT_NE(run.err.find("The server reports an invalid address or game directory; the game was not started."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(game + "/" + gameDir + "/orvam.cfg"));
+  }
+}

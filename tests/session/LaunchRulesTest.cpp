@@ -156,17 +156,27 @@ TEST(LaunchRules, SecretsAndServerDataChecks) {
   std::string ServerRecord::*fields[] = {&ServerRecord::joinPassword,     &ServerRecord::rconPassword,
                                          &ServerRecord::adminModPassword, &ServerRecord::adminModKey,
                                          &ServerRecord::clanModPassword,  &ServerRecord::clanModKey};
+  CSettingsRecord s;
+  s.m_rcon_setPass = 1;
   for (auto field : fields) {
     for (const std::string& v : bad) {
       ServerRecord r = Server();
       r.*field = v;
-      std::string msg = CheckLaunchSecrets(r);
+      std::string msg = CheckLaunchSecrets(s, r);
       EXPECT_NE(msg.find("double quote or a control character"), std::string::npos);
       EXPECT_EQ(msg.find(v), std::string::npos) << "the secret is never echoed";
     }
     ServerRecord ok = Server();
     ok.*field = "pass; word %NAME";
-    EXPECT_EQ(CheckLaunchSecrets(ok), "");
+    EXPECT_EQ(CheckLaunchSecrets(s, ok), "");
+  }
+  // An rcon password that "rcon_setPass" leaves out of the script is not looked at.
+  CSettingsRecord unused;
+  unused.m_rcon_setPass = 0;
+  for (const std::string& v : bad) {
+    ServerRecord r = Server();
+    r.rconPassword = v;
+    EXPECT_EQ(CheckLaunchSecrets(unused, r), "");
   }
 
   struct Case {
@@ -178,6 +188,9 @@ TEST(LaunchRules, SecretsAndServerDataChecks) {
       {"127.0.0.5", "a\\b", false},        {"127.0.0.5", "a b", false},      {"127.0.0.5", "..", false},
       {"127.0.0.5", "", false},            {"a;b", "cstrike", false},        {"a b", "cstrike", false},
       {"-rm", "cstrike", false},           {"127.0.0.5", "x\ny", false},     {"", "cstrike", false},
+      // A game directory the game would read as a console command or an option.
+      {"127.0.0.5", "+quit", false},       {"127.0.0.5", "+unbindall", false}, {"127.0.0.5", "-dev", false},
+      {"127.0.0.5", "-", false},           {"127.0.0.5", "mod+x", true},     {"127.0.0.5", "my-mod", true},
   };
   for (const Case& c : cases) {
     ServerRecord r = Server();

@@ -129,6 +129,12 @@ struct SessionFixture {
     std::ifstream in(gameDir + "/cstrike/orvam.cfg", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The server reports `dir` and the user has set a path for that game.
+  void GameDirWithPath(const std::string& dir) {
+    server->info.gameDir = dir;
+    settings->m_modLaunch[1] = {"", gameDir + "/hl_linux", dir};
+    settings->m_modLaunchCount = 2;
+  }
   bool ScriptExists() const { return std::filesystem::exists(gameDir + "/cstrike/orvam.cfg"); }
   std::vector<std::string> Captions() const {
     std::vector<std::string> c;
