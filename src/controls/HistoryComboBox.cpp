@@ -53,13 +53,16 @@ void SetEditText(QComboBox& c, const std::string& text) {
 
 }  // namespace combo
 
+// Return, or the keypad's Enter.
+bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 }  // namespace
 
 CHistoryComboBox::CHistoryComboBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);  // the completion is our own
-  lineEdit()->installEventFilter(this);
+  lineEdit()->installEventFilter(this);  // the right click lands on the edit; keys come through the combo
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] { OnEditUpdate(); });
   // A chosen item goes into the edit field.
   connect(this, &QComboBox::activated, this, [this](int index) {
@@ -87,22 +90,34 @@ void ComboBoxList::SetCurSel(int index) { combo::SetCurSel(m_combo, index); }
 std::string ComboBoxList::EditText() const { return combo::EditText(m_combo); }
 void ComboBoxList::SetEditText(const std::string& text) { combo::SetEditText(m_combo, text); }
 
+// Keys reach the combo, never the line edit's filters: the combo is the line
+// edit's focus proxy and hands every key to the line edit's event() itself.
+// So the key handling lives here, in the one place real keys pass.
+bool CHistoryComboBox::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && IsEnterKey(static_cast<QKeyEvent*>(event)->key()) && enterCallback) {
+    // With an owner's function, Enter is the line's: it comes here before
+    // any window shortcut (the main window's "Start game") can take it.
+    event->accept();
+    return true;
+  }
+  return QComboBox::event(event);
+}
+
+void CHistoryComboBox::keyPressEvent(QKeyEvent* event) {
+  const bool enter = IsEnterKey(event->key()) && enterCallback;
+  OnKeyPress(event->key());
+  QComboBox::keyPressEvent(event);
+  // The owner has acted on this Enter: no dialog's default button or window
+  // shortcut gets it as well.
+  if (enter) event->accept();
+}
+
 bool CHistoryComboBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit()) {
     switch (event->type()) {
-      case QEvent::KeyPress:
-        OnKeyPress(static_cast<QKeyEvent*>(event)->key());
-        break;  // then processed normally
       case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && OfferDelete()) return true;
         break;
-      case QEvent::ShortcutOverride: {
-        // With an owner's function, Enter is the line's: it goes there
-        // before any window shortcut (the main window's "Start game") can take it.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (enterCallback && (key == Qt::Key_Return || key == Qt::Key_Enter)) event->accept();
-        break;
-      }
       case QEvent::ContextMenu:
         if (m_eatContextMenu) {
           m_eatContextMenu = false;
@@ -124,7 +139,7 @@ void CHistoryComboBox::mousePressEvent(QMouseEvent* event) {
 void CHistoryComboBox::OnKeyPress(int key) {
   completionArmed = 1;
   if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && !restrictToList) completionArmed = 0;
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterCallback) enterCallback(callbackData);
+  if (IsEnterKey(key) && enterCallback) enterCallback(callbackData);
 }
 
 void CHistoryComboBox::OnEditUpdate() {

@@ -50,6 +50,8 @@ class CHistoryComboBox : public QComboBox, public ComboList {
   void MarkChanged() override { changed = 1; }
 
  protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 

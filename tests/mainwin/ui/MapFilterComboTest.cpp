@@ -4,13 +4,13 @@
 #include <QLineEdit>
 
 #include "controls/HistoryComboBox.h"
-#include "controls/ui/InputHelpers.h"
 #include "core/SettingsRecord.h"
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/MainDlg.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
+#include "support/ui/WindowKeys.h"
 
 namespace {
 
@@ -36,10 +36,11 @@ TEST(MapFilterCombo, OffersTheStoredNamesAndKeepsHalfTypedTextOutOfTheHistory) {
     EXPECT_EQ(map->itemText(0), "cs_italy");
 
     map->lineEdit()->clear();
-    input::Type(map->lineEdit(), "de_a");
+    ASSERT_TRUE(windowkeys::Focus(map));
+    windowkeys::Type(map, "de_a");
     EXPECT_EQ(map->lineEdit()->text(), "de_aztec");
-    input::Key(map->lineEdit(), Qt::Key_End);
-    input::Type(map->lineEdit(), "x");
+    windowkeys::Key(map, Qt::Key_End);
+    windowkeys::Type(map, "x");
     const std::string* history = dlg.Settings()->m_mapHistory;
     EXPECT_EQ(history[4], "") << "typing alone stores nothing";
 

@@ -33,6 +33,7 @@
 #include "support/TempDir.h"
 #include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
+#include "support/ui/WindowKeys.h"
 
 namespace {
 
@@ -181,12 +182,12 @@ TEST(RconAdminPages, AdminModEnterInVoteSaySendsLikeItsButton) {
   page.SendButton(CRconAdminModPage::VoteSay)->click();
   ASSERT_TRUE(w.Sent("cm_vote \"Pizza?\""));
   const size_t count = w.server.commands.size();
-  w.dlg->activateWindow();
-  vote->lineEdit()->setFocus();
-  vote->setEditText("Pasta?");
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(vote->lineEdit(), &enter);
+  vote->lineEdit()->clear();
+  ASSERT_TRUE(windowkeys::Focus(vote));
+  windowkeys::Type(vote, "Pasta?");
+  windowkeys::Key(vote, Qt::Key_Return);
   ASSERT_TRUE(w.Sent("cm_vote \"Pasta?\""));
+  WaitUntil([] { return false; }, 200);  // a second copy would have arrived by now
   EXPECT_EQ(w.server.commands.size(), count + 1);
   EXPECT_EQ(w.dlg->Settings()->m_rcon_Avsay[0], "Pizza?");
   EXPECT_EQ(w.dlg->Settings()->m_rcon_Avsay[1], "Pasta?");

@@ -39,6 +39,7 @@
 #include "support/ScriptedResolver.h"
 #include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
+#include "support/ui/WindowKeys.h"
 
 namespace {
 
@@ -197,6 +198,20 @@ TEST(RconLogPage, RecycledEventsLeaveTheListsAndTheCommandLineSends) {
   page.SendButton()->click();
   ASSERT_TRUE(WaitUntil([&] { return !w.server.commands.empty() && w.server.commands.back() == "say hello"; }));
   EXPECT_EQ(w.dlg->Settings()->m_rcon_logcmds[0], "hello");
+  // Typed into the window: "he" completes from the history, Return sends once.
+  CHistoryComboBox* command = page.CommandCombo();
+  command->lineEdit()->clear();
+  ASSERT_TRUE(windowkeys::Focus(command));
+  windowkeys::Type(command, "he");
+  EXPECT_EQ(command->lineEdit()->text(), "hello");
+  windowkeys::Key(command, Qt::Key_End);
+  windowkeys::Type(command, " all");
+  const size_t before = w.server.commands.size();
+  windowkeys::Key(command, Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] { return w.server.commands.back() == "say hello all"; }));
+  WaitUntil([] { return false; }, 200);  // a second copy would have arrived by now
+  EXPECT_EQ(w.server.commands.size(), before + 1);
+  EXPECT_TRUE(w.prompt.shown.empty()) << "no game start";
 
   // Stopping the stream disables the command line.
   w.General().findChild<QPushButton*>("rconStartLog")->click();

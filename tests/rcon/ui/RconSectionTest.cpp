@@ -29,6 +29,7 @@
 #include "support/TempDir.h"
 #include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
+#include "support/ui/WindowKeys.h"
 
 namespace {
 
@@ -76,14 +77,27 @@ TEST(RconSection, ConnectSayAndDisconnectThroughThePages) {
   EXPECT_NE(out.find("--> say hi"), std::string::npos) << out;
   EXPECT_EQ(out.find("s3cret"), std::string::npos) << "never the password";
   EXPECT_EQ(w.dlg->Settings()->m_rcon_cmds[0], "say hi") << "the history keeps it";
-  // Enter in the command line sends, and is not the window's Enter ("Start game").
-  w.dlg->activateWindow();
-  w.Console().CommandCombo()->lineEdit()->setFocus();
-  w.Console().CommandCombo()->setEditText("say again");
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(w.Console().CommandCombo()->lineEdit(), &enter);
+  // Typed into the window, the command line completes from its history, and
+  // Return and the keypad's Enter send once each; neither is the window's
+  // Enter ("Start game").
+  CHistoryComboBox* command = w.Console().CommandCombo();
+  command->AddItem("status");
+  command->lineEdit()->clear();
+  ASSERT_TRUE(windowkeys::Focus(command));
+  windowkeys::Type(command, "sta");
+  EXPECT_EQ(command->lineEdit()->text(), "status");
+  EXPECT_EQ(command->lineEdit()->selectedText(), "tus");
+  const size_t before = w.server.commands.size();
+  windowkeys::Key(command, Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] { return w.server.commands.back() == "status"; }, 3000));
+  command->lineEdit()->clear();
+  windowkeys::Type(command, "say again");
+  QTest::keyClick(w.dlg->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
   ASSERT_TRUE(WaitUntil([&] { return w.server.commands.back() == "say again"; }, 3000));
+  WaitUntil([] { return false; }, 200);  // a second copy would have arrived by now
+  EXPECT_EQ(w.server.commands.size(), before + 2) << "each Enter sends once";
   EXPECT_EQ(w.dlg->Settings()->m_rcon_cmds[1], "say again");
+  EXPECT_TRUE(w.prompt.shown.empty()) << "no game start";
 
   w.General().ConnectButton()->click();
   EXPECT_EQ(w.Status(), "Not Connected");
