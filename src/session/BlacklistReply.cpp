@@ -56,6 +56,6 @@ std::string FormatBlacklistText(const std::string& text, const std::vector<std::
 std::string FormatBlacklistReply(const std::string& path, const std::vector<std::string>& names,
                                  const std::vector<uint32_t>& ids, bool publicReply, const std::string& sayCommand) {
   std::string text;
-  if (!ReadWholeFile(path, text, nullptr, 16u << 20)) return kBlacklistFailed;
+  if (!ReadWholeFile(path, text, nullptr, kBlacklistReplyMaxBytes)) return kBlacklistFailed;
   return FormatBlacklistText(text, names, ids, publicReply, sayCommand);
 }

@@ -470,6 +470,7 @@ void CGameSession::GameEnd() {
   RunTools(ToolEvent::Disconnect, kToolAfterDisconnect, nullptr);
   if (!s.m_IM_invisible) m_window.DeliverIrcScript(1, nullptr);
   m_window.SetBannerText("r");
+  m_window.StopBlacklistQuery();
   if (!s.m_ingameFolder.empty()) {
     RemoveFile(s.m_ingameFolder + kConsoleScriptName);
     if (s.m_HL_enable_ingame1) {

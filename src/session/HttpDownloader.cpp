@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -108,6 +109,7 @@ int CHttpDownloader::Start() {
     m_worker = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
     CloseFile();
+    ::unlink(localFile.c_str());
     m_state = kFailed;
   }
   return 1;
@@ -131,6 +133,13 @@ void CHttpDownloader::Fail(int message) {
   Finish(true);
 }
 
+// Stopped from outside: nobody reads what came so far.
+void CHttpDownloader::Abandon() {
+  CloseFile();
+  ::unlink(localFile.c_str());
+  Finish(true);
+}
+
 void CHttpDownloader::Finish(bool error) {
   m_finished = true;
   if (error && m_abort) {
@@ -146,15 +155,13 @@ void CHttpDownloader::Run() {
   std::string why;
   std::unique_ptr<HttpRequest> request = m_http.Get(url, options, &why);
   if (!request) return FailWithCode(105, why);
-  int64_t deadline = NowMs() + connectTimeoutMs;
+  const int64_t end = NowMs() + totalTimeoutMs;
+  int64_t deadline = std::min(NowMs() + connectTimeoutMs, end);
   bool body = false;
+  size_t received = 0;
   char piece[kPieceSize];
   for (;;) {
-    if (m_abort) {
-      if (!body) return Finish(true);
-      CloseFile();
-      return Finish(false);
-    }
+    if (m_abort) return Abandon();
     const HttpRequest::Status status = request->Poll();
     if (!body && status != HttpRequest::Status::Pending) {
       // 401 and 407 would need the user's credentials, which nobody asks for
@@ -163,12 +170,14 @@ void CHttpDownloader::Run() {
       if (code == 0) return status == HttpRequest::Status::Failed ? FailWithCode(106, request->Error()) : Fail(107);
       if (code != 200 && code != 206) return FailWithCode(108, std::to_string(code));
       body = true;
-      deadline = NowMs() + readTimeoutMs;
+      deadline = std::min(NowMs() + readTimeoutMs, end);
     }
     if (body) {
       bool gotBytes = false;
       while (!m_abort && request->Available() > 0) {
         const size_t n = request->Read(piece, sizeof piece);
+        if (n > maxBytes - received) return FailWithCode(109, "reply too large");
+        received += n;
         size_t written = 0;
         while (written < n) {
           const ssize_t w = ::write(m_fd, piece + written, n - written);
@@ -178,7 +187,7 @@ void CHttpDownloader::Run() {
         }
         gotBytes = true;
       }
-      if (gotBytes) deadline = NowMs() + readTimeoutMs;
+      if (gotBytes) deadline = std::min(NowMs() + readTimeoutMs, end);
       if (m_abort) continue;
       if (status == HttpRequest::Status::Failed) return FailWithCode(109, request->Error());
       if (status == HttpRequest::Status::Done && request->Available() == 0) {

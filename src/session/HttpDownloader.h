@@ -18,6 +18,7 @@ class CHttpDownloader {
   explicit CHttpDownloader(HttpClient& http);
   // Stops a running transfer at its next step and waits for the worker: the
   // worker checks the stop flag at least every 100 ms, so this never hangs.
+  // A transfer stopped so removes its partial file.
   ~CHttpDownloader();
   CHttpDownloader(const CHttpDownloader&) = delete;
   CHttpDownloader& operator=(const CHttpDownloader&) = delete;
@@ -30,6 +31,11 @@ class CHttpDownloader {
   // this long, ends the transfer as failed.
   int connectTimeoutMs = 20000;
   int readTimeoutMs = 30000;
+  // The whole transfer ends as failed after this long, however slowly the
+  // bytes keep coming.
+  int totalTimeoutMs = 60000;
+  // A longer body ends the transfer as failed: its reader takes no more.
+  size_t maxBytes = 16u << 20;
 
   // Prepares the file and starts the worker; always 1. The outcome is State().
   int Start();
@@ -45,6 +51,7 @@ class CHttpDownloader {
   void FailWithCode(int message, const std::string& code);
   void Fail(int message);
   void Finish(bool error);
+  void Abandon();
   bool CloseFile();
 
   HttpClient& m_http;

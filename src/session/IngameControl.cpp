@@ -214,6 +214,11 @@ bool CIngameControl::FinishBlacklistQuery() {
   return true;
 }
 
+void CIngameControl::StopBlacklistQuery() {
+  downloader.reset();
+  blacklistQueryKind = -1;
+}
+
 bool CIngameControl::CheckWinampTitle() {
   if (!winampWnd || winampTitleCount <= 2) {
     ++winampTitleCount;
@@ -386,6 +391,7 @@ void CIngameControl::StartBlacklistQuery(int state, Answer& a) {
   downloader = std::make_unique<CHttpDownloader>(m_s.http);
   downloader->url = url;
   downloader->localFile = s.m_ingameFolder + kBlacklistReplyFile;
+  downloader->maxBytes = kBlacklistReplyMaxBytes;
   downloader->Start();
   blacklistQueryKind = state;
   a.notice = "echo [ORV] InGame control" + a.notice;

@@ -66,6 +66,9 @@ class CIngameControl {
 
   // One poll; the tick calls it every 500 ms while a game runs.
   void PollIngameControl();
+  // The game has ended: a running online lookup stops (its partial reply
+  // is removed) and nobody is answered.
+  void StopBlacklistQuery();
 
   // The poll's state for the whole run.
   WindowId winampWnd = 0;

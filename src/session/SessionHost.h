@@ -35,6 +35,8 @@ class SessionSideActions {
   // script, their blocks removed at the game end.
   virtual void InstallIngameTemplates(const std::string& configFolder) {}
   virtual void RemoveIngameTemplates(const std::string& configFolder) {}
+  // The game has ended: an online cheater lookup still running stops.
+  virtual void StopBlacklistQuery() {}
   // The options window on a start page; true when it ended with OK.
   virtual bool OpenOptionsPage(int startPage) { return false; }
 };

@@ -284,6 +284,7 @@ TEST(GameLaunch, GameEndCleansUpAndRunsTheDisconnectTools) {
   EXPECT_FALSE(fx.ScriptExists());
   EXPECT_FALSE(std::filesystem::exists(fx.gameDir + "/cstrike/orv_out.cfg"));
   EXPECT_TRUE(Has(fx.window.calls, "remove templates"));
+  EXPECT_TRUE(Has(fx.window.calls, "stop lookup"));
   EXPECT_TRUE(Has(fx.window.calls, "tracker B"));
   EXPECT_TRUE(Has(fx.window.calls, "banner 'r'"));
   ASSERT_EQ(fx.procs.spawns.size(), 2u);

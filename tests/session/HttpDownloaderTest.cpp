@@ -149,8 +149,41 @@ TEST_F(HttpDownloaderTest, BodyThatStopsTimesOut) {
   EXPECT_FALSE(Exists(file));
 }
 
+// A server that never stops sending, slowly (no read time-out ever fires)
+// or fast: the overall deadline or the size cap ends the transfer, and no
+// partial file is left behind.
+TEST_F(HttpDownloaderTest, EndlessRepliesAreGivenUp) {
+  struct Case {
+    const char* name;
+    int piece, pauseMs;
+    int totalTimeoutMs;
+    size_t maxBytes;
+    std::string error;
+  } cases[] = {
+      {"trickle", 1, 20, 700, 16u << 20, "An error occurred while downloading the file, Error:timed out"},
+      {"flood", 65536, 0, 60000, 1u << 20, "An error occurred while downloading the file, Error:reply too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpTestServer::Reply r;
+    r.streamPiece = c.piece;
+    r.streamPauseMs = c.pauseMs;
+    server.Set(std::string("/") + c.name, r);
+    auto d = std::make_unique<CHttpDownloader>(CurlHttpClient::Instance());
+    d->url = server.Url(std::string("/") + c.name);
+    d->localFile = file;
+    d->totalTimeoutMs = c.totalTimeoutMs;
+    d->maxBytes = c.maxBytes;
+    d->Start();
+    EXPECT_EQ(WaitForEnd(*d), CHttpDownloader::kFailed);
+    EXPECT_EQ(d->ErrorText(), c.error);
+    EXPECT_FALSE(Exists(file));
+  }
+}
+
 // Deleting the downloader while the server holds the rest of the body back
-// returns without waiting for the server (the default time-outs are long).
+// returns without waiting for the server (the default time-outs are long),
+// and takes the partial file away.
 TEST_F(HttpDownloaderTest, DeletingMidTransferDoesNotHang) {
   HttpTestServer::Reply r = R(std::string(3000, 'z'));
   r.holdAfter = 1000;
@@ -163,6 +196,7 @@ TEST_F(HttpDownloaderTest, DeletingMidTransferDoesNotHang) {
   const auto before = std::chrono::steady_clock::now();
   d.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+  EXPECT_FALSE(Exists(file));
 }
 
 TEST(BlacklistQueryUrl, IdsEachEndWithACommaAndCredentialsAreEncoded) {

@@ -316,6 +316,39 @@ TEST_F(IngameControlTest, FailedLookupAnswersFailedAndKeepsTheMessageForTheWindo
   EXPECT_EQ(notices, std::vector<std::string>{"Failed to receive a valid HTTP response from the server"});
 }
 
+// A reply longer than the reader takes is given up while it comes in, and
+// none of it stays in the game folder.
+TEST_F(IngameControlTest, OversizedLookupReplyIsGivenUpAndRemoved) {
+  settings.m_PV_looigu_kucp = "me";
+  settings.m_XC_zvqgci_xx = "pw";
+  settings.m_blacklistHost = "127.0.0.1";
+  Dump(std::string("ORV_INGAME_CTRL_DB_ONLINE\n") + kStatus + "ORV_INGAME_CTRL_DB_ONLINE2\n");
+  control.PollIngameControl();
+  Answer();
+  http.body.assign((16u << 20) + 1, 'x');
+  http.released = true;
+  EXPECT_EQ(AnswerOfLookup(), "developer 1\necho [ORV] Online cheater lookup failed!\ndeveloper 0\n");
+  EXPECT_EQ(notices, std::vector<std::string>{"An error occurred while downloading the file, Error:reply too large"});
+  EXPECT_FALSE(std::ifstream(Path("orv_blacklist_querry.tmp")).good());
+}
+
+// The game end stops a lookup that still runs: no answer, no partial file.
+TEST_F(IngameControlTest, GameEndStopsARunningLookup) {
+  settings.m_PV_looigu_kucp = "me";
+  settings.m_XC_zvqgci_xx = "pw";
+  settings.m_blacklistHost = "127.0.0.1";
+  Dump(std::string("ORV_INGAME_CTRL_DB_ONLINE\n") + kStatus + "ORV_INGAME_CTRL_DB_ONLINE2\n");
+  control.PollIngameControl();
+  Answer();
+  ASSERT_NE(control.downloader, nullptr);
+  control.StopBlacklistQuery();
+  EXPECT_EQ(control.downloader, nullptr);
+  EXPECT_EQ(control.blacklistQueryKind, -1);
+  EXPECT_FALSE(std::ifstream(Path("orv_blacklist_querry.tmp")).good());
+  control.PollIngameControl();
+  EXPECT_EQ(Answer(), "");
+}
+
 TEST_F(IngameControlTest, AnswerWithoutFocusedGameIsDropped) {
   windows.focused = 0;
   Dump("ORV_INGAME_CTRL_DB\n");

@@ -38,6 +38,7 @@ struct RecordingWindow : SessionWindow {
   void SendTrackerStatus(char status, const ServerRecord*) override { Note(std::string("tracker ") + status); }
   void InstallIngameTemplates(const std::string&) override { Note("install templates"); }
   void RemoveIngameTemplates(const std::string&) override { Note("remove templates"); }
+  void StopBlacklistQuery() override { Note("stop lookup"); }
   bool OpenOptionsPage(int page) override {
     Note("options " + std::to_string(page));
     return optionsOk;

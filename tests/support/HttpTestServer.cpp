@@ -105,6 +105,9 @@ void HttpTestServer::Set(const std::string& path, const Reply& reply) {
     r += ", \"hold_after\": " + std::to_string(reply.holdAfter) + ", \"hold_body_file\": " +
          JsonString(m_folder + "/release");
   if (!reply.redirect.empty()) r += ", \"redirect\": " + JsonString(reply.redirect);
+  if (reply.streamPiece > 0)
+    r += ", \"stream_piece\": " + std::to_string(reply.streamPiece) +
+         ", \"stream_pause\": " + std::to_string(reply.streamPauseMs / 1000.0);
   m_replies[path] = r + "}";
   WriteRoutes();
 }

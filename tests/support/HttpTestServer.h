@@ -16,6 +16,8 @@ class HttpTestServer {
     bool held = false;         // waits for Release()
     int holdAfter = -1;        // sends the headers and this many body bytes, the rest after Release()
     std::string redirect;      // answered with 302 and this Location
+    int streamPiece = 0;       // > 0: after the headers, this many bytes every streamPauseMs, without end
+    int streamPauseMs = 0;
   };
 
   // `folder`: a scratch folder for the routes file.

@@ -11,7 +11,9 @@ change the replies while the server runs. It maps a path to a reply:
 "hold_file" holds the reply back until that file exists (at most 60 s);
 "redirect" answers 302 with that Location; "hold_after": N with
 "hold_body_file" sends the headers and the first N body bytes, then the rest
-once that file exists (at most 60 s). Unknown paths get 404.
+once that file exists (at most 60 s); "stream_piece": N with "stream_pause": S
+sends the headers, then N bytes every S seconds without end (until the
+client goes, at most 120 s). Unknown paths get 404.
 Every request line is appended to ROUTES.json + ".log".
 """
 import json
@@ -57,13 +59,22 @@ class Handler(BaseHTTPRequestHandler):
         body = route.get("body", "").encode("latin-1")
         self.send_response(route.get("status", 200))
         self.send_header("Content-Type", "text/plain")
-        if route.get("no_length"):
+        if route.get("no_length") or route.get("stream_piece"):
             self.send_header("Connection", "close")
             self.close_connection = True
         else:
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         try:
+            stream = route.get("stream_piece")
+            if stream:
+                piece = b"s" * stream
+                deadline = time.monotonic() + 120
+                while time.monotonic() < deadline:
+                    self.wfile.write(piece)
+                    self.wfile.flush()
+                    time.sleep(route.get("stream_pause", 0))
+                return
             held_body = route.get("hold_body_file")
             if held_body:
                 first = route.get("hold_after", 0)

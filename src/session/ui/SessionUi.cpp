@@ -82,6 +82,10 @@ void CSessionUi::InstallIngameTemplates(const std::string& folder) {
 
 void CSessionUi::RemoveIngameTemplates(const std::string& folder) { ::RemoveIngameTemplates(folder, m_settings); }
 
+void CSessionUi::StopBlacklistQuery() {
+  if (m_ingame) m_ingame->StopBlacklistQuery();
+}
+
 bool CSessionUi::EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) {
   CServerOptionsDlg dlg(m_parent, title, record, rconEditable, true);
   return dlg.exec() == QDialog::Accepted;

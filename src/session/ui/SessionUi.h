@@ -100,6 +100,7 @@ class CSessionUi : public SessionWindow {
   std::function<const ServerRecord*()> selectedServer;
   void InstallIngameTemplates(const std::string& folder) override;
   void RemoveIngameTemplates(const std::string& folder) override;
+  void StopBlacklistQuery() override;
 
  private:
   static void Call(const std::function<void()>& fn) {
