@@ -42,6 +42,9 @@ std::vector<WindowId> WindowsOf(WindowSystem& windows, const char* title, const 
   return found;
 }
 
+// A launch that quits orv after the start leaves no in-game control behind.
+bool InstallsIngameTemplates(const CSettingsRecord& s) { return s.m_HL_enable_ingame1 && s.m_OnRunGame != 2; }
+
 bool FileReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 
 void RemoveFile(const std::string& path) {
@@ -172,6 +175,14 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   }
   std::vector<std::string> args = BuildGameArguments(s, record, punkBusterStarted == 1, scriptWritten);
 
+  // From here on, a launch that ends without the game takes back what it
+  // wrote into the game's folder, as the game end would.
+  const bool templates = scriptWritten && InstallsIngameTemplates(s);
+  auto notStarted = [&] {
+    if (scriptWritten) RemoveIngameFiles(templates);
+    return false;
+  };
+
   // 16: tools before connecting.
   RunTools(ToolEvent::Start, kToolBeforeConnect, &record);
 
@@ -181,8 +192,11 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
         "There are no free slots on this Server!\r\nDo you want to wait for a free Slot?\r\n\r\n Press Yes to wait, "
         "No to connect",
         "Wait for free Slots", PromptButtons::YesNoCancel, PromptIcon::Question);
-    if (a == PromptAnswer::Cancel) return false;
-    if (a == PromptAnswer::Yes) return StartFreeSlotWait();
+    if (a == PromptAnswer::Cancel) return notStarted();
+    if (a == PromptAnswer::Yes) {
+      notStarted();
+      return StartFreeSlotWait();
+    }
   }
 
   // 18-19: logs, the IRC bot, and the side actions of joining.
@@ -200,7 +214,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
     mgr.SetState(Ready);
     if (!s.m_IM_invisible) m_window.DeliverIrcScript(1, nullptr);
     m_window.ApplyMessengerStatus(nullptr, 0);
-    return false;
+    return notStarted();
   }
   gamePid = pid;
   lastIngamePoll = 0;
@@ -286,7 +300,7 @@ void CGameSession::WriteConsoleScript(ServerRecord& record, const std::string& c
     Error("Error setting server/AdminMod/ClanMod password or InGame control", kAppTitle);
     return;
   }
-  if (s.m_HL_enable_ingame1 && s.m_OnRunGame != 2) {
+  if (InstallsIngameTemplates(s)) {
     m_window.InstallIngameTemplates(configFolder);
     RemoveFile(configFolder + "condump000.txt");
   }
@@ -471,12 +485,17 @@ void CGameSession::GameEnd() {
   if (!s.m_IM_invisible) m_window.DeliverIrcScript(1, nullptr);
   m_window.SetBannerText("r");
   m_window.StopBlacklistQuery();
-  if (!s.m_ingameFolder.empty()) {
-    RemoveFile(s.m_ingameFolder + kConsoleScriptName);
-    if (s.m_HL_enable_ingame1) {
-      for (const char* f : {"orv_ingame.cfg", "orv_help.cfg", "orv_out.cfg"}) RemoveFile(s.m_ingameFolder + f);
-      m_window.RemoveIngameTemplates(s.m_ingameFolder);
-    }
-  }
+  RemoveIngameFiles(s.m_HL_enable_ingame1 != 0);
   lastGameCheck = m_s.clock.WallSeconds();
+}
+
+// The console script holds the passwords; the in-game scripts and the
+// blocks in the game's menu files are ours too.
+void CGameSession::RemoveIngameFiles(bool templates) {
+  const std::string& folder = m_s.settings.m_ingameFolder;
+  if (folder.empty()) return;
+  RemoveFile(folder + kConsoleScriptName);
+  if (!templates) return;
+  for (const char* f : {"orv_ingame.cfg", "orv_help.cfg", "orv_out.cfg"}) RemoveFile(folder + f);
+  m_window.RemoveIngameTemplates(folder);
 }

@@ -90,6 +90,9 @@ class CGameSession {
   bool AskPassword(ServerRecord& record);
   bool StartAnticheats(ServerRecord& record, const std::string& workDir);
   void WriteConsoleScript(ServerRecord& record, const std::string& configFolder, bool& written);
+  // Takes "orvam.cfg" out of the in-game folder, with `templates` also the
+  // in-game scripts and the blocks added to the game's menu files.
+  void RemoveIngameFiles(bool templates);
   bool GamePathQuestion(const ServerRecord& record);
   bool StartFreeSlotWait();
   bool GameRunning();

@@ -264,6 +264,53 @@ TEST(GameLaunch, StartFailureRestoresTheSideActions) {
   EXPECT_TRUE(Has(fx.window.calls, "messenger 0"));
 }
 
+// orvam.cfg holds the passwords: a launch that ends after writing it, and
+// the in-game files, without the game running takes them all back.
+TEST(GameLaunch, LaunchThatEndsWithoutTheGameLeavesNoFilesBehind) {
+  const std::string menu = "\"1\" \"Mine\" \"say hi\"\n";
+  const std::string keys = "\"+attack\"\t\"Fire\"\n";
+  struct Case {
+    const char* what;
+    std::optional<PromptAnswer> slotAnswer;  // at the free-slot question; none: not asked
+    int spawnError;
+    bool gameRuns;
+  } cases[] = {
+      {"cancel at the free-slot question", PromptAnswer::Cancel, 0, false},
+      {"wait for a free slot", PromptAnswer::Yes, 0, false},
+      {"game program missing", std::nullopt, 2, false},
+      {"game program that cannot run", std::nullopt, 13, false},
+      {"game started", PromptAnswer::No, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionFixture fx;
+    const std::string folder = fx.gameDir + "/cstrike/";
+    std::filesystem::create_directories(folder + "gfx/shell");
+    std::ofstream(folder + "commandmenu.txt") << menu;
+    std::ofstream(folder + "gfx/shell/kb_act.lst") << keys;
+    fx.window.templateSettings = fx.settings.get();
+    fx.settings->m_HL_enable_ingame1 = 1;
+    fx.settings->m_HL_ingame_flags2 = 0;
+    fx.server->joinPassword = "secret";
+    if (c.slotAnswer) {
+      fx.server->publicSlotsFree = 0;
+      fx.prompt.answers = {*c.slotAnswer};
+    }
+    if (c.spawnError) fx.procs.spawnResult = {0, c.spawnError};
+    else fx.procs.Add(4242, fx.gameDir + "/hl_linux");
+    fx.session->StartGame(fx.server, 0);
+    EXPECT_EQ(fx.manager->GetState() == RunningGame, c.gameRuns);
+    EXPECT_EQ(fx.ScriptExists(), c.gameRuns);
+    for (const char* f : {"orv_ingame.cfg", "orv_help.cfg"})
+      EXPECT_EQ(std::filesystem::exists(folder + f), c.gameRuns) << f;
+    std::ifstream menuIn(folder + "commandmenu.txt"), keysIn(folder + "gfx/shell/kb_act.lst");
+    const std::string menuNow((std::istreambuf_iterator<char>(menuIn)), {});
+    const std::string keysNow((std::istreambuf_iterator<char>(keysIn)), {});
+    EXPECT_EQ(menuNow == menu, !c.gameRuns) << menuNow;
+    EXPECT_EQ(keysNow == keys, !c.gameRuns) << keysNow;
+  }
+}
+
 TEST(GameLaunch, GameEndCleansUpAndRunsTheDisconnectTools) {
   SessionFixture fx;
   fx.server->joinPassword = "pw";

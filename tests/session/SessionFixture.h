@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "session/GameSession.h"
+#include "session/IngameTemplates.h"
 #include "session/SessionHost.h"
 #include "session/WaitProcess.h"
 #include "support/FakeProcessHelper.h"
@@ -36,8 +37,16 @@ struct RecordingWindow : SessionWindow {
   void ApplyMessengerStatus(const ServerRecord* r, int joining) override { Note("messenger " + std::to_string(joining)); }
   void SetBannerText(const std::string& t) override { Note("banner '" + t + "'"); }
   void SendTrackerStatus(char status, const ServerRecord*) override { Note(std::string("tracker ") + status); }
-  void InstallIngameTemplates(const std::string&) override { Note("install templates"); }
-  void RemoveIngameTemplates(const std::string&) override { Note("remove templates"); }
+  // Set: the shipped templates are really installed and taken out again.
+  const CSettingsRecord* templateSettings = nullptr;
+  void InstallIngameTemplates(const std::string& folder) override {
+    Note("install templates");
+    if (templateSettings) ::InstallIngameTemplates(folder, IngameTemplateFolder(), *templateSettings, "9.9");
+  }
+  void RemoveIngameTemplates(const std::string& folder) override {
+    Note("remove templates");
+    if (templateSettings) ::RemoveIngameTemplates(folder, *templateSettings);
+  }
   void StopBlacklistQuery() override { Note("stop lookup"); }
   bool OpenOptionsPage(int page) override {
     Note("options " + std::to_string(page));
