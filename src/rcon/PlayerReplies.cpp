@@ -1,6 +1,7 @@
 #include "rcon/PlayerReplies.h"
 
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "rcon/PlayerTable.h"
@@ -27,29 +28,34 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
-// A whole decimal number with an optional minus sign; wraps at 32 bits.
-bool ReadNumber(std::string_view w, int64_t* out) {
+// A whole decimal number with an optional minus sign that fits a signed
+// 32-bit field; anything larger is no number (never wrapped onto another
+// player's userid).
+bool ReadNumber(std::string_view w, int32_t* out) {
   size_t i = 0;
   bool negative = false;
   if (i < w.size() && w[i] == '-') negative = true, ++i;
   if (i == w.size()) return false;
-  uint32_t v = 0;
+  int64_t v = 0;
   for (; i < w.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(w[i]))) return false;
-    v = v * 10 + static_cast<uint32_t>(w[i] - '0');
+    v = v * 10 + (w[i] - '0');
+    if (v > int64_t{INT32_MAX} + negative) return false;
   }
-  *out = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+  *out = static_cast<int32_t>(negative ? -v : v);
   return true;
 }
 
-// The leading digits of a word as an unsigned 32-bit value (0 for none).
+// The leading digits of a word as an unsigned 32-bit value; 0 (no WonID) for
+// none and for a number beyond 32 bits.
 uint32_t LeadingNumber(std::string_view w) {
-  uint32_t v = 0;
+  uint64_t v = 0;
   for (char c : w) {
     if (!std::isdigit(static_cast<unsigned char>(c))) break;
-    v = v * 10 + static_cast<uint32_t>(c - '0');
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > UINT32_MAX) return 0;
   }
-  return v;
+  return static_cast<uint32_t>(v);
 }
 
 bool IsHeader(std::string_view line) {
@@ -91,16 +97,11 @@ std::optional<StatusPlayerLine> ParseStatusPlayerLine(std::string_view line) {
   const std::vector<std::string_view> w = Words(line.substr(close + 2));
   // userid, unique id, frags, time, ping, loss and (not for bots) the address.
   if (w.size() < 6) return std::nullopt;
-  int64_t userId = 0, frags = 0, ping = 0, loss = 0;
-  if (!ReadNumber(w[0], &userId) || !ReadNumber(w[2], &frags) || !ReadNumber(w[4], &ping) ||
-      !ReadNumber(w[5], &loss))
+  if (!ReadNumber(w[0], &p.userId) || !ReadNumber(w[2], &p.frags) || !ReadNumber(w[4], &p.ping) ||
+      !ReadNumber(w[5], &p.loss))
     return std::nullopt;
-  p.userId = static_cast<int32_t>(userId);
   p.wonId = LeadingNumber(w[1]);
-  p.frags = static_cast<int32_t>(frags);
   p.time = std::string(w[3]);
-  p.ping = static_cast<int32_t>(ping);
-  p.loss = static_cast<int32_t>(loss);
   if (w.size() > 6) p.address = std::string(w[6].substr(0, w[6].find(':')));
   return p;
 }

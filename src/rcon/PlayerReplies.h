@@ -14,7 +14,7 @@ class CPlayerTable;
 struct StatusPlayerLine {
   std::string name;
   int32_t userId = 0;
-  uint32_t wonId = 0;  // a unique id that is not a number (a bot's, a newer id) reads as 0
+  uint32_t wonId = 0;  // a unique id that is not a number (a bot's, a newer id) or beyond 32 bits reads as 0
   int32_t frags = 0;
   std::string time;
   int32_t ping = 0;
@@ -23,7 +23,7 @@ struct StatusPlayerLine {
 };
 
 // The player line as above, or nothing when it is not one (the header, the
-// "users" line, anything cut short).
+// "users" line, anything cut short, a userid, frags, ping or loss beyond 32 bits).
 std::optional<StatusPlayerLine> ParseStatusPlayerLine(std::string_view line);
 
 // Reads a collected status text into the table: every present flag is

@@ -4,6 +4,7 @@
 
 #include "core/Address.h"
 #include "core/SettingsRecord.h"
+#include "players/WonIDKeyText.h"
 #include "platform/Clock.h"
 #include "rcon/PlayerListCells.h"
 #include "rcon/PlayerReplies.h"
@@ -34,7 +35,10 @@ bool CRconPlayers::ReadUserReply(const std::string& text) {
   if (view) view->ReadControls();
   std::optional<UserReply> reply = ParseUserReply(text);
   if (!reply) return false;
-  PlayerRow* row = m_table.FindRowById(PlayerFind::kWonId, static_cast<uint32_t>(std::strtoul(userInfoWonId.c_str(), nullptr, 10)));
+  // The remembered text is a list cell; "-1" or empty after a reset finds no
+  // row (a wrapped or empty number would hit a bot's or another player's).
+  uint32_t wonId = 0;
+  PlayerRow* row = ParseWonIDNumber(userInfoWonId, &wonId) ? m_table.FindRowById(PlayerFind::kWonId, wonId) : nullptr;
   if (reply->notInServer) {
     // The state stays; the time-out step ends it without a message.
     if (row) row->flags &= ~PlayerFlag::kPresent;

@@ -179,6 +179,15 @@ TEST(PlayerRepliesTest, StatusPlayerLines) {
       {"# 6 \"Cut\" 15 1003 0", false, "", 0, 0, "", ""},
       {"2 users", false, "", 0, 0, "", ""},
       {"#      name userid uniqueid frag time ping loss adr", false, "", 0, 0, "", ""},
+      // Numbers beyond 32 bits: the line goes, except for the unique id, which is no WonID.
+      {"# 1 \"Wrap\" 3 4294967297 9 44:00 70 1 127.0.0.3:27005", true, "Wrap", 3, 0, "44:00", "127.0.0.3"},
+      {"# 1 \"Big\" 3 99999999999999999999 9 44:00 70 1 127.0.0.3:1", true, "Big", 3, 0, "44:00", "127.0.0.3"},
+      {"# 1 \"Max\" 2147483647 4294967295 -2147483648 1:00 0 0", true, "Max", 2147483647, 4294967295u, "1:00", ""},
+      {"# 4 \"BigUid\" 4294967301 77 9 44:00 70 1 127.0.0.6:27005", false, "", 0, 0, "", ""},
+      {"# 4 \"BigUid\" 2147483648 77 9 44:00 70 1 127.0.0.6:27005", false, "", 0, 0, "", ""},
+      {"# 4 \"Frags\" 6 77 -2147483649 44:00 70 1 127.0.0.6:27005", false, "", 0, 0, "", ""},
+      {"# 4 \"Ping\" 6 77 0 44:00 4294967366 1 127.0.0.6:27005", false, "", 0, 0, "", ""},
+      {"# 4 \"Loss\" 6 77 0 44:00 70 4294967297 127.0.0.6:27005", false, "", 0, 0, "", ""},
   };
   for (const Case& c : cases) {
     auto p = ParseStatusPlayerLine(c.line);
@@ -207,6 +216,27 @@ TEST(PlayerRepliesTest, StatusTextSkipsUnreadableLinesAnywhere) {
   EXPECT_EQ(table.RowCount(), 2);
   EXPECT_FALSE(ReadStatusText(table, "# 1 \"A\" 1 11 0 1:00 5 0 127.0.0.1:1\n"));  // no header
   EXPECT_FALSE(table.Row(0)->Present());
+}
+
+// A userid beyond 32 bits once became another player's userid and took over
+// that player's row; a unique id beyond 32 bits became WonID 1.
+TEST(PlayerRepliesTest, StatusNumbersBeyond32BitsLandOnNoOtherRow) {
+  CPlayerTable table;
+  const std::string text =
+      "#      name userid uniqueid frag time ping loss adr\n"
+      "# 1 \"Wrap\" 3 4294967297 9 44:00 70 1 127.0.0.3:27005\n"
+      "# 2 \"One\" 7 1 9 44:00 70 1 127.0.0.7:27005\n"
+      "# 3 \"Neg\" 5 -1 9 44:00 70 1 127.0.0.5:27005\n"
+      "# 4 \"BigUid\" 4294967301 77 9 44:00 70 1 127.0.0.6:27005\n";
+  EXPECT_TRUE(ReadStatusText(table, text));
+  ASSERT_EQ(table.RowCount(), 3);
+  EXPECT_EQ(table.FindRowById(PlayerFind::kWonId, 1)->name, "One");
+  EXPECT_EQ(table.FindRowById(PlayerFind::kUserId, 3)->wonId, 0u);
+  const PlayerRow* neg = table.FindRowById(PlayerFind::kUserId, 5);
+  ASSERT_NE(neg, nullptr);
+  EXPECT_EQ(neg->name, "Neg");
+  EXPECT_TRUE(neg->Present());
+  EXPECT_EQ(table.FindRowByText(PlayerFind::kName, "BigUid"), nullptr);
 }
 
 TEST(PlayerRepliesTest, UserReplies) {
