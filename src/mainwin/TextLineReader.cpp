@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ReadableFile.h"
+
 namespace {
 
 bool IsTrimmed(char c) { return c == ' ' || c == '\r' || c == '\n'; }
@@ -48,7 +50,8 @@ CTextLineReader::~CTextLineReader() { Close(); }
 
 int CTextLineReader::Open(const std::string& path) {
   Close();
-  m_file = std::fopen(path.c_str(), "re");
+  // Never blocks on a FIFO and refuses folders; no size limit, lines are read as they come.
+  m_file = OpenReadableStream(path);
   return m_file != nullptr;
 }
 

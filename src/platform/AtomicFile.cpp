@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/ReadableFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,25 +108,35 @@ SaveResult AtomicFile::SaveWith(const std::string& path, unsigned mode,
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  auto fail = [&](const char* what) {
-    if (error) *error = std::string(what) + " \"" + path + "\": " + std::strerror(errno);
-    if (fd >= 0) ::close(fd);
+  uint64_t size = 0;
+  int fd = OpenReadableFile(path, error, &size);
+  if (fd < 0) return false;
+  // Refused before a byte is read, so an oversize file costs neither time nor memory.
+  auto tooLarge = [&] {
+    ::close(fd);
+    out.clear();
+    out.shrink_to_fit();
+    if (error)
+      *error = "Cannot read \"" + path + "\": it is too large (more than " + std::to_string(maxBytes) + " bytes)";
+    errno = EFBIG;
     return false;
   };
-  if (fd < 0) return fail("Cannot open");
+  if (size > maxBytes) return tooLarge();
+  out.reserve(static_cast<size_t>(size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail("Cannot read");
+      const int err = errno;
+      ::close(fd);
+      if (error) *error = "Cannot read \"" + path + "\": " + std::strerror(err);
+      errno = err;
+      return false;
     }
     if (n == 0) break;
-    if (out.size() + static_cast<size_t>(n) > maxBytes) {
-      errno = EFBIG;
-      return fail("Too large");
-    }
+    // The file may have grown since fstat.
+    if (out.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);

@@ -45,7 +45,8 @@ class AtomicFile {
   std::string m_error;
 };
 
-// Reads a whole file; false (and `error`) when it cannot be read. At most
-// `maxBytes` are read; a longer file fails.
+// Reads a whole regular file (opened as OpenReadableFile does); false (and
+// `error`) when it cannot be read. A file larger than `maxBytes` is refused
+// from its size before anything is read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr,
                    size_t maxBytes = 256u << 20);

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 
@@ -13,6 +15,7 @@
 #include "core/SettingsKeys.h"
 #include "platform/AtomicFile.h"
 #include "platform/Resolver.h"
+#include "support/FifoGuard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
 
@@ -329,23 +332,37 @@ TEST_F(SettingsRecordTest, SaveReportsAFolderThatCannotBeWritten) {
   EXPECT_FALSE(result.error.empty());
 }
 
+// A folder or a FIFO named orv.ini: the start neither blocks nor overwrites it.
 TEST_F(SettingsRecordTest, AnUnreadableFileIsReportedOnceAndNeverOverwritten) {
-  ASSERT_EQ(::mkdir(IniPath().c_str(), 0700), 0);  // exists, cannot be read as a file
-  ScriptedPrompt prompt;
-  CSettingsRecord r(&resolver);
-  EXPECT_FALSE(r.Load(&prompt).empty());
-  ASSERT_EQ(prompt.shown.size(), 1u) << "told once, not once per key";
-  EXPECT_NE(prompt.shown[0].text.find(IniPath()), std::string::npos) << prompt.shown[0].text;
-  EXPECT_EQ(r.m_PortAnz, 20) << "defaults kept";
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> make;
+    unsigned type;
+  } cases[] = {{"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, S_IFDIR},
+               {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, S_IFIFO}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(IniPath());
+    ASSERT_TRUE(c.make(IniPath()));
+    FifoGuard guard(IniPath());  // releases a reader stuck on the FIFO
+    ScriptedPrompt prompt;
+    CSettingsRecord r(&resolver);
+    std::string error;
+    ASSERT_TRUE(guard.Finishes([&] { error = r.Load(&prompt); })) << "the load waited for a writer";
+    EXPECT_FALSE(error.empty());
+    ASSERT_EQ(prompt.shown.size(), 1u) << "told once, not once per key";
+    EXPECT_NE(prompt.shown[0].text.find(IniPath()), std::string::npos) << prompt.shown[0].text;
+    EXPECT_EQ(r.m_PortAnz, 20) << "defaults kept";
 
-  r.m_PortAnz = 33;
-  SaveResult saved = r.Save();
-  EXPECT_FALSE(saved.ok) << "a refused save is not a success";
-  EXPECT_FALSE(saved.error.empty());
-  EXPECT_FALSE(WriteSettingInt("PortAnz", 5)) << "the plain helpers pass the refusal on";
-  struct stat st{};
-  ASSERT_EQ(::stat(IniPath().c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it was";
+    r.m_PortAnz = 33;
+    SaveResult saved = r.Save();
+    EXPECT_FALSE(saved.ok) << "a refused save is not a success";
+    EXPECT_FALSE(saved.error.empty());
+    EXPECT_FALSE(WriteSettingInt("PortAnz", 5)) << "the plain helpers pass the refusal on";
+    struct stat st{};
+    ASSERT_EQ(::stat(IniPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type) << "left as it was";
+  }
 }
 
 // The maker's addresses are off unless the user sets them; set ones are read

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/FifoGuard.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 
@@ -91,6 +93,29 @@ TEST_F(TextLineReaderTest, OpenCloseAndReopen) {
   EXPECT_EQ(reader.Close(), 1);
   ASSERT_TRUE(reader.Open(first));
   EXPECT_EQ(reader.ReadLine(0), "a1");
+}
+
+// League files, skins and imports are named by users: a FIFO or a folder is
+// refused at once; a large file is streamed, not refused.
+TEST_F(TextLineReaderTest, OpensOnlyRegularFilesWithoutBlocking) {
+  const std::string fifo = dir.Path() + "/league.cfg";
+  FifoGuard guard(fifo);
+  ASSERT_TRUE(guard.Made());
+  CTextLineReader reader;
+  int opened = 1;
+  ASSERT_TRUE(guard.Finishes([&] { opened = reader.Open(fifo); })) << "the open waited for a writer";
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(reader.Open(dir.Path()), 0);
+  EXPECT_FALSE(reader.IsOpen());
+
+  const std::string big = dir.Path() + "/big.cfg";
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << "first\n";
+  }
+  std::filesystem::resize_file(big, 300ull << 20);  // sparse: the rest reads as NULs
+  ASSERT_TRUE(reader.Open(big));
+  EXPECT_EQ(reader.ReadLine(0), "first");
 }
 
 TEST_F(TextLineReaderTest, ReopeningManyTimesLeaksNoStreams) {
