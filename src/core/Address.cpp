@@ -200,6 +200,11 @@ std::string DynamicHostText(const std::string& entered, int port) {
   return host.empty() ? std::string() : host + ":" + std::to_string(port);
 }
 
+bool IsServerAddress(uint32_t ip, int port) {
+  const unsigned first = ip & 0xFF;  // the first octet lies in the lowest byte
+  return first != 0 && first < 224 && port >= 1 && port <= 65535;
+}
+
 bool ParseServerAddress(std::string text, std::string* normalized, uint32_t* ip, int* port, bool* isHostName,
                         int defaultPort, bool tidy, Resolver* resolver) {
   if (isHostName) *isHostName = false;
@@ -215,6 +220,7 @@ bool ParseServerAddress(std::string text, std::string* normalized, uint32_t* ip,
     packed = PackAddress(octets);
     dotted = FormatPackedAddress(packed);
   }
+  if (!IsServerAddress(packed, portValue)) return false;
   if (normalized) *normalized = dotted;
   if (ip) *ip = packed;
   if (port) *port = portValue;

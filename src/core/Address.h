@@ -28,11 +28,19 @@ int ParseAddressPort(const char* text, uint32_t* ip, int* port, std::string* nor
 std::string NormalizeAddress(std::string_view text, size_t length, uint32_t* ip, int* port,
                              PortMode mode);
 
+// Whether a game server can have this address and port, so the program may
+// add it to a list and query it: never "this network" (0.x), multicast
+// (224-239), reserved or broadcast (240 and up), nor port 0 or above 65535.
+// Loopback is a server like any other. The parsers above stay as lenient as
+// their callers need; whatever adds a server asks this too.
+bool IsServerAddress(uint32_t ip, int port);
+
 // "host" or "host:port" through the resolver (blocking: call on a worker).
 int ResolveHostPort(std::string_view text, int* port, uint8_t octets[4], int defaultPort, Resolver* resolver);
 
 // The user's entry (or a handed-over link): tidied, then a dotted address, else a
 // host name through `resolver` (null: host names fail, the flag is still set).
+// Either way the result must pass IsServerAddress.
 bool ParseServerAddress(std::string text, std::string* normalized, uint32_t* ip, int* port, bool* isHostName,
                         int defaultPort, bool tidy, Resolver* resolver);
 // What a server added by host name keeps as its dynamic address: the entry

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/Address.h"
 #include "core/QueryMessageLimiter.h"
 #include "core/ServerTable.h"
 #include "platform/Clock.h"
@@ -215,6 +216,7 @@ bool CQuerySocket::ReceiveOne() {
 bool CQuerySocket::SelectLanRecord(std::string_view data, const Endpoint& from) {
   if (!m_lanScanning || !m_ctx.lanTable) return false;
   if (from.port < m_lanFirstPort || from.port > m_lanLastPort) return false;  // not an answer to this scan
+  if (!IsServerAddress(from.addr, from.port)) return false;  // never queried back, never listed
   ServerRecord* r = m_ctx.lanTable->Find(from.addr, from.port);
   if (!r) {
     // Only a complete info answer makes a sender a LAN server.

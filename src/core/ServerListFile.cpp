@@ -194,6 +194,8 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
     }
     ++res.recordsRead;
     if (IsBlocked(ip, static_cast<int32_t>(port))) continue;
+    // Lists saved before imports were checked may hold such entries.
+    if (!IsServerAddress(ip, static_cast<int>(port))) continue;
 
     ServerRecord* r = table.FindOrAdd(FormatPackedAddress(ip), static_cast<int32_t>(port), ip);
     if (!r) return fail("Invalid file(insert server)");

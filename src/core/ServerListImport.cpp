@@ -174,8 +174,8 @@ ImportResult ParseSslf(std::string_view bytes) {
     ImportedServer s;
     int port = 0;
     s.addressText = NormalizeAddress(fields[1], fields[1].size(), &s.ip, &port, PortMode::Optional);
-    if (s.addressText.empty()) continue;
     s.port = port ? port : kDefaultGamePort;
+    if (s.addressText.empty() || !IsServerAddress(s.ip, s.port)) continue;
     s.joinPassword = fields[2];
     s.hostName = fields[3];
     s.hasTexts = true;
@@ -212,7 +212,7 @@ ImportResult ParseFavorites(std::string_view bytes) {
       // A block counts by what it holds, however often a line repeated.
       if (inBlock && haveAddress && port != 0 && haveFavorite) {
         ++result.blocks;
-        if (favorite != 0) {
+        if (favorite != 0 && IsServerAddress(current.ip, port)) {
           current.port = port;
           result.servers.push_back(current);
         }

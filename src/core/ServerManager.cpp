@@ -376,19 +376,17 @@ int CServerManager::FetchServerList() {
 
 void CServerManager::ParseMasterReply(const uint8_t* p, size_t n) {
   for (size_t i = 0; p && i + 6 <= n; i += 6) {
-    // Never a game server: "this network" 0.x, multicast, reserved and
-    // broadcast addresses (224 and up), or port 0. A master's list must not
-    // make the program send there.
-    if (p[i] == 0 || p[i] >= 224 || (p[i + 4] == 0 && p[i + 5] == 0)) continue;
+    uint32_t ip;
+    std::memcpy(&ip, p + i, 4);
+    const int32_t port = (p[i + 4] << 8) | p[i + 5];
+    // A master's list must not make the program send where no server can be.
+    if (!IsServerAddress(ip, port)) continue;
     const uint32_t hostOrder = (static_cast<uint32_t>(p[i]) << 24) | (p[i + 1] << 16) | (p[i + 2] << 8) | p[i + 3];
     const int country = countryOf ? countryOf(hostOrder) : -1;
     if (countryAllowed && !countryAllowed(country)) {
       m_repaint = true;
       continue;
     }
-    uint32_t ip;
-    std::memcpy(&ip, p + i, 4);
-    const int32_t port = (p[i + 4] << 8) | p[i + 5];
     ServerRecord* r = m_table.FindOrAdd(FormatPackedAddress(ip), port, ip);
     if (!r) continue;
     r->queryKind = 1;
@@ -418,8 +416,11 @@ ServerRecord* CServerManager::SelectedRecord() const {
 
 ServerRecord* CServerManager::AddServer(const std::string& addressText, int32_t port, uint32_t ip, bool insertRow,
                                         int* rowOut) {
-  ServerRecord* r = m_table.FindOrAdd(addressText, port, ip);
   if (rowOut) *rowOut = -1;
+  // The one door into the list for every other part: nothing gets in that
+  // the next ping pass must not send to.
+  if (!IsServerAddress(ip, port)) return nullptr;
+  ServerRecord* r = m_table.FindOrAdd(addressText, port, ip);
   if (!r) return nullptr;
   if (insertRow) {
     int row = FindRecordRow(r);

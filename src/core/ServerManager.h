@@ -286,4 +286,5 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
 
   bool m_saveAllowed = true;
   std::string m_unreadFile;  // a list file that failed to load (or only partly)
+  bool m_unreadFilePartly = false;  // some of its servers were read
 };

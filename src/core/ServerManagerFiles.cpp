@@ -53,10 +53,12 @@ const std::string& CServerManager::CurrentListFile() const { return m_settings.m
 
 bool CServerManager::ConfirmOverwriteOfUnreadFile(const std::string& path) {
   if (m_unreadFile.empty() || m_unreadFile != path || !FileExists(path)) return true;
-  const bool yes = m_prompt.YesNo("The server list file " + path +
-                                      " could not be read completely. Saving now replaces it with the servers "
-                                      "that were read.\n\nDo you want to overwrite it?",
-                                  "Confirm saving");
+  const std::string what = m_unreadFilePartly
+                               ? " could not be read completely. Saving now replaces it with the servers "
+                                 "that were read."
+                               : " could not be read. Saving now replaces it with the servers in the list.";
+  const bool yes =
+      m_prompt.YesNo("The server list file " + path + what + "\n\nDo you want to overwrite it?", "Confirm saving");
   if (yes) m_unreadFile.clear();
   return yes;
 }
@@ -102,6 +104,7 @@ bool CServerManager::LoadServerList(const std::string& path, bool quietWhenMissi
   }
   if (!ReadWholeFile(path, bytes, &error, 64u << 20)) {
     m_unreadFile = path;
+    m_unreadFilePartly = false;
     m_prompt.Message("Can't open server list file", "Error", PromptIcon::Error);
     return false;
   }
@@ -109,6 +112,7 @@ bool CServerManager::LoadServerList(const std::string& path, bool quietWhenMissi
   for (ServerRecord* r : res.rows) InsertServerRow(r, -1);
   if (res.status != ServerListFile::LoadResult::Status::Ok) {
     m_unreadFile = path;
+    m_unreadFilePartly = true;
     if (res.status == ServerListFile::LoadResult::Status::NewerVersion) {
       m_prompt.Message(res.message, "Error", PromptIcon::Error);
       if (res.closeProgram) {

@@ -159,7 +159,7 @@ TEST(ParseServerAddress, TidiesDottedEntriesAndResolvesHostNames) {
       {"", false, "", 0, true},
       {"   ", false, "", 0, true},
       {"1.2.3.4", true, "1.2.3.4", 27015, true},     // too short for the dotted rules
-      {"0.1.2.34", true, "0.1.2.34", 27015, true},   // first octet 0 is not taken as dotted
+      {"0.1.2.34", false, "", 0, true},  // not dotted (first octet 0), and no server has a 0.x address
       {"1.2.3.45:0", false, "", 0, true},
       {"nowhere.test", false, "", 0, true},
   };
@@ -174,6 +174,42 @@ TEST(ParseServerAddress, TidiesDottedEntriesAndResolvesHostNames) {
     EXPECT_EQ(text, c.normalized) << c.text;
     EXPECT_EQ(port, c.port) << c.text;
   }
+}
+
+// Data only: these addresses are judged, never contacted.
+TEST(IsServerAddress, RefusesWhatNoGameServerCanHave) {
+  const struct {
+    int a, b, c, d, port;
+    bool ok;
+  } cases[] = {
+      {127, 0, 0, 1, 27015, true},     {127, 0, 0, 1, 1, true},           {127, 0, 0, 1, 65535, true},
+      {223, 255, 255, 255, 27015, true}, {0, 0, 0, 0, 27015, false},       {0, 1, 2, 3, 27015, false},
+      {224, 0, 0, 1, 27015, false},    {239, 255, 255, 250, 27015, false}, {240, 0, 0, 1, 27015, false},
+      {255, 255, 255, 255, 27015, false}, {127, 0, 0, 1, 0, false},       {127, 0, 0, 1, 65536, false},
+      {127, 0, 0, 1, -1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsServerAddress(Packed(c.a, c.b, c.c, c.d), c.port), c.ok)
+        << c.a << "." << c.b << "." << c.c << "." << c.d << ":" << c.port;
+}
+
+// The user's entry and links go through the rule, dotted or resolved; the
+// lenient parsers keep what they accept for their other callers.
+TEST(ParseServerAddress, RefusesAddressesNoServerCanHave) {
+  ScriptedResolver resolver({{"multicast.test", "239.1.2.3"}, {"zero.test", "0.0.0.0"}, {"game.test", "127.0.0.7"}});
+  for (const char* text : {"255.255.255.255", "224.0.0.1:27015", "240.1.2.3:27015", "multicast.test", "zero.test:27015"}) {
+    std::string normalized;
+    uint32_t ip = 0;
+    int port = 0;
+    bool host = false;
+    EXPECT_FALSE(ParseServerAddress(text, &normalized, &ip, &port, &host, 27015, true, &resolver)) << text;
+  }
+  uint32_t ip = 0;
+  int port = 0;
+  EXPECT_EQ(ParseAddressPort("255.255.255.255", &ip, &port, nullptr), 1);
+  EXPECT_EQ(ParseAddressPort("224.0.0.1:27015", &ip, &port, nullptr), 1);
+  EXPECT_EQ(NormalizeAddress("239.1.2.3:27015", 15, &ip, &port, PortMode::Optional), "239.1.2.3");
+  EXPECT_EQ(NormalizeAddress("255.255.255.255", 15, &ip, &port, PortMode::Optional), "255.255.255.255");
 }
 
 TEST(DynamicHostText, KeepsTheTidiedHostAndThePort) {

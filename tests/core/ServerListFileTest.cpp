@@ -34,7 +34,11 @@ struct FileBuilder {
   }
   // One record of `version` for 127.0.0.<last>:27015.
   FileBuilder& Record(int version, uint8_t last, std::string_view name, uint32_t flags = 0x80) {
-    Raw(std::string("\x7F\x00\x00", 3)).U8(last).U32(27015);
+    return RecordAt(version, 0x7F | (static_cast<uint32_t>(last) << 24), 27015, name, flags);
+  }
+  // The same for any packed address (first octet lowest) and port.
+  FileBuilder& RecordAt(int version, uint32_t ip, uint32_t port, std::string_view name, uint32_t flags = 0x80) {
+    U32(ip).U32(port);
     U32(20).U8('l').U8('d').U32(0).U32(1);
     if (version >= 1) U32(0);
     if (version >= 3) U8(1);
@@ -77,6 +81,24 @@ TEST(ServerListFile, ReadsEveryVersion) {
     // Version 6 gives rows only to records that had one; older files to all.
     EXPECT_EQ(res.rows.size(), version == 6 ? 1u : 2u);
   }
+}
+
+// Lists written before imports were checked can hold addresses no server has:
+// they are read past and left out. Data only, nothing is contacted.
+TEST(ServerListFile, AddressesNoServerCanHaveAreLeftOut) {
+  FileBuilder f;
+  f.Header(6, 5)
+      .Record(6, 1, "kept")
+      .RecordAt(6, 0xFFFFFFFF, 27015, "broadcast")
+      .RecordAt(6, 0x010000E0, 27015, "multicast")
+      .RecordAt(6, 0, 27015, "zero")
+      .RecordAt(6, Ip(2), 0, "port zero");
+  CServerTable table;
+  auto res = ServerListFile::Decode(f.bytes, table);
+  ASSERT_EQ(res.status, ServerListFile::LoadResult::Status::Ok) << res.message;
+  EXPECT_EQ(res.recordsRead, 5u);
+  ASSERT_EQ(table.Count(), 1);
+  EXPECT_NE(table.Find(Ip(1), 27015), nullptr);
 }
 
 TEST(ServerListFile, RoundTripIsByteExactAndViewRowsComeFirst) {

@@ -241,6 +241,43 @@ TEST(ImportCommands, MessagesAndCancel) {
   EXPECT_EQ(fx.prompt.shown[1].icon, PromptIcon::Error);
 }
 
+// Both imports skip what no game server can have, so the next ping pass never
+// sends to a broadcast or multicast address. Data only: nothing is contacted.
+TEST(ImportCommands, AddressesNoServerCanHaveAreSkipped) {
+  ManagerFixture fx;
+  const std::string sslf = fx.dir.Path() + "/bad.sslf";
+  ASSERT_TRUE(AtomicFile::Save(sslf, std::string(kSslfHeader) +
+                                         "\r\nServer=hl 255.255.255.255:27015 \"\" \"broadcast\""
+                                         "\r\nServer=hl 224.0.0.1 \"\" \"multicast\""
+                                         "\r\nServer=hl 240.0.0.9:27016 \"\" \"reserved\""
+                                         "\r\nServer=hl 127.0.0.9:27017 \"\" \"real\"\r\n"));
+  fx.files.paths.push_back(sslf);
+  ImportSslfCommand(*fx.manager, fx.prompt, fx.files);
+  EXPECT_EQ(fx.table.Count(), 1);
+  EXPECT_NE(fx.table.Find(PackIPv4(127, 0, 0, 9), 27017), nullptr);
+
+  auto block = [](const char* address, const char* port) {
+    return std::string("\tserver\n\t{\n\t\t\"address\" \"") + address + "\"\n\t\t\"port\" \"" + port +
+           "\"\n\t\t\"favorite\" \"1\"\n\t}\n";
+  };
+  const std::string favs = fx.dir.Path() + "/favsvrs.dat";
+  ASSERT_TRUE(AtomicFile::Save(favs, "{\n" + block("0.0.0.0", "27015") + block("255.255.255.255", "27015") +
+                                         block("239.255.255.250", "1900") + block("127.0.0.10", "27018") + "}\n"));
+  fx.prompt.shown.clear();
+  fx.files.paths.push_back(favs);
+  ImportFavoritesCommand(*fx.manager, fx.prompt, fx.files);
+  ASSERT_EQ(fx.prompt.shown.size(), 2u);
+  EXPECT_EQ(fx.prompt.shown[1].text, "Found 1 favorites in 4 servers");
+  EXPECT_EQ(fx.table.Count(), 2);
+  EXPECT_NE(fx.table.Find(PackIPv4(127, 0, 0, 10), 27018), nullptr);
+  EXPECT_EQ(fx.manager->ShownRows(), 2);
+
+  // The list's own door refuses them too, whoever knocks.
+  EXPECT_EQ(fx.manager->AddServer("255.255.255.255", 27015, PackIPv4(255, 255, 255, 255), true), nullptr);
+  EXPECT_EQ(fx.manager->AddServer("127.0.0.11", 0, PackIPv4(127, 0, 0, 11), true), nullptr);
+  EXPECT_EQ(fx.table.Count(), 2);
+}
+
 TEST(ImportCommands, ExportSavesAtomicallyAndReportsFailure) {
   ManagerFixture fx;
   fx.manager->AddServer("127.0.0.2", 27015, PackIPv4(127, 0, 0, 2), true)->favorite = 1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/EventLoop.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeMaster.h"
+#include "support/FifoGuard.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
@@ -342,9 +345,28 @@ TEST(ServerManager, ListFileSurvivesFailedLoadsAndRecentFilesRotate) {
 
   fx.prompt.answers.push_back(PromptAnswer::No);
   EXPECT_FALSE(fx.manager->SaveServerList(damaged, true));
+  EXPECT_NE(fx.prompt.shown.back().text.find("could not be read completely"), std::string::npos)
+      << fx.prompt.shown.back().text;
   std::string now;
   ASSERT_TRUE(ReadWholeFile(damaged, now));
   EXPECT_EQ(now, bytes) << "an unread file is never replaced without asking";
+
+  // Nothing at all was read from a FIFO in the list's place, and the question says so.
+  const std::string fifo = fx.dir.Path() + "/fifo.cfg";
+  FifoGuard guard(fifo);
+  ASSERT_TRUE(guard.Made());
+  bool loaded = true;
+  ASSERT_TRUE(guard.Finishes([&] { loaded = fx.manager->LoadServerList(fifo); })) << "the load waited for a writer";
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(fx.prompt.shown.back().text, "Can't open server list file");
+  fx.prompt.answers.push_back(PromptAnswer::No);
+  EXPECT_FALSE(fx.manager->SaveServerList(fifo, true));
+  const std::string question = fx.prompt.shown.back().text;
+  EXPECT_NE(question.find(fifo + " could not be read."), std::string::npos) << question;
+  EXPECT_EQ(question.find("completely"), std::string::npos) << question;
+  struct stat st{};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
 
   // A file that does not exist yet is simply written, 0600.
   const std::string fresh = fx.dir.Path() + "/fresh.cfg";
@@ -461,9 +483,13 @@ TEST(ServerManager, MasterBatchSkipsZeroAddressesAndHonoursCountrySwitches) {
   fx.manager->SetState(GettingList);
   fx.manager->countryOf = [](uint32_t hostOrder) { return (hostOrder & 0xFF) == 9 ? 5 : -1; };
   fx.manager->countryAllowed = [](int country) { return country != 5; };
-  const uint8_t batch[] = {0, 1, 2, 3, 0x69, 0x87,  127, 0, 0, 8, 0x69, 0x87,  127, 0, 0, 9, 0x69, 0x87, 127};
+  // Data only: what no server can have is dropped, never contacted.
+  const uint8_t batch[] = {0,   1,   2,   3,    0x69, 0x87, 127, 0, 0, 8, 0x69, 0x87, 224, 0,    0,    1,
+                           0x69, 0x87, 255, 255, 255, 255,  0x69, 0x87, 127, 0, 0, 10, 0,   0,    127, 0,
+                           0,   9,   0x69, 0x87, 127};
   fx.manager->ParseMasterReply(batch, sizeof batch);
-  EXPECT_EQ(fx.table.Count(), 1) << "0.x.x.x skipped, country 5 switched off, partial record ignored";
+  EXPECT_EQ(fx.table.Count(), 1)
+      << "0.x, multicast, broadcast and port 0 skipped, country 5 switched off, partial record ignored";
   EXPECT_EQ(fx.manager->ReceivedCount(), 1);
   const ServerRecord* r = fx.table.Find(PackIPv4(127, 0, 0, 8), 27015);
   ASSERT_NE(r, nullptr);

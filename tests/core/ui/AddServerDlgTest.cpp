@@ -26,7 +26,7 @@ struct AddServerDlgTest : ::testing::Test {
     timer.start();
     while (dlg.LookupRunning() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
-  ScriptedResolver resolver{{"game.test", "127.0.0.7"}};
+  ScriptedResolver resolver{{"game.test", "127.0.0.7"}, {"multicast.test", "239.1.2.3"}};
   ScriptedPrompt prompt;
   CAddServerDlg dlg{resolver, prompt};
 };
@@ -55,15 +55,22 @@ TEST_F(AddServerDlgTest, LooksUpHostNamesOnAWorker) {
   EXPECT_EQ(dlg.DynamicHost(), "game.test:27020") << "the label is no part of the address looked up again";
 }
 
+// Unknown names and addresses no server can have (broadcast, multicast,
+// also when a name resolves to one) keep the dialog open.
 TEST_F(AddServerDlgTest, InvalidEntryStaysOpenWithAnError) {
-  Enter("nowhere.test");
-  EXPECT_TRUE(dlg.isVisible());
-  EXPECT_NE(dlg.result(), QDialog::Accepted);
-  ASSERT_EQ(prompt.shown.size(), 1u);
-  EXPECT_EQ(prompt.shown[0].text, "Invalid IP Address / Host name!");
-  EXPECT_EQ(prompt.shown[0].caption, "Error");
-  EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Error);
-  EXPECT_TRUE(dlg.findChild<QLineEdit*>("addressEdit")->isEnabled());
+  const char* entries[] = {"nowhere.test", "255.255.255.255:27015", "224.0.0.1", "multicast.test", "0.0.0.0"};
+  for (const char* entry : entries) {
+    SCOPED_TRACE(entry);
+    prompt.shown.clear();
+    Enter(entry);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, "Invalid IP Address / Host name!");
+    EXPECT_EQ(prompt.shown[0].caption, "Error");
+    EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(dlg.findChild<QLineEdit*>("addressEdit")->isEnabled());
+  }
   // A corrected entry is then accepted.
   Enter("127.0.0.1");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
