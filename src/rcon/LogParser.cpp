@@ -226,6 +226,9 @@ void CLogParser::ParseLogLine(sv text) {
     if (!done) done = ClosingTests(l);
     if (done) event = m_store.LastEvent();
   }
+  // A refused rcon attempt shows its password (often the real one mistyped):
+  // masked like an accepted one's.
+  if (!event && Starts(l.message, "Bad Rcon: ")) l.shownLine = MaskRconPassword(l.line);
   if (!event) event = Add(l, {}, l.extra, l.kind);
   // Distribution.
   const LogEventKind k = event->kind;

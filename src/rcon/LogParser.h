@@ -93,5 +93,5 @@ class CLogParser {
   const int* m_replaying;
 };
 
-// The line with the rcon password of an "Rcon:" message replaced by "***".
+// The line with the rcon password of an "Rcon:" or "Bad Rcon:" message replaced by "***".
 std::string MaskRconPassword(std::string_view line);

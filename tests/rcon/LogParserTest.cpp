@@ -205,6 +205,23 @@ TEST_F(LogParserTest, RconLinesHideThePasswordAndNameTheSender) {
             std::string::npos);
 }
 
+// A refused attempt's password is masked too, with or without the time part;
+// the event stays an unparsed line and the saved log keeps the server's text.
+TEST_F(LogParserTest, BadRconLinesHideTheAttemptedPassword) {
+  const std::string lines[] = {
+      L("Bad Rcon: \"rcon 123 \"topsecreT\" status\" from \"127.0.0.4:27005\""),
+      L("Bad Rcon: \"rcon 123 topsecreT status\" from \"127.0.0.4:27005\""),
+      "Bad Rcon: \"rcon 123 \"topsecreT\" say hi\" from \"127.0.0.4:27005\"",
+  };
+  for (const std::string& line : lines) {
+    const LogEvent& e = Parse(line);
+    EXPECT_EQ(e.kind, LogKind::kOther) << line;
+    EXPECT_EQ(e.line.find("topsecreT"), std::string::npos) << e.line;
+    EXPECT_NE(e.line.find("***"), std::string::npos) << e.line;
+    EXPECT_EQ(rec.saved.back(), line);
+  }
+}
+
 TEST_F(LogParserTest, TokenForms) {
   PlayerRow* row = nullptr;
   // A non-numeric WonID is not the long form; a later '<' can still give one.
