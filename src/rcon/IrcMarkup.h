@@ -16,8 +16,8 @@
 // - in a line beginning "//" (which mIRC evaluates) its "$" and "%" are
 //   followed by two bold codes, so no identifier or variable can form; or,
 //   for lines that set the program's mIRC script variables, its "|", "$"
-//   and "%" go in as "§124§", "§36§" and "§37§", which the scripts' "$replace"
-//   turns back inside the variable.
+//   and "%" go in as "§124§", "§d" and "§p", which the line after each
+//   variable turns back inside it (session/IrcScript.cpp).
 #include <string>
 #include <string_view>
 
@@ -26,10 +26,12 @@
 struct ServerRecord;
 
 // The codes of outside "|", "$" and "%" in lines that set the program's mIRC
-// script variables; the scripts' "$replace" turns them back.
+// script variables, and of "§" itself in their values. Only "§124§" ends in
+// a "§": no code can be read across the end of another.
 inline constexpr const char* kIrcCodeBar = "\xA7" "124\xA7";
-inline constexpr const char* kIrcCodeDollar = "\xA7" "36\xA7";
-inline constexpr const char* kIrcCodePercent = "\xA7" "37\xA7";
+inline constexpr const char* kIrcCodeDollar = "\xA7" "d";
+inline constexpr const char* kIrcCodePercent = "\xA7" "p";
+inline constexpr const char* kIrcCodeSection = "\xA7" "s";
 
 // A "<SPACE_EXTEND=n>" width is capped here.
 inline constexpr int kMaxSpaceExtend = 512;

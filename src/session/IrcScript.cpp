@@ -126,14 +126,19 @@ void SplitLines(std::string text, std::string& channelText, std::string& command
 }
 
 // Two lines for a variable of the program's mIRC scripts: the value with
-// its bars (and a server's "$" and "%") as codes, then the line that turns
-// the codes back inside the variable.
+// every "§" and "|" (and a server's "$" and "%") as codes, then the line that
+// turns the codes back inside the variable. In the coded value every "§"
+// starts a code, but the one closing a "§124§", whose pair comes first, so
+// "$replace" (one pair after another) meets nothing but whole codes; "§"
+// comes back last, so nothing decoded is decoded again.
 std::string SetVariable(const std::string& name, std::string value) {
   for (char& c : value)
     if (c == '\r' || c == '\n') c = ' ';
+  ReplaceAll(value, "\xA7", kIrcCodeSection);
   ReplaceAll(value, "|", kIrcCodeBar);
   return "//set " + name + " " + value + "\n//set " + name + " $replace(" + name + "," + kIrcCodeBar +
-         ",$chr(124)," + kIrcCodeDollar + ",$chr(36)," + kIrcCodePercent + ",$chr(37))\n";
+         ",$chr(124)," + kIrcCodeDollar + ",$chr(36)," + kIrcCodePercent + ",$chr(37)," + kIrcCodeSection +
+         ",$chr(167))\n";
 }
 
 std::vector<std::string> TriggerResponses(const CSettingsRecord& s) {

@@ -60,9 +60,9 @@ std::string ExpandPlaceholders(std::string_view text, const ServerRecord* record
 // One line as it is delivered. Server characters: "<" and "$" and "%" as
 // they were; "/" starting the line gets a plain code (0x0F) in front, so it
 // is never a command; "|" becomes the broken bar, except in lines beginning
-// "//" (mIRC evaluates those), where "|", "$" and "%" go in as "§124§",
-// "§36§" and "§37§", which the "$replace" lines of the script variables turn
-// back.
+// "//" (mIRC evaluates those), where "|", "$" and "%" go in as "§124§", "§d"
+// and "§p", which the "$replace" lines of the script variables turn back
+// (their values carry "§" itself as "§s").
 std::string FinishIrcScriptLine(std::string_view line);
 
 // The texts of a join or a leave, as delivered.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 #include "BuildPaths.h"
@@ -23,7 +24,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 const std::string kBar = "\xA7" "124\xA7";
-const std::string kReplaceTail = ",\xA7" "124\xA7,$chr(124),\xA7" "36\xA7,$chr(36),\xA7" "37\xA7,$chr(37))";
+const std::string kReplaceTail = ",\xA7" "124\xA7,$chr(124),\xA7" "d,$chr(36),\xA7" "p,$chr(37),\xA7" "s,$chr(167))";
 
 ServerRecord Server(const std::string& host, char mark = ' ', uint8_t publicPassword = 0) {
   ServerRecord r;
@@ -103,7 +104,7 @@ TEST(IrcPlaceholders, ServerValuesStayValues) {
   // In evaluated lines a server's "|", "$" and "%" go in as codes.
   r.info.hostName = "a|$me%x";
   EXPECT_EQ(FinishIrcScriptLine(ExpandPlaceholders("//echo %NAME | $me", &r, false)),
-            "//echo a" + kBar + "\xA7" "36\xA7me\xA7" "37\xA7x | $me");
+            "//echo a" + kBar + "\xA7" "dme\xA7" "px | $me");
   EXPECT_EQ(Shown("say %NAME", &r), "say a\xA6$me%x");
 }
 
@@ -159,7 +160,7 @@ TEST_F(IrcScript, JoinAndLeaveReachTheChannelsAndTheStatusWindow) {
                 "//set %ORV.TRIGGER.NAME ! $+ $me",
                 "//set %ORV.TRIGGER.NAME " + replace + "%ORV.TRIGGER.NAME" + kReplaceTail,
                 "//unset %ORV.changeto.Nick ",
-                "//set %ORV.TRIGGER.ANSWER_0 Hi \xA7ORV.Trigger.Querries.akt\xA7",
+                "//set %ORV.TRIGGER.ANSWER_0 Hi \xA7sORV.Trigger.Querries.akt\xA7s",
                 "//set %ORV.TRIGGER.ANSWER_0 " + replace + "%ORV.TRIGGER.ANSWER_0" + kReplaceTail,
                 "//set %ORV.TRIGGER.ANSWER_1 Clan " + kBar + " server (orv://127.0.0.1:27015)",
                 "//set %ORV.TRIGGER.ANSWER_1 " + replace + "%ORV.TRIGGER.ANSWER_1" + kReplaceTail,
@@ -369,6 +370,114 @@ TEST(IrcScriptProbe, JoinTextsAndALeaveToTheFakeClient) {
   EXPECT_EQ(lines.back(), R"({"result":1})");
 
   EXPECT_EQ(RunTool(BuildProgram("orv-probe"), {"irc-script", "join", "example"}).exitCode, 2);
+}
+
+// --- the codes of the script variables ----------------------------------------
+
+// mIRC turning a variable's codes back, two ways: "$replace" works through
+// its pairs one after another, each over the whole text; "$replacex" never
+// looks at replaced text again. Both compare without case.
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+bool MatchesAt(const std::string& text, size_t at, const std::string& what) {
+  if (at + what.size() > text.size()) return false;
+  for (size_t i = 0; i < what.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(what[i])))
+      return false;
+  return true;
+}
+
+std::string MircReplace(std::string text, const Pairs& pairs) {
+  for (const auto& [what, with] : pairs) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+      if (MatchesAt(text, i, what)) {
+        out += with;
+        i += what.size();
+      } else {
+        out += text[i++];
+      }
+    }
+    text = out;
+  }
+  return text;
+}
+
+std::string MircReplaceX(const std::string& text, const Pairs& pairs) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [what, with] : pairs) {
+      if (!MatchesAt(text, i, what)) continue;
+      out += with;
+      i += what.size();
+      replaced = true;
+      break;
+    }
+    if (!replaced) out += text[i++];
+  }
+  return out;
+}
+
+// The value a variable holds once its two lines have run: "//set NAME VALUE"
+// and "//set NAME $replace(NAME,a,b,...)" with "$chr(N)" for the b's.
+std::string VariableValue(const std::string& block, const std::string& name, bool replacex) {
+  const std::string set = "//set " + name + " ";
+  const std::string decode = set + "$replace(" + name + ",";
+  std::string value;
+  Pairs pairs;
+  size_t start = 0;
+  while (start < block.size()) {
+    size_t end = block.find('\n', start);
+    if (end == std::string::npos) end = block.size();
+    const std::string line = block.substr(start, end - start);
+    start = end + 1;
+    if (line.rfind(decode, 0) == 0) {
+      std::vector<std::string> args;
+      std::string arg;
+      for (char c : line.substr(decode.size(), line.size() - decode.size() - 1)) {
+        if (c == ',') {
+          args.push_back(arg);
+          arg.clear();
+        } else {
+          arg += c;
+        }
+      }
+      args.push_back(arg);
+      for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        EXPECT_EQ(args[i + 1].rfind("$chr(", 0), 0u) << args[i + 1];
+        pairs.emplace_back(args[i], std::string(1, static_cast<char>(std::stoi(args[i + 1].substr(5)))));
+      }
+    } else if (line.rfind(set, 0) == 0) {
+      value = line.substr(set.size());
+    }
+  }
+  EXPECT_FALSE(pairs.empty()) << name;
+  return replacex ? MircReplaceX(value, pairs) : MircReplace(value, pairs);
+}
+
+TEST_F(IrcScript, ScriptVariablesComeBackExactlyAsTheyWere) {
+  const std::string names[] = {
+      "\xA7" "36\xA7",         "\xA7" "167\xA7",      "\xA7\xA7" "124\xA7",   "$124|",
+      "|124|",                 "\xA7" "s\xA7" "d\xA7" "p", "a%b$c|d\xA7" "e", "\xA7" "124\xA7",
+      "100% $me | $chr(124)",  "\xA7\xA7\xA7",        "end\xA7",             "\xA7" "S\xA7" "D",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const ServerRecord server = Server(name);
+    IrcScriptTexts texts;
+    ASSERT_EQ(PrepareIrcScript(s, "v", kIrcJoin, &server, texts), 1);
+    for (bool replacex : {false, true}) {
+      EXPECT_EQ(VariableValue(texts.scriptBlock, "%ORV.TRIGGER.SERVERNAME", replacex), name) << replacex;
+      // The program's own "§" placeholders reach the scripts as they are.
+      EXPECT_EQ(VariableValue(texts.scriptBlock, "%ORV.TRIGGER.ANSWER_0", replacex),
+                "Hi \xA7ORV.Trigger.Querries.akt\xA7")
+          << replacex;
+      EXPECT_EQ(VariableValue(texts.scriptBlock, "%ORV.TRIGGER.ANSWER_1", replacex),
+                name + " (orv://127.0.0.1:27015)")
+          << replacex;
+    }
+  }
 }
 
 }  // namespace
