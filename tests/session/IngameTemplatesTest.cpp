@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/SettingsRecord.h"
+#include "session/IngameCommandNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -119,6 +120,18 @@ TEST_F(IngameTemplateFiles, ShippedTemplatesInstallAndComeOutAgain) {
   settings.m_HL_ingame_flags2 = 3;
   InstallIngameTemplates(folder, IngameTemplateFolder(), settings, "9.9");
   EXPECT_EQ(Read(P("commandmenu.txt")), "\"1\" \"Game menu\" \"say hi\"\n");
+}
+
+// What the menus, the key list and the help offer, the templates define.
+TEST(IngameTemplates, EveryCommandTheShippedFilesNameIsDefined) {
+  const std::set<std::string> defined = DefinedIngameCommands();
+  for (const char* name : {"orvhelp", "orvbl", "orvoclp", "orv_help", "orv_db_online", "orv_db_onlinep"})
+    EXPECT_EQ(defined.count(name), 1u) << name;
+  for (const char* file : {"orv_ingame.cfg", "orv_help.cfg", "commandmenu.txt", "kb_act.lst"}) {
+    const std::set<std::string> named = NamedIngameCommands(Read(IngameTemplateFolder() + file));
+    EXPECT_FALSE(named.empty()) << file;
+    for (const std::string& name : named) EXPECT_EQ(defined.count(name), 1u) << file << " names " << name;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 #include "players/WonIDEntry.h"
+#include "session/IngameCommandNames.h"
 #include "session/LaunchRules.h"
 #include "session/ui/IrcOptionPage.h"
 #include "session/ui/OptionsDlg.h"
@@ -213,6 +214,22 @@ TEST_F(OptionsDlgTest, IngameSwitchDrivesPageTwo) {
   enable->click();
   EXPECT_TRUE(Find<QLineEdit>(dlg, kOptIngame2, "email")->isEnabled());
   EXPECT_FALSE(Find<QLabel>(dlg, kOptIngame2, "disabledNote")->isVisible());
+}
+
+// The in-game pages tell the player what to type: the installed templates
+// must know it.
+TEST_F(OptionsDlgTest, IngamePagesNameCommandsTheTemplatesDefine) {
+  COptionsDlg dlg(nullptr, services, 0);
+  dlg.show();
+  const std::set<std::string> defined = DefinedIngameCommands();
+  std::set<std::string> named;
+  for (int page : {kOptIngame, kOptIngame2}) {
+    dlg.ShowPage(page);
+    for (const QLabel* label : dlg.Page(page)->findChildren<QLabel*>())
+      for (const std::string& name : NamedIngameCommands(label->text().toStdString())) named.insert(name);
+  }
+  EXPECT_EQ(named, (std::set<std::string>{"orvbl", "orvhelp", "orvoclp"}));
+  for (const std::string& name : named) EXPECT_EQ(defined.count(name), 1u) << name;
 }
 
 TEST_F(OptionsDlgTest, GuardEditorStoresAtOnceAndTestAppliesTheMessengerPage) {
