@@ -101,7 +101,8 @@ int CWonIDDatabase::Save(const std::string& path) {
   AppendU32(out, static_cast<uint32_t>(CountEntries()));
   for (const WonIDEntry* head : m_buckets)
     for (const WonIDEntry* e = head; e; e = e->next) AppendEntry(out, *e);
-  SaveResult r = AtomicFile::Save(path, out, 0644);
+  // Players' addresses and the user's notes: for the user's eyes only.
+  SaveResult r = AtomicFile::Save(path, out, 0600);
   if (!r) {
     m_lastError = r.error;
     return 0;

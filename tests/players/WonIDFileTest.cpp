@@ -304,3 +304,38 @@ TEST_F(WonIDFileTest, LoadSendsTheChangeNotice) {
 }
 
 }  // namespace
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// The database holds players' addresses and the user's notes: every save,
+// new file or over an open one, leaves it readable by the user only.
+TEST_F(WonIDFileTest, EverySaveLeavesTheFileToTheUserOnly) {
+  const mode_t oldMask = ::umask(0);
+  db.CreateEntry(0x0100007F, 0x100, "someone", "note");
+  WriteFile(Path("open.wdb"), "old");
+  ::chmod(Path("open.wdb").c_str(), 0644);
+  struct Case {
+    const char* what;
+    std::string path;
+    int (*save)(CWonIDDatabase&, const std::string&);
+  };
+  const Case cases[] = {
+      {"new file", Path("new.wdb"), [](CWonIDDatabase& d, const std::string& p) { return d.Save(p); }},
+      {"over a 0644 file", Path("open.wdb"), [](CWonIDDatabase& d, const std::string& p) { return d.Save(p); }},
+      {"empty copy", Path("empty.wdb"), [](CWonIDDatabase& d, const std::string& p) { return d.SaveEmptyCopy(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.save(db, c.path), 1);
+    EXPECT_EQ(ModeOf(c.path), 0600u);
+  }
+  ::umask(oldMask);
+}
+
+}  // namespace
