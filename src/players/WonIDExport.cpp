@@ -27,6 +27,19 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// A text the user or a game server wrote: spreadsheets take a cell that
+// begins with one of these as a formula (clan tags such as "-=ABC=-" are
+// common), so an apostrophe goes in front to keep it text.
+void AppendQuotedText(std::string& out, std::string_view text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+    std::string guarded = "'";
+    guarded.append(text);
+    AppendQuoted(out, guarded);
+    return;
+  }
+  AppendQuoted(out, text);
+}
+
 // Writes the export through the one atomic save. Appending keeps the old
 // content in front; an existing file keeps its permissions, a new one gets
 // the usual ones (0666 less the umask).
@@ -75,11 +88,11 @@ int CWonIDDatabase::ExportTextFile(const std::string& path, int options, uint32_
     lines += ',';
     if (options & WonIDExportOption::kBannedFlag) lines += e.IsBanned() ? "banned," : ",";
     if (options & WonIDExportOption::kGroup) {
-      AppendQuoted(lines, m_groups[e.Group()].name);
+      AppendQuotedText(lines, m_groups[e.Group()].name);
       lines += ',';
     }
     if (options & WonIDExportOption::kComment) {
-      AppendQuoted(lines, e.comment);
+      AppendQuotedText(lines, e.comment);
       lines += ',';
     }
     if (options & WonIDExportOption::kLastEdit) {
@@ -90,7 +103,7 @@ int CWonIDDatabase::ExportTextFile(const std::string& path, int options, uint32_
       AppendQuoted(lines, FormatTimestamp(e.created));
       lines += ',';
     }
-    AppendQuoted(lines, GetNamesDisplayText(e.names));
+    AppendQuotedText(lines, GetNamesDisplayText(e.names));
     lines += '\n';
   });
   return WriteExport(path, (options & WonIDExportOption::kAppend) != 0, lines, m_lastError);

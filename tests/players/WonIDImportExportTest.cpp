@@ -281,4 +281,36 @@ TEST_F(WonIDImportExportTest, TextExportColumnsAndCsvReadBack) {
   if (std::system("python3 -c 1 >/dev/null 2>&1") == 0) EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
+// Text cells a spreadsheet would take as a formula get an apostrophe after
+// their opening quote; the key, the banned flag and the times stay as they are.
+TEST_F(WonIDImportExportTest, TextCellsThatLookLikeFormulasStayText) {
+  struct Case {
+    const char* what;
+    std::string name, comment;
+    std::string line;  // the key and the comment column, then the names
+  };
+  const Case cases[] = {
+      {"clan tag", "-=ABC=- Bob", "=1+2", "7,\"'=1+2\",\"'-=ABC=- Bob\"\n"},
+      {"plus and at", "+x", "@SUM(A1)", "7,\"'@SUM(A1)\",\"'+x\"\n"},
+      {"tab and carriage return", "\tname", "\rnote", "7,\"'\rnote\",\"'\tname\"\n"},
+      {"harmless", "Bob -=ABC=-", "a=b", "7,\"a=b\",\"Bob -=ABC=-\"\n"},
+      {"empty", "", "", "7,\"\",\"\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.Clear();
+    WonIDEntry* e = db.CreateEntry(7, 1, "", c.comment);
+    if (!c.name.empty()) e->names = ", " + c.name + ",";
+    ASSERT_EQ(db.ExportTextFile(Path("f.csv"), WonIDKinds::kBoth | WonIDExportOption::kComment, ~0u), 1);
+    EXPECT_EQ(ReadFile(Path("f.csv")), c.line);
+  }
+  // The group column too; banned.cfg lines never change.
+  db.Groups()[1].name = "-Friends-";
+  ASSERT_EQ(db.ExportTextFile(Path("g.csv"), WonIDKinds::kBoth | WonIDExportOption::kGroup, ~0u), 1);
+  EXPECT_EQ(ReadFile(Path("g.csv")), "7,\"'-Friends-\",\"\"\n");
+  ASSERT_EQ(db.ExportBannedCfg(Path("banned.cfg"), WonIDKinds::kBoth, ~0u), 1);
+  EXPECT_EQ(ReadFile(Path("banned.cfg")), "banid 0.0 7\n");
+}
+
 }  // namespace
+
