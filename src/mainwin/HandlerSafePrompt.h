@@ -18,6 +18,12 @@ class HandlerSafePrompt final : public Prompt {
 
   PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                    PromptIcon icon) override;
+  // Questions only: they are never posted.
+  PromptAnswer AskWithDefault(const std::string& text, const std::string& caption, PromptButtons buttons,
+                              PromptIcon icon, PromptAnswer defaultButton) override {
+    NoteQuestionInside(caption);
+    return m_inner.AskWithDefault(text, caption, buttons, icon, defaultButton);
+  }
   std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override;
   std::optional<SearchScope> AskSearchScope() override;
   void Notice(const std::string& text, const std::string& caption) override { m_inner.Notice(text, caption); }

@@ -29,6 +29,14 @@ class Prompt {
   // Modal message box; returns the button pressed.
   virtual PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                            PromptIcon icon) = 0;
+  // The same with the button that Enter presses chosen by the caller (a
+  // question whose Yes destroys something defaults to No). Prompts that show
+  // no buttons need not override it.
+  virtual PromptAnswer AskWithDefault(const std::string& text, const std::string& caption, PromptButtons buttons,
+                                      PromptIcon icon, PromptAnswer defaultButton) {
+    (void)defaultButton;
+    return Ask(text, caption, buttons, icon);
+  }
   // The value prompt; nothing when cancelled. The caption is never empty here.
   virtual std::optional<std::string> ShowValuePrompt(const ValueRequest& request) = 0;
   // "Search for Players": the servers shown or all; nothing when cancelled.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <unordered_map>
 
@@ -54,7 +55,8 @@ CWonIDDatabase::CWonIDDatabase(std::string programFolder, Services services) : C
   const std::string path = m_currentPath;
   if (!Load(path, true, WonIDRules::kPlainLoad)) {
     m_currentPath = path;
-    m_services.prompt.Message("Error Loading WonID Database (" + path + ")!", "orv", PromptIcon::Error);
+    m_services.prompt.Message("Error Loading WonID Database (" + path + ")!\r\n" + LoadFailureLine(), "orv",
+                              PromptIcon::Error);
   }
 }
 
@@ -69,13 +71,7 @@ bool CWonIDDatabase::SaveOnExit() {
   bool ok = true;
   if (!m_currentPath.empty()) {
     WriteSettingString("WonID_DB_lastPath", m_currentPath);
-    bool write = true;
-    if (m_currentPath == m_failedLoadPath) {
-      write = m_services.prompt.Ask("The WonID database " + m_currentPath +
-                                        " could not be loaded when orv started.\r\n"
-                                        "Do you want to replace it with the current database?",
-                                    "orv", PromptButtons::YesNo, PromptIcon::Error) == PromptAnswer::Yes;
-    }
+    const bool write = MayReplaceCurrentFile();
     if (!write) {
       ok = false;
     } else if (!Save(m_currentPath)) {
@@ -87,6 +83,25 @@ bool CWonIDDatabase::SaveOnExit() {
   WriteSettingInt("WonID_DB_Editor_Filters", m_viewFlags);
   WriteSettingInt("WonID_DB_AutoAdd", m_autoAddFlags);
   return ok;
+}
+
+std::string CWonIDDatabase::LoadFailureLine() const {
+  std::string why = m_lastError.empty() ? std::string("unknown error") : m_lastError;
+  why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+  if (m_loadStatus != WonIDLoadStatus::Damaged) return why + "; no entries were loaded.";
+  const int kept = CountEntries();
+  return why + " at byte " + std::to_string(m_loadErrorOffset) + "; the " + std::to_string(kept) +
+         (kept == 1 ? " entry" : " entries") + " before the damage " + (kept == 1 ? "was" : "were") + " kept.";
+}
+
+bool CWonIDDatabase::MayReplaceCurrentFile() {
+  if (m_currentPath.empty() || m_currentPath != m_failedLoadPath) return true;
+  return m_services.prompt.AskWithDefault("The WonID database " + m_currentPath +
+                                              " could not be loaded when orv started.\r\n"
+                                              "Do you want to replace it with the current database?\r\n\r\n"
+                                              "No keeps the file as it is and drops the changes of this session.",
+                                          "orv", PromptButtons::YesNo, PromptIcon::Error,
+                                          PromptAnswer::No) == PromptAnswer::Yes;
 }
 
 uint32_t CWonIDDatabase::Now() const { return static_cast<uint32_t>(m_services.clock.WallSeconds()); }

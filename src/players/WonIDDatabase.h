@@ -173,6 +173,8 @@ class CWonIDDatabase {
   // damaged file, the byte offset where reading stopped.
   const std::string& LastError() const { return m_lastError; }
   size_t LastLoadErrorOffset() const { return m_loadErrorOffset; }
+  // One line on the last failed load: why, and how many entries were kept.
+  std::string LoadFailureLine() const;
 
   // --- entries ---
   void Clear();
@@ -258,6 +260,10 @@ class CWonIDDatabase {
   // The file at this path exists but failed to load: it is never saved over
   // without asking.
   const std::string& FailedLoadPath() const { return m_failedLoadPath; }
+  // Whether the current file may be written: always, unless it is the file
+  // that failed to load; then the user is asked, with No (keep the file, drop
+  // this session's changes) as the default answer.
+  bool MayReplaceCurrentFile();
 
   uint32_t Now() const;
 

@@ -253,12 +253,7 @@ bool CWonIDEditor::SaveCurrentFirst() {
   const std::string& path = m_db.CurrentPath();
   if (path.empty()) return true;
   // A file that failed to load at start-up is not written over unasked.
-  if (path == m_db.FailedLoadPath() &&
-      m_prompt.Ask("The WonID database " + path +
-                       " could not be loaded when orv started.\r\n"
-                       "Do you want to replace it with the current database?",
-                   kWonIDErrorCaption, PromptButtons::YesNo, PromptIcon::Error) != PromptAnswer::Yes)
-    return true;
+  if (!m_db.MayReplaceCurrentFile()) return true;
   if (m_db.Save(path)) return true;
   return m_prompt.Ask("Error saving current WonID database!\n\nContinue?", kWonIDErrorCaption, PromptButtons::YesNo,
                       PromptIcon::Error) == PromptAnswer::Yes;

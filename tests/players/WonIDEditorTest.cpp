@@ -254,6 +254,35 @@ TEST_F(WonIDEditorTest, FailedLoadKeepsEveryEntryAndThePath) {
   EXPECT_GE(changed, 3);
 }
 
+// Loading another file after the current one failed to load asks the same
+// question as the exit, with No as the answer Enter gives; No keeps the
+// damaged file byte for byte.
+TEST_F(WonIDEditorTest, LoadingOverAFileThatFailedToLoadAsksWithNoAsDefault) {
+  const std::string damaged = std::string("ORV wonID DB\x04\x00\x00\x00", 16);
+  std::ofstream(Path("damaged.wdb"), std::ios::binary) << damaged;
+  ASSERT_FALSE(db.Load(Path("damaged.wdb"), true, 0));
+  db.SetCurrentPath(Path("damaged.wdb"));
+  CWonIDDatabase other{s.Get()};
+  other.CreateEntry(5, 0, "a", "");
+  ASSERT_TRUE(other.Save(Path("other.wdb")));
+  CWonIDEditor& ed = Open();
+  files.paths = {Path("other.wdb")};
+  s.prompt.answers = {PromptAnswer::No};
+  ed.OnFileCommand(WonIDEditorCmd::kLoad);
+  ASSERT_GE(s.prompt.shown.size(), 1u);
+  const auto& question = s.prompt.shown.front();
+  EXPECT_EQ(question.buttons, PromptButtons::YesNo);
+  EXPECT_EQ(question.defaultButton, PromptAnswer::No);
+  EXPECT_EQ(question.text, "The WonID database " + Path("damaged.wdb") +
+                               " could not be loaded when orv started.\r\n"
+                               "Do you want to replace it with the current database?\r\n\r\n"
+                               "No keeps the file as it is and drops the changes of this session.");
+  std::string bytes;
+  ReadWholeFile(Path("damaged.wdb"), bytes);
+  EXPECT_EQ(bytes, damaged);
+  EXPECT_NE(db.FindEntry(5, 0), nullptr);
+}
+
 TEST_F(WonIDEditorTest, NewSwitchesOnlyOnceTheEmptyFileIsWritten) {
   db.CreateEntry(1, 0, "mine", "");
   ASSERT_TRUE(db.Save(Path("mine.wdb")));

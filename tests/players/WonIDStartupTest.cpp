@@ -76,7 +76,8 @@ TEST_F(WonIDStartupTest, AWindowsPathInTheSettingLiesInTheDataFolder) {
   // The file is missing: the load fails with the message, the database stays
   // empty and is written there at exit.
   ASSERT_EQ(s.prompt.shown.size(), 1u);
-  EXPECT_EQ(s.prompt.shown[0].text, "Error Loading WonID Database (" + dir.Path() + "/Games/orv/players.wdb)!");
+  EXPECT_EQ(s.prompt.shown[0].text.substr(0, s.prompt.shown[0].text.find('\r')),
+            "Error Loading WonID Database (" + dir.Path() + "/Games/orv/players.wdb)!");
   EXPECT_EQ(s.prompt.shown[0].icon, PromptIcon::Error);
   ::mkdir((dir.Path() + "/Games").c_str(), 0700);
   ::mkdir((dir.Path() + "/Games/orv").c_str(), 0700);
@@ -98,11 +99,14 @@ TEST_F(WonIDStartupTest, AFileThatFailedToLoadIsKeptUnlessTheUserAgrees) {
     auto db = Start();
     EXPECT_EQ(Read(defaultPath), bytes);  // not replaced at start-up
     ASSERT_EQ(s.prompt.shown.size(), 1u);
-    EXPECT_EQ(s.prompt.shown[0].text, "Error Loading WonID Database (" + defaultPath + ")!");
+    EXPECT_EQ(s.prompt.shown[0].text.substr(0, s.prompt.shown[0].text.find('\r')),
+              "Error Loading WonID Database (" + defaultPath + ")!");
     EXPECT_EQ(db->FailedLoadPath(), defaultPath);
     EXPECT_FALSE(db->SaveOnExit());
     ASSERT_EQ(s.prompt.shown.size(), 2u);
     EXPECT_EQ(s.prompt.shown[1].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(s.prompt.shown[1].defaultButton, PromptAnswer::No);  // Enter keeps the file
+    EXPECT_NE(s.prompt.shown[1].text.find("No keeps the file"), std::string::npos);
     db.reset();
     EXPECT_EQ(Read(defaultPath), bytes);
     EXPECT_EQ(s.prompt.shown.size(), 2u);  // asked once
@@ -115,6 +119,38 @@ TEST_F(WonIDStartupTest, AFileThatFailedToLoadIsKeptUnlessTheUserAgrees) {
   EXPECT_EQ(db->CountEntries(), 1);
   db.reset();
   EXPECT_EQ(Read(defaultPath), wdb::File(3, wdb::DefaultGroups(), {{5, 1, 10, 10, ", a,", ""}}));
+}
+
+// The start-up message says under the Part's line why the load failed and
+// what was kept.
+TEST_F(WonIDStartupTest, TheStartupMessageSaysWhyAndWhatWasKept) {
+  const std::string full =
+      wdb::File(3, wdb::DefaultGroups(), {{5, 1, 10, 10, ", a,", ""}, {6, 1, 10, 10, ", b,", ""}, {7, 1, 10, 10, ", c,", ""}});
+  const size_t record = 32;  // each entry above: 16 bytes of numbers, 5 + 1 of texts, 10 reserved
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string secondLine;
+  };
+  const Case cases[] = {
+      {"cut in the last entry", full.substr(0, full.size() - 3),
+       "The file ends early or is damaged at byte " + std::to_string(full.size() - record) +
+           "; the 2 entries before the damage were kept."},
+      {"cut in the second entry", full.substr(0, full.size() - record - 8),
+       "The file ends early or is damaged at byte " + std::to_string(full.size() - 2 * record) +
+           "; the 1 entry before the damage was kept."},
+      {"newer version", wdb::File(4, wdb::DefaultGroups(), {}), "Unknown file version: version 4; no entries were loaded."},
+      {"not a database", "not a database", "Not a WonID database file; no entries were loaded."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(defaultPath, c.bytes);
+    s.prompt.shown.clear();
+    s.prompt.answers = {PromptAnswer::Ok, PromptAnswer::No};
+    auto db = Start();
+    ASSERT_FALSE(s.prompt.shown.empty());
+    EXPECT_EQ(s.prompt.shown[0].text, "Error Loading WonID Database (" + defaultPath + ")!\r\n" + c.secondLine);
+  }
 }
 
 TEST_F(WonIDStartupTest, AFailedExitSaveIsReported) {

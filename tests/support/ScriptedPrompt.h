@@ -15,11 +15,13 @@ class ScriptedPrompt final : public Prompt {
     std::string caption;
     PromptButtons buttons;
     PromptIcon icon;
+    // The button Enter presses when the caller chose one.
+    std::optional<PromptAnswer> defaultButton;
   };
 
   PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                    PromptIcon icon) override {
-    shown.push_back({text, caption, buttons, icon});
+    shown.push_back({text, caption, buttons, icon, std::nullopt});
     if (!answers.empty()) {
       PromptAnswer a = answers.front();
       answers.pop_front();
@@ -27,8 +29,14 @@ class ScriptedPrompt final : public Prompt {
     }
     return buttons == PromptButtons::Ok || buttons == PromptButtons::OkCancel ? PromptAnswer::Ok : PromptAnswer::Yes;
   }
+  PromptAnswer AskWithDefault(const std::string& text, const std::string& caption, PromptButtons buttons,
+                              PromptIcon icon, PromptAnswer defaultButton) override {
+    const PromptAnswer a = Ask(text, caption, buttons, icon);
+    shown.back().defaultButton = defaultButton;
+    return a;
+  }
   std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override {
-    shown.push_back({request.prompt, request.caption, PromptButtons::OkCancel, PromptIcon::None});
+    shown.push_back({request.prompt, request.caption, PromptButtons::OkCancel, PromptIcon::None, std::nullopt});
     valueRequests.push_back(request);
     if (values.empty()) return std::nullopt;
     auto v = values.front();

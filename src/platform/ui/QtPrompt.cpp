@@ -1,15 +1,37 @@
 #include "platform/ui/QtPrompt.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/ui/PlayerSearchScopeDlg.h"
 #include "platform/ui/ValuePromptDlg.h"
 
 #include "platform/ui/TextCodec.h"
 
+// A box belongs to the window the user is in: the modal dialog that asked
+// (a box parented to the main window would open behind or beside it), else
+// the active window, else the owner given at construction.
+QWidget* QtPrompt::BoxParent() const {
+  QWidget* top = QApplication::activeModalWidget();
+  if (!top) top = QApplication::activeWindow();
+  if (!top) return m_parent;
+  return m_parent && m_parent->window() == top ? m_parent.data() : top;
+}
+
 PromptAnswer QtPrompt::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                            PromptIcon icon) {
-  QMessageBox box(m_parent);
+  return Show(text, caption, buttons, icon, std::nullopt);
+}
+
+PromptAnswer QtPrompt::AskWithDefault(const std::string& text, const std::string& caption, PromptButtons buttons,
+                                      PromptIcon icon, PromptAnswer defaultButton) {
+  return Show(text, caption, buttons, icon, defaultButton);
+}
+
+PromptAnswer QtPrompt::Show(const std::string& text, const std::string& caption, PromptButtons buttons,
+                            PromptIcon icon, std::optional<PromptAnswer> defaultButton) {
+  QMessageBox box(BoxParent());
   box.setWindowTitle(ToQString(caption));
   // Texts can come from the network (server names, a version notice): never as markup.
   box.setTextFormat(Qt::PlainText);
@@ -29,6 +51,13 @@ PromptAnswer QtPrompt::Ask(const std::string& text, const std::string& caption, 
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
   }
+  if (defaultButton) {
+    const QMessageBox::StandardButton chosen = *defaultButton == PromptAnswer::Yes  ? QMessageBox::Yes
+                                               : *defaultButton == PromptAnswer::No ? QMessageBox::No
+                                               : *defaultButton == PromptAnswer::Ok ? QMessageBox::Ok
+                                                                                    : QMessageBox::Cancel;
+    if (QAbstractButton* b = box.button(chosen)) box.setDefaultButton(qobject_cast<QPushButton*>(b));
+  }
   switch (box.exec()) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;
@@ -38,13 +67,13 @@ PromptAnswer QtPrompt::Ask(const std::string& text, const std::string& caption, 
 }
 
 std::optional<std::string> QtPrompt::ShowValuePrompt(const ValueRequest& request) {
-  CValuePromptDlg dlg(m_parent, request.initial, request.prompt, request.secondLine, request.caption);
+  CValuePromptDlg dlg(BoxParent(), request.initial, request.prompt, request.secondLine, request.caption);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   return dlg.Value();
 }
 
 std::optional<SearchScope> QtPrompt::AskSearchScope() {
-  CPlayerSearchScopeDlg dlg(m_parent);
+  CPlayerSearchScopeDlg dlg(BoxParent());
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   return dlg.Result() ? SearchScope::ShownServers : SearchScope::AllServers;
 }

@@ -14,11 +14,17 @@ class QtPrompt final : public Prompt {
 
   PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                    PromptIcon icon) override;
+  PromptAnswer AskWithDefault(const std::string& text, const std::string& caption, PromptButtons buttons,
+                              PromptIcon icon, PromptAnswer defaultButton) override;
   std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override;
   std::optional<SearchScope> AskSearchScope() override;
   void Notice(const std::string& text, const std::string& caption) override;
 
  private:
+  QWidget* BoxParent() const;
+  PromptAnswer Show(const std::string& text, const std::string& caption, PromptButtons buttons, PromptIcon icon,
+                    std::optional<PromptAnswer> defaultButton);
+
   QPointer<QWidget> m_parent;
   std::function<void(const QString&)> m_sink;
 };

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -96,4 +98,50 @@ TEST(QtPromptDialogs, ValueAndScopeGoThroughTheDialogs) {
   EXPECT_EQ(prompt.AskSearchScope(), std::nullopt);
 }
 
+// Enter presses the button the caller chose, or the box's usual one.
+TEST(QtPromptBoxes, EnterPressesTheChosenDefaultButton) {
+  struct Case {
+    std::optional<PromptAnswer> chosen;
+    PromptAnswer enter;
+  };
+  const Case cases[] = {{std::nullopt, PromptAnswer::Yes}, {PromptAnswer::No, PromptAnswer::No},
+                        {PromptAnswer::Yes, PromptAnswer::Yes}};
+  QtPrompt prompt;
+  for (const Case& c : cases) {
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      box->activateWindow();
+      QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    });
+    const PromptAnswer a = c.chosen ? prompt.AskWithDefault("Replace?", "orv", PromptButtons::YesNo, PromptIcon::Error,
+                                                            *c.chosen)
+                                    : prompt.Ask("Replace?", "orv", PromptButtons::YesNo, PromptIcon::Error);
+    EXPECT_EQ(a, c.enter);
+  }
+}
+
+// A box asked for while a dialog is open belongs to that dialog, not to the
+// window the prompt was made for.
+TEST(QtPromptBoxes, ABoxBelongsToTheDialogThatAsked) {
+  QWidget main;
+  main.show();
+  QtPrompt prompt(&main);
+  QDialog dialog(&main);
+  QWidget* boxParent = nullptr;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      boxParent = box->parentWidget();
+      box->accept();
+    });
+    prompt.Message("Something is wrong", "Error", PromptIcon::Error);
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_EQ(boxParent, &dialog);
+}
+
 }  // namespace
+

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -18,7 +20,11 @@
 #include "players/WonIDEditor.h"
 #include "players/WonIDTestSupport.h"
 #include "platform/AtomicFile.h"
+#include "platform/ui/QtPrompt.h"
+#include "players/BuddyRecord.h"
+#include "players/ui/EditBuddyDlg.h"
 #include "players/ui/WonIDEditorDlg.h"
+#include "players/ui/WonIDFindDlg.h"
 #include "players/ui/WonIDGroupsDlg.h"
 #include "players/ui/WonIDImportExportDlg.h"
 #include "players/ui/WonIDImportRulesDlg.h"
@@ -216,6 +222,48 @@ TEST_F(WonIDEditorDlgTest, ApplyOnSeveralRowsTakesOnlyTheChangedControls) {
     EXPECT_EQ(b->comment, c.commentB);
     EXPECT_EQ(a->names, ", alpha,");
     EXPECT_EQ(b->names, ", beta,");
+  }
+}
+
+// The program's prompt is made for the main window; an error box of a
+// player dialog still opens on the dialog that asked, not behind it.
+TEST_F(WonIDEditorDlgTest, ErrorBoxesBelongToTheDialogThatAsked) {
+  QWidget main;
+  main.show();
+  QtPrompt prompt(&main);
+  struct Case {
+    const char* what;
+    std::function<void()> open;  // opens the dialog modally
+    void (*provoke)(QDialog*);   // makes it show an error
+  };
+  std::string text;
+  int flags = 30;
+  BuddyRecord buddy;
+  const Case cases[] = {
+      {"find without a text", [&] { CWonIDFindDlg::Ask(&main, prompt, text, flags); },
+       [](QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }},
+      {"buddy without a nickname", [&] { CEditBuddyDlg::Edit(&main, prompt, buddy, CEditBuddyDlg::kOpenPlain); },
+       [](QDialog* d) { d->accept(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDialog* asking = nullptr;
+    QWidget* boxParent = nullptr;
+    QTimer::singleShot(0, [&] {
+      asking = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(asking, nullptr);
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxParent = box->parentWidget();
+        box->accept();
+      });
+      c.provoke(asking);
+      asking->reject();
+    });
+    c.open();
+    ASSERT_NE(asking, nullptr);
+    EXPECT_EQ(boxParent, asking);
   }
 }
 

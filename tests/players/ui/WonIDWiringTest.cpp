@@ -69,5 +69,6 @@ TEST(WonIDWiring, AFileThatFailedToLoadSurvivesAStartAndAnExit) {
     EXPECT_TRUE(dlg.close());
   }
   EXPECT_EQ(prompt.CountShown("could not be loaded"), 1u);
+  EXPECT_EQ(prompt.shown.back().defaultButton, PromptAnswer::No);  // through the main window's prompt
   EXPECT_EQ(Read(path), version4);
 }
