@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/SettingsRecord.h"
+#include "platform/ReadableFile.h"
 #include "rcon/RconLog.h"
 #include "rcon/RconSession.h"
 
@@ -13,8 +14,8 @@
 struct CLogReplay::Shared {
   struct Item {
     size_t file;      // index of the file the line belongs to
-    std::string line; // empty with `opened` false: the file could not be opened
-    bool opened = true;
+    std::string line;     // empty with `failed`
+    bool failed = false;  // the file could not be opened, or reading it failed
     uint64_t fileBytes = 0, totalBytes = 0;
   };
   std::mutex mutex;
@@ -58,9 +59,10 @@ void CLogReplay::Start() {
       }
     };
     for (size_t i = 0; i < files.size() && !shared->stop; ++i) {
-      FILE* f = std::fopen(files[i].path.c_str(), "r");
+      // Never blocks on a FIFO; a folder or device is refused (fopen takes a folder).
+      FILE* f = OpenReadableStream(files[i].path);
       if (!f) {
-        push({i, {}, false, 0, total});
+        push({i, {}, true, 0, total});
         continue;
       }
       uint64_t fileBytes = 0;
@@ -73,17 +75,24 @@ void CLogReplay::Start() {
         fileBytes += line.size();
         total += line.size();
         // The rest of an over-long line is dropped.
-        while (!ended && std::fgets(buf.data(), static_cast<int>(buf.size()), f)) {
+        while (!ended && !shared->stop && std::fgets(buf.data(), static_cast<int>(buf.size()), f)) {
           const size_t n = std::char_traits<char>::length(buf.data());
           ended = n > 0 && buf[n - 1] == '\n';
         }
-        push({i, std::move(line), true, fileBytes, total});
+        push({i, std::move(line), false, fileBytes, total});
       }
+      // A read error is no end of file: the file is reported.
+      if (!shared->stop && std::ferror(f)) push({i, {}, true, fileBytes, total});
       std::fclose(f);
     }
     std::lock_guard<std::mutex> lock(shared->mutex);
     shared->done = true;
   }).detach();
+}
+
+void CLogReplay::RequestStop() {
+  m_stop = true;
+  m_shared->stop = true;  // the reader stops too, also inside a long line
 }
 
 bool CLogReplay::Step(size_t maxLines) {
@@ -109,7 +118,7 @@ bool CLogReplay::Step(size_t maxLines) {
     }
     m_fileBytes = item.fileBytes;
     m_totalBytes = item.totalBytes;
-    if (!item.opened) {
+    if (item.failed) {
       m_errors += m_files[item.file].path + "\n";
       continue;
     }
@@ -140,6 +149,11 @@ void CLogReplay::Finish() {
   session.Settings().m_logReplayRunning = 0;
   m_log.RefillLogLists();
   session.Players().RefreshPlayerList();
+}
+
+bool CLogReplay::ReaderEnded() const {
+  std::lock_guard<std::mutex> lock(m_shared->mutex);
+  return m_shared->done;
 }
 
 LogReplayProgress CLogReplay::Progress() const {

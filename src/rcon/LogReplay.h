@@ -35,14 +35,16 @@ class CLogReplay {
   // Sets the replay flag and starts the reading worker.
   void Start();
   // The run ends after the line being handled.
-  void RequestStop() { m_stop = true; }
+  void RequestStop();
   // Parses up to `maxLines` of the lines read so far. True when the run has
   // ended: the end handling (rows reset, flag off, lists refilled) has run
   // and ResultText / Failed tell what to show.
   bool Step(size_t maxLines = 2000);
   bool Running() const { return m_running; }
+  // True once the reading worker has ended (it also ends on its own after a stop).
+  bool ReaderEnded() const;
   LogReplayProgress Progress() const;
-  // The paths that could not be opened, each followed by a line feed.
+  // The paths that could not be opened or read, each followed by a line feed.
   const std::string& ErrorText() const { return m_errors; }
   bool Failed() const { return !m_errors.empty(); }
   std::string ResultText() const;

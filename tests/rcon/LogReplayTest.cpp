@@ -5,6 +5,8 @@
 #include <map>
 #include <thread>
 
+#include <unistd.h>
+
 #include "rcon/LogReplay.h"
 #include "rcon/RconLog.h"
 #include "rcon/RconTestSupport.h"
@@ -102,5 +104,44 @@ TEST_F(LogReplayTest, StopEndsTheRunAfterTheCurrentLine) {
   EXPECT_FALSE(replay.Running());
   EXPECT_EQ(settings->m_logReplayRunning, 0);
   EXPECT_EQ(replay.ResultText(), "Successful!");
+}
+
+// A folder (which fopen takes) and a file whose reading fails (the process's
+// own memory file fails at address 0) are reported, never "Successful!".
+TEST_F(LogReplayTest, AFolderAndAReadErrorAreFailures) {
+  const std::string path = dir.Path() + "/server.log";
+  {
+    std::ofstream out(path);
+    out << GenerateLogLines(3)[0] << "\n";
+  }
+  CLogReplay replay(session->Log(), {{dir.Path(), 1}, {"/proc/self/mem", 1}, {path, 1}});
+  replay.Start();
+  ASSERT_TRUE(RunToEnd(replay));
+  EXPECT_TRUE(replay.Failed());
+  EXPECT_EQ(replay.ResultText(), "Error reading form File\n" + dir.Path() + "\n/proc/self/mem\n");
+  EXPECT_EQ(replay.ResultCaption(), "Could not open the file(s)!");
+  EXPECT_EQ(session->Log().Store().Size(), 1u) << "the readable file is replayed";
+}
+
+// Stop also ends the skipping of an over-long line: a huge file without line
+// feeds (sparse, so it costs no disk) would otherwise keep the reader busy
+// long after the run ended.
+TEST_F(LogReplayTest, StopEndsTheReaderInsideAnEndlessLine) {
+  const std::string path = dir.Path() + "/noline.log";
+  {
+    std::ofstream out(path);
+    out << "L 12/31/2002 - 23:59:59: ";
+  }
+  ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 40), 0);  // 1 TiB of zero bytes
+  CLogReplay replay(session->Log(), {{path, 1}});
+  replay.Start();
+  // Let the reader get into the line.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  replay.RequestStop();
+  ASSERT_TRUE(replay.Step());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!replay.ReaderEnded() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(replay.ReaderEnded());
 }
 }  // namespace
