@@ -7,9 +7,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-void QtChessDialogs::Message(QWidget* parent, const QString& text, const QString& caption, bool okCancel) {
-  QMessageBox box(okCancel ? QMessageBox::Warning : QMessageBox::Information, caption, text,
-                  okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+void QtChessDialogs::Message(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
+                             bool okCancel) {
+  static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                                 QMessageBox::Critical};
+  QMessageBox box(kIcons[int(icon)], caption, text, okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                  parent);
   box.exec();
 }
 

@@ -361,7 +361,7 @@ void TForm1::BindBoard() {
   m_board.OnEngineError = [this](const std::string& text, const std::string& caption) {
     QString t = ToQString(text), c = ToQString(caption);
     // Shown once the hand-over has returned, never from inside the board.
-    QTimer::singleShot(0, this, [this, t, c] { m_dialogs->Message(this, t, c, true); });
+    QTimer::singleShot(0, this, [this, t, c] { m_dialogs->Message(this, t, c, MessageIcon::Warning, true); });
   };
   // The engine thread only posts; the result is picked up here on the UI thread.
   m_board.SetEngineWakeup([this] {
@@ -379,7 +379,7 @@ QString TForm1::ClockText(int which) const { return (which == 1 ? Label1 : Label
 
 void TForm1::SetStatus(const QString& text) { m_statusLabel->setText(text); }
 
-void TForm1::ReportError(const QString& text) { m_dialogs->Message(this, text, "Error"); }
+void TForm1::ReportError(const QString& text) { m_dialogs->Message(this, text, "Error", MessageIcon::Critical); }
 
 void TForm1::PlaceGroups() {
   // Black's player (Player 1) sits on black's side of the board.

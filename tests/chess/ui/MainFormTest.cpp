@@ -10,16 +10,21 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/fsuid.h>
 #include <unistd.h>
+#include <vector>
 
 #include "support/TempDir.h"
 #include "chess/ui/ChessBoardView.h"
+#include "chess/ui/ChessDialogs.h"
 #include "chess/ui/ColorGridButton.h"
 #include "chess/ui/MainForm.h"
 #include "chess/ui/MouseHelpers.h"
@@ -289,6 +294,21 @@ TEST(ChessGameFile, OpenAfterMove200StartsTheRecordAtMoveOne) {
   EXPECT_EQ(f.board().Position(), kStartPosition);
 }
 
+// Opens files with the file-system identity of an unprivileged user on this
+// thread only: for root, setfsuid also drops the capability to read any file,
+// so a test run as root (as CI runs) still meets a refused open.
+class UnprivilegedFileAccess {
+ public:
+  static constexpr uid_t kNobody = 65534;
+  UnprivilegedFileAccess() : m_previous(uid_t(::setfsuid(kNobody))) {}
+  ~UnprivilegedFileAccess() { ::setfsuid(m_previous); }
+  // setfsuid reports no failure: ask for the identity now in force.
+  static bool InForce() { return uid_t(::setfsuid(uid_t(-1))) == kNobody; }
+
+ private:
+  uid_t m_previous;
+};
+
 // A file that cannot be read is reported, and the game on the board stays.
 TEST(ChessGameFile, UnreadableFileIsReportedAndTheGameStays) {
   FormFixture f;
@@ -297,28 +317,85 @@ TEST(ChessGameFile, UnreadableFileIsReportedAndTheGameStays) {
   std::filesystem::create_directory(f.Path("folder.chs"));
   WriteFile(f.Path("locked.chs"), "newgame\n");
   std::filesystem::permissions(f.Path("locked.chs"), std::filesystem::perms::none);
+  // Only the file's own mode may refuse the unprivileged reader, not the folder on the way.
+  std::filesystem::permissions(f.Path(""), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
   struct Case {
     const char* name;
     std::string path;
     const char* reason;
+    bool unprivileged;
   };
-  std::vector<Case> cases = {
-      {"missing", f.Path("none.chs"), "No such file"},
-      {"folder", f.Path("folder.chs"), "Is a directory"},
+  const Case cases[] = {
+      {"missing", f.Path("none.chs"), "No such file", false},
+      {"folder", f.Path("folder.chs"), "Is a directory", false},
       // A plain file whose first read fails (nothing is mapped at address 0);
       // the reason may differ between kernels.
-      {"read error", "/proc/self/mem", ""},
+      {"read error", "/proc/self/mem", "", false},
+      {"no read permission", f.Path("locked.chs"), "Permission denied", true},
   };
-  if (geteuid() != 0) cases.push_back({"no read permission", f.Path("locked.chs"), "Permission denied"});
   for (const Case& c : cases) {
     f.dialogs.messages.clear();
-    EXPECT_FALSE(f.form.OpenGameFrom(QString::fromStdString(c.path))) << c.name;
+    f.dialogs.icons.clear();
+    bool opened;
+    if (c.unprivileged && geteuid() == 0) {
+      UnprivilegedFileAccess nobody;
+      ASSERT_TRUE(UnprivilegedFileAccess::InForce()) << "cannot take an unprivileged file identity";
+      opened = f.form.OpenGameFrom(QString::fromStdString(c.path));
+    } else {
+      opened = f.form.OpenGameFrom(QString::fromStdString(c.path));
+    }
+    EXPECT_FALSE(opened) << c.name;
     EXPECT_EQ(f.board().Position(), played) << c.name;
     EXPECT_FALSE(f.board().WhiteToMove()) << c.name;
     EXPECT_EQ(f.ListLines(), QStringList{"1. E2-E4"}) << c.name;
     ASSERT_EQ(f.dialogs.messages.size(), 1) << c.name;
     EXPECT_TRUE(f.dialogs.messages[0].startsWith("Error: ")) << c.name;
     EXPECT_TRUE(f.dialogs.messages[0].contains(c.reason)) << c.name << ": " << f.dialogs.messages[0].toStdString();
+    EXPECT_EQ(f.dialogs.icons, std::vector<MessageIcon>{MessageIcon::Critical}) << c.name;
+  }
+}
+
+// The real message boxes: an error shows the critical icon, a notice the
+// information icon.
+TEST(ChessMessageBoxes, ErrorsShowTheCriticalIcon) {
+  QtChessDialogs dialogs;
+  FakeClock clock;
+  TempDir dir;
+  TForm1 form(nullptr, &dialogs, &clock);
+  form.show();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    QMessageBox::Icon icon;
+    QString caption;
+  };
+  const Case cases[] = {
+      {"open fails", [&] { form.OpenGameFrom(QString::fromStdString(dir.Path() + "/none.chs")); },
+       QMessageBox::Critical, "Error"},
+      {"save fails", [&] { form.SaveGameTo(QString::fromStdString(dir.Path() + "/no/such/folder.chs")); },
+       QMessageBox::Critical, "Error"},
+      {"about", [&] { form.About1Click(); }, QMessageBox::Information, "About Pawnix!"},
+  };
+  for (const Case& c : cases) {
+    QMessageBox::Icon seen = QMessageBox::NoIcon;
+    QString caption;
+    // Looks for the box from inside its own event loop, then closes it.
+    QTimer watcher;
+    int looks = 0;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        seen = box->icon();
+        caption = box->windowTitle();
+        box->accept();
+      } else if (++looks > 500) {
+        watcher.stop();
+      }
+    });
+    watcher.start(10);
+    c.act();
+    watcher.stop();
+    EXPECT_EQ(seen, c.icon) << c.name;
+    EXPECT_EQ(caption, c.caption) << c.name;
   }
 }
 
@@ -472,6 +549,7 @@ TEST(ChessComputer, RefusedEngineMoveIsShownOutsideTheBoardCall) {
   EXPECT_TRUE(f.dialogs.messages.isEmpty());
   ASSERT_TRUE(WaitFor([&] { return !f.dialogs.messages.isEmpty(); }, 2000));
   EXPECT_EQ(f.dialogs.messages, QStringList{"Error: Engine tried to perform Illegal Move"});
+  EXPECT_EQ(f.dialogs.icons, std::vector<MessageIcon>{MessageIcon::Warning});
 }
 
 // "Stop" holds the computer in the board, the one place that decides whether

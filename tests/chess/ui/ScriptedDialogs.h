@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 #include "chess/ui/ChessDialogs.h"
 
@@ -9,14 +10,16 @@
 class ScriptedDialogs final : public ChessDialogs {
  public:
   QStringList messages;  // "caption: text"
+  std::vector<MessageIcon> icons;  // one per message
   std::deque<QString> fileNames;
   std::deque<QColor> colours;
   bool printAccepted = true;
   int printDialogs = 0;
   int pageSetups = 0;
 
-  void Message(QWidget*, const QString& text, const QString& caption, bool) override {
+  void Message(QWidget*, const QString& text, const QString& caption, MessageIcon icon, bool) override {
     messages << caption + ": " + text;
+    icons.push_back(icon);
   }
   QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return Next(); }
   QString OpenFileName(QWidget*, const QString&, const QString&) override { return Next(); }
