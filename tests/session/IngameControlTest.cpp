@@ -88,6 +88,15 @@ class IngameControlTest : public ::testing::Test {
     std::remove(Path("orv_out.cfg").c_str());
     return s.str();
   }
+  // An online lookup with an account and a host, started and its notice read.
+  void StartLookup(const std::string& command) {
+    settings.m_PV_looigu_kucp = "me";
+    settings.m_XC_zvqgci_xx = "pw";
+    settings.m_blacklistHost = "127.0.0.1";
+    Dump("ORV_INGAME_CTRL_" + command + "\n" + kStatus + "ORV_INGAME_CTRL_" + command + "2\n");
+    control.PollIngameControl();
+    Answer();
+  }
   // Polls until the lookup's worker has ended and the poll answered.
   std::string AnswerOfLookup() {
     for (int i = 0; i < 1000 && control.downloader; ++i) {
@@ -302,13 +311,8 @@ TEST_F(IngameControlTest, OnlineLookupRunsOnceAndAnswersWithTheReply) {
 }
 
 TEST_F(IngameControlTest, FailedLookupAnswersFailedAndKeepsTheMessageForTheWindow) {
-  settings.m_PV_looigu_kucp = "me";
-  settings.m_XC_zvqgci_xx = "pw";
-  settings.m_blacklistHost = "127.0.0.1";
   std::ofstream(Path("orv_blacklist_querry.tmp")) << "Old//777//stale//x//\n";
-  Dump(std::string("ORV_INGAME_CTRL_DB_ONLINEP\n") + kStatus + "ORV_INGAME_CTRL_DB_ONLINEP2\n");
-  control.PollIngameControl();
-  Answer();
+  StartLookup("DB_ONLINEP");
   http.code = 401;
   http.body = "login first";
   http.released = true;
@@ -319,12 +323,7 @@ TEST_F(IngameControlTest, FailedLookupAnswersFailedAndKeepsTheMessageForTheWindo
 // A reply longer than the reader takes is given up while it comes in, and
 // none of it stays in the game folder.
 TEST_F(IngameControlTest, OversizedLookupReplyIsGivenUpAndRemoved) {
-  settings.m_PV_looigu_kucp = "me";
-  settings.m_XC_zvqgci_xx = "pw";
-  settings.m_blacklistHost = "127.0.0.1";
-  Dump(std::string("ORV_INGAME_CTRL_DB_ONLINE\n") + kStatus + "ORV_INGAME_CTRL_DB_ONLINE2\n");
-  control.PollIngameControl();
-  Answer();
+  StartLookup("DB_ONLINE");
   http.body.assign((16u << 20) + 1, 'x');
   http.released = true;
   EXPECT_EQ(AnswerOfLookup(), "developer 1\necho [ORV] Online cheater lookup failed!\ndeveloper 0\n");
@@ -334,12 +333,7 @@ TEST_F(IngameControlTest, OversizedLookupReplyIsGivenUpAndRemoved) {
 
 // The game end stops a lookup that still runs: no answer, no partial file.
 TEST_F(IngameControlTest, GameEndStopsARunningLookup) {
-  settings.m_PV_looigu_kucp = "me";
-  settings.m_XC_zvqgci_xx = "pw";
-  settings.m_blacklistHost = "127.0.0.1";
-  Dump(std::string("ORV_INGAME_CTRL_DB_ONLINE\n") + kStatus + "ORV_INGAME_CTRL_DB_ONLINE2\n");
-  control.PollIngameControl();
-  Answer();
+  StartLookup("DB_ONLINE");
   ASSERT_NE(control.downloader, nullptr);
   control.StopBlacklistQuery();
   EXPECT_EQ(control.downloader, nullptr);
