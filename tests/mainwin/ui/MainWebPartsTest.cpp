@@ -137,10 +137,11 @@ TEST_F(MainWebPartsTest, AboutShowsItsPageOnlyWhenReady) {
   struct Case {
     const char* name;
     std::string setupIni;  // ORV_SETUP.INI ("" = none)
-    const char* pageHas;
+    std::vector<const char*> pageHas;
   } cases[] = {
-      {"shipped page", "", "Orvane V0.40"},
-      {"install folder without the page", "[orv]\nInstallPath=" + emptyInstall.Path() + "\n", "page not found"},
+      // The country data is credited as its downloaded table names itself.
+      {"shipped page", "", {"Orvane V0.40", "IPFire Location database", "CC BY-SA 4.0"}},
+      {"install folder without the page", "[orv]\nInstallPath=" + emptyInstall.Path() + "\n", {"page not found"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,7 +154,7 @@ TEST_F(MainWebPartsTest, AboutShowsItsPageOnlyWhenReady) {
     dlg.RunCommand(Cmd::About);
     EXPECT_EQ(watch.opened, 1);
     EXPECT_EQ(watch.title, "About Orvane  - V0.40");
-    EXPECT_TRUE(watch.page.contains(c.pageHas)) << watch.page.toStdString();
+    for (const char* has : c.pageHas) EXPECT_TRUE(watch.page.contains(has)) << has << ": " << watch.page.toStdString();
 
     dlg.Manager()->SetState(PingingAll);
     dlg.RunCommand(Cmd::About);
