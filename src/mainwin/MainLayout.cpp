@@ -5,6 +5,7 @@
 namespace {
 constexpr int kMinRconHeight = 230;
 constexpr int kMinPlayerHeight = -4;
+constexpr int kMinServerListWidth = 60;
 }  // namespace
 
 MainLayout ComputeMainLayout(const MainLayoutInput& in) {
@@ -44,6 +45,16 @@ MainLayout ComputeMainLayout(const MainLayoutInput& in) {
     out.filterStrip = LayoutRect::FromEdges(0, in.group.y, in.group.Right(), in.group.Bottom());
     out.edgeStrip = LayoutRect::FromEdges(0, in.group.y, groupLeft + 10, t + c);
     if (in.panelShown) listLeft = groupLeft + in.panelWidth + 5;
+    if (players || rules) {
+      // A stored width from a wider window (or a wild drag) must not push the
+      // server list out: it keeps 60 pixels and the bar beside it stays on
+      // the window, where it can be dragged back.
+      out.cxServer = std::max(0, std::min(out.cxServer, w - p - 11 - kMinServerListWidth));
+    }
+    if (players && rules) {
+      // The strip between the right-hand lists stays inside the panes.
+      out.cxPlayer = std::max(kMinPlayerHeight, std::min(out.cxPlayer, c - 3));
+    }
     const int listWidth = (players || rules) ? w - out.cxServer - p - 11 : w - p - 7;
     out.serverList = {listLeft, t, listWidth, c};
   }
@@ -94,6 +105,11 @@ MainLayout ComputeMainLayout(const MainLayoutInput& in) {
   out.paneSplitter.nearLimit = in.panelWidth + 10;
   out.paneSplitter.farLimit = 0;
   return out;
+}
+
+LayoutRect StripGrabArea(const LayoutRect& hot, bool upright) {
+  const int m = kStripGrabMargin;
+  return upright ? LayoutRect{hot.x - m, hot.y, hot.w + 2 * m, hot.h} : LayoutRect{hot.x, hot.y - m, hot.w, hot.h + 2 * m};
 }
 
 namespace {

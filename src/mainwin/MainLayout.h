@@ -56,7 +56,10 @@ struct SplitterPlace {
 };
 
 struct MainLayout {
-  int cxRcon = 0, cxServer = 0, cxPlayer = 0;  // clamped, to be stored back
+  // The pane sizes the layout used, to be stored back: cx_rcon at least 230
+  // and low enough for the lists, cx_server low enough for a 60-pixel server
+  // list, cx_player low enough for the strip below it to stay in the panes.
+  int cxRcon = 0, cxServer = 0, cxPlayer = 0;
   int top = 0;         // top of the panes
   int paneHeight = 0;  // height of the server list and the filter tree
   bool rconOnly = false;
@@ -76,6 +79,13 @@ struct MainLayout {
 };
 
 MainLayout ComputeMainLayout(const MainLayoutInput& in);
+
+// The strips between the lists are 3 pixels, hard to hit: the window takes
+// their cursor and presses 2 pixels further on both sides across a strip
+// (over the lists' edges). The hot rectangles themselves stay as computed.
+constexpr int kStripGrabMargin = 2;
+// `upright`: a strip between side-by-side panes (widened left and right).
+LayoutRect StripGrabArea(const LayoutRect& hot, bool upright);
 
 // One JSON object per rectangle set, for the probe.
 std::string MainLayoutJson(const MainLayout& layout);

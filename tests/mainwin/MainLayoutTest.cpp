@@ -107,8 +107,8 @@ TEST(MainLayout, PaneSizesAreClampedAndFollowDrags) {
   const Case cases[] = {
       {"unset rcon height becomes 230", 600, 0x38, -1, 150, 0, 0, 0, 230, 150, 300, 294},
       {"player height never below -4", 600, 0x38, 250, -20, 0, 0, 0, 250, -4, 300, 274},
-      {"a low window shrinks the rcon section to keep 60 for the lists", 300, 0x38, 250, 150, 0, 0, 0, 164, 150, 300,
-       60},
+      {"a low window shrinks the rcon section to keep 60 for the lists, and the player height", 300, 0x38, 250, 150,
+       0, 0, 0, 164, 57, 300, 60},
       {"drags: rcon up 20, list bar up 30, pane bar right 50", 600, 0x38, 250, 150, 20, 30, -50, 270, 120, 250, 254},
   };
   for (const Case& c : cases) {
@@ -125,13 +125,72 @@ TEST(MainLayout, PaneSizesAreClampedAndFollowDrags) {
     EXPECT_EQ(l.cxServer, c.wantServer);
     EXPECT_EQ(l.paneHeight, c.wantPane);
   }
-  // Lists lower than the player height: the rules list goes.
-  MainLayoutInput in = Input(1000, 300, 0x38);
-  in.cxPlayer = 100;
-  const MainLayout l = ComputeMainLayout(in);
-  EXPECT_TRUE(l.playersShown);
-  EXPECT_FALSE(l.rulesShown);
-  EXPECT_EQ(l.playerList, (LayoutRect{696, 74, 300, 60}));
+}
+
+// A stored player height taller than the panes comes down so that the strip
+// below the player list stays inside them, where it can be dragged.
+TEST(MainLayout, PlayerHeightKeepsTheStripInsideThePanes) {
+  const struct {
+    const char* name;
+    int h, view, cxPlayer, wantPlayer;
+  } cases[] = {
+      {"low window with the rcon section", 300, 0x38, 100, 57},
+      {"taller than any screen", 600, 0x18, 5000, 516},
+      {"fits: kept", 600, 0x18, 200, 200},
+      {"one list only: not used, kept", 600, 0x08, 5000, 5000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainLayoutInput in = Input(1000, c.h, c.view);
+    in.cxPlayer = c.cxPlayer;
+    const MainLayout l = ComputeMainLayout(in);
+    EXPECT_EQ(l.cxPlayer, c.wantPlayer);
+    if ((c.view & 0x18) != 0x18) continue;
+    EXPECT_TRUE(l.rulesShown);
+    EXPECT_EQ(l.playerList.h, c.wantPlayer);
+    EXPECT_GE(l.listSplitter.hot.y, l.top);
+    EXPECT_LE(l.listSplitter.hot.Bottom(), l.top + l.paneHeight);
+    EXPECT_EQ(l.rulesList.Bottom(), l.top + l.paneHeight);
+  }
+}
+
+// A right-hand width stored by a wider window, larger than any screen, or
+// dragged too far comes down so that the server list keeps 60 pixels and the
+// bar beside it stays on the window; the lowered value is what gets stored.
+TEST(MainLayout, ServerWidthLeavesRoomForTheServerList) {
+  const struct {
+    const char* name;
+    int w, view;
+    bool panel;
+    int cxServer, serverDrag, wantServer;
+  } cases[] = {
+      {"wider than the window", 900, 0x18, false, 1687, 0, 829},
+      {"wider than the window, panel in", 900, 0x18, true, 1687, 0, 628},
+      {"larger than any screen, players only", 1000, 0x08, false, 100000, 0, 929},
+      {"dragged far left", 1000, 0x10, false, 300, 2000, 929},
+      {"zero kept", 1000, 0x18, false, 0, 0, 0},
+      {"negative raised to zero", 1000, 0x18, false, -50, 0, 0},
+      {"fits: kept", 1000, 0x18, false, 300, 0, 300},
+      {"no right-hand list: not used, kept", 900, 0x00, false, 1687, 0, 1687},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainLayoutInput in = Input(c.w, 600, c.view);
+    in.panelShown = c.panel;
+    in.cxServer = c.cxServer;
+    in.serverDrag = c.serverDrag;
+    const MainLayout l = ComputeMainLayout(in);
+    EXPECT_EQ(l.cxServer, c.wantServer);
+    EXPECT_GE(l.serverList.w, 60);
+    EXPECT_LE(l.serverList.Right(), c.w);
+    if (!(c.view & 0x18)) continue;
+    EXPECT_GE(l.paneSplitter.bar.x, 0);
+    EXPECT_LE(l.paneSplitter.bar.Right(), c.w);
+    EXPECT_EQ(l.serverList.Right(), l.paneSplitter.bar.x);
+    const LayoutRect& right = (c.view & 0x08) ? l.playerList : l.rulesList;
+    EXPECT_EQ(right.x, l.paneSplitter.bar.Right());
+    EXPECT_EQ(right.w, c.wantServer);
+  }
 }
 
 TEST(MainLayout, RconOnlyViewHoldsTheSheetAlone) {
@@ -293,6 +352,11 @@ TEST(MainLayout, ProbePrintsTheRectangles) {
   EXPECT_NE(line.find("\"server_list\":[4,74,689,274]"), std::string::npos) << line;
   EXPECT_NE(line.find("\"rcon_sheet\":[4,348,995,250]"), std::string::npos) << line;
   EXPECT_NE(line.find("\"pane_splitter\":{\"bar\":[693,74,3,274]"), std::string::npos) << line;
+  // A stored width wider than the window no longer gives a negative server list.
+  ToolRun wide = RunTool(BuildProgram("orv-probe"), {"layout", "900x600", "--view", "0x18", "--cx", "250,1687,150"});
+  ASSERT_EQ(wide.exitCode, 0) << wide.err;
+  EXPECT_NE(wide.out.find("\"server_list\":[4,74,60,519]"), std::string::npos) << wide.out;
+  EXPECT_NE(wide.out.find("\"cx_server\":829"), std::string::npos) << wide.out;
   for (std::vector<std::string> bad : {std::vector<std::string>{"layout", "wide"},
                                        std::vector<std::string>{"layout", "800x600", "--cx", "1,2"}})
     EXPECT_EQ(RunTool(BuildProgram("orv-probe"), bad).exitCode, 2) << bad.back();

@@ -62,6 +62,28 @@ class CMainClientArea final : public QWidget {
   }
 };
 
+// A strip's grab area where it reaches over the lists' edges: clear, on top
+// of them, with the strip's cursor; a left press goes to the client area's
+// strip test as if the lists were not there.
+class CStripGrab final : public QWidget {
+ public:
+  CStripGrab(QWidget* client, const char* name, Qt::CursorShape shape, std::function<bool(QPoint)> press)
+      : QWidget(client), m_press(std::move(press)) {
+    setObjectName(name);
+    setCursor(shape);
+    hide();
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && m_press && m_press(mapToParent(e->position().toPoint()))) return;
+    QWidget::mousePressEvent(e);
+  }
+
+ private:
+  std::function<bool(QPoint)> m_press;
+};
+
 QRect ToQRect(const LayoutRect& r) { return QRect(r.x, r.y, std::max(0, r.w), std::max(0, r.h)); }
 
 // Frames of the panel's slide at most: the slide ends after 130 ms, or
@@ -78,6 +100,8 @@ struct CMainDlg::ViewState {
   QFrame* rconBar = nullptr;  // shown: the rcon section's height is dragged on it
   QWidget* listBar = nullptr;  // hidden: the client area takes the strips' clicks
   QWidget* paneBar = nullptr;
+  QWidget* listGrab = nullptr;  // the strips' grab areas over the lists' edges
+  QWidget* paneGrab = nullptr;
   CDialogSplitterH rconSplit, listSplit;
   CDialogSplitterV paneSplit;
   MainLayout layout;
@@ -165,8 +189,8 @@ void CMainDlg::BuildClientArea(QWidget* banner) {
     const int view = m_settings ? m_settings->m_view : 0;
     const MainLayout& l = m_views->layout;
     if (!l.lists) return 0;
-    if ((view & 0x18) == 0x18 && l.listSplitter.hot.Contains(p.x(), p.y())) return 1;
-    if ((view & 0x18) != 0 && l.paneSplitter.hot.Contains(p.x(), p.y())) return 2;
+    if ((view & 0x18) == 0x18 && StripGrabArea(l.listSplitter.hot, false).Contains(p.x(), p.y())) return 1;
+    if ((view & 0x18) != 0 && StripGrabArea(l.paneSplitter.hot, true).Contains(p.x(), p.y())) return 2;
     return 0;
   };
   client->cursorAt = [strip](QPoint p) {
@@ -181,6 +205,8 @@ void CMainDlg::BuildClientArea(QWidget* banner) {
       default: return false;
     }
   };
+  v.listGrab = new CStripGrab(client, "listStripGrab", Qt::SizeVerCursor, client->onPress);
+  v.paneGrab = new CStripGrab(client, "paneStripGrab", Qt::SizeHorCursor, client->onPress);
 
   // The compact window's rectangle and its always-on-top flag.
   SetCompactRect({ReadSettingInt("rcon_only_size_l", -1), ReadSettingInt("rcon_only_size_t", -1),
@@ -234,9 +260,14 @@ void CMainDlg::LayoutControls() {
   if (v.paneSplit.IsMoving()) in.serverDrag = v.paneSplit.GetDistance();
   const MainLayout l = ComputeMainLayout(in);
   v.layout = l;
-  m_settings->m_cx_rcon = l.cxRcon;
-  m_settings->m_cx_server = l.cxServer;
-  m_settings->m_cx_player = l.cxPlayer;
+  // What the layout used is stored, but only for the size the window really
+  // has: a layout before it is shown would lower the stored sizes to a
+  // window that is not there yet.
+  if (isVisible()) {
+    m_settings->m_cx_rcon = l.cxRcon;
+    m_settings->m_cx_server = l.cxServer;
+    m_settings->m_cx_player = l.cxPlayer;
+  }
 
   if (l.lists) {
     m_filterView->setGeometry(ToQRect(l.filterTree));
@@ -250,6 +281,14 @@ void CMainDlg::LayoutControls() {
     v.paneBar->setGeometry(ToQRect(l.paneSplitter.bar));
     v.paneSplit.SetMargins(l.paneSplitter.nearLimit, l.paneSplitter.farLimit);
   }
+  const int rightLists = m_settings->m_view & (ViewBit::kPlayers | ViewBit::kRules);
+  const auto placeGrab = [&](QWidget* grab, const LayoutRect& hot, bool upright, bool active) {
+    grab->setGeometry(ToQRect(StripGrabArea(hot, upright)));
+    grab->setVisible(l.lists && active);
+    grab->raise();
+  };
+  placeGrab(v.listGrab, l.listSplitter.hot, false, rightLists == (ViewBit::kPlayers | ViewBit::kRules));
+  placeGrab(v.paneGrab, l.paneSplitter.hot, true, rightLists != 0);
   if (v.banner) v.banner->move(kFilterGroupBox.Right() + 5, kFilterGroupBox.y + 6);
   CRconSheet* sheet = m_rcon ? m_rcon->Sheet() : nullptr;
   if (l.sheetPlaced && sheet) {

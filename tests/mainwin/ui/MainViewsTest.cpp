@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include "controls/ImageButton.h"
 #include "controls/SortListCtrl.h"
@@ -20,6 +21,7 @@
 #include "mainwin/TrayIconPlan.h"
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/TrayImages.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtEventLoop.h"
 #include "rcon/ui/RconGeneralPage.h"
@@ -354,6 +356,91 @@ TEST(MainViews, DraggingTheStripsResizesTheLists) {
   w.dlg->RunCommand(32832);
   input::Move(client, onList, false);
   EXPECT_EQ(client->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The 3-pixel strips are taken 2 pixels beyond each side, also over the
+// lists' edges; the layout's own rectangles stay 3 pixels. Presses go
+// through the window as a user's do, so the lists under the edges are in
+// the way unless the window takes those pixels.
+TEST(MainViews, StripsAreTakenTwoPixelsBeyondEachSide) {
+  ViewsWindow w;
+  w.dlg->Settings()->m_view = 0x18;
+  w.dlg->LayoutControls();
+  QWidget* client = w.dlg->ClientArea();
+  QWindow* window = w.dlg->windowHandle();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(w.dlg->CurrentLayout().paneSplitter.hot.w, 3);
+  EXPECT_EQ(w.dlg->CurrentLayout().listSplitter.hot.h, 3);
+
+  // `beyond`: pixels before the strip (negative) or after it (positive).
+  const struct {
+    const char* name;
+    bool upright;
+    int beyond;
+    QPoint drag;
+    bool taken;
+    Qt::CursorShape shape;
+  } cases[] = {
+      {"2 px left of the sideways strip", true, -2, {-20, 0}, true, Qt::SizeHorCursor},
+      {"2 px right of it", true, 2, {-20, 0}, true, Qt::SizeHorCursor},
+      {"3 px left of it", true, -3, {-20, 0}, false, Qt::ArrowCursor},
+      {"3 px right of it", true, 3, {-20, 0}, false, Qt::ArrowCursor},
+      {"2 px above the strip between the lists", false, -2, {0, 10}, true, Qt::SizeVerCursor},
+      {"2 px below it", false, 2, {0, 10}, true, Qt::SizeVerCursor},
+      {"3 px above it", false, -3, {0, 10}, false, Qt::ArrowCursor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LayoutRect strip =
+        c.upright ? w.dlg->CurrentLayout().paneSplitter.hot : w.dlg->CurrentLayout().listSplitter.hot;
+    const int across = c.beyond < 0 ? (c.upright ? strip.x : strip.y) + c.beyond
+                                    : (c.upright ? strip.Right() : strip.Bottom()) - 1 + c.beyond;
+    const QPoint point = c.upright ? QPoint(across, strip.y + 50) : QPoint(strip.x + 20, across);
+    const int server = w.dlg->Settings()->m_cx_server, player = w.dlg->Settings()->m_cx_player;
+    QWidget* under = client->childAt(point);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->objectName().endsWith("StripGrab"), c.taken) << under->objectName().toStdString();
+    if (c.taken) EXPECT_EQ(under->cursor().shape(), c.shape);
+    const QPoint at = client->mapTo(w.dlg.get(), point);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseMove(window, at + c.drag / 2);
+    QTest::mouseMove(window, at + c.drag);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at + c.drag);
+    const int movedServer = c.taken && c.drag.x() ? -c.drag.x() : 0;
+    const int movedPlayer = c.taken && c.drag.y() ? c.drag.y() : 0;
+    EXPECT_EQ(w.dlg->Settings()->m_cx_server, server + movedServer);
+    EXPECT_EQ(w.dlg->Settings()->m_cx_player, player + movedPlayer);
+  }
+}
+
+// A right-hand width stored by a wider window, or larger than the screen, is
+// loaded as it stands; the layout lowers it so the server list stays on the
+// window, and the value it used is what the next start finds.
+TEST(MainViews, AStoredPaneWidthWiderThanTheWindowLeavesTheServerList) {
+  for (const int stored : {1687, 100000}) {
+    SCOPED_TRACE(stored);
+    DataHome home(kRunBeforeIni + "GetListOnStartup=0\nview=24\ncx_server=" + std::to_string(stored) + "\n");
+    ScriptedPrompt prompt;
+    ScriptedResolver resolver;
+    auto dlg = std::make_unique<CMainDlg>(TimerlessOptions(&prompt, resolver));
+    EXPECT_EQ(dlg->Settings()->m_cx_server, stored) << "never clamped before the window has its size";
+    dlg->resize(900, 600);
+    dlg->show();
+    dlg->LayOutForView();
+    const int used = dlg->CurrentLayout().cxServer;
+    EXPECT_LT(used, stored);
+    EXPECT_EQ(dlg->Settings()->m_cx_server, used);
+    EXPECT_GE(dlg->ServerList()->width(), 60);
+    EXPECT_EQ(dlg->PlayerList()->width(), used);
+    const LayoutRect bar = dlg->CurrentLayout().paneSplitter.hot;
+    EXPECT_GE(bar.x, 0);
+    EXPECT_LE(bar.Right(), dlg->ClientArea()->width());
+    EXPECT_TRUE(dlg->close());
+    dlg.reset();
+    std::string ini;
+    ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini));
+    EXPECT_NE(ini.find("cx_server=" + std::to_string(used) + "\n"), std::string::npos) << ini;
+  }
 }
 
 // Selecting a row shows its server in the tray; one that has not answered

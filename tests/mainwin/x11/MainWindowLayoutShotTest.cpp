@@ -51,6 +51,7 @@ TEST(MainWindowLayoutShot, AllPanesOnAScreenAndTheCompactWindow) {
 
   const QRect list = dlg.ServerList()->geometry(), players = dlg.PlayerList()->geometry(),
               rules = dlg.RulesList()->geometry(), sheet = dlg.Rcon()->Sheet()->geometry();
+  for (const QRect& r : {list, players, rules}) EXPECT_FALSE(r.isEmpty()) << "a list with no room";
   EXPECT_FALSE(list.intersects(players));
   EXPECT_FALSE(list.intersects(rules));
   EXPECT_FALSE(players.intersects(rules));
