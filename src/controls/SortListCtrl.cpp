@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "controls/SortHeaderCtrl.h"
 #include "core/StableSort.h"
@@ -111,8 +112,44 @@ class CSortListModel : public QAbstractTableModel {
     headerDataChanged(Qt::Horizontal, at, at);
   }
 
+  // Rows the view knows of and, while a refill is being batched, the rows
+  // appended after them that it will hear of in one go.
+  int Count() const { return static_cast<int>(rows.size() + tail.size()); }
+  const Row& At(int at) const {
+    return at < static_cast<int>(rows.size()) ? rows[at] : tail[at - rows.size()];
+  }
+
+  // While batching (the list's redraw is off), overwritten rows and rows
+  // appended at the end are kept back and announced by Flush: one change
+  // notice for the overwritten range and one insert for the new rows, where
+  // a row-by-row refill of 100 000 rows would send 100 000 notices.
+  void SetBatching(bool on) {
+    if (!on) Flush();
+    batching = on;
+  }
+
+  void Flush() {
+    if (dirtyFirst <= dirtyLast) {
+      const int last = std::min(dirtyLast, static_cast<int>(rows.size()) - 1);
+      if (dirtyFirst <= last) RowChanged(dirtyFirst, last);
+    }
+    dirtyFirst = std::numeric_limits<int>::max();
+    dirtyLast = -1;
+    if (tail.empty()) return;
+    const int first = static_cast<int>(rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(tail.size()) - 1);
+    rows.insert(rows.end(), tail.begin(), tail.end());
+    tail.clear();
+    endInsertRows();
+  }
+
   int Insert(int at, Row row) {
-    at = std::clamp(at, 0, rowCount());
+    at = std::clamp(at, 0, Count());
+    if (batching && at == Count()) {
+      tail.push_back(row);
+      return at;
+    }
+    Flush();
     beginInsertRows({}, at, at);
     rows.insert(rows.begin() + at, row);
     endInsertRows();
@@ -120,12 +157,34 @@ class CSortListModel : public QAbstractTableModel {
   }
 
   void Set(int at, Row row) {
+    if (at >= static_cast<int>(rows.size())) {
+      tail[at - rows.size()] = row;
+      return;
+    }
     rows[at] = row;
-    RowChanged(at, at);
+    if (!batching) {
+      RowChanged(at, at);
+      return;
+    }
+    dirtyFirst = std::min(dirtyFirst, at);
+    dirtyLast = std::max(dirtyLast, at);
   }
 
   void RemoveFrom(int first, int count) {
+    count = std::min(count, Count() - first);
     if (count <= 0) return;
+    const int known = static_cast<int>(rows.size());
+    if (first >= known) {  // only rows the view was never told of
+      tail.erase(tail.begin() + (first - known), tail.begin() + (first - known + count));
+      return;
+    }
+    if (first + count == Count()) {
+      // Everything from here on goes: the held-back rows go unannounced.
+      tail.clear();
+      dirtyLast = std::min(dirtyLast, first - 1);
+      count = known - first;
+    }
+    Flush();
     beginRemoveRows({}, first, first + count - 1);
     rows.erase(rows.begin() + first, rows.begin() + first + count);
     endRemoveRows();
@@ -134,6 +193,9 @@ class CSortListModel : public QAbstractTableModel {
   void Clear() {
     beginResetModel();
     rows.clear();
+    tail.clear();
+    dirtyFirst = std::numeric_limits<int>::max();
+    dirtyLast = -1;
     endResetModel();
   }
 
@@ -174,7 +236,11 @@ class CSortListModel : public QAbstractTableModel {
   }
 
   std::vector<Row> rows;
+  std::vector<Row> tail;
   std::vector<Column> columns;
+  bool batching = false;
+  int dirtyFirst = std::numeric_limits<int>::max();
+  int dirtyLast = -1;
 
  private:
   CSortListCtrl* m_list;
@@ -231,6 +297,28 @@ void CSortListCtrl::paintEvent(QPaintEvent* event) {
 }
 
 CSortListCtrl::~CSortListCtrl() = default;
+
+// Rows hold no text, so a changed row off the screen has nothing to redo: it
+// is asked for its texts when it is scrolled in. The tree view's own handling
+// walks every row of the range, which for a refill of 100 000 rows costs more
+// than the refill itself; the range is cut to the rows on the screen.
+void CSortListCtrl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  constexpr int kWalkedAsItIs = 64;
+  if (!topLeft.isValid() || !bottomRight.isValid() || bottomRight.row() - topLeft.row() < kWalkedAsItIs) {
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    return;
+  }
+  const QModelIndex firstShown = indexAt(QPoint(1, 1));
+  if (!firstShown.isValid()) {
+    viewport()->update();
+    return;
+  }
+  const QModelIndex lastShown = indexAt(QPoint(1, viewport()->height() - 1));
+  const int from = std::max(topLeft.row(), firstShown.row());
+  const int to = std::min(bottomRight.row(), lastShown.isValid() ? lastShown.row() : m_model->rowCount() - 1);
+  if (from <= to)
+    QTreeView::dataChanged(m_model->index(from, topLeft.column()), m_model->index(to, bottomRight.column()), roles);
+}
 
 // --- columns and layout
 
@@ -321,14 +409,14 @@ void CSortListCtrl::SetImageList(std::vector<QIcon> images) {
 
 // --- rows
 
-int CSortListCtrl::GetItemCount() const { return m_model->rowCount(); }
+int CSortListCtrl::GetItemCount() const { return m_model->Count(); }
 
 int CSortListCtrl::InsertOrSetItem(void* record, int row, int rowCount, int image) {
   if (!record) return 0;
   CSortListModel::Row item{record, image >= 0 || image == kImageCallback ? image : kNoImage};
   if (rowCount != 0 && row < rowCount && row >= 0 && row < GetItemCount()) {
     // Overwriting without an image keeps the image the row had.
-    if (image < 0 && image != kImageCallback) item.image = m_model->rows[row].image;
+    if (image < 0 && image != kImageCallback) item.image = m_model->At(row).image;
     m_model->Set(row, item);
     return 1;
   }
@@ -356,38 +444,42 @@ int CSortListCtrl::DeleteAllItemsNoFlicker() {
 
 void* CSortListCtrl::GetItemData(int row) const {
   if (row < 0 || row >= GetItemCount()) return nullptr;
-  return m_model->rows[row].record;
+  return m_model->At(row).record;
 }
 
 bool CSortListCtrl::SetItemData(int row, void* record) {
   if (row < 0 || row >= GetItemCount()) return false;
+  m_model->Flush();
   m_model->rows[row].record = record;
   m_model->RowChanged(row, row);
   return true;
 }
 
 int CSortListCtrl::FindItemByData(const void* record) const {
-  const auto& rows = m_model->rows;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].record == record) return static_cast<int>(i);
+  const int count = m_model->Count();
+  for (int i = 0; i < count; ++i)
+    if (m_model->At(i).record == record) return i;
   return -1;
 }
 
 void CSortListCtrl::RedrawItems(int first, int last) {
   first = std::max(first, 0);
   last = std::min(last, GetItemCount() - 1);
+  m_model->Flush();
   if (first <= last) m_model->RowChanged(first, last);
 }
 
 void CSortListCtrl::RedrawAll() { viewport()->update(); }
 
 void CSortListCtrl::SetRedraw(bool on) {
+  m_model->SetBatching(!on);
   setUpdatesEnabled(on);
   if (on) viewport()->update();
 }
 
 std::string CSortListCtrl::GetItemText(int row, int column) {
   if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount()) return {};
+  m_model->Flush();
   return FromQString(m_model->data(m_model->index(row, column), Qt::DisplayRole).toString());
 }
 
@@ -400,6 +492,7 @@ int CSortListCtrl::GetSelectionMark() const {
 
 void CSortListCtrl::SetSelectionMark(int row) {
   if (row < 0 || row >= GetItemCount()) return;
+  m_model->Flush();
   selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
@@ -407,6 +500,7 @@ void CSortListCtrl::SelectRow(int row, bool exclusive) {
   if (row < 0 || row >= GetItemCount()) return;
   QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
   if (exclusive) flags |= QItemSelectionModel::Clear;
+  m_model->Flush();
   selectionModel()->setCurrentIndex(m_model->index(row, 0), flags);
 }
 
@@ -418,7 +512,9 @@ std::vector<int> CSortListCtrl::GetSelectedRows() const {
 }
 
 void CSortListCtrl::EnsureVisible(int row) {
-  if (row >= 0 && row < GetItemCount()) scrollTo(m_model->index(row, 0));
+  if (row < 0 || row >= GetItemCount()) return;
+  m_model->Flush();
+  scrollTo(m_model->index(row, 0));
 }
 
 void CSortListCtrl::SetSingleSelection(bool single) {
@@ -428,6 +524,7 @@ void CSortListCtrl::SetSingleSelection(bool single) {
 // --- sorting
 
 void CSortListCtrl::SortNow() {
+  m_model->Flush();
   m_model->Sort([this](void* a, void* b) { return m_compare(a, b, this, m_compareContext) < 0; });
 }
 

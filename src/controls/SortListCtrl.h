@@ -111,7 +111,10 @@ class CSortListCtrl : public QTreeView {
   // Repaint rows so that they show the records' current values.
   void RedrawItems(int first, int last);
   void RedrawAll();
-  // Bulk changes with redraw off; switching it on repaints once.
+  // Bulk changes with redraw off; switching it on repaints once. Rows
+  // overwritten or appended meanwhile reach the view as one change and one
+  // insert when redraw comes back on (or when the list is asked for something
+  // that needs the view to know them, such as selecting a row).
   void SetRedraw(bool on);
   // Cell text as shown (asks the owner).
   std::string GetItemText(int row, int column);
@@ -155,6 +158,9 @@ class CSortListCtrl : public QTreeView {
   void OnRowRightClick(int row, const QPoint& globalPos);
 
  protected:
+  // A change of many rows repaints only those on the screen (see the .cpp).
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   // Nothing is painted while a splitter bar is dragged (g_splitterDragging).
   void paintEvent(QPaintEvent* event) override;

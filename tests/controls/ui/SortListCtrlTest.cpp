@@ -417,6 +417,97 @@ TEST_F(SortListTest, RefillByOverwritingKeepsScrollPositionAndDropsTheRest) {
   EXPECT_EQ(list.GetItemCount(), 0);
 }
 
+// A refill with redraw off reaches the view as one change for the
+// overwritten rows and one insert or removal for the rest, however many rows
+// there are; what the owner reads meanwhile is already the new list, and the
+// selected row stays selected.
+TEST_F(SortListTest, ARefillWithRedrawOffIsAnnouncedOnce) {
+  struct Signals {
+    int inserted = 0, insertedRows = 0, removed = 0, removedRows = 0, changed = 0, changedRows = 0, reset = 0;
+  };
+  Signals seen;
+  QAbstractItemModel* m = list.model();
+  QObject::connect(m, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+    ++seen.inserted;
+    seen.insertedRows += last - first + 1;
+  });
+  QObject::connect(m, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int last) {
+    ++seen.removed;
+    seen.removedRows += last - first + 1;
+  });
+  QObject::connect(m, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+    ++seen.changed;
+    seen.changedRows += b.row() - a.row() + 1;
+  });
+  QObject::connect(m, &QAbstractItemModel::modelReset, [&] { ++seen.reset; });
+  for (int i = 0; i < 5000; ++i) owner.recs.push_back({"r" + std::to_string(i), i});
+  list.show();
+
+  struct Case {
+    const char* what;
+    int from, rows;  // refill with records [from, from + rows)
+    Signals expected;
+  };
+  const Case cases[] = {
+      {"empty to 3000", 0, 3000, {1, 3000, 0, 0, 0, 0, 0}},
+      {"3000 to 5000", 1000, 5000 - 1000, {1, 1000, 0, 0, 1, 3000, 0}},
+      {"4000 to 1200", 100, 1200, {0, 0, 1, 2800, 1, 1200, 0}},
+      {"1200 to 1200", 7, 1200, {0, 0, 0, 0, 1, 1200, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (list.GetItemCount() > 0) list.SelectRow(1);
+    seen = {};
+    const int count = list.GetItemCount();
+    list.SetRedraw(false);
+    for (int i = 0; i < c.rows; ++i) list.InsertOrSetItem(&owner.recs[c.from + i], i, count);
+    list.DeleteItemsFrom(c.rows);
+    EXPECT_EQ(list.GetItemCount(), c.rows);
+    EXPECT_EQ(list.GetItemData(c.rows - 1), &owner.recs[c.from + c.rows - 1]);
+    list.SetRedraw(true);
+    EXPECT_EQ(seen.inserted, c.expected.inserted);
+    EXPECT_EQ(seen.insertedRows, c.expected.insertedRows);
+    EXPECT_EQ(seen.removed, c.expected.removed);
+    EXPECT_EQ(seen.removedRows, c.expected.removedRows);
+    EXPECT_EQ(seen.changed, c.expected.changed);
+    EXPECT_EQ(seen.changedRows, c.expected.changedRows);
+    EXPECT_EQ(seen.reset, 0);
+    EXPECT_EQ(m->rowCount(), c.rows);
+    EXPECT_EQ(list.GetItemText(c.rows - 1, 0), owner.recs[c.from + c.rows - 1].name);
+    if (count > 0) EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{1});
+  }
+
+  // Selecting a row that was only just appended tells the view first.
+  const int count = list.GetItemCount();
+  list.SetRedraw(false);
+  list.InsertOrSetItem(&owner.recs[0], count, count);
+  list.SelectRow(count);
+  EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{count});
+  list.SetRedraw(true);
+  EXPECT_EQ(m->rowCount(), count + 1);
+}
+
+// A change of many rows repaints the rows on the screen, wherever the list
+// is scrolled to (rows off the screen are asked when they are scrolled in).
+TEST_F(SortListTest, RedrawingManyRowsRepaintsThoseOnTheScreen) {
+  for (int i = 0; i < 3000; ++i) owner.recs.push_back({"r" + std::to_string(i), i});
+  for (int i = 0; i < 3000; ++i) list.InsertOrSetItem(&owner.recs[i], i, list.GetItemCount());
+  list.show();
+  QApplication::processEvents();
+  list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+  QApplication::processEvents();
+  const int shown = list.indexAt(QPoint(1, 1)).row();
+  ASSERT_GT(shown, 100);
+  const int before = owner.textCalls;
+  list.RedrawItems(0, 2999);
+  QApplication::processEvents();
+  EXPECT_GT(owner.textCalls, before);
+  owner.recs[shown].name = "changed";
+  list.RedrawItems(0, 2999);
+  QApplication::processEvents();
+  EXPECT_EQ(list.GetItemText(shown, 0), "changed");
+}
+
 // --- owner hooks
 
 TEST_F(SortListTest, RightClickSelectsTheRowAndCallsTheOwnersMenu) {
