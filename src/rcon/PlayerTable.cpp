@@ -243,24 +243,28 @@ std::string CPlayerTable::TeamName(TeamCode team) const {
   return {};
 }
 
+std::vector<std::pair<std::string, int64_t>> CPlayerTable::SayTargetEntries(bool adminMod, bool clanMod) const {
+  std::vector<std::pair<std::string, int64_t>> entries{{" ", 0}, {" say ", 0}};
+  if (adminMod)
+    for (const char* s : kAdminModSays) entries.emplace_back(s, 0);
+  if (clanMod)
+    for (const char* s : kClanModSays) entries.emplace_back(s, 0);
+  if (adminMod || clanMod) {
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+      const PlayerRow& r = **it;
+      if (r.name.empty()) continue;
+      entries.emplace_back((adminMod ? "psay " : "cm_say @") + r.name + " ", r.userId);
+    }
+  }
+  return entries;
+}
+
 void CPlayerTable::FillSayTargetCombo(SayTargetCombo& combo, bool adminMod, bool clanMod) const {
   const int selected = combo.Selected();
   const std::string oldText = selected >= 0 ? combo.Text(selected) : std::string();
   const int64_t oldData = selected >= 0 ? combo.Data(selected) : -1;
   combo.Clear();
-  combo.Add(" ", 0);
-  combo.Add(" say ", 0);
-  if (adminMod)
-    for (const char* s : kAdminModSays) combo.Add(s, 0);
-  if (clanMod)
-    for (const char* s : kClanModSays) combo.Add(s, 0);
-  if (adminMod || clanMod) {
-    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
-      const PlayerRow& r = **it;
-      if (r.name.empty()) continue;
-      combo.Add((adminMod ? "psay " : "cm_say @") + r.name + " ", r.userId);
-    }
-  }
+  for (const auto& [text, data] : SayTargetEntries(adminMod, clanMod)) combo.Add(text, data);
   int pick = -1;
   if (oldData != 0) {
     for (int i = combo.Count() - 1; i >= 0 && pick < 0; --i)
@@ -277,8 +281,15 @@ void CPlayerTable::FillSayTargetCombo(SayTargetCombo& combo, bool adminMod, bool
 
 void CPlayerTable::RefillSayTargets() {
   if (Replaying()) return;
+  const auto entries = SayTargetEntries(adminModPresent != 0, clanModPresent != 0);
   for (SayTargetCombo* combo : sayTargets) {
     if (!combo) continue;
+    // A busy log names the same players over and over: a combo that already
+    // holds these entries is left alone (the user's open list and choice stay).
+    bool same = combo->Count() == static_cast<int>(entries.size()) && combo->Selected() >= 0;
+    for (int i = 0; same && i < combo->Count(); ++i)
+      same = combo->Text(i) == entries[static_cast<size_t>(i)].first && combo->Data(i) == entries[static_cast<size_t>(i)].second;
+    if (same) continue;
     combo->SetRedraw(false);
     FillSayTargetCombo(*combo, adminModPresent != 0, clanModPresent != 0);
     combo->SetRedraw(true);

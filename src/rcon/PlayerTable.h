@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CWonIDDatabase;
@@ -136,7 +137,10 @@ class CPlayerTable {
   // Refills a say-target combo: the plain and plug-in say commands, then one
   // private-say entry per named row (item data = userid); keeps the choice.
   void FillSayTargetCombo(SayTargetCombo& combo, bool adminMod, bool clanMod) const;
-  // Refills both registered combos (not during a replay).
+  // The say-target entries (text, item data) in the combo's order.
+  std::vector<std::pair<std::string, int64_t>> SayTargetEntries(bool adminMod, bool clanMod) const;
+  // Refills both registered combos (not during a replay); a combo that holds
+  // these entries already stays as it is.
   void RefillSayTargets();
   // Looks every row's entries up again (after the database changed).
   void RelinkDatabaseEntries();

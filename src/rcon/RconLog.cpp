@@ -165,7 +165,7 @@ void CRconLog::ShowLastRoundText(const std::string& text) {
 void CRconLog::EventAdded(LogEvent& event) {
   if (Replaying()) return;
   if (m_view) m_view->InsertEvent(event);
-  m_session.Players().RefreshPlayerList();
+  m_session.Players().RefreshChangedPlayers();
 }
 
 void CRconLog::OnSend(const std::string& typed, int prefixIndex, const std::string& prefix, int64_t prefixData) {

@@ -123,6 +123,48 @@ void CRconPlayers::RefreshPlayerList() {
   m_table.RefillSayTargets();
   if (view) view->RefillList();
   refilling = false;
+  m_shown = ShownRows();
+}
+
+std::vector<CRconPlayers::ShownRow> CRconPlayers::ShownRows() const {
+  std::vector<ShownRow> shown;
+  for (int i = m_table.RowCount() - 1; i >= 0; --i) {
+    PlayerRow* row = m_table.Row(i);
+    if (!row->Present()) continue;
+    ShownRow s;
+    s.row = row;
+    s.cells.reserve(RconPlayerColumn::Count);
+    for (int c = 0; c < RconPlayerColumn::Count; ++c) s.cells.push_back(PlayerCellText(*row, c, m_table));
+    s.flags = row->flags;
+    s.team = row->team;
+    s.image = PlayerRowImage(*row, m_table.Database());
+    shown.push_back(std::move(s));
+  }
+  return shown;
+}
+
+void CRconPlayers::RefreshChangedPlayers() {
+  if (!view) return m_table.RefillSayTargets();
+  std::vector<ShownRow> now = ShownRows();
+  bool sameRows = now.size() == m_shown.size();
+  for (size_t i = 0; sameRows && i < now.size(); ++i) sameRows = now[i].row == m_shown[i].row;
+  if (!sameRows) return RefreshPlayerList();
+  std::vector<PlayerRow*> changed;
+  uint32_t columns = 0;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const ShownRow& a = now[i];
+    const ShownRow& b = m_shown[i];
+    uint32_t rowColumns = 0;
+    for (int c = 0; c < RconPlayerColumn::Count; ++c)
+      if (a.cells[static_cast<size_t>(c)] != b.cells[static_cast<size_t>(c)]) rowColumns |= 1u << c;
+    if (rowColumns || a.flags != b.flags || a.team != b.team || a.image != b.image) changed.push_back(a.row);
+    columns |= rowColumns;
+  }
+  refilling = true;
+  m_table.RefillSayTargets();
+  if (view && !changed.empty()) view->UpdateRows(changed, columns);
+  refilling = false;
+  m_shown = std::move(now);
 }
 
 void CRconPlayers::OnPlayerSelected(const PlayerRow* row) {

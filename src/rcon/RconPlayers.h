@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rcon/RconPageReaders.h"
 
@@ -18,6 +19,9 @@ class RconPlayersView {
   virtual void ShowFields() {}
   // Rebuilds the list from the table's present rows, in place.
   virtual void RefillList() {}
+  // Repaints these rows where they stand (texts, marks or image changed);
+  // sorts again when `changedColumns` (bit per column) holds the sort column.
+  virtual void UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t changedColumns) {}
   // Repaints the list (the fading marks move on).
   virtual void RepaintList() {}
   // The row under the list's selection mark, or null.
@@ -47,6 +51,11 @@ class CRconPlayers final : public RconPageReaders {
   void Activate();
   void RequestStatus();
   void RefreshPlayerList();
+  // After a log event: only the rows whose texts, marks or image changed are
+  // repainted, and the say targets only when they changed; the whole list is
+  // refilled only when players came or went (a busy server sends tens of
+  // events a second).
+  void RefreshChangedPlayers();
   // A row became selected: asks for its user information (state 2).
   void OnPlayerSelected(const PlayerRow* row);
   void StorePageSettings();
@@ -86,8 +95,20 @@ class CRconPlayers final : public RconPageReaders {
   // "Ban for" as a number; false (with a message) when it is none.
   bool BanMinutes(uint32_t* minutes);
 
+  // What the list shows of one present row.
+  struct ShownRow {
+    PlayerRow* row = nullptr;
+    std::vector<std::string> cells;
+    uint32_t flags = 0;
+    int team = 0;
+    int image = 0;
+  };
+  // The present rows in the list's fill order, as the list shows them now.
+  std::vector<ShownRow> ShownRows() const;
+
   CPlayerTable& m_table;
   CRconSession& m_session;
+  std::vector<ShownRow> m_shown;  // as of the last refill or update
   int64_t m_lastPeriodicMs = 0;
   int64_t m_lastTickMs = 0;
 };

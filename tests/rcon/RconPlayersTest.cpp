@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Clipboard.h"
 #include "players/WonIDDatabase.h"
 #include "rcon/PlayerListCells.h"
+#include "rcon/RconLog.h"
 #include "rcon/RconTestSupport.h"
 #include "support/FakeRconPlayers.h"
 
@@ -12,8 +15,10 @@ class TestPlayersView final : public RconPlayersView {
  public:
   PlayerRow* SelectedRow() const override { return selected; }
   void RefillList() override { ++refills; }
+  void UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t columns) override { updates.push_back({rows, columns}); }
   PlayerRow* selected = nullptr;
   int refills = 0;
+  std::vector<std::pair<std::vector<PlayerRow*>, uint32_t>> updates;
 };
 
 class RconPlayersTest : public RconSessionFixture {
@@ -143,6 +148,40 @@ TEST_F(RconPlayersTest, UserReplyWithoutARememberedWonIDTouchesNoRow) {
     EXPECT_TRUE(bot->Present()) << '"' << remembered << '"';
     EXPECT_TRUE(minusOne->Present()) << '"' << remembered << '"';
   }
+}
+
+// A log event repaints the rows it changed; the list is refilled only when a
+// player comes or goes.
+TEST_F(RconPlayersTest, LogEventsRepaintOnlyTheRowsTheyChange) {
+  UseThirtyTwoPlayers(*server);
+  Connect();
+  const int refills = view.refills;
+  auto token = [](int i, const char* team) {
+    return "\"Player" + std::to_string(i) + "<" + std::to_string(100 + i) + "><" + std::to_string(500000 + i) + "><" +
+           team + ">\"";
+  };
+  const std::string at = "L 12/14/2026 - 20:00:00: ";
+  session->Log().ParseLogLine(at + token(3, "CT") + " killed " + token(5, "TERRORIST") + " with \"ak47\"");
+  EXPECT_EQ(view.refills, refills);
+  ASSERT_EQ(view.updates.size(), 1u);
+  std::vector<PlayerRow*> rows = view.updates[0].first;
+  std::sort(rows.begin(), rows.end(), [](PlayerRow* a, PlayerRow* b) { return a->name < b->name; });
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->name, "Player3");
+  EXPECT_EQ(rows[1]->name, "Player5");
+  const uint32_t columns = view.updates[0].second;
+  EXPECT_TRUE(columns & (1u << RconPlayerColumn::Kills));
+  EXPECT_TRUE(columns & (1u << RconPlayerColumn::Deaths));
+  EXPECT_FALSE(columns & (1u << RconPlayerColumn::Name));
+
+  // A line that changes no player repaints nothing; a new player refills.
+  view.updates.clear();
+  session->Log().ParseLogLine(at + "Server cvar \"mp_timelimit\" = \"30\"");
+  session->Log().ParseLogLine(at + token(3, "CT") + " killed " + token(5, "TERRORIST") + " with \"ak47\"");
+  EXPECT_EQ(view.updates.size(), 1u) << "only the kill";
+  EXPECT_EQ(view.refills, refills);
+  session->Log().ParseLogLine(at + "\"Newbie<150><600000><>\" entered the game");
+  EXPECT_EQ(view.refills, refills + 1);
 }
 
 TEST_F(RconPlayersTest, PeriodicRefreshAndIntervalClamp) {

@@ -1,5 +1,7 @@
 #include "rcon/ui/RconPlayersPage.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -189,6 +191,19 @@ void CRconPlayersPage::RefillList() {
   }
   if (!m_session.Settings().m_logReplayRunning) m_list->Resort();
   m_list->SetRedraw(true);
+}
+
+void CRconPlayersPage::UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t changedColumns) {
+  CPlayerTable& table = m_session.PlayerTable();
+  const int count = m_list->GetItemCount();
+  for (int r = 0; r < count; ++r) {
+    auto* row = static_cast<PlayerRow*>(m_list->GetItemData(r));
+    if (row && std::find(rows.begin(), rows.end(), row) != rows.end())
+      m_list->InsertOrSetItem(row, r, count, PlayerRowImage(*row, table.Database()));
+  }
+  const int sort = m_list->GetSortColumn();
+  if (sort >= 0 && sort < 32 && (changedColumns & (1u << sort)) && !m_session.Settings().m_logReplayRunning)
+    m_list->Resort();
 }
 
 void CRconPlayersPage::RepaintList() { m_list->RedrawAll(); }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <set>
 
 #include "controls/SortListCtrl.h"
 #include "core/ServerPlayerTable.h"
@@ -26,6 +27,7 @@
 #include "players/WonIDDatabase.h"
 #include "rcon/PlayerCommands.h"
 #include "rcon/PlayerTable.h"
+#include "rcon/RconLog.h"
 #include "rcon/ui/RconConsolePage.h"
 #include "rcon/ui/RconGeneralPage.h"
 #include "rcon/ui/RconLogListPage.h"
@@ -102,6 +104,48 @@ TEST(RconPlayersPage, ListsThePlayersAndShowsTheMenuHeader) {
   list->OnRowRightClick(alice, list->mapToGlobal(QPoint(10, 10)));
   EXPECT_EQ(header, "<Alice><101><1001><><127.0.1.1>");
   EXPECT_TRUE(kick) << "the pending user request leaves the rcon items on";
+  EXPECT_TRUE(w.dlg->close());
+}
+
+// A busy server sends tens of log events a second: each repaints only the
+// rows it changed, and the say targets stay as they are.
+TEST(RconPlayersPage, LogEventsRepaintOnlyTheChangedRows) {
+  PlayersWindow w;
+  w.server.players[4].name = "Bob";
+  w.Connect();
+  ASSERT_TRUE(WaitUntil([&] { return w.Section().Session().State() == RconState::Ready; }, 5000));
+  w.General().findChild<QLineEdit*>("rconLogTo")->setText("127.0.0.1");
+  w.General().findChild<QLineEdit*>("rconLogPort")->setText("0");  // any free port
+  w.General().findChild<QPushButton*>("rconStartLog")->click();
+  CRconLog& log = w.Section().Session().Log();
+  ASSERT_TRUE(log.Running());
+  ASSERT_TRUE(WaitUntil([&] { return log.Store().Size() == 1; }));  // the answer to "logaddress"
+  w.Sheet().setCurrentIndex(CRconSheet::Players);
+
+  CSortListCtrl* list = w.Page().List();
+  std::set<int> repainted;
+  int resets = 0, inserts = 0, removals = 0;
+  QAbstractItemModel* model = list->model();
+  QObject::connect(model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+    for (int r = a.row(); r <= b.row(); ++r) repainted.insert(r);
+  });
+  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+  QComboBox* targets = w.Section().Sheet()->ConsolePage()->PrefixCombo();
+  QObject::connect(targets->model(), &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
+
+  const int alice = w.Row("Alice"), bob = w.Row("Bob");
+  ASSERT_GE(alice, 0);
+  ASSERT_GE(bob, 0);
+  const std::string kills = list->GetItemText(alice, 5);
+  ASSERT_TRUE(w.server.SendLogLine("\"Alice<101><1001><CT>\" killed \"Bob<105><500005><TERRORIST>\" with \"ak47\""));
+  ASSERT_TRUE(WaitUntil([&] { return list->GetItemText(w.Row("Alice"), 5) != kills; }));
+  ASSERT_TRUE(w.server.SendLogLine("Server cvar \"mp_timelimit\" = \"30\""));
+  ASSERT_TRUE(WaitUntil([&] { return log.Store().Size() == 3; }));
+  EXPECT_EQ(repainted, (std::set<int>{alice, bob}));
+  EXPECT_EQ(resets + inserts, 0);
+  EXPECT_EQ(removals, 0) << "the say targets were not refilled";
+  EXPECT_EQ(list->GetItemCount(), 32);
   EXPECT_TRUE(w.dlg->close());
 }
 
