@@ -7,32 +7,6 @@
 
 namespace engine {
 
-const int kMailbox[120] = {
-    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1,  0,  1,  2,  3,  4,  5,  6,  7, -1,
-    -1,  8,  9, 10, 11, 12, 13, 14, 15, -1,
-    -1, 16, 17, 18, 19, 20, 21, 22, 23, -1,
-    -1, 24, 25, 26, 27, 28, 29, 30, 31, -1,
-    -1, 32, 33, 34, 35, 36, 37, 38, 39, -1,
-    -1, 40, 41, 42, 43, 44, 45, 46, 47, -1,
-    -1, 48, 49, 50, 51, 52, 53, 54, 55, -1,
-    -1, 56, 57, 58, 59, 60, 61, 62, 63, -1,
-    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-};
-
-const int kMailbox64[64] = {
-    21, 22, 23, 24, 25, 26, 27, 28,
-    31, 32, 33, 34, 35, 36, 37, 38,
-    41, 42, 43, 44, 45, 46, 47, 48,
-    51, 52, 53, 54, 55, 56, 57, 58,
-    61, 62, 63, 64, 65, 66, 67, 68,
-    71, 72, 73, 74, 75, 76, 77, 78,
-    81, 82, 83, 84, 85, 86, 87, 88,
-    91, 92, 93, 94, 95, 96, 97, 98,
-};
-
 const int kCastleMask[64] = {
      7, 15, 15, 15,  3, 15, 15, 11,
     15, 15, 15, 15, 15, 15, 15, 15,
@@ -45,11 +19,6 @@ const int kCastleMask[64] = {
 };
 
 namespace {
-
-constexpr int kKnightSteps[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
-constexpr int kKingSteps[8] = {-11, -10, -9, -1, 1, 9, 10, 11};
-constexpr int kDiagonalSteps[4] = {-11, -9, 9, 11};
-constexpr int kStraightSteps[4] = {-10, -1, 1, 10};
 
 const PieceSquareTable kNoTable = {};
 
@@ -66,33 +35,6 @@ int KindOfLetter(char c) {
 }
 
 }  // namespace
-
-AttackMasks::AttackMasks() {
-  for (int sq = 0; sq < 64; ++sq) {
-    const int f = kMailbox64[sq];
-    knight[sq] = king[sq] = diagonal[sq] = straight[sq] = 0;
-    for (int step : kKnightSteps)
-      if (kMailbox[f + step] >= 0) knight[sq] |= Bit(kMailbox[f + step]);
-    for (int step : kKingSteps)
-      if (kMailbox[f + step] >= 0) king[sq] |= Bit(kMailbox[f + step]);
-    pawnFrom[White][sq] = pawnFrom[Black][sq] = 0;
-    for (int step : {9, 11})
-      if (kMailbox[f + step] >= 0) pawnFrom[White][sq] |= Bit(kMailbox[f + step]);
-    for (int step : {-9, -11})
-      if (kMailbox[f + step] >= 0) pawnFrom[Black][sq] |= Bit(kMailbox[f + step]);
-    for (int d = 0; d < 8; ++d) {
-      const int step = d < 4 ? kDiagonalSteps[d] : kStraightSteps[d - 4];
-      ray[sq][d] = 0;
-      for (int g = f + step; kMailbox[g] >= 0; g += step) ray[sq][d] |= Bit(kMailbox[g]);
-      (d < 4 ? diagonal[sq] : straight[sq]) |= ray[sq][d];
-    }
-  }
-}
-
-const AttackMasks& Masks() {
-  static const AttackMasks masks;
-  return masks;
-}
 
 Position::Position() : pst_(&kNoTable) {
   for (int i = 0; i < 64; ++i) {
@@ -112,22 +54,31 @@ void Position::SetTables(const PieceSquareTable* pst) {
     if (color[sq] != NoColor) material[color[sq]] += (*pst_)[color[sq]][piece[sq]][sq];
 }
 
-inline void Position::Put(int sq, int c, int kind) {
-  material[c] += (*pst_)[c][kind][sq];
+inline void Position::Drop(int sq, int c, int kind) {
   color[sq] = c;
   piece[sq] = kind;
   bb[c][kind] |= Bit(sq);
   occ[c] |= Bit(sq);
 }
 
-inline void Position::Remove(int sq) {
+inline void Position::Lift(int sq) {
   const int c = color[sq];
-  if (c == NoColor) return;
-  material[c] -= (*pst_)[c][piece[sq]][sq];
   bb[c][piece[sq]] &= ~Bit(sq);
   occ[c] &= ~Bit(sq);
   color[sq] = NoColor;
   piece[sq] = NoPiece;
+}
+
+inline void Position::Put(int sq, int c, int kind) {
+  material[c] += (*pst_)[c][kind][sq];
+  Drop(sq, c, kind);
+}
+
+inline void Position::Remove(int sq) {
+  const int c = color[sq];
+  if (c == NoColor) return;
+  material[c] -= (*pst_)[c][piece[sq]][sq];
+  Lift(sq);
 }
 
 std::string Position::SetUp(const char* placement, bool whiteToMove, int castleBits, int epSquare) {
@@ -240,38 +191,42 @@ std::string Position::Fen() const {
 }
 
 // Looks back from the target square: the leaper masks answer at once, and
-// only rays that hold a slider of the attacker are walked.
-bool Position::Attacked(int sq, int bySide) const {
+// sliders only when one stands on a line through the square.
+bool Position::AttackedThrough(int sq, int bySide, uint64_t all) const {
   const AttackMasks& m = Masks();
   const uint64_t* b = bb[bySide];
-  if ((m.pawnFrom[bySide][sq] & b[Pawn]) || (m.knight[sq] & b[Knight]) || (m.king[sq] & b[King])) return true;
+  if ((m.pawnFrom[bySide][sq] & b[Pawn]) | (m.knight[sq] & b[Knight]) | (m.king[sq] & b[King])) return true;
   const uint64_t diagonal = b[Bishop] | b[Queen], straight = b[Rook] | b[Queen];
-  if (!(m.diagonal[sq] & diagonal) && !(m.straight[sq] & straight)) return false;
-  const uint64_t all = occ[White] | occ[Black];
-  const int frame = kMailbox64[sq];
-  for (int d = 0; d < 8; ++d) {
-    const uint64_t sliders = d < 4 ? diagonal : straight;
-    if (!(m.ray[sq][d] & sliders)) continue;
-    const int step = d < 4 ? kDiagonalSteps[d] : kStraightSteps[d - 4];
-    for (int f = frame + step;; f += step) {
-      const int t = kMailbox[f];
-      if (t < 0) break;
-      if (all & Bit(t)) {
-        if (sliders & Bit(t)) return true;
-        break;
-      }
-    }
-  }
-  return false;
+  if ((m.diagonal[sq] & diagonal) && (DiagonalAttacks(m, sq, all) & diagonal)) return true;
+  return (m.straight[sq] & straight) && (StraightAttacks(m, sq, all) & straight);
 }
 
-bool Position::MakeMove(Move m) {
+uint64_t Position::Pinned(int s) const {
+  const AttackMasks& m = Masks();
+  const int k = kingSq[s];
+  const uint64_t all = occ[White] | occ[Black];
+  const uint64_t diagonal = bb[s ^ 1][Bishop] | bb[s ^ 1][Queen], straight = bb[s ^ 1][Rook] | bb[s ^ 1][Queen];
+  uint64_t pinned = 0;
+  for (int d = 0; d < 8; ++d) {
+    const uint64_t sliders = d < 4 ? diagonal : straight;
+    if (!(m.ray[k][d] & sliders)) continue;
+    const uint64_t first = m.ray[k][d] & all;
+    if (!first) continue;
+    const int own = NearestOnRay(first, d);
+    if (!(occ[s] & Bit(own))) continue;
+    const uint64_t second = m.ray[own][d] & all;
+    if (second && (sliders & Bit(NearestOnRay(second, d)))) pinned |= Bit(own);
+  }
+  return pinned;
+}
+
+bool Position::MakeMove(Move m, bool knownLegal) {
   if (ply >= kMaxPly) return false;
   const int from = MoveFrom(m), to = MoveTo(m);
   const uint32_t flags = MoveFlags(m);
+  int rookFrom = 0, rookTo = 0;
   if (flags & kCastle) {
     if (InCheck(side)) return false;
-    int rookFrom, rookTo;
     switch (to) {
       case 62:
         if (color[61] != NoColor || color[62] != NoColor || Attacked(61, xside) || Attacked(62, xside)) return false;
@@ -296,8 +251,6 @@ bool Position::MakeMove(Move m) {
       default:
         return false;
     }
-    Remove(rookFrom);
-    Put(rookTo, side, Rook);
   }
 
   Undo& u = undo_[ply];
@@ -306,8 +259,14 @@ bool Position::MakeMove(Move m) {
   u.castle = castle;
   u.ep = ep;
   u.fifty = fifty;
+  u.material[White] = material[White];
+  u.material[Black] = material[Black];
   ++ply;
 
+  if (flags & kCastle) {
+    Remove(rookFrom);
+    Put(rookTo, side, Rook);
+  }
   castle &= kCastleMask[from] & kCastleMask[to];
   ep = (flags & kDoubleStep) ? (side == White ? to + 8 : to - 8) : kNoSquare;
   fifty = (flags & (kCapture | kPawnMove)) ? 0 : fifty + 1;
@@ -321,7 +280,7 @@ bool Position::MakeMove(Move m) {
 
   side ^= 1;
   xside ^= 1;
-  if (Attacked(kingSq[xside], side)) {
+  if (!knownLegal && Attacked(kingSq[xside], side)) {
     TakeBack();
     return false;
   }
@@ -339,12 +298,14 @@ void Position::TakeBack() {
   castle = u.castle;
   ep = u.ep;
   fifty = u.fifty;
+  material[White] = u.material[White];
+  material[Black] = u.material[Black];
 
   const int kind = (flags & kPromotion) ? Pawn : piece[to];
-  Remove(to);
-  Put(from, side, kind);
+  Lift(to);
+  Drop(from, side, kind);
   if (kind == King) kingSq[side] = from;
-  if (u.captured != NoPiece) Put(to, xside, u.captured);
+  if (u.captured != NoPiece) Drop(to, xside, u.captured);
   if (flags & kCastle) {
     int rookFrom, rookTo;
     switch (to) {
@@ -353,10 +314,10 @@ void Position::TakeBack() {
       case 6: rookFrom = 7, rookTo = 5; break;
       default: rookFrom = 0, rookTo = 3; break;
     }
-    Remove(rookTo);
-    Put(rookFrom, side, Rook);
+    Lift(rookTo);
+    Drop(rookFrom, side, Rook);
   }
-  if (flags & kEnPassant) Put(side == White ? to + 8 : to - 8, xside, Pawn);
+  if (flags & kEnPassant) Drop(side == White ? to + 8 : to - 8, xside, Pawn);
 }
 
 Move Position::FindMove(const std::string& text) const {

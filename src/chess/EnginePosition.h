@@ -1,6 +1,7 @@
 #pragma once
-// The engine's own position: colour and piece kind per square, walked with
-// the 10 x 12 mailbox. Cheap make and take back; no allocation.
+// The engine's own position: colour and piece kind per square, with the same
+// placement as bit sets for the ray masks. Cheap make and take back (the
+// material sums come back from the undo record); no allocation.
 #include <cstdint>
 #include <string>
 
@@ -8,9 +9,6 @@
 
 namespace engine {
 
-// 10 x 12 frame: -1 off the board, else the engine square.
-extern const int kMailbox[120];
-extern const int kMailbox64[64];  // engine square -> frame index
 extern const int kCastleMask[64];
 
 constexpr uint64_t Bit(int sq) { return uint64_t(1) << sq; }
@@ -21,15 +19,62 @@ inline int PopSquare(uint64_t& set) {
   return sq;
 }
 
-// Attack masks built once from the mailbox steps.
+// Highest square of a non-empty set.
+inline int TopSquare(uint64_t set) { return 63 - __builtin_clzll(set); }
+
+// Ray directions: 0-3 diagonal (mailbox steps -11, -9, 9, 11), 4-7 straight
+// (-10, -1, 1, 10). Directions 0, 1, 4 and 5 run towards lower squares.
+constexpr bool RunsDown(int d) { return (d & 2) == 0; }
+
+// Attack masks, worked out at compile time from the mailbox steps written as
+// (row, file) steps; row 0 is rank 8.
 struct AttackMasks {
   uint64_t knight[64], king[64];
   uint64_t pawnFrom[2][64];  // squares from which a pawn of that colour attacks the square
-  uint64_t ray[64][8];       // per direction (4 diagonal, then 4 straight): squares up to the edge
+  uint64_t ray[64][8];       // per direction: squares up to the edge
   uint64_t diagonal[64], straight[64];
-  AttackMasks();
+
+  constexpr AttackMasks() : knight{}, king{}, pawnFrom{}, ray{}, diagonal{}, straight{} {
+    constexpr int kKnight[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+    constexpr int kRay[8][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}, {-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+    for (int sq = 0; sq < 64; ++sq) {
+      const int row = sq >> 3, file = sq & 7;
+      auto at = [&](int dr, int df) -> uint64_t {
+        const int r = row + dr, f = file + df;
+        return r >= 0 && r < 8 && f >= 0 && f < 8 ? uint64_t(1) << (r * 8 + f) : 0;
+      };
+      for (const auto& k : kKnight) knight[sq] |= at(k[0], k[1]);
+      for (const auto& k : kRay) king[sq] |= at(k[0], k[1]);
+      pawnFrom[0][sq] = at(1, -1) | at(1, 1);    // a white pawn attacks upwards
+      pawnFrom[1][sq] = at(-1, -1) | at(-1, 1);  // a black pawn downwards
+      for (int d = 0; d < 8; ++d) {
+        for (int n = 1; n < 8; ++n) ray[sq][d] |= at(kRay[d][0] * n, kRay[d][1] * n);
+        (d < 4 ? diagonal[sq] : straight[sq]) |= ray[sq][d];
+      }
+    }
+  }
 };
-const AttackMasks& Masks();
+inline constexpr AttackMasks kAttackMasks{};
+inline const AttackMasks& Masks() { return kAttackMasks; }
+
+// The first occupied square along a ray set (nearest to its origin).
+inline int NearestOnRay(uint64_t blockers, int d) {
+  return RunsDown(d) ? TopSquare(blockers) : __builtin_ctzll(blockers);
+}
+// The squares a slider on `sq` reaches in direction `d`, the first blocker included.
+inline uint64_t RayAttacks(const AttackMasks& m, int sq, int d, uint64_t all) {
+  const uint64_t ray = m.ray[sq][d];
+  const uint64_t blockers = ray & all;
+  return blockers ? ray ^ m.ray[NearestOnRay(blockers, d)][d] : ray;
+}
+inline uint64_t DiagonalAttacks(const AttackMasks& m, int sq, uint64_t all) {
+  return RayAttacks(m, sq, 0, all) | RayAttacks(m, sq, 1, all) | RayAttacks(m, sq, 2, all) |
+         RayAttacks(m, sq, 3, all);
+}
+inline uint64_t StraightAttacks(const AttackMasks& m, int sq, uint64_t all) {
+  return RayAttacks(m, sq, 4, all) | RayAttacks(m, sq, 5, all) | RayAttacks(m, sq, 6, all) |
+         RayAttacks(m, sq, 7, all);
+}
 
 // Material plus position per colour, kind and square.
 using PieceSquareTable = int[2][6][64];
@@ -51,12 +96,18 @@ class Position {
   // must outlive the position's use of it). Without a table the sums are 0.
   void SetTables(const PieceSquareTable* pst);
 
-  bool Attacked(int sq, int bySide) const;
+  bool Attacked(int sq, int bySide) const { return AttackedThrough(sq, bySide, occ[White] | occ[Black]); }
+  // The same with the given occupancy (a king stepping away no longer blocks).
+  bool AttackedThrough(int sq, int bySide, uint64_t all) const;
   bool InCheck(int s) const { return Attacked(kingSq[s], s ^ 1); }
+  // Pieces of side s that stand alone between their king and an enemy slider.
+  uint64_t Pinned(int s) const;
 
   // Plays a pseudo-legal move; false (and nothing changed) when it is illegal
-  // or the ply stack is full.
-  bool MakeMove(Move m);
+  // or the ply stack is full. `knownLegal`: the caller has shown that the move
+  // cannot leave the king attacked (not in check, mover not pinned, neither a
+  // king move, castling nor en passant), so the test afterwards is skipped.
+  bool MakeMove(Move m, bool knownLegal = false);
   void TakeBack();
   // Plays a move for good (a game line): the take-back stack starts afresh.
   bool Play(Move m) {
@@ -86,12 +137,16 @@ class Position {
   const PieceSquareTable* pst_;
   inline void Put(int sq, int c, int kind) __attribute__((always_inline));
   inline void Remove(int sq) __attribute__((always_inline));
+  // The same without the material sums (take back restores those by copy).
+  inline void Drop(int sq, int c, int kind) __attribute__((always_inline));
+  inline void Lift(int sq) __attribute__((always_inline));
   struct Undo {
     Move move;
     int captured;
     int castle;
     int ep;
     int fifty;
+    int material[2];
   };
   Undo undo_[kMaxPly];
 };

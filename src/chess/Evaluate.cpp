@@ -75,6 +75,7 @@ constexpr int kShelterQueenSide[64] = {
 }  // namespace
 
 void BuildEvalTables(const Position& pos, EvalTables& t) {
+  for (PawnEntry& e : t.pawnCache) e.pawns[White] = e.pawns[Black] = ~uint64_t(0);
   int pieceMaterial[2] = {0, 0};
   for (int sq = 0; sq < 64; ++sq) {
     int kind = pos.piece[sq];
@@ -98,12 +99,21 @@ void BuildEvalTables(const Position& pos, EvalTables& t) {
   }
 }
 
-int Evaluate(const Position& pos, const EvalTables& t) {
-  int score[2] = {pos.material[White], pos.material[Black]};
+namespace {
+
+PawnEntry ScorePawns(const Position& pos, const EvalTables& t) {
+  PawnEntry e;
   // Pawns per file, with a spare empty file on each side.
   int pawns[2][10] = {};
   for (int c = White; c <= Black; ++c) {
-    for (uint64_t set = pos.bb[c][Pawn]; set;) ++pawns[c][FileOf(PopSquare(set)) + 1];
+    e.pawns[c] = pos.bb[c][Pawn];
+    e.score[c] = 0;
+    e.files[c] = 0;
+    for (uint64_t set = pos.bb[c][Pawn]; set;) {
+      const int f = FileOf(PopSquare(set));
+      ++pawns[c][f + 1];
+      e.files[c] |= 1u << f;
+    }
   }
   for (int c = White; c <= Black; ++c) {
     const int* own = pawns[c];
@@ -111,18 +121,31 @@ int Evaluate(const Position& pos, const EvalTables& t) {
     for (uint64_t set = pos.bb[c][Pawn]; set;) {
       const int sq = PopSquare(set);
       const int f = FileOf(sq) + 1;
-      if (own[f] > 1) score[c] -= kDoubledPawnPenalty;
+      if (own[f] > 1) e.score[c] -= kDoubledPawnPenalty;
       if (own[f - 1] == 0 && own[f + 1] == 0) {
-        score[c] -= kIsolatedPawnPenalty;
-        if (enemy[f] == 0) score[c] -= kIsolatedOnOpenFilePenalty;
+        e.score[c] -= kIsolatedPawnPenalty;
+        if (enemy[f] == 0) e.score[c] -= kIsolatedOnOpenFilePenalty;
       }
-      if (enemy[f - 1] == 0 && enemy[f] == 0 && enemy[f + 1] == 0) score[c] += kPassedPawnFactor * t.pst[c][Pawn][sq];
+      if (enemy[f - 1] == 0 && enemy[f] == 0 && enemy[f + 1] == 0) e.score[c] += kPassedPawnFactor * t.pst[c][Pawn][sq];
     }
+  }
+  return e;
+}
+
+}  // namespace
+
+int Evaluate(const Position& pos, EvalTables& t) {
+  const uint64_t white = pos.bb[White][Pawn], black = pos.bb[Black][Pawn];
+  const uint64_t mix = (white * 0x9E3779B97F4A7C15ull) ^ (black * 0xC2B2AE3D27D4EB4Full);
+  PawnEntry& e = t.pawnCache[(mix >> 40) & (kPawnCacheSize - 1)];
+  if (e.pawns[White] != white || e.pawns[Black] != black) e = ScorePawns(pos, t);
+  int score[2] = {pos.material[White] + e.score[White], pos.material[Black] + e.score[Black]};
+  for (int c = White; c <= Black; ++c) {
     for (uint64_t set = pos.bb[c][Rook]; set;) {
-      const int f = FileOf(PopSquare(set)) + 1;
-      if (own[f] == 0) {
+      const unsigned file = 1u << FileOf(PopSquare(set));
+      if (!(e.files[c] & file)) {
         score[c] += kRookSemiOpenFileBonus;
-        if (enemy[f] == 0) score[c] += kRookOpenFileBonus;
+        if (!(e.files[c ^ 1] & file)) score[c] += kRookOpenFileBonus;
       }
     }
   }

@@ -14,13 +14,25 @@ constexpr int kRookSemiOpenFileBonus = 10;
 constexpr int kRookOpenFileBonus = 5;           // extra, when the file has no pawn at all
 constexpr int kEndgameMaterialLimit = 1400;     // enemy pieces worth at most this: end-game king
 
-// Material plus position per colour, kind and square, built for each search.
+// The pawn terms of one pawn layout, and the files each side has pawns on
+// (bit f = file f) for the rook terms.
+struct PawnEntry {
+  uint64_t pawns[2];  // the layout; both full = empty slot (no layout has that)
+  int score[2];
+  unsigned files[2];
+};
+constexpr int kPawnCacheSize = 4096;  // a power of two
+
+// Material plus position per colour, kind and square, built for each search,
+// and the pawn terms found so far with those tables.
 struct EvalTables {
   PieceSquareTable pst;
+  PawnEntry pawnCache[kPawnCacheSize];
 };
 
+// Also empties the pawn cache: its passed-pawn terms come from the tables.
 void BuildEvalTables(const Position& pos, EvalTables& tables);
 // `pos` must carry `tables` (Position::SetTables): its material sums are used.
-int Evaluate(const Position& pos, const EvalTables& tables);
+int Evaluate(const Position& pos, EvalTables& tables);
 
 }  // namespace engine

@@ -4,16 +4,25 @@ namespace engine {
 namespace {
 
 constexpr int kCaptureBase = 1000000;
-constexpr int kStepCount[6] = {0, 8, 4, 4, 8, 8};
-constexpr bool kSlides[6] = {false, false, true, true, true, false};
-constexpr int kSteps[6][8] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {-21, -19, -12, -8, 8, 12, 19, 21},
-    {-11, -9, 9, 11, 0, 0, 0, 0},
-    {-10, -1, 1, 10, 0, 0, 0, 0},
-    {-11, -10, -9, -1, 1, 9, 10, 11},
-    {-11, -10, -9, -1, 1, 9, 10, 11},
+
+// The ray directions of each slider in its mailbox step order (bishop -11,
+// -9, 9, 11; rook -10, -1, 1, 10; queen all eight, ascending), so moves come
+// out in the order the mailbox walk gave them.
+struct SliderDirections {
+  int count;
+  int d[8];
 };
+constexpr SliderDirections kSliderDirections[6] = {
+    {0, {}}, {0, {}}, {4, {0, 1, 2, 3}}, {4, {4, 5, 6, 7}}, {8, {0, 4, 1, 5, 6, 2, 7, 3}}, {0, {}},
+};
+
+uint64_t SliderReach(const AttackMasks& m, int kind, int sq) {
+  switch (kind) {
+    case Bishop: return m.diagonal[sq];
+    case Rook: return m.straight[sq];
+    default: return m.diagonal[sq] | m.straight[sq];
+  }
+}
 
 class Generator {
  public:
@@ -45,7 +54,8 @@ class Generator {
     }
   }
 
-  void Pawn(int sq, bool capturesOnly) {
+  template <bool capturesOnly>
+  void Pawn(int sq) {
     const int side = p_.side, xside = p_.xside;
     const int dir = side == White ? -8 : 8;
     const int file = FileOf(sq);
@@ -58,38 +68,48 @@ class Generator {
     const bool promotes = one < 8 || one >= 56;
     if (capturesOnly && !promotes) return;
     AddPawn(sq, one, kPawnMove);
-    if (capturesOnly) return;
+    if constexpr (capturesOnly) return;
     const bool onStartRank = side == White ? RowOf(sq) == 6 : RowOf(sq) == 1;
     if (onStartRank && p_.color[one + dir] == NoColor) Add(sq, one + dir, kPawnMove | kDoubleStep);
   }
 
-  void Piece(int sq, bool capturesOnly) {
+  template <bool capturesOnly>
+  void Piece(int sq) {
     const int kind = p_.piece[sq];
-    const int xside = p_.xside;
-    if (capturesOnly && !(Reach(kind, sq) & p_.occ[xside])) return;  // nothing to take from here
-    for (int d = 0; d < kStepCount[kind]; ++d) {
-      const int step = kSteps[kind][d];
-      for (int f = kMailbox64[sq] + step;; f += step) {
-        const int t = kMailbox[f];
-        if (t < 0) break;
-        if (p_.color[t] != NoColor) {
-          if (p_.color[t] == xside) Add(sq, t, kCapture);
-          break;
-        }
-        if (!capturesOnly) Add(sq, t, 0);
-        if (!kSlides[kind]) break;
-      }
-    }
-  }
-
-  static uint64_t Reach(int kind, int sq) {
     const AttackMasks& m = Masks();
-    switch (kind) {
-      case Knight: return m.knight[sq];
-      case Bishop: return m.diagonal[sq];
-      case Rook: return m.straight[sq];
-      case Queen: return m.diagonal[sq] | m.straight[sq];
-      default: return m.king[sq];
+    const uint64_t enemy = p_.occ[p_.xside];
+    if (kind == Knight || kind == King) {
+      // Leaper steps in ascending mailbox order are ascending squares.
+      uint64_t targets = (kind == Knight ? m.knight[sq] : m.king[sq]) & ~p_.occ[p_.side];
+      if constexpr (capturesOnly) targets &= enemy;
+      while (targets) {
+        const int t = PopSquare(targets);
+        Add(sq, t, (enemy & Bit(t)) ? uint32_t(kCapture) : 0u);
+      }
+      return;
+    }
+    if (capturesOnly && !(SliderReach(m, kind, sq) & enemy)) return;  // nothing to take from here
+    const uint64_t all = enemy | p_.occ[p_.side];
+    const SliderDirections& dirs = kSliderDirections[kind];
+    for (int i = 0; i < dirs.count; ++i) {
+      const int d = dirs.d[i];
+      const uint64_t ray = m.ray[sq][d];
+      const uint64_t blockers = ray & all;
+      const int stop = blockers ? NearestOnRay(blockers, d) : -1;
+      if constexpr (!capturesOnly) {
+        // Outwards from the piece, up to the first blocker.
+        uint64_t quiet = blockers ? ray & ~m.ray[stop][d] & ~Bit(stop) : ray;
+        if (RunsDown(d)) {
+          while (quiet) {
+            const int t = TopSquare(quiet);
+            quiet &= ~Bit(t);
+            Add(sq, t, 0);
+          }
+        } else {
+          while (quiet) Add(sq, PopSquare(quiet), 0);
+        }
+      }
+      if (stop >= 0 && (enemy & Bit(stop))) Add(sq, stop, kCapture);
     }
   }
 
@@ -123,15 +143,28 @@ class Generator {
       Add(behind + 1, ep, kCapture | kEnPassant | kPawnMove);
   }
 
-  void All(bool capturesOnly) {
-    for (uint64_t own = p_.occ[p_.side]; own;) {
+  // Pawns that have a capture or a promotion: the others add nothing to a
+  // captures-only list.
+  uint64_t ActivePawns() const {
+    constexpr uint64_t kFileA = 0x0101010101010101ull, kFileH = kFileA << 7;
+    const uint64_t pawns = p_.bb[p_.side][engine::Pawn], enemy = p_.occ[p_.xside];
+    if (p_.side == White)
+      return pawns & (((enemy << 9) & ~kFileA) | ((enemy << 7) & ~kFileH) | 0xff00ull);
+    return pawns & (((enemy >> 7) & ~kFileA) | ((enemy >> 9) & ~kFileH) | (0xffull << 48));
+  }
+
+  template <bool capturesOnly>
+  void All() {
+    uint64_t own = p_.occ[p_.side];
+    if constexpr (capturesOnly) own ^= p_.bb[p_.side][engine::Pawn] ^ ActivePawns();
+    while (own) {
       const int sq = PopSquare(own);
       if (p_.piece[sq] == engine::Pawn)
-        Pawn(sq, capturesOnly);
+        Pawn<capturesOnly>(sq);
       else
-        Piece(sq, capturesOnly);
+        Piece<capturesOnly>(sq);
     }
-    if (!capturesOnly) Castling();
+    if constexpr (!capturesOnly) Castling();
     EnPassant();
   }
 
@@ -146,13 +179,13 @@ class Generator {
 
 int GenerateMoves(const Position& pos, ScoredMove* out, const HistoryTable* history) {
   Generator g(pos, out, history);
-  g.All(false);
+  g.All<false>();
   return g.count();
 }
 
 int GenerateCaptures(const Position& pos, ScoredMove* out) {
   Generator g(pos, out, nullptr);
-  g.All(true);
+  g.All<true>();
   return g.count();
 }
 

@@ -4,6 +4,18 @@
 #include <cstring>
 
 namespace engine {
+namespace {
+
+// Pieces whose moves might leave the own king attacked: all of them in check.
+uint64_t UnsafeMovers(const Position& p, bool inCheck) { return inCheck ? ~uint64_t(0) : p.Pinned(p.side); }
+
+// A move that cannot leave the own king attacked, so MakeMove need not look.
+bool KnownLegal(const Position& p, Move m, uint64_t unsafe) {
+  const int from = MoveFrom(m);
+  return !(unsafe & Bit(from)) && p.piece[from] != King && !(MoveFlags(m) & (kEnPassant | kCastle));
+}
+
+}  // namespace
 
 SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<bool>& stop,
                              const std::atomic<int>* liveDepth, const IterationReport& report) {
@@ -100,12 +112,13 @@ int Searcher::Search(int alpha, int beta, int depth) {
   const int end = first + GenerateMoves(pos_, moves_ + first, &history_);
   firstMove_[ply + 1] = end;
   if (followPv_) MarkPvMove(first, end);
+  const uint64_t unsafe = UnsafeMovers(pos_, inCheck);
 
   bool anyLegal = false;
   for (int i = first; i < end; ++i) {
     PickMove(i, end);
     const Move m = moves_[i].move;
-    if (!pos_.MakeMove(m)) continue;
+    if (!pos_.MakeMove(m, KnownLegal(pos_, m, unsafe))) continue;
     if (stop_->load(std::memory_order_relaxed)) {
       pos_.TakeBack();
       return -1;
@@ -144,12 +157,13 @@ int Searcher::Quiesce(int alpha, int beta) {
   }
   firstMove_[ply + 1] = end;
   if (followPv_) MarkPvMove(first, end);
+  const uint64_t unsafe = end > first ? UnsafeMovers(pos_, inCheck) : 0;
 
   bool anyLegal = false;
   for (int i = first; i < end; ++i) {
     PickMove(i, end);
     const Move m = moves_[i].move;
-    if (!pos_.MakeMove(m)) continue;
+    if (!pos_.MakeMove(m, KnownLegal(pos_, m, unsafe))) continue;
     const int value = -Quiesce(-beta, -alpha);
     pos_.TakeBack();
     anyLegal = true;
