@@ -57,3 +57,32 @@ TEST(TrackerProbe, EncodeDecodeAndRefusals) {
   const ToolRun outside = RunTool(BuildProgram("orv-probe"), {"tracker", "run", "--tracker", "10.1.2.3:28125", "--id", "1"});
   EXPECT_EQ(outside.exitCode, 2) << "only trackers on this machine";
 }
+
+// Seed and flag are bytes: anything but 0 to 255 in decimal is refused with a
+// message, never taken modulo 256 or left to crash the probe.
+TEST(TrackerProbe, EncodeRefusesBadNumbers) {
+  struct Case {
+    std::vector<std::string> options;
+    int exitCode;
+    const char* out;
+  };
+  const Case cases[] = {
+      {{"--seed", "x"}, 2, "\"error\":\"--seed takes a number from 0 to 255\",\"value\":\"x\""},
+      {{"--seed", "999"}, 2, "\"error\":\"--seed takes a number from 0 to 255\",\"value\":\"999\""},
+      {{"--seed", "-1"}, 2, "--seed takes a number"},
+      {{"--seed", "256"}, 2, "--seed takes a number"},
+      {{"--seed", "12x"}, 2, "--seed takes a number"},
+      {{"--flag", "abc"}, 2, "\"error\":\"--flag takes a number from 0 to 255\",\"value\":\"abc\""},
+      {{"--flag", "99999999999999999999"}, 2, "--flag takes a number"},
+      {{"--seed", "255", "--flag", "0"}, 0, "\"datagram\":\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"tracker", "encode", "6c07000000"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun run = RunTool(BuildProgram("orv-probe"), args);
+    SCOPED_TRACE(c.options.back());
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+  }
+}
+

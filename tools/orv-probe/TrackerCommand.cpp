@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "common/Probe.h"
@@ -45,17 +46,33 @@ bool CarriesPassword(char letter) {
   return std::string_view("mobuhjBzsw").find(letter) != std::string_view::npos;
 }
 
+// A byte option: decimal digits only, 0 to 255; nothing (and the message)
+// for anything else, so a typo never becomes another byte.
+std::optional<uint8_t> ByteOption(std::string_view name, const std::string& text) {
+  unsigned value = 0;
+  bool ok = !text.empty() && text.size() <= 3;
+  for (char c : text) {
+    ok = ok && c >= '0' && c <= '9';
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (ok && value <= 255) return static_cast<uint8_t>(value);
+  JsonLine().Str("error", std::string(name) + " takes a number from 0 to 255").Str("value", text).Print();
+  return std::nullopt;
+}
+
 int Encode(ProbeArgs args) {
-  std::string seed = "0", flag;
-  TakeOption(args, "--seed", seed);
-  const bool haveFlag = TakeOption(args, "--flag", flag);
+  std::string seedText = "0", flagText;
+  TakeOption(args, "--seed", seedText);
+  const bool haveFlag = TakeOption(args, "--flag", flagText);
   std::string payload;
   if (args.size() != 1 || !FromHex(args[0], payload) || payload.empty()) {
     JsonLine().Str("error", "usage: tracker encode PAYLOAD_HEX [--seed N] [--flag N]").Print();
     return 2;
   }
-  const uint8_t f = haveFlag ? static_cast<uint8_t>(std::stoi(flag)) : tracker::RequestFlag(payload[0]);
-  std::optional<std::string> d = tracker::EncodeRequest(payload, f, static_cast<uint8_t>(std::stoi(seed)));
+  const std::optional<uint8_t> seed = ByteOption("--seed", seedText);
+  const std::optional<uint8_t> flag = haveFlag ? ByteOption("--flag", flagText) : tracker::RequestFlag(payload[0]);
+  if (!seed || !flag) return 2;
+  std::optional<std::string> d = tracker::EncodeRequest(payload, *flag, *seed);
   if (!d) {
     JsonLine().Str("error", "packet over 2000 bytes").Int("length", static_cast<int64_t>(payload.size() + 10)).Print();
     return 1;
