@@ -96,7 +96,11 @@ void CMainTick::OnceOnlyStartup() {
 }
 
 void CMainTick::StartupActions() {
+  // A quit closes the dialog that is open; none of the rest may come up after it.
+  const auto quitting = [this] { return m_host.QuitRequested(); };
+  if (quitting()) return;
   if (m_settings.m_buddyt_flags & 2) m_host.OpenTrackerUserDialog();
+  if (quitting()) return;
   if (versionChangeCode == 0) {
     const int mode = m_settings.m_GetListOnStartup;
     if (mode != 0) m_host.ReadFilterControls();
@@ -110,10 +114,13 @@ void CMainTick::StartupActions() {
   const int code = versionChangeCode;
   versionChangeCode = 0;
   if (m_manager.GetState() == Ready) m_host.ShowAbout();
+  if (quitting()) return;
   if (m_manager.trackerUserId == 0 && m_host.TrackerEnabled()) {
     std::string text;
     for (const char* piece : kTrackerQuestion) text += piece;
-    if (m_prompt.YesNo(text, "ORV has a a new buddy tracking system!! Join ???")) {
+    const bool join = m_prompt.YesNo(text, "ORV has a a new buddy tracking system!! Join ???");
+    if (quitting()) return;
+    if (join) {
       m_host.CreateTrackerUser();
     } else {
       m_prompt.Message(
@@ -122,12 +129,14 @@ void CMainTick::StartupActions() {
           "ORV buddy tracker", PromptIcon::Information);
     }
   }
+  if (quitting()) return;
   if (code >= 2) {
     const bool detect = m_prompt.YesNo(
         "This is your first start of this ORV version.\r\n\r\nBefore you can enjoy the power of ORV you should "
         "customize some settings, specially the the game paths.\r\n\r\nDo you want ORV to try to detect your games "
         "automatically?",
         "Game detection");
+    if (quitting()) return;
     m_host.OpenOptions(detect ? 3 : 1);
   }
 }

@@ -31,6 +31,9 @@ class MainTickHost {
   virtual void ReadFilterControls() {}
   // 3: the program must end.
   virtual void DestroyMainWindow() {}
+  // A quit was asked for (close, SIGTERM, the session's end): a chain of
+  // dialogs stops before its next one.
+  virtual bool QuitRequested() const { return false; }
   // 4: menu and toolbar.
   virtual void ApplyCommandStates(const CommandStateTable&) {}
   virtual int TrackerState() const { return 0; }

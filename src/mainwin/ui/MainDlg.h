@@ -132,6 +132,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   // MainTickHost
   void LayOutForView() override;
   void DestroyMainWindow() override { RequestQuit(); }
+  bool QuitRequested() const override { return m_quitRequested; }
   void ApplyCommandStates(const CommandStateTable& table) override;
   void BringToFront() override;
   bool OpenServerLink(const std::string& address, const std::string& password) override;

@@ -49,6 +49,16 @@ bool WaitForFile(const std::string& path, int ms) {
   return false;
 }
 
+// The program's surroundings in a scratch folder, offscreen.
+std::vector<std::string> ProgramEnvironment(const std::string& home, const std::string& run) {
+  return {
+      "ORV_HOME=" + home,         "ORV_RUNTIME_DIR=" + run,
+      "XDG_CONFIG_HOME=" + home,  "XDG_DATA_HOME=" + home + "/share",
+      "HOME=" + home,             "QT_QPA_PLATFORM=offscreen",
+      "PATH=/usr/bin:/bin",
+  };
+}
+
 }  // namespace
 
 // A second orv started with a link hands it to the running copy and exits;
@@ -63,12 +73,7 @@ TEST(HandOver, SecondCopyPassesItsLinkToTheFirst) {
   ASSERT_TRUE(MakeFolders(run));
   // Not a first start: no questions on the screen.
   ASSERT_TRUE(AtomicFile::Save(home.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n"));
-  const std::vector<std::string> env = {
-      "ORV_HOME=" + home.Path(),          "ORV_RUNTIME_DIR=" + run,
-      "XDG_CONFIG_HOME=" + home.Path(),   "XDG_DATA_HOME=" + home.Path() + "/share",
-      "HOME=" + home.Path(),              "QT_QPA_PLATFORM=offscreen",
-      "PATH=/usr/bin:/bin",
-  };
+  const std::vector<std::string> env = ProgramEnvironment(home.Path(), run);
 
   pid_t first = Spawn({orv}, env);
   ASSERT_GT(first, 0);
@@ -91,4 +96,25 @@ TEST(HandOver, SecondCopyPassesItsLinkToTheFirst) {
   ASSERT_NE(r, nullptr) << "the linked server was added";
   EXPECT_EQ(r->joinPassword, "pw");
   EXPECT_EQ(res.rows.size(), 1u);
+}
+
+// SIGTERM during the first start's dialogs (About, then the questions and the
+// options window would follow) ends the program as a normal quit does: the
+// chain stops, and the settings are saved in full.
+TEST(HandOver, SigtermDuringTheFirstStartDialogsEndsTheProgram) {
+  if (!getenv("ORV_LOOPBACK_ONLY")) GTEST_SKIP() << "needs the loopback-only namespace";
+  const std::string orv = std::string(ORV_BINARY_DIR) + "/orv";
+  TempDir home;  // empty: a first start
+  const std::string run = home.Path() + "/run";
+  ASSERT_TRUE(MakeFolders(run));
+  pid_t pid = Spawn({orv}, ProgramEnvironment(home.Path(), run));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitForFile(run + "/" + std::to_string(pid) + ".sock", 15000)) << "never listened";
+  // The first ticks bring up About; an earlier SIGTERM must end the program all the same.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitExit(pid, 15000), 0) << "a dialog of the chain kept the program";
+  std::string ini;
+  ASSERT_TRUE(ReadWholeFile(home.Path() + "/orv.ini", ini));
+  EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos) << "settings not saved:\n" << ini;
 }

@@ -176,3 +176,40 @@ TEST(TickDialogs, MessageBoxesFromTheTickLeaveItRunning) {
   EXPECT_EQ(watch.tickRanDuringBox, 2) << "the tick stood still while a box was up";
   EXPECT_TRUE(dlg.close());
 }
+
+// A quit (SIGTERM, the close box, the session's end all ask through
+// RequestQuit) while the first start's About window is up ends the chain of
+// start-up dialogs: About closes, no question or options window follows, and
+// the window ends as a normal quit does, with the settings saved.
+TEST(TickDialogs, QuitWhileTheFirstStartAboutIsUpEndsTheChain) {
+  DataHome home;  // no orv.ini: a first start
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg::Options options = LoopbackOptions(&prompt, resolver);
+  options.showAbout = nullptr;  // the real About window, modal over the real timer
+  int optionsOpened = 0;
+  options.showOptions = [&](int) {
+    ++optionsOpened;
+    return false;
+  };
+  auto* dlg = new CMainDlg(options);
+  bool aboutSeen = false;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (aboutSeen || !modal || !modal->windowTitle().startsWith("About Orvane")) return;
+    aboutSeen = true;
+    dlg->RequestQuit();
+  });
+  watch.start();
+  dlg->show();
+  ASSERT_TRUE(WaitUntil([&] { return dlg->ShutdownDone(); }, 10000)) << "the quit was lost in the chain";
+  EXPECT_TRUE(aboutSeen);
+  EXPECT_EQ(optionsOpened, 0);
+  for (const ScriptedPrompt::Shown& s : prompt.shown) EXPECT_NE(s.caption, "Game detection") << s.text;
+  delete dlg;
+  std::string ini;
+  ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini)) << "settings saved as on a normal quit";
+  EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos);
+}
