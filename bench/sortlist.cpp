@@ -13,7 +13,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "core/StableSort.h"
+#include "base/StableSort.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "mainwin/TextLineReader.h"
+#include "base/TextLineReader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "mainwin/TextLineReader.h"
+#include "base/TextLineReader.h"
 #include "platform/AtomicFile.h"
 
 namespace {

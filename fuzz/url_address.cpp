@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwin/WebAddress.h"
+#include "base/WebAddress.h"
 #include "platform/UrlOpener.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "mainwin/SplitterDrag.h"
+#include "base/SplitterDrag.h"
 
 class QRubberBand;
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "mainwin/SplitterDrag.h"
+#include "base/SplitterDrag.h"
 
 namespace {
 

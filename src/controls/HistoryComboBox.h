@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <string>
 
-#include "mainwin/ComboHistory.h"
+#include "base/ComboHistory.h"
 
 class Prompt;
 

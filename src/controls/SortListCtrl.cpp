@@ -11,9 +11,9 @@
 #include <array>
 #include <limits>
 
+#include "base/SplitterDrag.h"
+#include "base/StableSort.h"
 #include "controls/SortHeaderCtrl.h"
-#include "core/StableSort.h"
-#include "mainwin/SplitterDrag.h"
 #include "platform/ui/TextCodec.h"
 
 namespace {

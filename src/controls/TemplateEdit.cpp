@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 
-#include "mainwin/PlaceholderMenu.h"
+#include "base/PlaceholderMenu.h"
 #include "platform/ui/TextCodec.h"
 
 CTemplateEdit::CTemplateEdit(QWidget* parent, bool multiLine) : QPlainTextEdit(parent), m_multiLine(multiLine) {

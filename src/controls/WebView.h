@@ -2,7 +2,7 @@
 #include <QTextBrowser>
 #include <string>
 
-#include "mainwin/WebAddress.h"
+#include "base/WebAddress.h"
 
 class Prompt;
 class UrlOpener;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/StringTests.h"
+#include "base/StringTests.h"
 #include "platform/Resolver.h"
 
 namespace {

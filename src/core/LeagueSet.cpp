@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/TextLineReader.h"
 #include "core/ModTable.h"
 #include "core/SettingsHelpers.h"
 #include "core/TextReplace.h"
-#include "mainwin/TextLineReader.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/StableSort.h"
 #include "core/CountryTable.h"
 #include "core/FilterTree.h"
 #include "core/IpCountryTree.h"
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
-#include "core/StableSort.h"
 
 namespace {
 

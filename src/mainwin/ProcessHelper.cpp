@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/StringTests.h"
+#include "base/StringTests.h"
 #include "platform/Prompt.h"
 
 namespace {

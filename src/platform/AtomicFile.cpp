@@ -1,6 +1,6 @@
 #include "platform/AtomicFile.h"
 
-#include "platform/ReadableFile.h"
+#include "base/ReadableFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/UrlText.h"
+
 class Prompt;
 
 // Opening addresses in the user's programs (browser, mail program, the
@@ -45,15 +47,6 @@ constexpr int kUrlNoAssociation = 31;
 // Addresses with control characters are refused, and so are outside mailto
 // addresses that ask the mail program to attach files ("attach=...").
 int OpenUrl(UrlOpener& opener, const std::string& address, UrlSource source);
-
-// The scheme of an address in lower case, "" when it has none: a letter,
-// then letters, digits, '+', '-' or '.', then ':'.
-std::string UrlScheme(std::string_view address);
-
-// The local path of a "file:" address ("file:///p", "file://localhost/p",
-// "file:/p"), percent escapes decoded; false for another host, a bad escape
-// or an escaped zero byte.
-bool FileUrlToPath(std::string_view url, std::string& path);
 
 // The text for a failure code, as shown after "Unable to open hyperlink:".
 std::string UrlOpenErrorText(int code);

@@ -2,8 +2,8 @@
 // an admin plug-in's user-info file and the game server's banned.cfg.
 #include <memory>
 
+#include "base/TextLineReader.h"
 #include "core/ByteReader.h"
-#include "mainwin/TextLineReader.h"
 #include "platform/AtomicFile.h"
 #include "players/WonIDDatabase.h"
 #include "players/WonIDFile.h"

@@ -1,7 +1,7 @@
 #include "players/WonIDKeyText.h"
 
+#include "base/StringTests.h"
 #include "core/Address.h"
-#include "core/StringTests.h"
 
 bool ParseWonIDNumber(std::string_view text, uint32_t* key) {
   if (text.empty() || !IsAllDigits(text)) return false;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "mainwin/TextLineReader.h"
+#include "base/TextLineReader.h"
 #include "rcon/IrcMarkup.h"
 #include "rcon/LogEvent.h"
 

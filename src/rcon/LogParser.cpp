@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/StringTests.h"
+#include "base/StringTests.h"
 #include "platform/Clock.h"
 #include "players/WonIDDatabase.h"
 #include "players/WonIDEntry.h"

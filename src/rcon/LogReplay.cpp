@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "base/ReadableFile.h"
 #include "core/SettingsRecord.h"
-#include "platform/ReadableFile.h"
 #include "rcon/RconLog.h"
 #include "rcon/RconSession.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "core/StringTests.h"
+#include "base/StringTests.h"
 #include "players/WonIDDatabase.h"
 #include "rcon/PlayerTable.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/StringTests.h"
 #include "core/Address.h"
 #include "core/SettingsRecord.h"
-#include "core/StringTests.h"
 #include "players/WonIDDatabase.h"
 #include "rcon/RconControls.h"
 #include "rcon/RconSession.h"

@@ -1,7 +1,7 @@
 #include "rcon/ServerGuard.h"
 
+#include "base/StringTests.h"
 #include "core/SettingsRecord.h"
-#include "core/StringTests.h"
 #include "rcon/RconSocket.h"
 
 int GuardMessageIndex(std::string_view message) {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/ComboHistory.h"
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
-#include "mainwin/ComboHistory.h"
 #include "platform/AtomicFile.h"
 
 namespace {

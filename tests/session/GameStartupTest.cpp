@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/ComboHistory.h"
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
-#include "mainwin/ComboHistory.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,5 +1,5 @@
+#include "base/TextLineReader.h"
 #include "common/Probe.h"
-#include "mainwin/TextLineReader.h"
 
 // orv-probe lines FILE [--cut]: the content lines of a configuration-style
 // text file, as the league, skin and import readers see them.

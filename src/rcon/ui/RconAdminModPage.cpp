@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "base/ComboHistory.h"
 #include "controls/HistoryComboBox.h"
 #include "core/SettingsRecord.h"
-#include "mainwin/ComboHistory.h"
 #include "platform/ui/TextCodec.h"
 #include "rcon/RconSession.h"
 

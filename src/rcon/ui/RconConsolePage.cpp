@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ComboHistory.h"
 #include "controls/HistoryComboBox.h"
 #include "core/SettingsRecord.h"
-#include "mainwin/ComboHistory.h"
 #include "platform/ui/TextCodec.h"
 #include "rcon/RconConsole.h"
 #include "rcon/RconSession.h"

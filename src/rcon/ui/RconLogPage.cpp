@@ -10,10 +10,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/ComboHistory.h"
 #include "controls/HistoryComboBox.h"
 #include "controls/SortListCtrl.h"
 #include "core/SettingsRecord.h"
-#include "mainwin/ComboHistory.h"
 #include "platform/ui/TextCodec.h"
 #include "rcon/RconSession.h"
 #include "rcon/ui/GuardSoundPlayerQt.h"

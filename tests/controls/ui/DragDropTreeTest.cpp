@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QStyledItemDelegate>
 
-#include "mainwin/SplitterDrag.h"
+#include "base/SplitterDrag.h"
 #include "support/ui/WidgetInput.h"
 
 namespace {

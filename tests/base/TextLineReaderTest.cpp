@@ -1,4 +1,4 @@
-#include "mainwin/TextLineReader.h"
+#include "base/TextLineReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwin/ComboHistory.h"
+#include "base/ComboHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "mainwin/WebAddress.h"
+#include "base/WebAddress.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
-#include "platform/UrlOpener.h"
+#include "base/UrlText.h"
 
 WebViewCommand WebViewCommandOf(const std::string& text) {
   if (text.empty()) return WebViewCommand::Stop;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/StringTests.h"
+#include "base/StringTests.h"
 
 TEST(StringTests, IsAllDigits) {
   struct Case {

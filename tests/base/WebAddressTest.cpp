@@ -1,4 +1,4 @@
-#include "mainwin/WebAddress.h"
+#include "base/WebAddress.h"
 
 #include <gtest/gtest.h>
 

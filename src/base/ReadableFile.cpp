@@ -1,4 +1,4 @@
-#include "platform/ReadableFile.h"
+#include "base/ReadableFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

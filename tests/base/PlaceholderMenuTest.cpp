@@ -1,4 +1,4 @@
-#include "mainwin/PlaceholderMenu.h"
+#include "base/PlaceholderMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwin/SplitterDrag.h"
+#include "base/SplitterDrag.h"
 
 #include <algorithm>
 

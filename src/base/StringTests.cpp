@@ -1,4 +1,4 @@
-#include "core/StringTests.h"
+#include "base/StringTests.h"
 
 int IsAllDigits(std::string_view text) {
   for (char c : text)

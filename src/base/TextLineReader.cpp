@@ -1,8 +1,8 @@
-#include "mainwin/TextLineReader.h"
+#include "base/TextLineReader.h"
 
 #include <algorithm>
 
-#include "platform/ReadableFile.h"
+#include "base/ReadableFile.h"
 
 namespace {
 

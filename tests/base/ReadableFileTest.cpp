@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/ReadableFile.h"
 #include "platform/AtomicFile.h"
-#include "platform/ReadableFile.h"
 #include "support/FifoGuard.h"
 #include "support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StableSort.h"
+#include "base/StableSort.h"
 
 namespace {
 
