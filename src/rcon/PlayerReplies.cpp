@@ -8,12 +8,6 @@
 #include "rcon/RconStatus.h"
 
 namespace {
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::vector<std::string_view> Words(std::string_view s) {
@@ -58,12 +52,6 @@ uint32_t LeadingNumber(std::string_view w) {
   return static_cast<uint32_t>(v);
 }
 
-bool IsHeader(std::string_view line) {
-  return line.find("name") != std::string_view::npos &&
-         (line.find("wonid") != std::string_view::npos || line.find("uniqueid") != std::string_view::npos) &&
-         line.find("frag") != std::string_view::npos && line.find("time") != std::string_view::npos;
-}
-
 // The value of `key` in a user reply: the text after the blank that follows
 // the key, up to the line's end; the key stands at the start of a line.
 std::string UserValue(std::string_view text, std::string_view key) {
@@ -86,14 +74,14 @@ std::string UserValue(std::string_view text, std::string_view key) {
 }  // namespace
 
 std::optional<StatusPlayerLine> ParseStatusPlayerLine(std::string_view line) {
-  line = Trim(line);
+  line = TrimStatusLine(line);
   const size_t open = line.find(" \"", 1);
   if (line.size() < 2 || open == std::string_view::npos) return std::nullopt;
   const size_t nameStart = open + 2;
   const size_t close = line.find("\" ", nameStart);
   if (close == std::string_view::npos) return std::nullopt;
   StatusPlayerLine p;
-  p.name = std::string(Trim(line.substr(nameStart, close - nameStart)));
+  p.name = std::string(TrimStatusLine(line.substr(nameStart, close - nameStart)));
   const std::vector<std::string_view> w = Words(line.substr(close + 2));
   // userid, unique id, frags, time, ping, loss and (not for bots) the address.
   if (w.size() < 6) return std::nullopt;
@@ -109,17 +97,14 @@ std::optional<StatusPlayerLine> ParseStatusPlayerLine(std::string_view line) {
 bool ReadStatusText(CPlayerTable& table, std::string_view text) {
   table.ClearPresentFlags();
   bool header = false;
-  size_t start = 0;
-  for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
-    const std::string_view line = Trim(text.substr(start, nl - start));
-    start = nl + 1;
+  ForEachStatusLine(text, [&](std::string_view line) {
     if (!header) {
-      header = IsHeader(line);
-      continue;
-    }
-    if (auto p = ParseStatusPlayerLine(line))
+      header = IsStatusHeaderLine(line);
+    } else if (auto p = ParseStatusPlayerLine(line)) {
       table.UpdateFromStatusLine(p->name, p->userId, p->wonId, p->frags, p->time, p->address, p->loss, p->ping, true);
-  }
+    }
+    return true;
+  });
   return header;
 }
 

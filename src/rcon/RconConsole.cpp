@@ -24,6 +24,8 @@ std::string BuildConsoleCommand(const std::string& typed, const ConsolePrefix& p
     }
     command = p + " " + typed;
   }
+  // One typed line stays one command: no line breaks, no tabs.
+  std::erase_if(command, [](char c) { return c == '\r' || c == '\n' || c == '\t'; });
   const size_t first = command.find_first_not_of(' ');
   command.erase(0, first == std::string::npos ? command.size() : first);
   if (autodetect && IsBareAdminCommand(command)) command = "admin_command " + command;
@@ -33,6 +35,7 @@ std::string BuildConsoleCommand(const std::string& typed, const ConsolePrefix& p
 ConsoleSendResult ConsoleSend(CRconSession& session, const std::string& typed, const ConsolePrefix& prefix) {
   if (session.State() != RconState::Ready || typed.empty()) return ConsoleSendResult::NotSent;
   const std::string command = BuildConsoleCommand(typed, prefix, session.Settings().m_rcon_autodetectAcmds != 0);
+  if (command.empty()) return ConsoleSendResult::NotSent;
   const std::string text = session.Socket().RconText(command);
   if (text.size() > kRconMaxCommand) {
     char message[160];

@@ -7,6 +7,7 @@
 
 #include "core/SettingsRecord.h"
 #include "platform/DataFolder.h"
+#include "rcon/RconConsole.h"
 #include "rcon/RconSession.h"
 #include "rcon/RconText.h"
 
@@ -170,23 +171,13 @@ void CRconLog::EventAdded(LogEvent& event) {
 
 void CRconLog::OnSend(const std::string& typed, int prefixIndex, const std::string& prefix, int64_t prefixData) {
   if (m_session.State() != RconState::Ready) return;
-  std::string text = WithoutLineBreaks(typed);
+  ConsolePrefix p;
+  p.index = prefixIndex;
+  p.text = prefix;
+  p.isPlayer = prefixData != 0;
+  p.userId = static_cast<uint32_t>(prefixData);
+  const std::string text = BuildConsoleCommand(typed, p, m_session.Settings().m_rcon_autodetectAcmds != 0);
   if (text.empty()) return;
-  if (prefixIndex > 0) {
-    std::string p = prefix;
-    if (prefixData == 0) {
-      if (p.rfind("admin_", 0) == 0 && p.rfind("admin_command", 0) != 0) p = "admin_command " + p;
-    } else {
-      const unsigned uid = static_cast<unsigned>(prefixData);
-      p = (p.rfind("psay ", 0) == 0 ? "admin_command admin_psay " : "cm_say @ ") + std::to_string(uid) + " ";
-    }
-    text = p + " " + text;
-  }
-  const size_t first = text.find_first_not_of(" \t");
-  text = first == std::string::npos ? std::string() : text.substr(first);
-  if (m_session.Settings().m_rcon_autodetectAcmds && text.rfind("admin_", 0) == 0 &&
-      text.rfind("admin_command", 0) != 0)
-    text = "admin_command " + text;
   m_session.Send(text + "\n\n");
 }
 

@@ -3,22 +3,6 @@
 #include <cctype>
 
 namespace {
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-// Calls `fn` for every line that ends with a line feed, trimmed; stops when it returns false.
-template <typename Fn>
-void ForEachLine(std::string_view text, Fn fn) {
-  size_t start = 0;
-  for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
-    if (!fn(Trim(text.substr(start, nl - start)))) return;
-    start = nl + 1;
-  }
-}
-
 // "N users" with any number of digits; -1 for other lines.
 int UsersLineCount(std::string_view line) {
   size_t digits = 0;
@@ -29,16 +13,22 @@ int UsersLineCount(std::string_view line) {
   return static_cast<int>(n);
 }
 
-bool IsHeaderLine(std::string_view line) {
-  return line.find("name") != std::string_view::npos &&
-         (line.find("wonid") != std::string_view::npos || line.find("uniqueid") != std::string_view::npos) &&
-         line.find("frag") != std::string_view::npos && line.find("time") != std::string_view::npos;
-}
-
 int FieldCount(std::string_view text) {
   return (GetReplyValue(text, "hostname", ':').empty() ? 0 : 1) + (GetReplyValue(text, "version", ':').empty() ? 0 : 1);
 }
 }  // namespace
+
+std::string_view TrimStatusLine(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool IsStatusHeaderLine(std::string_view line) {
+  return line.find("name") != std::string_view::npos &&
+         (line.find("wonid") != std::string_view::npos || line.find("uniqueid") != std::string_view::npos) &&
+         line.find("frag") != std::string_view::npos && line.find("time") != std::string_view::npos;
+}
 
 std::string GetReplyValue(std::string_view text, std::string_view key, char separator) {
   const size_t at = text.find(key);
@@ -59,7 +49,7 @@ bool IsStatusReply(std::string_view text, int* fields) {
 
 int StatusUserCount(std::string_view text) {
   int count = -1;
-  ForEachLine(text, [&](std::string_view line) {
+  ForEachStatusLine(text, [&](std::string_view line) {
     count = UsersLineCount(line);
     return count < 0;
   });
@@ -68,8 +58,8 @@ int StatusUserCount(std::string_view text) {
 
 bool HasStatusHeader(std::string_view text) {
   bool found = false;
-  ForEachLine(text, [&](std::string_view line) {
-    found = IsHeaderLine(line);
+  ForEachStatusLine(text, [&](std::string_view line) {
+    found = IsStatusHeaderLine(line);
     return !found;
   });
   return found;
@@ -78,9 +68,9 @@ bool HasStatusHeader(std::string_view text) {
 int StatusPlayerLines(std::string_view text) {
   bool header = false;
   int players = 0;
-  ForEachLine(text, [&](std::string_view line) {
+  ForEachStatusLine(text, [&](std::string_view line) {
     if (!header) {
-      header = IsHeaderLine(line);
+      header = IsStatusHeaderLine(line);
     } else if (line.size() > 2 && line.find(" \"", 1) != std::string_view::npos) {
       ++players;
     }

@@ -17,6 +17,20 @@ bool IsStatusReply(std::string_view text, int* fields);
 int StatusUserCount(std::string_view text);
 // True when a line holds the player header (name, wonid/uniqueid, frag, time).
 bool HasStatusHeader(std::string_view text);
+// The same for one line.
+bool IsStatusHeaderLine(std::string_view line);
+// A reply line without the blanks, tabs and CR around it.
+std::string_view TrimStatusLine(std::string_view line);
+// Calls `fn` for every line of `text` that ends with a line feed, trimmed;
+// stops when it returns false.
+template <typename Fn>
+void ForEachStatusLine(std::string_view text, Fn fn) {
+  size_t start = 0;
+  for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
+    if (!fn(TrimStatusLine(text.substr(start, nl - start)))) return;
+    start = nl + 1;
+  }
+}
 // Player lines after the header (a quoted name after the slot number).
 int StatusPlayerLines(std::string_view text);
 

@@ -116,11 +116,15 @@ TEST_F(RconLogTest, SendBuildsTheCommandFromTheSayTarget) {
   Log().OnSend("hello", 1, "say", 0);
   Log().OnSend("there", 2, "psay Bob", 12);
   Log().OnSend("admin_kick Bob", 0, "", 0);
-  ASSERT_TRUE(Pump([&] { return server->commands.size() >= 3; }));
+  Log().OnSend("\tsay \"x;y\"\r\n", 0, "", 0);  // the Console's rules: CR, LF and TAB go
+  Log().OnSend("\r\n", 0, "", 0);                // nothing left: nothing sent
+  ASSERT_TRUE(Pump([&] { return server->commands.size() >= 4; }));
+  Settle();
   const auto n = server->commands.size();
-  EXPECT_EQ(server->commands[n - 3], "say hello");
-  EXPECT_EQ(server->commands[n - 2], "admin_command admin_psay 12  there");
-  EXPECT_EQ(server->commands[n - 1], "admin_command admin_kick Bob");
+  EXPECT_EQ(server->commands[n - 4], "say hello");
+  EXPECT_EQ(server->commands[n - 3], "admin_command admin_psay 12 there") << "single blanks, as the Console";
+  EXPECT_EQ(server->commands[n - 2], "admin_command admin_kick Bob");
+  EXPECT_EQ(server->commands[n - 1], "say \"x;y\"");
 }
 
 struct RecordingGuardSounds : GuardSoundPlayer {

@@ -82,6 +82,13 @@ TEST(RconConsoleTest, CommandsWithPrefixes) {
       {"admin_kick Bob", {0, " ", false, 0}, true, "admin_command admin_kick Bob"},
       {"admin_kick Bob", {0, " ", false, 0}, false, "admin_kick Bob"},
       {"  status", {0, " ", false, 0}, true, "status"},
+      // CR, LF and TAB go (a history entry from orv.ini can hold them); quotes and ";" stay.
+      {"say \"a;b\"\r\n;quit", {0, " ", false, 0}, true, "say \"a;b\";quit"},
+      {"\t\tadmin_kick\tBob\r", {0, " ", false, 0}, true, "admin_command admin_kickBob"},
+      {"hi\nthere", {20, "psay Alice ", true, 7}, true, "admin_command admin_psay 7 hithere"},
+      {"\r\n\t", {0, " ", false, 0}, true, ""},
+      // The Log page hands its entry's text trimmed.
+      {"hello", {1, "say", false, 0}, true, "say hello"},
   };
   for (const Case& c : cases) EXPECT_EQ(BuildConsoleCommand(c.typed, c.prefix, c.autodetect), c.command) << c.typed;
 }
