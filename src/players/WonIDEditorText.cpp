@@ -1,6 +1,8 @@
 #include "players/WonIDEditorText.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "core/ServerPlayerTable.h"
 #include "players/WonIDDatabase.h"
@@ -60,14 +62,38 @@ std::string WonIDColumnText(const CWonIDDatabase& db, const WonIDEntry& e, int c
   }
 }
 
-std::string WonIDSortText(const WonIDEntry& e, int column) {
+namespace {
+
+// The sort text of a row without building a string (a sort of 100 000 rows
+// asks for it some three million times); a number is written into `buf`.
+std::string_view SortTextView(const WonIDEntry& e, int column, std::array<char, 20>& buf) {
+  char* const first = buf.data();
+  char* const last = buf.data() + buf.size();
   switch (column) {
-    case WonIDColumn::Key: return FormatWonIDKey(e.key, e.IsIp());
-    case WonIDColumn::Group: return std::to_string(e.Group());
-    case WonIDColumn::Names: return GetNamesDisplayText(e.names);
+    case WonIDColumn::Key: {
+      if (!e.IsIp()) return {first, static_cast<size_t>(std::to_chars(first, last, e.key).ptr - first)};
+      char* at = first;
+      for (int shift = 0; shift < 32; shift += 8) {  // first octet in the low byte
+        if (shift) *at++ = '.';
+        at = std::to_chars(at, last, (e.key >> shift) & 0xFF).ptr;
+      }
+      return {first, static_cast<size_t>(at - first)};
+    }
+    case WonIDColumn::Group: return {first, static_cast<size_t>(std::to_chars(first, last, e.Group()).ptr - first)};
+    case WonIDColumn::Names: {
+      const std::string_view names = e.names;
+      return names.size() < 3 ? std::string_view() : names.substr(2, names.size() - 3);  // as GetNamesDisplayText
+    }
     case WonIDColumn::Comment: return e.comment;
     default: return {};
   }
+}
+
+}  // namespace
+
+std::string WonIDSortText(const WonIDEntry& e, int column) {
+  std::array<char, 20> buf;
+  return std::string(SortTextView(e, column, buf));
 }
 
 namespace {
@@ -88,10 +114,13 @@ int CompareRows(const WonIDEntry& a, const WonIDEntry& b, int column, bool ascen
     r = x < y ? -1 : x > y ? 1 : 0;
   } else if (column == WonIDColumn::Group) {
     r = a.Group() < b.Group() ? -1 : a.Group() > b.Group() ? 1 : 0;
+  } else if (column == WonIDColumn::Key && !a.IsIp() && !b.IsIp()) {
+    r = a.key < b.key ? -1 : a.key > b.key ? 1 : 0;  // two WonID texts: digits, compared as numbers
   } else {
     // Digit-only texts compare as numbers (never cut to 32 bits), the rest
     // without case: the list rule every player list uses.
-    r = CompareListTexts(WonIDSortText(a, column), WonIDSortText(b, column));
+    std::array<char, 20> x, y;
+    r = CompareListTexts(SortTextView(a, column, x), SortTextView(b, column, y));
   }
   return ascending ? r : -r;
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/ServerPlayerTable.h"
 #include "platform/AtomicFile.h"
 #include "players/WonIDEditor.h"
 #include "players/WonIDTestSupport.h"
@@ -57,6 +58,36 @@ TEST(WonIDEditorTextTest, ParseKeyFieldAndCompareRows) {
   big.lastEdit = 4000000000u;
   small.lastEdit = 5;
   EXPECT_GT(CompareRows(big, small, WonIDColumn::LastEdit, true), 0);
+}
+
+// The row order is the list rule on the texts the rows show, whichever way
+// the compare gets there: digits as numbers, the rest without case.
+TEST(WonIDEditorTextTest, CompareRowsOrdersByTheShownTexts) {
+  auto entry = [](uint32_t key, bool ip, const char* names, const char* comment) {
+    WonIDEntry e;
+    e.key = key;
+    e.flags = ip ? WonIDFlag::kIp : 0;
+    e.names = names;
+    e.comment = comment;
+    return e;
+  };
+  const WonIDEntry rows[] = {
+      entry(4294967295u, false, ",", ""),         entry(9, false, ", Bob,", "x"),
+      entry(0x04030201u, true, ", alice,", "X"),  entry(0xFFFFFFFFu, true, ", 10,", "9"),
+      entry(1234, false, ", 9,", "10"),           entry(0x0000000Au, true, ", bob, al,", " a"),
+  };
+  for (int column : {WonIDColumn::Key, WonIDColumn::Names, WonIDColumn::Comment})
+    for (const WonIDEntry& a : rows)
+      for (const WonIDEntry& b : rows) {
+        const int expected = CompareListTexts(WonIDSortText(a, column), WonIDSortText(b, column));
+        EXPECT_EQ(CompareRows(a, b, column, true), expected)
+            << column << ": " << WonIDSortText(a, column) << " / " << WonIDSortText(b, column);
+        EXPECT_EQ(CompareRows(a, b, column, false), -expected);
+      }
+  EXPECT_EQ(WonIDSortText(rows[3], WonIDColumn::Key), "255.255.255.255");
+  EXPECT_EQ(WonIDSortText(rows[5], WonIDColumn::Key), "10.0.0.0");
+  EXPECT_EQ(WonIDSortText(rows[0], WonIDColumn::Key), "4294967295");
+  EXPECT_EQ(WonIDSortText(rows[5], WonIDColumn::Names), "bob, al");
 }
 
 class WonIDEditorTest : public ::testing::Test {
