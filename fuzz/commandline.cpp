@@ -6,7 +6,7 @@
 #include "mainwin/ProcessHelper.h"
 
 namespace {
-class NoProcesses final : public ProcessHelper {
+class NoProcesses final : public ProcessSpawner {
  public:
   std::vector<ProcessInfo> Processes() override { return {}; }
   std::optional<std::string> ResolveLink(const std::string&) override { return std::nullopt; }

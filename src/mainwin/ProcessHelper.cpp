@@ -35,7 +35,7 @@ bool IsMediaHelperWindow(const std::string& title) {
 
 }  // namespace
 
-CProcessHelper::CProcessHelper(ProcessHelper& processes, WindowSystem& windows, Prompt* prompt)
+CProcessHelper::CProcessHelper(ProcessSpawner& processes, WindowSystem& windows, Prompt* prompt)
     : m_processes(processes), m_windows(windows), m_prompt(prompt) {}
 
 bool CProcessHelper::MatchesExecutable(const ProcessInfo& p, const std::string& wanted) {
@@ -216,7 +216,7 @@ int CProcessHelper::RunProgram(const std::string& target, const std::vector<std:
                                const std::string& folder, bool wait, bool /*minimised*/) {
   std::string path;
   if (!ResolveShortcut(target, path)) path = target;
-  ProcessHelper::SpawnResult started = m_processes.Spawn(path, arguments, folder);
+  ProcessSpawner::SpawnResult started = m_processes.Spawn(path, arguments, folder);
   if (!started.pid) {
     ReportError(started.error, target);
     return 0;
@@ -230,7 +230,7 @@ int CProcessHelper::RunProgram(const std::string& target, const std::vector<std:
 
 int CProcessHelper::WaitForExit(int pid) {
   int code = m_processes.WaitForExit(pid, -1);
-  return code == ProcessHelper::kStillRunning ? ProcessHelper::kNoProcess : code;
+  return code == ProcessSpawner::kStillRunning ? ProcessSpawner::kNoProcess : code;
 }
 
 bool CProcessHelper::FormatSystemMessage(int code, std::string& text) {

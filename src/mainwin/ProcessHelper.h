@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 #include "platform/WindowSystem.h"
 
 class Prompt;
@@ -16,7 +16,7 @@ class CProcessHelper {
   enum TokenCode { kTokenCd = 0, kTokenWord = 1, kTokenSeparator = 2, kTokenEnd = 3 };
 
   // `prompt` shows error boxes; null keeps them quiet (probe tools, tests).
-  CProcessHelper(ProcessHelper& processes, WindowSystem& windows, Prompt* prompt = nullptr);
+  CProcessHelper(ProcessSpawner& processes, WindowSystem& windows, Prompt* prompt = nullptr);
   virtual ~CProcessHelper() = default;
 
   // Id of the n-th running process whose executable matches `name` (n 0 and 1
@@ -71,7 +71,7 @@ class CProcessHelper {
   std::string WantedExecutable(const std::string& name);
   std::vector<WindowInfo> CandidateWindows(int pid);
 
-  ProcessHelper& m_processes;
+  ProcessSpawner& m_processes;
   WindowSystem& m_windows;
   Prompt* m_prompt;
   const std::string m_separators = " \t";

@@ -72,7 +72,7 @@ bool CGameSession::Readable(const std::string& path) const {
 bool CGameSession::StartProgram(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& folder, ChildPriority priority, int* pid, bool /*minimised*/) {
   // "Minimised" has no portable meaning for a program we start: ignored.
-  ProcessHelper::SpawnResult r = m_s.processes.SpawnWithPriority(program, args, folder, priority);
+  ProcessSpawner::SpawnResult r = m_s.processes.SpawnWithPriority(program, args, folder, priority);
   if (pid) *pid = r.pid;
   if (r.pid) return true;
   std::string text;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 
 struct ServerRecord;
 class CServerManager;
@@ -25,7 +25,7 @@ struct SessionSeams {
   CServerManager& manager;
   CSettingsRecord& settings;
   Prompt& prompt;
-  ProcessHelper& processes;
+  ProcessSpawner& processes;
   WindowSystem& windows;
   const Clock& clock;
   // The fixed pauses (PunkBuster window, game process, tool poll); tests

@@ -11,14 +11,14 @@
 
 class CSettingsRecord;
 class DesktopMessaging;
-class ProcessHelper;
+class ProcessSpawner;
 struct DesktopWindow;
 struct ServerRecord;
 
 struct MessengerSeams {
   CSettingsRecord& settings;
   DesktopMessaging& messaging;
-  ProcessHelper& processes;  // closing, hiding and finding messengers by program name
+  ProcessSpawner& processes;  // closing, hiding and finding messengers by program name
   WindowSystem& windows;
   std::function<void(int ms)> sleep;  // the waits for dialogs; null: real sleep
   // ICQ's main window; null: the window of a running "icq.exe" titled with

@@ -1,6 +1,6 @@
 #include "session/WaitProcess.h"
 
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 
 bool CWaitProcess::PollProcess() {
   if (m_done) return false;

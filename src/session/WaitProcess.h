@@ -1,14 +1,14 @@
 #pragma once
 #include <functional>
 
-class ProcessHelper;
+class ProcessSpawner;
 
 // The logic of the "Waiting" dialog: keeps orv waiting while a user tool
 // runs. The main tick polls it; Cancel ends the wait, the tool keeps running.
 class CWaitProcess {
  public:
   // `sleep` is the fixed pause of a poll (on the injected clock in tests).
-  CWaitProcess(ProcessHelper& processes, int pid, std::function<void(int ms)> sleep)
+  CWaitProcess(ProcessSpawner& processes, int pid, std::function<void(int ms)> sleep)
       : m_processes(processes), m_pid(pid), m_sleep(std::move(sleep)) {}
 
   // One poll: true while the tool still runs. A missing id, a process that
@@ -21,7 +21,7 @@ class CWaitProcess {
   static constexpr int kPollPauseMs = 500;
 
  private:
-  ProcessHelper& m_processes;
+  ProcessSpawner& m_processes;
   int m_pid;
   std::function<void(int)> m_sleep;
   bool m_done = false;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/Prompt.h"
-#include "support/FakeProcessHelper.h"
+#include "support/FakeProcessSpawner.h"
 #include "support/FakeWindowSystem.h"
 #include "support/ProcessTestUtil.h"
 #include "support/TempDir.h"
@@ -28,7 +28,7 @@ class RecordingPrompt final : public Prompt {
 
 class ProcessHelperLogic : public ::testing::Test {
  protected:
-  FakeProcessHelper procs;
+  FakeProcessSpawner procs;
   FakeWindowSystem windows;
   RecordingPrompt prompt;
   CProcessHelper helper{procs, windows, &prompt};
@@ -223,7 +223,7 @@ TEST(ProcessHelperErrors, SystemMessageTexts) {
 }
 
 // The real thing: a copy of a small program named like a Windows game.
-TEST(ProcessHelperLinux, FindsARunningCopyEveryWayAndSeesItEnd) {
+TEST(ProcessSpawnerLinux, FindsARunningCopyEveryWayAndSeesItEnd) {
   TempDir dir;
   const std::string file = UniqueExeName();  // like "x.exe"
   const std::string bare = file.substr(0, file.size() - 4);
@@ -233,7 +233,7 @@ TEST(ProcessHelperLinux, FindsARunningCopyEveryWayAndSeesItEnd) {
   ASSERT_TRUE(CopyProgram(exe));
   std::filesystem::create_symlink(exe, dir.Path() + "/shortcut");
   FakeWindowSystem windows;
-  CProcessHelper helper(LinuxProcessHelper::Instance(), windows);
+  CProcessHelper helper(LinuxProcessSpawner::Instance(), windows);
   KillOnExit cleanup;
 
   int pid = helper.RunProgram(exe, {"sleep", "20000"}, dir.Path(), false, false);
@@ -249,14 +249,14 @@ TEST(ProcessHelperLinux, FindsARunningCopyEveryWayAndSeesItEnd) {
   EXPECT_EQ(helper.WaitForExit(999999999), -1);
 }
 
-TEST(ProcessHelperLinux, RunProgramWithWaitAndAPathWithBlanks) {
+TEST(ProcessSpawnerLinux, RunProgramWithWaitAndAPathWithBlanks) {
   TempDir dir;
   const std::string exe = dir.Path() + "/with blank/tool.exe";
   std::filesystem::create_directory(dir.Path() + "/with blank");
   ASSERT_TRUE(CopyProgram(exe));
   FakeWindowSystem windows;
   RecordingPrompt prompt;
-  CProcessHelper helper(LinuxProcessHelper::Instance(), windows, &prompt);
+  CProcessHelper helper(LinuxProcessSpawner::Instance(), windows, &prompt);
 
   std::string folder, program;
   std::vector<std::string> args;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 #include "session/LaunchRules.h"
 #include "session/SessionFixture.h"
 #include "support/ProcessTestUtil.h"
@@ -24,7 +24,7 @@ struct EnvVar {
 }  // namespace
 
 TEST(GameProcess, FakeGameSeesItsArgumentsFolderAndScriptAndTheEndCleansUp) {
-  LinuxProcessHelper& real = LinuxProcessHelper::Instance();
+  LinuxProcessSpawner& real = LinuxProcessSpawner::Instance();
   SessionFixture fx(&real);
   const std::string exe = fx.gameDir + "/" + UniqueExeName();
   ASSERT_TRUE(CopyProgram(exe, ORV_FAKE_GAME));
@@ -77,7 +77,7 @@ TEST(GameProcess, FakeGameSeesItsArgumentsFolderAndScriptAndTheEndCleansUp) {
 }
 
 TEST(GameProcess, ALauncherScriptThatExecsTheGameCountsAsTheGame) {
-  LinuxProcessHelper& real = LinuxProcessHelper::Instance();
+  LinuxProcessSpawner& real = LinuxProcessSpawner::Instance();
   SessionFixture fx(&real);
   const std::string game = fx.dir.Path() + "/" + UniqueExeName();
   ASSERT_TRUE(CopyProgram(game, ORV_FAKE_GAME));

@@ -7,7 +7,7 @@
 #include "core/ServerListView.h"
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 
 namespace {
 ServerRecord Server() {

@@ -8,7 +8,7 @@
 #include "core/SettingsRecord.h"
 #include "session/WinampControl.h"
 #include "support/FakeDesktopMessaging.h"
-#include "support/FakeProcessHelper.h"
+#include "support/FakeProcessSpawner.h"
 #include "support/FakeWindowSystem.h"
 
 namespace {
@@ -32,7 +32,7 @@ class MessengerTest : public ::testing::Test {
 
   CSettingsRecord s;
   FakeDesktopMessaging desk;
-  FakeProcessHelper processes;
+  FakeProcessSpawner processes;
   FakeWindowSystem windows;
   ServerRecord record;
   std::vector<int> pauses;

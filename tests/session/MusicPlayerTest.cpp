@@ -14,7 +14,7 @@
 #include "session/MessengerStatus.h"
 #include "session/WinampControl.h"
 #include "support/FakeMprisPlayer.h"
-#include "support/FakeProcessHelper.h"
+#include "support/FakeProcessSpawner.h"
 #include "support/FakeWindowSystem.h"
 #include "support/TempDir.h"
 
@@ -42,7 +42,7 @@ class MusicPlayerTest : public ::testing::Test {
   std::unique_ptr<DesktopMessaging> desk;
   CSettingsRecord s;
   ServerRecord record;
-  FakeProcessHelper processes;
+  FakeProcessSpawner processes;
   FakeWindowSystem windows;
 };
 

@@ -17,7 +17,7 @@
 #include "session/IngameTemplates.h"
 #include "session/SessionHost.h"
 #include "session/WaitProcess.h"
-#include "support/FakeProcessHelper.h"
+#include "support/FakeProcessSpawner.h"
 #include "support/FakeWindowSystem.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
@@ -90,7 +90,7 @@ struct SessionFixture {
   ServerManagerView view;
   NoProgress progress;
   CServerTable table;
-  FakeProcessHelper procs;
+  FakeProcessSpawner procs;
   FakeWindowSystem windows;
   RecordingWindow window;
   std::unique_ptr<CSettingsRecord> settings;
@@ -100,7 +100,7 @@ struct SessionFixture {
   int sleptMs = 0;
   std::string gameDir;  // the game's install folder, with cstrike/config.cfg
 
-  explicit SessionFixture(ProcessHelper* processes = nullptr) {
+  explicit SessionFixture(ProcessSpawner* processes = nullptr) {
     setenv("ORV_HOME", dir.Path().c_str(), 1);
     settings = std::make_unique<CSettingsRecord>();
     settings->m_view_game_options = 0;

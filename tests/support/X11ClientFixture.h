@@ -41,7 +41,7 @@ class X11ClientFixture : public ::testing::Test {
     return XGetWindowAttributes(check, Window(w), &attrs) && attrs.map_state == IsViewable;
   }
 
-  LinuxProcessHelper& procs = LinuxProcessHelper::Instance();
+  LinuxProcessSpawner& procs = LinuxProcessSpawner::Instance();
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<CProcessHelper> helper;
   Display* check = nullptr;

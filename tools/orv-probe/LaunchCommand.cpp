@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ServerProbeSupport.h"
 #include "common/Probe.h"
 #include "core/Address.h"
 #include "core/ServerManager.h"
@@ -12,9 +13,8 @@
 #include "core/SettingsRecord.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 #include "platform/WindowSystem.h"
-#include "ServerProbeSupport.h"
 #include "session/GameSession.h"
 #include "session/LaunchRules.h"
 #include "session/SessionHost.h"
@@ -34,9 +34,9 @@ std::string QuotedList(const std::vector<std::string>& words) {
 }
 
 // Reports what the session starts and ends; with `dryRun` nothing starts.
-class ReportingProcesses final : public ProcessHelper {
+class ReportingProcesses final : public ProcessSpawner {
  public:
-  ReportingProcesses(ProcessHelper& inner, bool dryRun) : m_inner(inner), m_dryRun(dryRun) {}
+  ReportingProcesses(ProcessSpawner& inner, bool dryRun) : m_inner(inner), m_dryRun(dryRun) {}
   std::vector<ProcessInfo> Processes() override { return m_inner.Processes(); }
   std::optional<std::string> ResolveLink(const std::string& path) override { return m_inner.ResolveLink(path); }
   SpawnResult Spawn(const std::string& program, const std::vector<std::string>& args,
@@ -66,7 +66,7 @@ class ReportingProcesses final : public ProcessHelper {
   static constexpr int kDryRunPid = 0x7FFFFFFF;
 
  private:
-  ProcessHelper& m_inner;
+  ProcessSpawner& m_inner;
   bool m_dryRun;
 };
 
@@ -121,7 +121,7 @@ struct ProbeSession {
 
   // The settings are a copy of `ini` (default: orv.ini of $ORV_HOME) in the
   // probe's scratch folder, so the launch's save never touches the user's.
-  ProbeSession(bool dryRun, const std::string& ini) : copied(ini), processes(LinuxProcessHelper::Instance(), dryRun) {
+  ProbeSession(bool dryRun, const std::string& ini) : copied(ini), processes(LinuxProcessSpawner::Instance(), dryRun) {
     settings.Load(&prompt);
     manager = std::make_unique<CServerManager>(
         CServerManager::Services{loop, SystemClock::Instance(), prompt, view, progress, table, PackIPv4(127, 0, 0, 1),

@@ -58,7 +58,7 @@ int Parse(CProcessHelper& helper, const std::string& line) {
 
 int Run(const ProbeArgs& args) {
   std::unique_ptr<WindowSystem> windows = MakeX11WindowSystem();
-  CProcessHelper helper(LinuxProcessHelper::Instance(), *windows);
+  CProcessHelper helper(LinuxProcessSpawner::Instance(), *windows);
   if (args.size() == 2 && args[0] == "find") return Find(helper, args[1]);
   if (args.size() == 1 && args[0] == "windows") return Windows(helper, *windows);
   if (args.size() == 2 && args[0] == "parse") return Parse(helper, args[1]);

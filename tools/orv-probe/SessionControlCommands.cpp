@@ -16,7 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopMessaging.h"
 #include "platform/HttpClient.h"
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 #include "players/WonIDDatabase.h"
 #include "session/HttpDownloader.h"
 #include "session/IngameControl.h"
@@ -168,7 +168,7 @@ int Messenger(const ProbeArgs& args) {
   record.port = 27193;
   std::unique_ptr<WindowSystem> windows = MakeX11WindowSystem();
   std::unique_ptr<DesktopMessaging> desk = MakeLinuxDesktopMessaging();
-  CMessengerStatus status{MessengerSeams{settings, *desk, LinuxProcessHelper::Instance(), *windows, nullptr, nullptr}};
+  CMessengerStatus status{MessengerSeams{settings, *desk, LinuxProcessSpawner::Instance(), *windows, nullptr, nullptr}};
   const bool starting = args[0] == "start";
   JsonLine l;
   l.Int("result", status.ApplyMessengerStatus(starting ? &record : nullptr, starting ? 1 : 0));

@@ -12,10 +12,10 @@
 
 #include "core/ServerManager.h"
 #include "mainwin/MainTick.h"
+#include "mainwin/ui/TrayCompactDialog.h"
 #include "platform/FileChooser.h"
 #include "platform/Resolver.h"
 #include "platform/ui/QtUrlOpener.h"
-#include "mainwin/ui/TrayCompactDialog.h"
 
 class QAction;
 class CHistoryComboBox;
@@ -46,7 +46,7 @@ class CMainWebParts;
 class HttpClient;
 class CGameSession;
 class CSessionUi;
-class ProcessHelper;
+class ProcessSpawner;
 class WindowSystem;
 class CBuddyListDlg;
 class BuddyTrackerLink;
@@ -80,7 +80,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
     uint32_t localAddr = 0;            // sockets bind here (tests: 127.0.0.1)
     uint32_t lanBroadcastAddr = 0xFFFFFFFF;  // LAN scans go here (tests: a loopback address)
     bool startTimer = true;
-    ProcessHelper* processes = nullptr;  // null: the system's (games and tools start for real)
+    ProcessSpawner* processes = nullptr;  // null: the system's (games and tools start for real)
     TrayIconSeam* tray = nullptr;        // null: the desktop's tray
     const Clock* panelClock = nullptr;   // null: the system's (the filter panel's timing)
   };

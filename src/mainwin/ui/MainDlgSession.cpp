@@ -5,20 +5,20 @@
 
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
+#include "core/ui/ServerPlayerList.h"
 #include "mainwin/MainCommands.h"
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 #include "platform/WindowSystem.h"
 #include "platform/ui/TextCodec.h"
-#include "core/ui/ServerPlayerList.h"
-#include "session/GameSession.h"
-#include "session/ui/SessionUi.h"
 #include "rcon/IrcBot.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
+#include "session/GameSession.h"
+#include "session/ui/SessionUi.h"
 
 void CMainDlg::CreateSession() {
   m_windowSystem = MakeX11WindowSystem();
@@ -53,7 +53,7 @@ void CMainDlg::CreateSession() {
     general.password = r.rconPassword;
     if (general.view) general.view->ShowFields();
   };
-  ProcessHelper& processes = m_options.processes ? *m_options.processes : LinuxProcessHelper::Instance();
+  ProcessSpawner& processes = m_options.processes ? *m_options.processes : LinuxProcessSpawner::Instance();
   m_session = std::make_unique<CGameSession>(
       SessionSeams{*m_manager, *m_settings, *m_prompt, processes, *m_windowSystem, SystemClock::Instance(), nullptr,
                    nullptr},

@@ -13,11 +13,11 @@
 #include "mainwin/RunningCopies.h"
 #include "mainwin/StartupDecision.h"
 #include "mainwin/ui/MainDlg.h"
-#include "players/BuddyList.h"
 #include "platform/Clock.h"
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtPrompt.h"
+#include "players/BuddyList.h"
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     StartupEnvironment env;
     env.ownPid = static_cast<int>(::getpid());
     env.findOrvProcess = [&](int n) {
-      const std::vector<int> copies = RunningCopies(LinuxProcessHelper::Instance().Processes(), self);
+      const std::vector<int> copies = RunningCopies(LinuxProcessSpawner::Instance().Processes(), self);
       return n >= 1 && n <= static_cast<int>(copies.size()) ? copies[n - 1] : 0;
     };
     env.handOver = [&](int pid, const std::string& command) {

@@ -15,7 +15,7 @@ class CWaitProcessDlg;
 class CWonIDDatabase;
 class DesktopMessaging;
 class HttpClient;
-class ProcessHelper;
+class ProcessSpawner;
 class WindowSystem;
 class FileChooser;
 class Prompt;
@@ -28,7 +28,7 @@ class CSessionUi : public SessionWindow {
 
   // The in-game control, the messengers and the music player.
   struct DesktopServices {
-    ProcessHelper& processes;
+    ProcessSpawner& processes;
     WindowSystem& windows;
     HttpClient& http;
     std::function<CWonIDDatabase*()> database;

@@ -5,8 +5,8 @@
 
 #include "mainwin/ProcessHelper.h"
 #include "support/ProcessTestUtil.h"
-#include "support/X11ClientFixture.h"
 #include "support/TempDir.h"
+#include "support/X11ClientFixture.h"
 
 // Last: Xlib's macros (None, Bool) clash with names in the headers above.
 #include <X11/Xatom.h>

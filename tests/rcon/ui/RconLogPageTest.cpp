@@ -25,17 +25,17 @@
 #include "mainwin/ui/MainDlg.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtEventLoop.h"
+#include "rcon/ui/ParseLogfilesDlg.h"
 #include "rcon/ui/RconGeneralPage.h"
 #include "rcon/ui/RconLogListPage.h"
-#include "rcon/ui/ParseLogfilesDlg.h"
 #include "rcon/ui/RconLogPage.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
-#include "support/FakeProcessHelper.h"
+#include "support/FakeProcessSpawner.h"
 #include "support/FakeRconServer.h"
 #include "support/LogLineGenerator.h"
-#include "support/ScriptedPrompt.h"
 #include "support/ScriptedFileChooser.h"
+#include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
@@ -44,7 +44,7 @@
 namespace {
 
 struct LogWindow : RconWindowHome {
-  ProcessHelper* processes = nullptr;  // null: the system's
+  ProcessSpawner* processes = nullptr;  // null: the system's
   ServerRecord* record = nullptr;
 
   void Open(bool startLog = true) {
@@ -266,7 +266,7 @@ TEST(RconLogPage, ReplayedLogShowsInTheListsOnlyWhenTheReplayEnds) {
 
 TEST(RconLogPage, JoiningAGameStopsTheLogStream) {
   LogWindow w;
-  FakeProcessHelper procs;
+  FakeProcessSpawner procs;
   w.processes = &procs;
   w.Open();
   CSettingsRecord& s = *w.dlg->Settings();

@@ -10,7 +10,7 @@
 #include "session/HttpDownloader.h"
 #include "session/IngameControl.h"
 #include "session/ui/SessionUi.h"
-#include "support/FakeProcessHelper.h"
+#include "support/FakeProcessSpawner.h"
 #include "support/FakeWindowSystem.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
@@ -23,7 +23,7 @@ TEST(IngameTick, PollsOnlyWithInGameControlOnAndEveryHalfSecond) {
   QWidget parent;
   CSettingsRecord settings;
   ScriptedPrompt prompt;
-  FakeProcessHelper processes;
+  FakeProcessSpawner processes;
   FakeWindowSystem windows;
   windows.Add(7, 70, "Half-Life").className = "Half-Life";
   windows.focused = 7;
@@ -55,7 +55,7 @@ TEST(IngameTick, FailedLookupMessageIsANotice) {
   QWidget parent;
   CSettingsRecord settings;
   ScriptedPrompt prompt;
-  FakeProcessHelper processes;
+  FakeProcessSpawner processes;
   FakeWindowSystem windows;
   CSessionUi ui(&parent, settings, prompt, nullptr);
   ui.SetUpDesktop({processes, windows, CurlHttpClient::Instance(), [] { return nullptr; }});

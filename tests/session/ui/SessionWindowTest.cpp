@@ -17,7 +17,7 @@
 #include "mainwin/ui/MainDlg.h"
 #include "session/GameSession.h"
 #include "session/LaunchRules.h"
-#include "support/FakeProcessHelper.h"
+#include "support/FakeProcessSpawner.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
@@ -28,7 +28,7 @@ TEST(SessionWindow, StartGameCommandAndTheTickEndsTheGame) {
   setenv("ORV_HOME", home.Path().c_str(), 1);
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
-  FakeProcessHelper procs;
+  FakeProcessSpawner procs;
   CMainDlg::Options o;
   o.prompt = &prompt;
   o.resolver = &resolver;

@@ -9,8 +9,8 @@
 #include "mainwin/ProcessHelper.h"
 #include "session/IngameControl.h"
 #include "support/ProcessTestUtil.h"
-#include "support/X11ClientFixture.h"
 #include "support/TempDir.h"
+#include "support/X11ClientFixture.h"
 
 // Last: Xlib's macros clash with names in the headers above.
 #include <X11/Xlib.h>

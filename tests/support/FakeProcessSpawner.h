@@ -1,13 +1,13 @@
 #pragma once
-// Scripted stand-in for the ProcessHelper seam: a process table, links, and
+// Scripted stand-in for the ProcessSpawner seam: a process table, links, and
 // a record of what was started, waited for and killed.
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 
-class FakeProcessHelper final : public ProcessHelper {
+class FakeProcessSpawner final : public ProcessSpawner {
  public:
   struct SpawnCall {
     std::string program;

@@ -1,4 +1,4 @@
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -57,7 +57,7 @@ class LinuxProcessTest : public ::testing::Test {
 
   TempDir dir;
   std::string exe;
-  LinuxProcessHelper& helper = LinuxProcessHelper::Instance();
+  LinuxProcessSpawner& helper = LinuxProcessSpawner::Instance();
   KillOnExit cleanup;
 };
 
@@ -75,7 +75,7 @@ TEST_F(LinuxProcessTest, SpawnedProcessIsListedWithPathArgv0AndName) {
   EXPECT_GT(info.startTime, 0u);
   EXPECT_TRUE(Listed(pid));
   EXPECT_TRUE(helper.IsRunning(pid));
-  EXPECT_EQ(helper.WaitForExit(pid, 30), ProcessHelper::kStillRunning) << "bounded wait times out";
+  EXPECT_EQ(helper.WaitForExit(pid, 30), ProcessSpawner::kStillRunning) << "bounded wait times out";
 
   EXPECT_TRUE(helper.Terminate(pid));
   EXPECT_EQ(helper.WaitForExit(pid, 5000), 128 + SIGKILL);
@@ -102,7 +102,7 @@ TEST_F(LinuxProcessTest, ZombiesAreNotListed) {
   EXPECT_FALSE(ReadProcess(pid, info));
   EXPECT_FALSE(Listed(pid));
   EXPECT_FALSE(helper.IsRunning(pid));
-  EXPECT_EQ(helper.WaitForExit(pid, 100), ProcessHelper::kNoProcess);
+  EXPECT_EQ(helper.WaitForExit(pid, 100), ProcessSpawner::kNoProcess);
   ::waitpid(pid, nullptr, 0);
 }
 
@@ -113,7 +113,7 @@ TEST_F(LinuxProcessTest, WaitsForAProcessThatIsNotOurChild) {
   EXPECT_TRUE(helper.IsRunning(pid));
   EXPECT_EQ(helper.WaitForExit(pid, 5000), 0) << "ended; the code of a stranger is not known";
   ::waitpid(pid, nullptr, 0);
-  EXPECT_EQ(helper.WaitForExit(pid, 100), ProcessHelper::kNoProcess);
+  EXPECT_EQ(helper.WaitForExit(pid, 100), ProcessSpawner::kNoProcess);
 }
 
 TEST_F(LinuxProcessTest, ArgumentsFolderAndDescriptorsReachTheChildAsGiven) {
@@ -144,10 +144,10 @@ TEST_F(LinuxProcessTest, ArgumentsFolderAndDescriptorsReachTheChildAsGiven) {
 
 TEST_F(LinuxProcessTest, LocatesProgramsLikeTheLauncher) {
   int error = 0;
-  EXPECT_EQ(LinuxProcessHelper::LocateExecutable("x.exe", dir.Path(), error), exe) << "bare name in the folder";
-  EXPECT_EQ(LinuxProcessHelper::LocateExecutable("./x.exe", dir.Path(), error), dir.Path() + "/./x.exe");
-  EXPECT_EQ(LinuxProcessHelper::LocateExecutable(exe, "/", error), exe);
-  std::string onPath = LinuxProcessHelper::LocateExecutable("true", "", error);
+  EXPECT_EQ(LinuxProcessSpawner::LocateExecutable("x.exe", dir.Path(), error), exe) << "bare name in the folder";
+  EXPECT_EQ(LinuxProcessSpawner::LocateExecutable("./x.exe", dir.Path(), error), dir.Path() + "/./x.exe");
+  EXPECT_EQ(LinuxProcessSpawner::LocateExecutable(exe, "/", error), exe);
+  std::string onPath = LinuxProcessSpawner::LocateExecutable("true", "", error);
   EXPECT_FALSE(onPath.empty()) << "bare name on PATH";
   EXPECT_EQ(onPath[0], '/');
 
@@ -164,7 +164,7 @@ TEST_F(LinuxProcessTest, LocatesProgramsLikeTheLauncher) {
       {dir.Path(), "", EACCES},  // a folder is no program
   };
   for (const Case& c : failures) {
-    EXPECT_EQ(LinuxProcessHelper::LocateExecutable(c.program, c.folder, error), "") << c.program;
+    EXPECT_EQ(LinuxProcessSpawner::LocateExecutable(c.program, c.folder, error), "") << c.program;
     EXPECT_EQ(error, c.error) << c.program;
     auto r = helper.Spawn(c.program, {}, c.folder);
     EXPECT_EQ(r.pid, 0);
@@ -183,7 +183,7 @@ TEST_F(LinuxProcessTest, TerminateOnlyOwnUsersProcesses) {
   ProcessInfo info;
   ASSERT_TRUE(PollUntil([&] { return ReadProcess(pid, info) && info.uid == 65534; }));
   EXPECT_FALSE(helper.Terminate(pid));
-  EXPECT_EQ(helper.WaitForExit(pid, 50), ProcessHelper::kStillRunning);
+  EXPECT_EQ(helper.WaitForExit(pid, 50), ProcessSpawner::kStillRunning);
 }
 
 TEST_F(LinuxProcessTest, ResolvesSymbolicLinksOnly) {

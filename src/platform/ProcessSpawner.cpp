@@ -1,4 +1,4 @@
-#include "platform/ProcessHelper.h"
+#include "platform/ProcessSpawner.h"
 
 #include <poll.h>
 #include <sched.h>
@@ -87,17 +87,17 @@ int ExitCodeOf(int status) {
 
 }  // namespace
 
-LinuxProcessHelper& LinuxProcessHelper::Instance() {
-  static LinuxProcessHelper instance;
+LinuxProcessSpawner& LinuxProcessSpawner::Instance() {
+  static LinuxProcessSpawner instance;
   return instance;
 }
 
-std::vector<ProcessInfo> LinuxProcessHelper::Processes() {
+std::vector<ProcessInfo> LinuxProcessSpawner::Processes() {
   ReapChildren();
   return ListProcesses();
 }
 
-std::optional<std::string> LinuxProcessHelper::ResolveLink(const std::string& path) {
+std::optional<std::string> LinuxProcessSpawner::ResolveLink(const std::string& path) {
   struct stat st{};
   if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
   char* real = ::realpath(path.c_str(), nullptr);
@@ -107,7 +107,7 @@ std::optional<std::string> LinuxProcessHelper::ResolveLink(const std::string& pa
   return target;
 }
 
-std::string LinuxProcessHelper::LocateExecutable(const std::string& program, const std::string& folder,
+std::string LinuxProcessSpawner::LocateExecutable(const std::string& program, const std::string& folder,
                                                  int& error) {
   error = ENOENT;
   if (program.empty()) return {};
@@ -147,7 +147,7 @@ std::string LinuxProcessHelper::LocateExecutable(const std::string& program, con
   return candidate;
 }
 
-ProcessHelper::SpawnResult LinuxProcessHelper::Spawn(const std::string& program, const std::vector<std::string>& args,
+ProcessSpawner::SpawnResult LinuxProcessSpawner::Spawn(const std::string& program, const std::vector<std::string>& args,
                                                      const std::string& folder) {
   SpawnResult result;
   std::string path = LocateExecutable(program, folder, result.error);
@@ -192,7 +192,7 @@ ProcessHelper::SpawnResult LinuxProcessHelper::Spawn(const std::string& program,
 // Set right after the start: posix_spawn has no nice value of its own. A
 // lower priority is always allowed for our own child; a higher one needs the
 // right to it, and without it the child simply stays at normal.
-ProcessHelper::SpawnResult LinuxProcessHelper::SpawnWithPriority(const std::string& program,
+ProcessSpawner::SpawnResult LinuxProcessSpawner::SpawnWithPriority(const std::string& program,
                                                                  const std::vector<std::string>& args,
                                                                  const std::string& folder, ChildPriority priority) {
   SpawnResult result = Spawn(program, args, folder);
@@ -212,13 +212,13 @@ ProcessHelper::SpawnResult LinuxProcessHelper::SpawnWithPriority(const std::stri
   return result;
 }
 
-void LinuxProcessHelper::RecordExit(int pid, int status) {
+void LinuxProcessSpawner::RecordExit(int pid, int status) {
   Child& c = m_children[pid];
   c.exited = true;
   c.code = ExitCodeOf(status);
 }
 
-void LinuxProcessHelper::ReapChildren() {
+void LinuxProcessSpawner::ReapChildren() {
   std::lock_guard<std::mutex> guard(m_lock);
   for (auto& [pid, child] : m_children) {
     if (child.exited) continue;
@@ -233,21 +233,21 @@ void LinuxProcessHelper::ReapChildren() {
   }
 }
 
-std::optional<LinuxProcessHelper::Child> LinuxProcessHelper::FindChild(int pid) {
+std::optional<LinuxProcessSpawner::Child> LinuxProcessSpawner::FindChild(int pid) {
   std::lock_guard<std::mutex> guard(m_lock);
   auto it = m_children.find(pid);
   if (it == m_children.end()) return std::nullopt;
   return it->second;
 }
 
-bool LinuxProcessHelper::IsRunning(int pid) {
+bool LinuxProcessSpawner::IsRunning(int pid) {
   if (pid <= 0) return false;
   ReapChildren();
   if (auto child = FindChild(pid)) return !child->exited;
   return AliveInProc(pid);
 }
 
-int LinuxProcessHelper::WaitForExit(int pid, int64_t maxMs) {
+int LinuxProcessSpawner::WaitForExit(int pid, int64_t maxMs) {
   if (pid <= 0) return kNoProcess;
   ReapChildren();
   if (auto child = FindChild(pid)) {
@@ -268,7 +268,7 @@ int LinuxProcessHelper::WaitForExit(int pid, int64_t maxMs) {
   return WaitForEnd(pid, maxMs, AliveInProc) ? 0 : kStillRunning;
 }
 
-bool LinuxProcessHelper::Terminate(int pid) {
+bool LinuxProcessSpawner::Terminate(int pid) {
   if (pid <= 1 || pid == ::getpid()) return false;
   ProcessInfo info;
   if (!ReadProcess(pid, info) || info.uid != ::getuid()) return false;

@@ -13,8 +13,8 @@
 enum class ChildPriority { Normal, Idle, High, RealTime };
 
 // Running programs: list, start, wait for and end them. Logic gets this seam
-// at construction; tests pass a fake, the program passes LinuxProcessHelper.
-class ProcessHelper {
+// at construction; tests pass a fake, the program passes LinuxProcessSpawner.
+class ProcessSpawner {
  public:
   static constexpr int kNoProcess = -1;     // WaitForExit: no such process
   static constexpr int kStillRunning = -2;  // WaitForExit: time-out
@@ -24,7 +24,7 @@ class ProcessHelper {
     int error = 0;  // errno-style reason when pid is 0
   };
 
-  virtual ~ProcessHelper() = default;
+  virtual ~ProcessSpawner() = default;
   // Snapshot of the running processes (no zombies).
   virtual std::vector<ProcessInfo> Processes() = 0;
   // The file a symbolic link leads to (all links followed); nothing when
@@ -51,9 +51,9 @@ class ProcessHelper {
 
 // The real thing: /proc, posix_spawn, pidfd. Children it started are kept in
 // a registry and reaped, so a finished game leaves no zombie and its end is seen.
-class LinuxProcessHelper final : public ProcessHelper {
+class LinuxProcessSpawner final : public ProcessSpawner {
  public:
-  static LinuxProcessHelper& Instance();
+  static LinuxProcessSpawner& Instance();
 
   std::vector<ProcessInfo> Processes() override;
   std::optional<std::string> ResolveLink(const std::string& path) override;
