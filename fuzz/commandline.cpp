@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwin/ProcessHelper.h"
+#include "platform/ProcessHelper.h"
 
 namespace {
 class NoProcesses final : public ProcessSpawner {

@@ -4,7 +4,7 @@
 
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
-#include "mainwin/ProcessHelper.h"
+#include "platform/ProcessHelper.h"
 #include "platform/ProcessSpawner.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
-#include "mainwin/ProcessHelper.h"
 #include "platform/DesktopMessaging.h"
+#include "platform/ProcessHelper.h"
 #include "session/LaunchRules.h"
 #include "session/WinampControl.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BuildPaths.h"
-#include "mainwin/ProcessHelper.h"
+#include "platform/ProcessHelper.h"
 #include "support/ProcessTestUtil.h"
 
 // Last: Xlib's macros (None, Bool) clash with names in the headers above.

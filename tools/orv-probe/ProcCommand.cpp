@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "common/Probe.h"
-#include "mainwin/ProcessHelper.h"
+#include "platform/ProcessHelper.h"
 
 // orv-probe proc: the process helper as orv uses it.
 //   proc find NAME     every running process that NAME matches, then a count

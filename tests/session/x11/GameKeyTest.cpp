@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "BuildPaths.h"
-#include "mainwin/ProcessHelper.h"
+#include "platform/ProcessHelper.h"
 #include "session/IngameControl.h"
 #include "support/ProcessTestUtil.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "BuildPaths.h"
 
-#include "mainwin/ProcessHelper.h"
+#include "platform/ProcessHelper.h"
 #include "support/ProcessTestUtil.h"
 #include "support/TempDir.h"
 #include "support/X11ClientFixture.h"

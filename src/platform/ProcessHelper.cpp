@@ -1,4 +1,4 @@
-#include "mainwin/ProcessHelper.h"
+#include "platform/ProcessHelper.h"
 
 #include <cstring>
 
