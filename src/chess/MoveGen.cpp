@@ -189,14 +189,163 @@ int GenerateCaptures(const Position& pos, ScoredMove* out) {
   return g.count();
 }
 
+namespace {
+
+// Legal moves for perft, without playing them: pin rays from the king and a
+// check-evasion mask decide the other pieces' moves; the king's targets are
+// tested against attacks with the king lifted off its square; castling by
+// the same tests as MakeMove; en passant (two pieces leave a rank) is played
+// and taken back. Each piece's targets go to the sink as one set.
+template <class Sink>
+void ForEachLegal(Position& p, Sink& sink) {
+  const AttackMasks& m = Masks();
+  const int us = p.side, them = p.xside, k = p.kingSq[us];
+  const uint64_t own = p.occ[us], enemy = p.occ[them], all = own | enemy;
+  const uint64_t* eb = p.bb[them];
+  const uint64_t diagonal = eb[Bishop] | eb[Queen], straight = eb[Rook] | eb[Queen];
+  const uint64_t checkers = (m.pawnFrom[them][k] & eb[Pawn]) | (m.knight[k] & eb[Knight]) |
+                            (DiagonalAttacks(m, k, all) & diagonal) | (StraightAttacks(m, k, all) & straight);
+
+  uint64_t kingTargets = 0;
+  for (uint64_t t = m.king[k] & ~own; t;) {
+    const int sq = PopSquare(t);
+    if (!p.AttackedThrough(sq, them, all ^ Bit(k))) kingTargets |= Bit(sq);
+  }
+  sink.Targets(k, kingTargets);
+  if (checkers & (checkers - 1)) return;  // double check: only the king moves
+
+  // Where the other pieces may go: anywhere not their own side's, or in check
+  // onto the checker or between it and the king.
+  uint64_t allowed = ~own;
+  if (checkers) {
+    allowed = checkers;
+    for (int d = 0; d < 8; ++d)
+      if (m.ray[k][d] & checkers) allowed = m.ray[k][d] & ~m.ray[__builtin_ctzll(checkers)][d];
+  }
+
+  uint64_t pinned = 0;
+  uint64_t pinLine[64];  // set only for pinned squares: king to pinner, pinner included
+  for (int d = 0; d < 8; ++d) {
+    const uint64_t sliders = d < 4 ? diagonal : straight;
+    if (!(m.ray[k][d] & sliders)) continue;
+    const uint64_t first = m.ray[k][d] & all;
+    if (!first) continue;
+    const int shield = NearestOnRay(first, d);
+    if (!(own & Bit(shield))) continue;
+    const uint64_t second = m.ray[shield][d] & all;
+    if (!second) continue;
+    const int pinner = NearestOnRay(second, d);
+    if (!(sliders & Bit(pinner))) continue;
+    pinned |= Bit(shield);
+    pinLine[shield] = m.ray[k][d] & ~m.ray[pinner][d];
+  }
+
+  for (uint64_t pieces = own & ~p.bb[us][Pawn] & ~Bit(k); pieces;) {
+    const int sq = PopSquare(pieces);
+    uint64_t t;
+    switch (p.piece[sq]) {
+      case Knight: t = m.knight[sq]; break;
+      case Bishop: t = DiagonalAttacks(m, sq, all); break;
+      case Rook: t = StraightAttacks(m, sq, all); break;
+      default: t = DiagonalAttacks(m, sq, all) | StraightAttacks(m, sq, all); break;
+    }
+    t &= allowed;
+    if (pinned & Bit(sq)) t &= pinLine[sq];
+    sink.Targets(sq, t);
+  }
+
+  const int step = us == White ? -8 : 8;
+  const int startRow = us == White ? 6 : 1;
+  for (uint64_t pawns = p.bb[us][Pawn]; pawns;) {
+    const int sq = PopSquare(pawns);
+    uint64_t t = m.pawnFrom[them][sq] & enemy;  // a pawn attacks where an enemy pawn would attack it from
+    const int one = sq + step;
+    if (!(all & Bit(one))) {
+      t |= Bit(one);
+      if (RowOf(sq) == startRow && !(all & Bit(one + step))) t |= Bit(one + step);
+    }
+    t &= allowed;
+    if (pinned & Bit(sq)) t &= pinLine[sq];
+    sink.PawnTargets(sq, t);
+  }
+
+  if (p.ep != kNoSquare) {
+    for (uint64_t from = m.pawnFrom[us][p.ep] & p.bb[us][Pawn]; from;) {
+      const Move mv = MakeMove(PopSquare(from), p.ep, 0, kCapture | kEnPassant | kPawnMove);
+      if (!p.MakeMove(mv)) continue;
+      p.TakeBack();
+      sink.One(mv);
+    }
+  }
+
+  if (checkers) return;
+  auto empty = [&](uint64_t set) { return !(all & set); };
+  auto safe = [&](int a, int b) { return !p.Attacked(a, them) && !p.Attacked(b, them); };
+  const int home = us == White ? 56 : 0;  // a-file square of the back rank
+  const int kingSide = us == White ? 1 : 4, queenSide = us == White ? 2 : 8;
+  if (k != home + 4) return;
+  if ((p.castle & kingSide) && (p.bb[us][Rook] & Bit(home + 7)) && empty(Bit(home + 5) | Bit(home + 6)) &&
+      safe(home + 5, home + 6))
+    sink.One(MakeMove(k, home + 6, 0, kCastle));
+  if ((p.castle & queenSide) && (p.bb[us][Rook] & Bit(home)) &&
+      empty(Bit(home + 1) | Bit(home + 2) | Bit(home + 3)) && safe(home + 2, home + 3))
+    sink.One(MakeMove(k, home + 2, 0, kCastle));
+}
+
+constexpr uint64_t kLastRanks = 0xff000000000000ffull;
+
+struct LegalCounter {
+  uint64_t n = 0;
+  void Targets(int, uint64_t t) { n += uint64_t(__builtin_popcountll(t)); }
+  // A pawn reaching the last rank counts four promotions.
+  void PawnTargets(int, uint64_t t) { n += uint64_t(__builtin_popcountll(t) + 3 * __builtin_popcountll(t & kLastRanks)); }
+  void One(Move) { ++n; }
+};
+
+struct LegalLister {
+  const Position& p;
+  Move* out;
+  int n = 0;
+  void Targets(int from, uint64_t t) {
+    while (t) {
+      const int to = PopSquare(t);
+      out[n++] = MakeMove(from, to, 0, p.color[to] != NoColor ? uint32_t(kCapture) : 0u);
+    }
+  }
+  void PawnTargets(int from, uint64_t t) {
+    while (t) {
+      const int to = PopSquare(t);
+      uint32_t flags = kPawnMove;
+      if (p.color[to] != NoColor) flags |= kCapture;
+      if (to - from == 16 || from - to == 16) flags |= kDoubleStep;
+      if (Bit(to) & kLastRanks) {
+        for (int promo = Knight; promo <= Queen; ++promo) out[n++] = MakeMove(from, to, promo, flags | kPromotion);
+      } else {
+        out[n++] = MakeMove(from, to, 0, flags);
+      }
+    }
+  }
+  void One(Move mv) { out[n++] = mv; }
+};
+
+}  // namespace
+
+// Leaves are counted, not played; inner moves are known legal, so making
+// them skips the king test.
 uint64_t Perft(Position& pos, int depth) {
   if (depth <= 0) return 1;
-  ScoredMove moves[kMaxMovesPerPosition];
-  const int n = GenerateMoves(pos, moves, nullptr);
+  if (depth == 1) {
+    LegalCounter counter;
+    ForEachLegal(pos, counter);
+    return counter.n;
+  }
+  Move moves[kMaxMovesPerPosition];
+  LegalLister list{pos, moves};
+  ForEachLegal(pos, list);
   uint64_t nodes = 0;
-  for (int i = 0; i < n; ++i) {
-    if (!pos.MakeMove(moves[i].move)) continue;
-    nodes += depth == 1 ? 1 : Perft(pos, depth - 1);
+  for (int i = 0; i < list.n; ++i) {
+    pos.MakeMove(moves[i], true);
+    nodes += Perft(pos, depth - 1);
     pos.TakeBack();
   }
   return nodes;
