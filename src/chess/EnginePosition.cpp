@@ -190,17 +190,6 @@ std::string Position::Fen() const {
   return out;
 }
 
-// Looks back from the target square: the leaper masks answer at once, and
-// sliders only when one stands on a line through the square.
-bool Position::AttackedThrough(int sq, int bySide, uint64_t all) const {
-  const AttackMasks& m = Masks();
-  const uint64_t* b = bb[bySide];
-  if ((m.pawnFrom[bySide][sq] & b[Pawn]) | (m.knight[sq] & b[Knight]) | (m.king[sq] & b[King])) return true;
-  const uint64_t diagonal = b[Bishop] | b[Queen], straight = b[Rook] | b[Queen];
-  if ((m.diagonal[sq] & diagonal) && (DiagonalAttacks(m, sq, all) & diagonal)) return true;
-  return (m.straight[sq] & straight) && (StraightAttacks(m, sq, all) & straight);
-}
-
 uint64_t Position::Pinned(int s) const {
   const AttackMasks& m = Masks();
   const int k = kingSq[s];
@@ -271,10 +260,22 @@ bool Position::MakeMove(Move m, bool knownLegal) {
   ep = (flags & kDoubleStep) ? (side == White ? to + 8 : to - 8) : kNoSquare;
   fifty = (flags & (kCapture | kPawnMove)) ? 0 : fifty + 1;
 
-  const int kind = (flags & kPromotion) ? MovePromo(m) : piece[from];
-  Remove(to);
-  Remove(from);
-  Put(to, side, kind);
+  const int mover = piece[from], captured = piece[to];
+  const int kind = (flags & kPromotion) ? MovePromo(m) : mover;
+  const PieceSquareTable& pst = *pst_;
+  if (captured != NoPiece) {
+    material[xside] -= pst[xside][captured][to];
+    bb[xside][captured] &= ~Bit(to);
+    occ[xside] &= ~Bit(to);
+  }
+  material[side] += pst[side][kind][to] - pst[side][mover][from];
+  bb[side][mover] &= ~Bit(from);
+  bb[side][kind] |= Bit(to);
+  occ[side] ^= Bit(from) | Bit(to);
+  color[from] = NoColor;
+  piece[from] = NoPiece;
+  color[to] = side;
+  piece[to] = kind;
   if (kind == King) kingSq[side] = to;
   if (flags & kEnPassant) Remove(side == White ? to + 8 : to - 8);
 
@@ -301,10 +302,16 @@ void Position::TakeBack() {
   material[White] = u.material[White];
   material[Black] = u.material[Black];
 
-  const int kind = (flags & kPromotion) ? Pawn : piece[to];
-  Lift(to);
-  Drop(from, side, kind);
-  if (kind == King) kingSq[side] = from;
+  const int kind = piece[to];
+  const int mover = (flags & kPromotion) ? Pawn : kind;
+  bb[side][kind] &= ~Bit(to);
+  bb[side][mover] |= Bit(from);
+  occ[side] ^= Bit(from) | Bit(to);
+  color[from] = side;
+  piece[from] = mover;
+  if (mover == King) kingSq[side] = from;
+  color[to] = NoColor;
+  piece[to] = NoPiece;
   if (u.captured != NoPiece) Drop(to, xside, u.captured);
   if (flags & kCastle) {
     int rookFrom, rookTo;

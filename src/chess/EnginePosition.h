@@ -98,7 +98,16 @@ class Position {
 
   bool Attacked(int sq, int bySide) const { return AttackedThrough(sq, bySide, occ[White] | occ[Black]); }
   // The same with the given occupancy (a king stepping away no longer blocks).
-  bool AttackedThrough(int sq, int bySide, uint64_t all) const;
+  // Looks back from the target square: the leaper masks answer at once, and
+  // sliders only when one stands on a line through the square.
+  bool AttackedThrough(int sq, int bySide, uint64_t all) const {
+    const AttackMasks& m = Masks();
+    const uint64_t* b = bb[bySide];
+    if ((m.pawnFrom[bySide][sq] & b[Pawn]) | (m.knight[sq] & b[Knight]) | (m.king[sq] & b[King])) return true;
+    const uint64_t diagonal = b[Bishop] | b[Queen], straight = b[Rook] | b[Queen];
+    if ((m.diagonal[sq] & diagonal) && (DiagonalAttacks(m, sq, all) & diagonal)) return true;
+    return (m.straight[sq] & straight) && (StraightAttacks(m, sq, all) & straight);
+  }
   bool InCheck(int s) const { return Attacked(kingSq[s], s ^ 1); }
   // Pieces of side s that stand alone between their king and an enemy slider.
   uint64_t Pinned(int s) const;
@@ -118,8 +127,8 @@ class Position {
   // The legal move with this "e2e4" / "e7e8q" text, or kNoMove.
   Move FindMove(const std::string& text) const;
 
-  int color[64];
-  int piece[64];
+  uint8_t color[64];
+  uint8_t piece[64];
   int kingSq[2];
   // The same placement as bit sets (bit = engine square), kept in step with
   // the arrays so that generation and the attack test skip empty squares.

@@ -136,8 +136,9 @@ PawnEntry ScorePawns(const Position& pos, const EvalTables& t) {
 
 int Evaluate(const Position& pos, EvalTables& t) {
   const uint64_t white = pos.bb[White][Pawn], black = pos.bb[Black][Pawn];
-  const uint64_t mix = (white * 0x9E3779B97F4A7C15ull) ^ (black * 0xC2B2AE3D27D4EB4Full);
-  PawnEntry& e = t.pawnCache[(mix >> 40) & (kPawnCacheSize - 1)];
+  // Any mix of the two layouts will do: the entry keeps the full layout, so a
+  // collision only costs a recount.
+  PawnEntry& e = t.pawnCache[((white ^ (black >> 8)) * 0x9E3779B97F4A7C15ull) >> (64 - kPawnCacheBits)];
   if (e.pawns[White] != white || e.pawns[Black] != black) e = ScorePawns(pos, t);
   int score[2] = {pos.material[White] + e.score[White], pos.material[Black] + e.score[Black]};
   for (int c = White; c <= Black; ++c) {

@@ -21,7 +21,8 @@ struct PawnEntry {
   int score[2];
   unsigned files[2];
 };
-constexpr int kPawnCacheSize = 4096;  // a power of two
+constexpr int kPawnCacheBits = 12;
+constexpr int kPawnCacheSize = 1 << kPawnCacheBits;
 
 // Material plus position per colour, kind and square, built for each search,
 // and the pawn terms found so far with those tables.

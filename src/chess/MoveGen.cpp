@@ -16,14 +16,6 @@ constexpr SliderDirections kSliderDirections[6] = {
     {0, {}}, {0, {}}, {4, {0, 1, 2, 3}}, {4, {4, 5, 6, 7}}, {8, {0, 4, 1, 5, 6, 2, 7, 3}}, {0, {}},
 };
 
-uint64_t SliderReach(const AttackMasks& m, int kind, int sq) {
-  switch (kind) {
-    case Bishop: return m.diagonal[sq];
-    case Rook: return m.straight[sq];
-    default: return m.diagonal[sq] | m.straight[sq];
-  }
-}
-
 class Generator {
  public:
   Generator(const Position& pos, ScoredMove* out, const HistoryTable* history)
@@ -34,7 +26,7 @@ class Generator {
   void Add(int from, int to, uint32_t flags) {
     int score;
     if (flags & kCapture) {
-      int victim = (flags & kEnPassant) ? NoPiece : p_.piece[to];
+      int victim = (flags & kEnPassant) ? int(NoPiece) : int(p_.piece[to]);
       score = kCaptureBase + 10 * victim - p_.piece[from];
     } else {
       score = history_ ? (*history_)[from][to] : 0;
@@ -88,8 +80,18 @@ class Generator {
       }
       return;
     }
-    if (capturesOnly && !(SliderReach(m, kind, sq) & enemy)) return;  // nothing to take from here
     const uint64_t all = enemy | p_.occ[p_.side];
+    if constexpr (capturesOnly) {
+      // Mostly nothing or one thing to take; only several need the direction order.
+      uint64_t targets = 0;
+      if (kind != Rook) targets |= DiagonalAttacks(m, sq, all);
+      if (kind != Bishop) targets |= StraightAttacks(m, sq, all);
+      targets &= enemy;
+      if (!(targets & (targets - 1))) {
+        if (targets) Add(sq, __builtin_ctzll(targets), kCapture);
+        return;
+      }
+    }
     const SliderDirections& dirs = kSliderDirections[kind];
     for (int i = 0; i < dirs.count; ++i) {
       const int d = dirs.d[i];

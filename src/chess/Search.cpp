@@ -1,6 +1,7 @@
 #include "chess/Search.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace engine {
@@ -66,17 +67,20 @@ bool Searcher::AtLimit() const {
   return pos_.ply >= kMaxPly - 2 || firstMove_[pos_.ply] + kMaxMovesPerPosition > kMaxStackMoves;
 }
 
-void Searcher::PickMove(int i, int end) {
+// No move left scores above the one picked before (`bound`), so the first
+// move that reaches it is the first highest and the scan can stop there.
+int Searcher::PickMove(int i, int end, int bound) {
   ScoredMove* const list = moves_;
   int best = i;
   int bestScore = list[i].score;
-  for (int j = i + 1; j < end; ++j) {
+  for (int j = i + 1; j < end && bestScore != bound; ++j) {
     if (list[j].score > bestScore) {
       best = j;
       bestScore = list[j].score;
     }
   }
   if (best != i) std::swap(list[i], list[best]);
+  return bestScore;
 }
 
 // While the previous iteration's variation is being followed, its move for
@@ -115,8 +119,9 @@ int Searcher::Search(int alpha, int beta, int depth) {
   const uint64_t unsafe = UnsafeMovers(pos_, inCheck);
 
   bool anyLegal = false;
+  int bound = INT_MAX;
   for (int i = first; i < end; ++i) {
-    PickMove(i, end);
+    bound = PickMove(i, end, bound);
     const Move m = moves_[i].move;
     if (!pos_.MakeMove(m, KnownLegal(pos_, m, unsafe))) continue;
     if (stop_->load(std::memory_order_relaxed)) {
@@ -160,8 +165,9 @@ int Searcher::Quiesce(int alpha, int beta) {
   const uint64_t unsafe = end > first ? UnsafeMovers(pos_, inCheck) : 0;
 
   bool anyLegal = false;
+  int bound = INT_MAX;
   for (int i = first; i < end; ++i) {
-    PickMove(i, end);
+    bound = PickMove(i, end, bound);
     const Move m = moves_[i].move;
     if (!pos_.MakeMove(m, KnownLegal(pos_, m, unsafe))) continue;
     const int value = -Quiesce(-beta, -alpha);

@@ -35,7 +35,7 @@ class Searcher {
  private:
   int Search(int alpha, int beta, int depth);
   int Quiesce(int alpha, int beta);
-  void PickMove(int i, int end);
+  int PickMove(int i, int end, int bound);
   void MarkPvMove(int first, int end);
   void UpdatePv(Move m);
   bool AtLimit() const;
