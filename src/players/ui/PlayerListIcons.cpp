@@ -1,7 +1,14 @@
 #include "players/ui/PlayerListIcons.h"
 
+#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -58,4 +65,38 @@ const std::vector<QIcon>& PlayerListIcons() {
     return v;
   }();
   return icons;
+}
+
+int CellColumnWidth(const QAbstractItemView* list, const QStringList& texts, int least, bool icon) {
+  QStyleOptionViewItem cell;
+  cell.initFrom(list);
+  cell.font = list->font();
+  cell.features = QStyleOptionViewItem::HasDisplay;
+  if (icon) {
+    cell.features |= QStyleOptionViewItem::HasDecoration;
+    const int size = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    cell.decorationSize = QSize(size, size);
+  }
+  int width = least;
+  for (const QString& text : texts) {
+    cell.text = text;
+    width = std::max(width, list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), list).width());
+  }
+  return width;
+}
+
+int ListWidthForColumns(const QTreeView* list) {
+  int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < list->header()->count(); ++c)
+    if (!list->isColumnHidden(c)) width += list->columnWidth(c);
+  return width;
+}
+
+void WidenColumnsToContents(QTreeView* list) {
+  for (int c = 0; c < list->header()->count(); ++c) {
+    const int before = list->columnWidth(c);
+    list->resizeColumnToContents(c);
+    list->setColumnWidth(c, std::max(before, list->columnWidth(c)));
+  }
+  list->setMinimumWidth(ListWidthForColumns(list));
 }

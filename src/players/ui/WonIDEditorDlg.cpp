@@ -1,5 +1,7 @@
 #include "players/ui/WonIDEditorDlg.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -114,6 +116,12 @@ CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& pr
   const char* const headings[] = {"WonID/IP", "Group", "Names", "Comment", "Created", "Last edit"};
   const int widths[] = {95, 100, 200, 200, 118, 118};
   for (int c = 0; c < 6; ++c) list->InsertColumn(c, headings[c], CSortListCtrl::AlignLeft, widths[c]);
+  // The longest WonID and the longest address are shown whole, and so are the times.
+  list->SetColumnWidth(WonIDColumn::Key, CellColumnWidth(list, {"4294967295", "255.255.255.255"}, widths[0]));
+  QStringList times;
+  for (int month = 0; month < 12; ++month) times << ToQString(FormatTimestamp(1'674'946'738u + month * 2'629'800u));
+  for (int c : {WonIDColumn::Created, WonIDColumn::LastEdit})
+    list->SetColumnWidth(c, CellColumnWidth(list, times, widths[c], false));
   list->SetImageList(PlayerListIcons());
   list->SetTextCallback(RowText, this);
   list->SetImageCallback(RowImage, this);
@@ -184,7 +192,7 @@ CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& pr
   list->SortByColumn(WonIDColumn::LastEdit, true);
   m_logic->RefillList();
   UpdateMenuMarks();
-  resize(900, 600);
+  resize(std::max(900, ListWidthForColumns(list) + 24), 600);
 }
 
 CWonIDEditorDlg::~CWonIDEditorDlg() = default;
@@ -293,8 +301,14 @@ void CWonIDEditorDlg::ShowButtons() {
 
 void CWonIDEditorDlg::ReloadGroups() {
   groupCombo->clear();
-  for (int g = 0; g < kWonIDGroupCount; ++g)
-    if (!m_db.Groups()[g].name.empty()) groupCombo->addItem(ToQString(m_db.Groups()[g].name), g);
+  QStringList names;
+  for (int g = 0; g < kWonIDGroupCount; ++g) {
+    if (m_db.Groups()[g].name.empty()) continue;
+    names << ToQString(m_db.Groups()[g].name);
+    groupCombo->addItem(names.back(), g);
+  }
+  // The group column shows its names whole (it only ever grows).
+  list->SetColumnWidth(WonIDColumn::Group, CellColumnWidth(list, names, list->GetColumnWidth(WonIDColumn::Group), false));
 }
 
 void CWonIDEditorDlg::UpdateMenuMarks() {

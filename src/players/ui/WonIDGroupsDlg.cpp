@@ -103,6 +103,8 @@ void CWonIDGroupsDlg::FillGroups() {
   }
   const QColor comment = FromBgr(m_db.Groups()[m_group].commentColor);
   for (int i = 0; i < icons->topLevelItemCount(); ++i) icons->topLevelItem(i)->setForeground(0, comment);
+  WidenColumnsToContents(groups);
+  WidenColumnsToContents(icons);
   m_filling = false;
 }
 

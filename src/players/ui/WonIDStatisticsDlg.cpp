@@ -1,6 +1,9 @@
 #include "players/ui/WonIDStatisticsDlg.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QFormLayout>
 #include <QLabel>
 #include <QTreeWidget>
@@ -46,11 +49,12 @@ CWonIDStatisticsDlg::CWonIDStatisticsDlg(QWidget* parent, const CWonIDDatabase& 
       item->setTextAlignment(i + 1, Qt::AlignRight | Qt::AlignVCenter);
     }
   }
+  WidenColumnsToContents(list);
   layout->addWidget(list);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  resize(680, 480);
+  resize(std::max(680, sizeHint().width()), 480);
 }
 
 void CWonIDStatisticsDlg::Show(QWidget* parent, const CWonIDDatabase& db) {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include "controls/SortListCtrl.h"
@@ -265,6 +266,36 @@ TEST_F(WonIDEditorDlgTest, ErrorBoxesBelongToTheDialogThatAsked) {
     ASSERT_NE(asking, nullptr);
     EXPECT_EQ(boxParent, asking);
   }
+}
+
+// Cells and headings of the database lists show their whole text: the
+// longest WonID and address, every group name and every statistics title.
+TEST_F(WonIDEditorDlgTest, ListColumnsShowTheirLongestTextsWhole) {
+  db.CreateEntry(4294967295u, 11, "a", "");  // "Possible Cheater"
+  db.CreateEntry(0xFFFFFFFFu, WonIDFlag::kIp | 11, "b", "");
+  db.CreateEntry(0x6F6F6F6Fu, WonIDFlag::kIp | 6, "c", "");
+  const auto fits = [](QTreeView* view, int column) {
+    const auto* asView = static_cast<QAbstractItemView*>(view);
+    EXPECT_LE(asView->sizeHintForColumn(column), view->columnWidth(column)) << "cell of column " << column;
+    EXPECT_LE(view->header()->sectionSizeHint(column), view->columnWidth(column)) << "heading of column " << column;
+  };
+  CWonIDEditorDlg editor(nullptr, db, s.prompt, files, {});
+  editor.show();
+  QApplication::processEvents();
+  fits(editor.list, WonIDColumn::Key);
+  fits(editor.list, WonIDColumn::Group);
+
+  CWonIDStatisticsDlg stats(nullptr, db);
+  stats.show();
+  QApplication::processEvents();
+  for (int c = 0; c < stats.list->columnCount(); ++c) fits(stats.list, c);
+
+  db.Groups()[13].name = "A rather long custom group name";
+  CWonIDGroupsDlg groups(nullptr, db);
+  groups.show();
+  QApplication::processEvents();
+  fits(groups.groups, 0);
+  fits(groups.icons, 0);
 }
 
 TEST_F(WonIDEditorDlgTest, RulesDialogResults) {
