@@ -6,10 +6,10 @@
 #include "core/SettingsHelpers.h"
 #include "core/TextReplace.h"
 #include "platform/Clock.h"
+#include "platform/IrcClientDriver.h"
 #include "platform/Prompt.h"
 #include "rcon/IrcMarkup.h"
 #include "rcon/PlayerTable.h"
-#include "session/IrcClientDriver.h"
 
 namespace {
 

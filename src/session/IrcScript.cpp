@@ -7,9 +7,9 @@
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 #include "core/TextReplace.h"
+#include "platform/IrcClientDriver.h"
 #include "platform/Prompt.h"
 #include "rcon/IrcMarkup.h"
-#include "session/IrcClientDriver.h"
 
 std::unique_ptr<ServerRecord> g_ircJoinedServer;
 

@@ -1,4 +1,4 @@
-#include "session/IrcClientDriver.h"
+#include "platform/IrcClientDriver.h"
 
 #include <algorithm>
 #include <cstdio>
