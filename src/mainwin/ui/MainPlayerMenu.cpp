@@ -1,4 +1,4 @@
-#include "rcon/ui/MainPlayerMenu.h"
+#include "mainwin/ui/MainPlayerMenu.h"
 
 #include <QObject>
 #include <memory>
