@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "support/FakeGameServer.h"
 #include "support/RunTool.h"
@@ -52,4 +54,45 @@ TEST(LeaguesProbe, ListsLeaguesAndTheTextsSent) {
 
   TempDir empty;
   EXPECT_EQ(RunTool(BuildProgram("orv-probe"), {"leagues", empty.Path()}).exitCode, 1);
+}
+
+// With $ORV_HOME set the probe shows the widths and visibility stored there,
+// as the program would, and leaves the file as it was.
+TEST(LeaguesProbe, ReadsTheSettingsOfOrvHome) {
+  TempDir leagues, home;
+  std::ofstream(leagues.Path() + "/CAL Open.cstrike.cfg") << "mp_friendlyfire 0 TRUE\n";
+  const std::string ini = "[orv]\nLeaguesWidth_CAL__a__Open_cstrike=77\nLeaguesVisible_cstrike=5\n";
+  std::ofstream(home.Path() + "/orv.ini") << ini;
+  const char* before = std::getenv("ORV_HOME");
+  const std::string saved = before ? before : "";
+  setenv("ORV_HOME", home.Path().c_str(), 1);
+  const ToolRun run = RunTool(BuildProgram("orv-probe"), {"leagues", leagues.Path()});
+  if (before) setenv("ORV_HOME", saved.c_str(), 1); else unsetenv("ORV_HOME");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"width\":77")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\"bits\":5")) << run.out;
+  std::ifstream in(home.Path() + "/orv.ini");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), ini);
+}
+
+// Every line of the probe's help begins with its command's name.
+TEST(ProbeHelp, EveryLineNamesItsCommand) {
+  const ToolRun help = RunTool(BuildProgram("orv-probe"), {"--help"});
+  ASSERT_EQ(help.exitCode, 0) << help.err;
+  bool inCommands = false;
+  int commands = 0;
+  for (const std::string& line : help.Lines()) {
+    if (line == "commands:") {
+      inCommands = true;
+      continue;
+    }
+    if (!inCommands || line.empty()) continue;
+    const std::string name = line.substr(2, line.find(' ', 2) - 2);
+    SCOPED_TRACE(line);
+    const ToolRun usage = RunTool(BuildProgram("orv-probe"), {name, "--help"});
+    EXPECT_EQ(usage.exitCode, 0) << usage.err;
+    EXPECT_TRUE(Has(usage.out, "usage: orv-probe " + name)) << usage.out;
+    ++commands;
+  }
+  EXPECT_GT(commands, 10);
 }

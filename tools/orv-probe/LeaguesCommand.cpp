@@ -1,9 +1,11 @@
 // orv-probe leagues FOLDER [--send N [VAR]]
-// Loads the league files of FOLDER as the main window does at start and
+// Loads the league files of FOLDER as the main window does at start (with
+// the settings of $ORV_HOME when set) and
 // prints each league (name, game directory, width and its key, settings),
 // the visibility slots, and with --send the texts league N (all settings, or
 // only VAR) sends to a recording rcon sender, with the settings it refused.
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,13 @@ int Run(const ProbeArgs& argsIn) {
     std::fprintf(stderr, "usage: orv-probe leagues FOLDER [--send N [VAR]]\n");
     return 2;
   }
-  ProbeHome home;  // widths and visibility come from the (scratch) settings
-  if (!home.Ok()) return 1;
+  // Widths and visibility come from the settings of $ORV_HOME when it is set
+  // (only read here), else from a scratch folder's defaults.
+  std::optional<ProbeHome> scratch;
+  if (!std::getenv("ORV_HOME")) {
+    scratch.emplace();
+    if (!scratch->Ok()) return 1;
+  }
   ModTable mods;
   CLeagueSet leagues;
   const bool found = leagues.Load(args[0], mods);

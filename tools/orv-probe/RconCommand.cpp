@@ -138,6 +138,6 @@ int Run(const ProbeArgs& argsIn) {
   return connected ? 0 : 1;
 }
 
-ProbeCommand registration("rcon", "ADDR:PORT PASSWORD|- COMMAND...  connect over rcon and send commands", Run);
+ProbeCommand registration("rcon", "rcon ADDR:PORT PASSWORD|- COMMAND...  connect over rcon and send commands", Run);
 
 }  // namespace
