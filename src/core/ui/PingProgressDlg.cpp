@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/FocusReturn.h"
+
 namespace {
 // The pump updates the model on every tick; the texts follow at this pace.
 constexpr int kRefreshMs = 100;
@@ -141,6 +143,8 @@ void CPingProgressDlg::RunModal(PingProgress& progress) {
   if (m_model) return;  // one pass at a time
   m_model = &progress;
   m_endRequested = false;
+  // The dialog is kept hidden between passes: the keys must not stay with it.
+  const CFocusReturn focusBefore;
   ApplyParameters();
   m_refresh->start();
   // The pass may have ended before the dialog came up.
@@ -148,6 +152,7 @@ void CPingProgressDlg::RunModal(PingProgress& progress) {
   m_refresh->stop();
   hide();
   m_model = nullptr;
+  focusBefore.Restore(this);
 }
 
 void CPingProgressDlg::End() {

@@ -52,6 +52,9 @@ void CMainDlg::ApplyBuddyView() {
   services.mainCommand = [this](int id) { RunCommand(id); };
   services.closed = [this] { OnBuddyListClosed(); };
   m_buddyWindow = new CBuddyListDlg(this, std::move(services), m_settings->m_buddy_cx, m_settings->m_buddy_cy);
+  // It opens beside the window whose command opened it, which keeps the keys
+  // (a window manager would give them to a new window).
+  m_buddyWindow->setAttribute(Qt::WA_ShowWithoutActivating);
   m_buddyWindow->CreateAndShow();
 }
 

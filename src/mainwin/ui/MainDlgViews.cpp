@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "controls/DialogSplitter.h"
+#include "controls/FocusReturn.h"
 #include "controls/HistoryComboBox.h"
 #include "controls/ImageButton.h"
 #include "controls/SortListCtrl.h"
@@ -313,6 +314,9 @@ void CMainDlg::LayoutControls() {
 
 void CMainDlg::SetViewMode(int mode) {
   if (!m_manager || !m_settings || !m_views) return;
+  // "View all" rebuilds the rcon section and opens the buddy window beside
+  // this one: the keys go back where they were.
+  const CFocusReturn focusBefore;
   int& view = m_settings->m_view;
   if (mode == 2 && !(view & ViewBit::kRconAny)) SetViewMode(ViewBit::kRcon);  // the section must exist
   if (mode == 1 && (view & ViewBit::kRconOnly)) SetViewMode(2);              // leave the compact window first
@@ -362,6 +366,7 @@ void CMainDlg::SetViewMode(int mode) {
     LayoutControls();
     update();
   }
+  if (mode == 1) focusBefore.Restore(m_buddyWindow);
 }
 
 void CMainDlg::EmbedRconSheet() {

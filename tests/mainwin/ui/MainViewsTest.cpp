@@ -21,6 +21,8 @@
 #include "mainwin/TrayIconPlan.h"
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/TrayImages.h"
+#include "players/BuddyList.h"
+#include "players/ui/BuddyListDlg.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtEventLoop.h"
@@ -356,6 +358,23 @@ TEST(MainViews, DraggingTheStripsResizesTheLists) {
   w.dlg->RunCommand(32832);
   input::Move(client, onList, false);
   EXPECT_EQ(client->cursor().shape(), Qt::ArrowCursor);
+}
+
+// "View all" opens the buddy window beside the main window, which keeps the
+// keyboard: the command came from it.
+TEST(MainViews, ViewAllLeavesTheFocusWithTheMainWindow) {
+  ProgramBuddyList buddies;
+  ViewsWindow w;
+  w.dlg->Settings()->m_view = 0x08;
+  w.dlg->activateWindow();
+  w.dlg->ServerList()->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == w.dlg->ServerList(); }, 3000));
+  w.dlg->RunCommand(32829);
+  ASSERT_TRUE(w.dlg->BuddyWindow());
+  ASSERT_TRUE(WaitUntil([&] { return w.dlg->BuddyWindow()->isVisible(); }, 3000));
+  QTest::qWait(100);  // any activation the new window asks for has arrived
+  EXPECT_EQ(QApplication::activeWindow(), w.dlg.get());
+  EXPECT_EQ(QApplication::focusWidget(), w.dlg->ServerList());
 }
 
 // The 3-pixel strips are taken 2 pixels beyond each side, also over the

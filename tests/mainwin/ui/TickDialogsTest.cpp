@@ -12,6 +12,7 @@
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
 #include "core/ui/PingProgressDlg.h"
+#include "core/ui/ServerListWidget.h"
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/PendingCommand.h"
 #include "mainwin/ui/MainDlg.h"
@@ -212,4 +213,32 @@ TEST(TickDialogs, QuitWhileTheFirstStartAboutIsUpEndsTheChain) {
   std::string ini;
   ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini)) << "settings saved as on a normal quit";
   EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos);
+}
+
+// After a ping pass the keyboard is back where it was (the server list of the
+// main window), not on the hidden "Pinging...." dialog.
+TEST(TickDialogs, APingPassGivesTheFocusBack) {
+  DataHome home(kRunBeforeIni);
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  QtEventLoop fakes;
+  FakeGameServer server(fakes);
+  server.behaviour.hold = true;  // the pass lasts until it times out
+  CMainDlg dlg(LoopbackOptions(&prompt, resolver));
+  dlg.Settings()->m_TimeoutAll = 400;
+  dlg.Manager()->AddServer("127.0.0.1", server.Port(), kLoopback, true);
+  dlg.show();
+  ASSERT_TRUE(WaitUntil([&] { return dlg.Tick()->startupState == 2; }, 3000));
+  dlg.activateWindow();
+  dlg.ServerList()->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == dlg.ServerList(); }, 3000));
+
+  DialogWatch watch(6000);
+  dlg.RunCommand(Cmd::PingAll);
+  ASSERT_TRUE(WaitUntil([&] { return watch.seen; }, 6000)) << "the progress dialog came up";
+  ASSERT_TRUE(WaitUntil([&] { return !VisibleProgressDialog() && dlg.Manager()->GetState() == Ready; }, 12000));
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == dlg.ServerList(); }, 3000))
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->window()->windowTitle().toStdString() : "none");
+  EXPECT_EQ(QApplication::activeWindow(), &dlg);
+  EXPECT_TRUE(dlg.close());
 }
