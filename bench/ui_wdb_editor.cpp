@@ -14,7 +14,6 @@
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "controls/SortListCtrl.h"
@@ -22,6 +21,7 @@
 #include "platform/Clock.h"
 #include "players/WonIDDatabase.h"
 #include "players/ui/WonIDEditorDlg.h"
+#include "support/RandomPlayers.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
@@ -40,22 +40,7 @@ struct Fixture {
   CWonIDDatabase db{{prompt, clock, clipboard}};
   Fixture() {
     setenv("ORV_HOME", home.Path().c_str(), 1);
-    std::mt19937 rng(26);
-    std::uniform_int_distribution<uint32_t> key(100'000, 0xFFFFFFFF), time(1'500'000'000, 1'700'000'000);
-    std::uniform_int_distribution<int> len(3, 15), letter('a', 'z'), group(0, 12), names(1, 3);
-    for (int i = 0; i < kEntries; ++i) {
-      // A quarter are addresses; some names carry Windows-1252 bytes as servers send them.
-      WonIDEntry* e = db.CreateEntry(key(rng), static_cast<uint32_t>(group(rng)) | (i % 4 == 0 ? 0x100u : 0u), "",
-                                     i % 3 ? "" : "some comment \xe9");
-      for (int n = names(rng); n > 0; --n) {
-        std::string name;
-        for (int c = len(rng); c > 0; --c) name += static_cast<char>(letter(rng));
-        if (i % 5 == 0) name += '\xe9';
-        db.MergeNameIntoList(e, name, true);
-      }
-      e->lastEdit = time(rng);
-      e->created = e->lastEdit - 100;
-    }
+    FillRandomPlayers(db, kEntries);
   }
 };
 

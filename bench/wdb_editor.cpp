@@ -3,7 +3,6 @@
 // (goal: under 100 ms), beside the exact-name find that uses the index.
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 
 #include "platform/Clipboard.h"
@@ -11,6 +10,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Prompt.h"
 #include "players/WonIDEditor.h"
+#include "support/RandomPlayers.h"
 
 namespace {
 
@@ -31,23 +31,7 @@ struct Fixture {
   MemoryClipboard clipboard;
   NoFiles files;
   CWonIDDatabase db{{prompt, clock, clipboard}};
-  Fixture() {
-    std::mt19937 rng(26);
-    std::uniform_int_distribution<uint32_t> key(1, 0xFFFFFFFF), time(1'500'000'000, 1'700'000'000);
-    std::uniform_int_distribution<int> len(3, 15), letter('a', 'z'), group(0, 12), names(1, 3);
-    for (int i = 0; i < kEntries; ++i) {
-      std::string name;
-      WonIDEntry* e = db.CreateEntry(key(rng), static_cast<uint32_t>(group(rng)) | (i % 4 == 0 ? 0x100u : 0u), "",
-                                     i % 3 ? "" : "some comment");
-      for (int n = names(rng); n > 0; --n) {
-        name.clear();
-        for (int c = len(rng); c > 0; --c) name += static_cast<char>(letter(rng));
-        db.MergeNameIntoList(e, name, true);
-      }
-      e->lastEdit = time(rng);
-      e->created = e->lastEdit - 100;
-    }
-  }
+  Fixture() { FillRandomPlayers(db, kEntries); }
 };
 
 Fixture& Shared() {

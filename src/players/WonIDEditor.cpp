@@ -84,21 +84,9 @@ void CWonIDEditor::Sort(int column, bool ascending) {
   std::vector<WonIDEntry*> selected;
   for (int row : m_selection) selected.push_back(m_rows[row]);
   WonIDEntry* markEntry = m_mark >= 0 && m_mark < static_cast<int>(m_rows.size()) ? m_rows[m_mark] : nullptr;
-  if (column == WonIDColumn::Key || column == WonIDColumn::Names || column == WonIDColumn::Comment) {
-    // Each row's text is made once, not once per comparison.
-    std::vector<std::pair<std::string, WonIDEntry*>> keyed;
-    keyed.reserve(m_rows.size());
-    for (WonIDEntry* e : m_rows) keyed.emplace_back(WonIDSortText(*e, column), e);
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
-      const int r = CompareListTexts(a.first, b.first);
-      return (ascending ? r : -r) < 0;
-    });
-    for (size_t i = 0; i < keyed.size(); ++i) m_rows[i] = keyed[i].second;
-  } else {
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const WonIDEntry* a, const WonIDEntry* b) {
-      return CompareRows(*a, *b, column, ascending) < 0;
-    });
-  }
+  std::stable_sort(m_rows.begin(), m_rows.end(), [&](const WonIDEntry* a, const WonIDEntry* b) {
+    return CompareRows(*a, *b, column, ascending) < 0;
+  });
   if (!selected.empty() || markEntry) {
     std::vector<int> again;
     for (size_t r = 0; r < m_rows.size(); ++r)
