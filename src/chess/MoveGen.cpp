@@ -16,10 +16,12 @@ constexpr SliderDirections kSliderDirections[6] = {
     {0, {}}, {0, {}}, {4, {0, 1, 2, 3}}, {4, {4, 5, 6, 7}}, {8, {0, 4, 1, 5, 6, 2, 7, 3}}, {0, {}},
 };
 
+const HistoryTable kNoHistory = {};
+
 class Generator {
  public:
   Generator(const Position& pos, ScoredMove* out, const HistoryTable* history)
-      : p_(pos), out_(out), history_(history) {}
+      : p_(pos), out_(out), history_(history ? *history : kNoHistory) {}
 
   int count() const { return n_; }
 
@@ -29,9 +31,14 @@ class Generator {
       int victim = (flags & kEnPassant) ? int(NoPiece) : int(p_.piece[to]);
       score = kCaptureBase + 10 * victim - p_.piece[from];
     } else {
-      score = history_ ? (*history_)[from][to] : 0;
+      score = history_[from][to];
     }
     out_[n_++] = ScoredMove{MakeMove(from, to, 0, flags), score};
+  }
+
+  void AddQuiet(int from, int to) { out_[n_++] = ScoredMove{MakeMove(from, to, 0, 0), history_[from][to]}; }
+  void AddCapture(int from, int to) {
+    out_[n_++] = ScoredMove{MakeMove(from, to, 0, kCapture), kCaptureBase + 10 * p_.piece[to] - p_.piece[from]};
   }
 
   // A pawn move; onto the last rank it becomes four promotions.
@@ -76,7 +83,10 @@ class Generator {
       if constexpr (capturesOnly) targets &= enemy;
       while (targets) {
         const int t = PopSquare(targets);
-        Add(sq, t, (enemy & Bit(t)) ? uint32_t(kCapture) : 0u);
+        if (enemy & Bit(t))
+          AddCapture(sq, t);
+        else
+          AddQuiet(sq, t);
       }
       return;
     }
@@ -88,7 +98,7 @@ class Generator {
       if (kind != Bishop) targets |= StraightAttacks(m, sq, all);
       targets &= enemy;
       if (!(targets & (targets - 1))) {
-        if (targets) Add(sq, __builtin_ctzll(targets), kCapture);
+        if (targets) AddCapture(sq, __builtin_ctzll(targets));
         return;
       }
     }
@@ -105,13 +115,13 @@ class Generator {
           while (quiet) {
             const int t = TopSquare(quiet);
             quiet &= ~Bit(t);
-            Add(sq, t, 0);
+            AddQuiet(sq, t);
           }
         } else {
-          while (quiet) Add(sq, PopSquare(quiet), 0);
+          while (quiet) AddQuiet(sq, PopSquare(quiet));
         }
       }
-      if (stop >= 0 && (enemy & Bit(stop))) Add(sq, stop, kCapture);
+      if (stop >= 0 && (enemy & Bit(stop))) AddCapture(sq, stop);
     }
   }
 
@@ -173,7 +183,7 @@ class Generator {
  private:
   const Position& p_;
   ScoredMove* out_;
-  const HistoryTable* history_;
+  const HistoryTable& history_;
   int n_ = 0;
 };
 
