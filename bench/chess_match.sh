@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # A short match through UCI: chess-probe's engine against stockfish at a low
 # skill level (default 4 games, engine depth 3, stockfish skill 0, 50 ms a move).
+# Game g starts from opening g/2 of a fixed list, our engine white in even
+# games, so two builds meet the same openings. A move outside the referee's
+# legal list loses the game and is counted.
 # Usage: bench/chess_match.sh [build-folder] [games] [depth] [skill]
 set -euo pipefail
 build="${1:-build}"
@@ -50,10 +53,17 @@ def legal_moves(moves):
     checkers = referee.until("Checkers:")[-1][len("Checkers:"):].strip()
     return {l.split(":")[0] for l in out if ":" in l and not l.startswith("Nodes")}, bool(checkers)
 
+OPENINGS = [
+    "e2e4 e7e5", "e2e4 c7c5", "d2d4 d7d5", "d2d4 g8f6", "c2c4 e7e5", "g1f3 d7d5", "e2e4 e7e6", "e2e4 c7c6",
+    "d2d4 d7d5 c2c4", "e2e4 e7e5 g1f3 b8c6", "e2e4 d7d5", "d2d4 f7f5", "c2c4 c7c5", "e2e4 g7g6",
+    "d2d4 g8f6 c2c4 e7e6", "e2e4 c7c5 g1f3 d7d6", "g2g3 d7d5", "b2b3 e7e5", "e2e4 e7e5 f2f4", "d2d4 d7d5 c1f4",
+]
+
 score = {"win": 0, "draw": 0, "loss": 0}
+illegal = 0
 for g in range(games):
     ours_white = g % 2 == 0
-    moves, result = [], None
+    moves, result = OPENINGS[(g // 2) % len(OPENINGS)].split(), None
     for e in (ours, sf):
         e.send("ucinewgame")
     while result is None:
@@ -71,12 +81,14 @@ for g in range(games):
         best = engine.until("bestmove")[-1].split()[1]
         if best not in legal:
             print(f"game {g+1}: illegal move {best} by {'ours' if engine is ours else 'stockfish'}")
+            illegal += engine is ours
             result = "loss" if engine is ours else "win"
             break
         moves.append(best)
     score[result] += 1
     print(f"game {g+1} ({'white' if ours_white else 'black'}): {result} after {len(moves)} half-moves")
-print(f"ours vs stockfish skill {skill}: +{score['win']} ={score['draw']} -{score['loss']}")
+print(f"ours (depth {depth}) vs stockfish skill {skill}: +{score['win']} ={score['draw']} -{score['loss']}, "
+      f"illegal moves by ours: {illegal}")
 for e in (ours, sf, referee):
     e.close()
 PY
