@@ -3,10 +3,10 @@
 // matched by name; the end of an update copies the table into the list.
 #include <cstdlib>
 
+#include "core/PlayerDirectory.h"
 #include "core/ServerManager.h"
 #include "core/ServerPlayerTable.h"
 #include "core/SettingsRecord.h"
-#include "players/WonIDDatabase.h"
 
 namespace {
 
@@ -68,21 +68,9 @@ void CServerManager::UpdatePlayerRow(int mode, const PlayerListTexts& in) {
     return;
   }
 
-  CWonIDDatabase* db = t.Database();
-  const int autoAdd = db ? db->AutoAddFlags() : 0;
-  const bool addAll = (autoAdd & WonIDAutoAdd::kAll) != 0;
+  PlayerDirectory* db = t.Directory();
   if (const auto wonId = ParseWonIdText(in.wonId)) {
-    WonIDEntry* entry = nullptr;
-    if (db) {
-      entry = db->FindEntry(*wonId, 0);
-      if (addAll) {
-        if (entry)
-          db->MergeNameIntoList(entry, in.name, true);
-        else
-          entry = db->CreateEntry(*wonId, WonIDFlag::kAutoAddWonID, in.name, "");
-      }
-    }
-    t.wonIdEntry[row] = entry;
+    t.wonIdEntry[row] = db ? db->LinkServerPlayer(*wonId, 0, in.name) : nullptr;
     texts[PlayerColumn::WonID] = in.wonId;
   }
   texts[PlayerColumn::UserId] = in.userId;
@@ -91,16 +79,7 @@ void CServerManager::UpdatePlayerRow(int mode, const PlayerListTexts& in) {
   if (!in.valueB.empty()) texts[PlayerColumn::ValueB] = in.valueB;
 
   if (!in.ip.empty() && texts[PlayerColumn::Ip].empty()) {
-    if (const auto ip = ParsePlayerAddress(in.ip); ip && db) {
-      WonIDEntry* entry = db->FindEntry(*ip, 1);
-      if (addAll && !(autoAdd & WonIDAutoAdd::kNoIp)) {
-        if (entry)
-          db->MergeNameIntoList(entry, in.name, true);
-        else
-          entry = db->CreateEntry(*ip, WonIDFlag::kAutoAddIp, in.name, "");
-      }
-      t.ipEntry[row] = entry;
-    }
+    if (const auto ip = ParsePlayerAddress(in.ip); ip && db) t.ipEntry[row] = db->LinkServerPlayer(*ip, 1, in.name);
   }
   if (!in.ip.empty()) texts[PlayerColumn::Ip] = in.ip;
   if (!in.time.empty()) texts[PlayerColumn::Time] = in.time;
@@ -120,7 +99,7 @@ void CServerManager::FillPlayersList() {
   if (!list) return;
   const std::string selected = list->SelectedName();
   const int oldCount = list->ItemCount();
-  const CWonIDDatabase* db = t.Database();
+  const PlayerDirectory* db = t.Directory();
   int shown = 0;
   for (int row = 0; row < kPlayerRows; ++row) {
     if (t.IsFree(row)) continue;
@@ -128,7 +107,7 @@ void CServerManager::FillPlayersList() {
     if (isNicknameBuddy && isNicknameBuddy(t.texts[row][PlayerColumn::Name])) {
       image = 0;
     } else if (const WonIDEntry* e = t.DatabaseEntry(row); e && db) {
-      image = 2 + GroupIconIndex(db->Groups()[e->Group()].icon);
+      image = db->PlayerImage(*e);
     }
     list->SetItem(shown, oldCount, PackPlayerItem(m_playerStates[row], row, t.texts[row][PlayerColumn::Team]), image);
     ++shown;

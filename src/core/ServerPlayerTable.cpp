@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Address.h"
-#include "players/WonIDDatabase.h"
+#include "core/PlayerDirectory.h"
 
 ServerPlayerTable* g_serverPlayerTable = nullptr;
 
@@ -116,15 +116,15 @@ std::string ServerPlayerTable::ListText(uint32_t item, int column) const {
   if (column > PlayerColumn::Time && !showIdentities) return {};
   if (column == 5 || column == 6) {
     const WonIDEntry* e = DatabaseEntry(row);
-    if (!e) return {};
-    return column == 5 ? GetNamesDisplayText(e->names) : e->comment;
+    if (!e || !m_database) return {};
+    return column == 5 ? m_database->PlayerNamesText(*e) : m_database->PlayerComment(*e);
   }
   const int tableColumn = TableColumnOf(column);
   return tableColumn >= 0 ? texts[row][tableColumn] : std::string();
 }
 
-void ServerPlayerTable::AttachDatabase(CWonIDDatabase* database) {
-  if (m_database && m_listener >= 0) m_database->RemoveChangeListener(m_listener);
+void ServerPlayerTable::AttachDatabase(PlayerDirectory* database) {
+  if (m_database && m_listener >= 0) m_database->RemoveLinkListener(m_listener);
   m_listener = -1;
   m_database = database;
   if (!m_database) {
@@ -133,17 +133,17 @@ void ServerPlayerTable::AttachDatabase(CWonIDDatabase* database) {
     std::fill(std::begin(ipEntry), std::end(ipEntry), nullptr);
     return;
   }
-  m_listener = m_database->AddChangeListener([this](WonIDChange change, const WonIDEntry* deleted) {
-    if (change == WonIDChange::EntryDeleted) {
+  m_listener = m_database->AddLinkListener([this](const WonIDEntry* deleted) {
+    if (deleted) {
       // The entry has already left the database: a look-up finds a duplicate or nothing.
       for (int row = 0; row < kRows; ++row) {
         if (wonIdEntry[row] == deleted) {
           const auto key = ParseWonIdText(texts[row][PlayerColumn::WonID]);
-          wonIdEntry[row] = key ? m_database->FindEntry(*key, 0) : nullptr;
+          wonIdEntry[row] = key ? m_database->FindPlayerEntry(*key, 0) : nullptr;
         }
         if (ipEntry[row] == deleted) {
           const auto key = ParsePlayerAddress(texts[row][PlayerColumn::Ip]);
-          ipEntry[row] = key ? m_database->FindEntry(*key, 1) : nullptr;
+          ipEntry[row] = key ? m_database->FindPlayerEntry(*key, 1) : nullptr;
         }
       }
     } else {
@@ -159,8 +159,8 @@ void ServerPlayerTable::RelinkEntries() {
     wonIdEntry[row] = nullptr;
     ipEntry[row] = nullptr;
     if (!m_database || IsFree(row)) continue;
-    if (const auto key = ParseWonIdText(texts[row][PlayerColumn::WonID])) wonIdEntry[row] = m_database->FindEntry(*key, 0);
-    if (const auto key = ParsePlayerAddress(texts[row][PlayerColumn::Ip])) ipEntry[row] = m_database->FindEntry(*key, 1);
+    if (const auto key = ParseWonIdText(texts[row][PlayerColumn::WonID])) wonIdEntry[row] = m_database->FindPlayerEntry(*key, 0);
+    if (const auto key = ParsePlayerAddress(texts[row][PlayerColumn::Ip])) ipEntry[row] = m_database->FindPlayerEntry(*key, 1);
   }
 }
 
@@ -196,8 +196,9 @@ int ComparePlayerRows(const ServerPlayerTable& table, uint32_t itemA, uint32_t i
     if (row < 0 || row >= ServerPlayerTable::kRows) return {};
     if (column == 5 || column == 6) {
       const WonIDEntry* e = table.DatabaseEntry(row);
-      if (!e) return {};
-      return column == 5 ? GetNamesDisplayText(e->names) : e->comment;
+      const PlayerDirectory* database = table.Directory();
+      if (!e || !database) return {};
+      return column == 5 ? database->PlayerNamesText(*e) : database->PlayerComment(*e);
     }
     const int tableColumn = TableColumnOf(column);
     return tableColumn >= 0 ? table.texts[row][tableColumn] : std::string();

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-class CWonIDDatabase;
+class PlayerDirectory;
 struct WonIDEntry;
 
 // Text columns of a table row.
@@ -85,19 +85,19 @@ class ServerPlayerTable {
   // Text of players-list column `column` for the row an item word names.
   std::string ListText(uint32_t item, int column) const;
 
-  // The database the entry links point into. The table listens to its change
-  // notice: when entries are deleted, cleared or loaded, the links are looked
-  // up again at once, so none ever points at a freed entry. Pass null before
-  // the database goes.
-  void AttachDatabase(CWonIDDatabase* database);
-  CWonIDDatabase* Database() const { return m_database; }
+  // The player database the entry links point into. The table listens to its
+  // change notice: when entries are deleted, cleared or loaded, the links are
+  // looked up again at once, so none ever points at a freed entry. Pass null
+  // before the database goes.
+  void AttachDatabase(PlayerDirectory* database);
+  PlayerDirectory* Directory() const { return m_database; }
   // Looks every row's WonID and address up again (nothing is added).
   void RelinkEntries();
   // Called after the links changed through a database notice (repaint the list).
   std::function<void()> onLinksChanged;
 
  private:
-  CWonIDDatabase* m_database = nullptr;
+  PlayerDirectory* m_database = nullptr;
   int m_listener = -1;
 };
 

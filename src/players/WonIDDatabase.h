@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/CommandState.h"
+#include "core/PlayerDirectory.h"
 #include "players/WonIDEntry.h"
 
 class CTextLineReader;
@@ -123,7 +124,7 @@ inline constexpr int kKeepGroup = 2;      // existing entries keep group and ban
 
 inline constexpr const char* kWonIDDefaultFile = "wonID_db1.wdb";
 
-class CWonIDDatabase {
+class CWonIDDatabase : public PlayerDirectory {
  public:
   struct Services {
     Prompt& prompt;        // questions, the import report, load and save errors
@@ -247,6 +248,15 @@ class CWonIDDatabase {
   // --- change notice ---
   int AddChangeListener(WonIDChangeListener listener);
   void RemoveChangeListener(int id);
+
+  // --- what the server player table asks (WonIDDirectory.cpp) ---
+  WonIDEntry* FindPlayerEntry(uint32_t key, int isIp) override;
+  WonIDEntry* LinkServerPlayer(uint32_t key, int isIp, const std::string& name) override;
+  std::string PlayerNamesText(const WonIDEntry& entry) const override;
+  std::string PlayerComment(const WonIDEntry& entry) const override;
+  int PlayerImage(const WonIDEntry& entry) const override;
+  int AddLinkListener(std::function<void(const WonIDEntry* deleted)> listener) override;
+  void RemoveLinkListener(int id) override;
 
   // --- state ---
   int ViewFlags() const { return m_viewFlags; }

@@ -6,8 +6,6 @@
 
 #include "controls/SortListCtrl.h"
 #include "controls/SortHeaderCtrl.h"
-#include "players/WonIDEntry.h"
-#include "players/ui/PlayerListIcons.h"
 
 namespace {
 
@@ -35,10 +33,11 @@ uint32_t CServerPlayerList::ItemWord(const void* pointer) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer) & 0xFFFFFFFFu);
 }
 
-CServerPlayerList::CServerPlayerList(CSortListCtrl& list, ServerPlayerTable& table) : m_list(list), m_table(table) {
+CServerPlayerList::CServerPlayerList(CSortListCtrl& list, ServerPlayerTable& table, std::vector<QIcon> images)
+    : m_list(list), m_table(table) {
   m_list.SetTextCallback(CellText, &m_table);
   m_list.SetCompareFunction(Compare, &m_table);
-  m_list.SetImageList(PlayerListIcons());
+  m_list.SetImageList(std::move(images));
 }
 
 void CServerPlayerList::ShowIdentityColumns(bool on) {

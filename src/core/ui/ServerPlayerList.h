@@ -1,5 +1,7 @@
 #pragma once
+#include <QIcon>
 #include <cstdint>
+#include <vector>
 
 #include "core/ServerPlayerTable.h"
 
@@ -7,10 +9,11 @@ class CSortListCtrl;
 
 // The main window's players list over the program's ServerPlayerTable: rows
 // carry the item words the server manager packs, cell texts and the order
-// come from the table on demand.
+// come from the table on demand. `images` is the player-list image list
+// the row images index (the player folder's, handed in by the main window).
 class CServerPlayerList final : public PlayerListControl {
  public:
-  CServerPlayerList(CSortListCtrl& list, ServerPlayerTable& table);
+  CServerPlayerList(CSortListCtrl& list, ServerPlayerTable& table, std::vector<QIcon> images);
 
   // The list row's pointer for an item word and back (a row pointer is never
   // null, so a word of 0 still makes a row).

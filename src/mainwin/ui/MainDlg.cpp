@@ -59,6 +59,7 @@
 #include "players/WonIDDatabase.h"
 #include "players/WonIDRelink.h"
 #include "players/ui/BuddyListDlg.h"
+#include "players/ui/PlayerListIcons.h"
 #include "players/ui/TrackerWindows.h"
 #include "players/ui/WonIDEditorDlg.h"
 #include "rcon/ServerGuard.h"
@@ -294,7 +295,7 @@ void CMainDlg::InitDialog() {
     return g_buddyList && g_buddyList->IsNicknameBuddyName(name) != 0;
   };
   m_manager->lanBroadcastAddr = m_options.lanBroadcastAddr;
-  m_playerListLogic = std::make_unique<CServerPlayerList>(*m_playerList, m_manager->Players());
+  m_playerListLogic = std::make_unique<CServerPlayerList>(*m_playerList, m_manager->Players(), PlayerListIcons());
   m_playerListLogic->ShowIdentityColumns(m_settings->m_getwonids != 0 || m_settings->m_getPelluxWonids != 0);
   AttachMainListPainting(*this);
   // The players and rules on screen belong to one server: they go with it

@@ -19,7 +19,8 @@ bool CellColor(void* context, CSortListCtrl*, int, int column, void* record, uin
     if (const WonIDEntry* e = table.DatabaseEntry(row)) {
       entry.present = true;
       entry.banned = e->IsBanned();
-      if (const CWonIDDatabase* db = table.Database()) {
+      // The main window connects the player database as the table's directory.
+      if (const auto* db = dynamic_cast<const CWonIDDatabase*>(table.Directory())) {
         entry.nameColor = db->GetNameColor(e);
         entry.commentColor = db->GetCommentColor(e);
       }
