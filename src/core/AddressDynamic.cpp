@@ -70,6 +70,7 @@ void DynamicAddressResolver::StartWorker(std::shared_ptr<Job> job) {
       uint8_t octets[4];
       uint32_t ip = 0;
       if (ResolveHostPort(node.host, &port, octets, kDefaultGamePort, &resolver)) ip = PackAddress(octets);
+      if (!IsServerAddress(ip, port)) ip = 0;  // a name now pointing at a broadcast or multicast address
       bool unchanged = ip == node.newIp && (job->ignorePort || port == node.newPort);
       if (ip == 0 || unchanged) {
         node.newIp = 0;

@@ -38,7 +38,10 @@ struct DynamicAddresses : ::testing::Test {
     return r;
   }
   CServerTable table;
-  ScriptedResolver resolver{{"a.test", "127.0.0.2"}, {"e.test", "127.0.0.6"}, {"s.test", "127.0.0.9"}};
+  ScriptedResolver resolver{{"a.test", "127.0.0.2"},
+                            {"e.test", "127.0.0.6"},
+                            {"s.test", "127.0.0.9"},
+                            {"m.test", "239.255.255.250"}};  // data only, never contacted
   ScriptedPrompt prompt;
   FakeView view;
   DynamicAddressResolver dynamic{resolver};
@@ -83,6 +86,19 @@ TEST_F(DynamicAddresses, ResolveAllMovesChangedRecordsInTheTick) {
   removed.clear();
   EXPECT_TRUE(dynamic.ApplyResults(table, &view));
   EXPECT_TRUE(removed.empty());
+}
+
+// A name that now resolves to an address no server can have leaves its
+// server where it was, as a name that does not resolve does.
+TEST_F(DynamicAddresses, AMulticastAnswerMovesNothing) {
+  ServerRecord* m = Add("127.0.0.4", 27015, "m.test");
+  view.rows = {m};
+  ASSERT_EQ(dynamic.ResolveAll(table, prompt), DynamicAddressResolver::Start::Started);
+  dynamic.WaitForWorker();
+  EXPECT_TRUE(dynamic.ApplyResults(table, &view));
+  EXPECT_EQ(table.Find(Ip("127.0.0.4"), 27015), m);
+  EXPECT_EQ(m->addressText, "127.0.0.4");
+  EXPECT_EQ(table.Count(), 1);
 }
 
 TEST_F(DynamicAddresses, NoHostNamesTellsTheUser) {
