@@ -4,8 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/AtomicFile.h"
 #include "platform/UrlOpener.h"
 #include "platform/ui/TextCodec.h"
+
+namespace {
+// Local pages and their images are small; a larger file is not shown.
+constexpr size_t kMaxResourceBytes = 32u << 20;
+}  // namespace
 
 CWebView::CWebView(const std::string& address, UrlOpener& opener, Prompt& prompt, QWidget* parent)
     : QTextBrowser(parent), m_opener(opener), m_prompt(prompt) {
@@ -62,10 +68,14 @@ void CWebView::Show(const WebAddress& target) {
 QVariant CWebView::loadResource(int type, const QUrl& name) {
   // Pages and their images come from local files only.
   if (!name.isLocalFile()) return {};
-  if (type != QTextDocument::HtmlResource) return QTextBrowser::loadResource(type, name);
-  QFile file(name.toLocalFile());
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QByteArray bytes = file.readAll();
+  // Read as every file the program is pointed at: never a FIFO or a folder,
+  // and never more than a page may hold. A refusal is an empty resource, not
+  // "not found", or the document would open the file itself.
+  std::string data;
+  if (!ReadWholeFile(QFile::encodeName(name.toLocalFile()).toStdString(), data, nullptr, kMaxResourceBytes))
+    return QByteArray();
+  QByteArray bytes = QByteArray::fromStdString(data);
+  if (type != QTextDocument::HtmlResource) return bytes;
   // A page that names its encoding is read by it; others as the program
   // reads all stored text (UTF-8, else Windows-1252).
   bool namesEncoding = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||

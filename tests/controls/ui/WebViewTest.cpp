@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <fstream>
+#include <memory>
 
+#include "support/FifoGuard.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
@@ -50,6 +54,29 @@ TEST_F(WebViewFixture, ShowsLocalPagesAndSteersByText) {
     EXPECT_EQ(Shown(view), std::string("http://") + text);
   }
   EXPECT_TRUE(opener.requests.empty()) << "navigating opens nothing outside";
+}
+
+// A page or an image that is a FIFO is refused at once; the window never
+// waits for a writer.
+TEST_F(WebViewFixture, FifoPagesAndImagesAreRefusedWithoutBlocking) {
+  const std::string page = dir.Path() + "/page.html";
+  FifoGuard pageFifo(page);
+  ASSERT_TRUE(pageFifo.Made());
+  std::unique_ptr<CWebView> view;
+  ASSERT_TRUE(pageFifo.FinishesHere([&] { view = std::make_unique<CWebView>(page, opener, prompt); }));
+  EXPECT_EQ(Shown(*view), "");
+
+  FifoGuard imageFifo(dir.Path() + "/pic.png");
+  ASSERT_TRUE(imageFifo.Made());
+  const std::string withImage = Page("image.html", "<html><body><p>text</p><img src=\"pic.png\"></body></html>");
+  ASSERT_TRUE(imageFifo.FinishesHere([&] {
+    view->SetText(withImage);
+    view->resize(300, 200);
+    view->show();
+    view->document()->documentLayout()->documentSize();
+    QApplication::processEvents();
+  }));
+  EXPECT_EQ(Shown(*view).rfind("text", 0), 0u) << Shown(*view);
 }
 
 TEST_F(WebViewFixture, EmptyTextShowsABlankPage) {
