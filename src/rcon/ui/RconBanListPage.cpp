@@ -56,10 +56,16 @@ int Compare(void* first, void* second, CSortListCtrl* list, void* context) {
 }  // namespace
 
 CRconBanListPage::CRconBanListPage(CRconSession& session, QWidget* parent) : QWidget(parent), m_session(session) {
+  // Both groups and the three-line help stand one above the other in the
+  // page's height: the margins are kept small.
   auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
   auto* left = new QVBoxLayout;
+  left->setSpacing(2);
   auto* listGroup = new QGroupBox("Ban list", this);
   auto* listGrid = new QGridLayout(listGroup);
+  listGrid->setContentsMargins(6, 2, 6, 4);
+  listGrid->setVerticalSpacing(2);
   m_load = new QPushButton("Load ban list", this);
   m_load->setObjectName("banLoad");
   m_remove = new QPushButton("Remove from ban list", this);
@@ -80,6 +86,8 @@ CRconBanListPage::CRconBanListPage(CRconSession& session, QWidget* parent) : QWi
 
   m_manual = new QGroupBox("Manual ban", this);
   auto* manual = new QGridLayout(m_manual);
+  manual->setContentsMargins(6, 2, 6, 4);
+  manual->setVerticalSpacing(2);
   m_banText = new QLineEdit(this);
   m_banText->setObjectName("banText");
   m_banText->setMaxLength(20);

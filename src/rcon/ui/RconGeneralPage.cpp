@@ -71,6 +71,7 @@ CRconGeneralPage::CRconGeneralPage(CRconSession& session, QWidget* parent) : QWi
 
   auto* infoGroup = new QGroupBox("Infos", this);
   auto* info = new QFormLayout(infoGroup);
+  info->setVerticalSpacing(2);  // eight rows in the page's height
   m_status = InfoLabel(infoGroup);
   m_status->setObjectName("rconStatus");
   m_hostName = InfoLabel(infoGroup);

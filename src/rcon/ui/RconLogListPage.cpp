@@ -1,8 +1,8 @@
 #include "rcon/ui/RconLogListPage.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "controls/SortListCtrl.h"
 #include "platform/ui/QtClipboard.h"
@@ -63,14 +63,19 @@ CRconLogListPage::CRconLogListPage(LogListKind kind, CRconSession& session, QWid
     : QWidget(parent), m_session(session), m_filter(kind) {
   const ListLayout& layout = kLayouts[static_cast<int>(kind)];
   auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(4, 4, 4, 4);
   const auto boxes = LogFilterBoxes(kind);
   if (!boxes.empty()) {
-    auto* column = new QVBoxLayout;
+    // Eight boxes do not stand in one column in the page's height: two
+    // columns, filled top to bottom.
+    auto* column = new QGridLayout;
+    column->setVerticalSpacing(0);
+    const int rows = static_cast<int>((boxes.size() + 1) / 2);
     for (size_t i = 0; i < boxes.size(); ++i) {
       auto* box = new QCheckBox(boxes[i].text, this);
       box->setObjectName(QString("%1Box%2").arg(layout.name).arg(i));
       m_boxes.push_back(box);
-      column->addWidget(box);
+      column->addWidget(box, static_cast<int>(i) % rows, static_cast<int>(i) / rows);
       const int index = static_cast<int>(i);
       connect(box, &QCheckBox::clicked, this, [this, index] {
         if (index == 0 && m_filter.NoneIndex() >= 0) OnAll();
@@ -78,7 +83,7 @@ CRconLogListPage::CRconLogListPage(LogListKind kind, CRconSession& session, QWid
         else OnFilterChanged();
       });
     }
-    column->addStretch(1);
+    column->setRowStretch(rows, 1);
     row->addLayout(column);
   }
   m_list = new CSortListCtrl(1, this);

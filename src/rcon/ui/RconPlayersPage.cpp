@@ -274,7 +274,7 @@ void CRconPlayersPage::ResizeControls(int w, int h) {
   m_banFor->move(w - 175, 83);
   m_minutes->move(w - 130, 81);
   m_minutesLabel->move(w - 60, 83);
-  m_permanent->move(w - 140, 103);
+  m_permanent->move(w - 15 - m_permanent->width(), 103);  // whole, inside the group
   m_banId->move(w - 300, 120);
   m_banAndKick->move(w - 200, 122);
   m_changeTeam->move(w - 300, 165);

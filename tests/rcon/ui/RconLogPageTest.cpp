@@ -290,3 +290,35 @@ TEST(RconLogPage, JoiningAGameStopsTheLogStream) {
   ASSERT_TRUE(WaitUntil([&] { return w.dlg->Manager()->GetState() == Ready; }, 4000));
   EXPECT_TRUE(w.dlg->close());
 }
+
+// At the window's default size, in the main window and in the rcon-only view,
+// every filter box of the log lists stands whole inside its page and none
+// covers another (eight in one column did not fit: "Other" was cut).
+TEST(RconLogPage, FilterBoxesStandWholeAtTheDefaultSize) {
+  RconWindowHome w;
+  w.OpenWindow();
+  w.dlg->RunCommand(32834);  // View rcon section
+  for (const char* view : {"main window", "rcon only"}) {
+    if (std::string(view) == "rcon only") w.dlg->RunCommand(32833);
+    w.Sheet().setCurrentIndex(CRconSheet::Log);
+    auto* page = dynamic_cast<CRconLogPage*>(w.Sheet().widget(CRconSheet::Log));
+    ASSERT_NE(page, nullptr);
+    for (int k = 0; k < kLogListCount; ++k) {
+      CRconLogListPage* list = page->ListPage(static_cast<LogListKind>(k));
+      page->findChild<QTabWidget*>("logSheet")->setCurrentWidget(list);
+      QApplication::processEvents();
+      std::vector<QRect> placed;
+      for (int i = 0; QCheckBox* box = list->FilterBox(i); ++i) {
+        if (!box->isVisible()) continue;
+        const QRect r = box->geometry();
+        const std::string what = std::string(view) + ", list " + std::to_string(k) + ": " + box->text().toStdString();
+        EXPECT_TRUE(list->rect().contains(r)) << what;
+        EXPECT_GE(r.height(), box->sizeHint().height()) << what;
+        EXPECT_GE(r.width(), box->sizeHint().width()) << what;
+        for (const QRect& other : placed) EXPECT_FALSE(r.intersects(other)) << what;
+        placed.push_back(r);
+      }
+    }
+  }
+  EXPECT_TRUE(w.dlg->close());
+}
