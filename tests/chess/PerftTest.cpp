@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "chess/BoardPerft.h"
@@ -48,6 +49,66 @@ TEST(ChessPerft, EngineGenerator) {
     const int depth = std::min<int>(c.engineDepth, kEngineDepthLimit);
     for (int d = 1; d <= depth; ++d) EXPECT_EQ(engine::Perft(pos, d), c.counts[d - 1]) << c.name << " depth " << d;
     EXPECT_EQ(pos.Fen(), before) << c.name << ": take back restores the position";
+  }
+}
+
+// Every generated move played and the king looked at: the count the engine's
+// perft gave before it counted leaves without playing them.
+uint64_t PlayedPerft(engine::Position& pos, int depth) {
+  if (depth == 0) return 1;
+  engine::ScoredMove moves[engine::kMaxMovesPerPosition];
+  const int n = engine::GenerateMoves(pos, moves, nullptr);
+  uint64_t nodes = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!pos.MakeMove(moves[i].move)) continue;
+    nodes += PlayedPerft(pos, depth - 1);
+    pos.TakeBack();
+  }
+  return nodes;
+}
+
+// Perft decides legality by pin rays and the check mask: it agrees with
+// playing every move, on positions where that is hard (a pawn pinned along
+// the rank of an en-passant capture, double check, checks that a pinned piece
+// could otherwise answer, castling through attack) and along seeded random games.
+TEST(ChessPerft, CountedLeavesMatchPlayedMoves) {
+  const char* const kHard[] = {
+      "8/8/8/K1pP3r/8/8/8/7k w - c6 0 1",           // en passant would uncover the rook
+      "8/8/8/8/k1pP3Q/8/8/7K b - d3 0 1",           // the same for black
+      "4r1k1/8/8/8/8/3n4/8/4K3 w - - 0 1",          // double check
+      "4k3/4r3/8/b7/8/8/3B4/4K3 w - - 0 1",         // check; the pinned bishop may not block
+      "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+      "r3k2r/8/8/8/5b2/8/8/R3K2R w KQkq - 0 1",     // castling through an attacked square
+      "4k3/1P6/8/8/8/8/6p1/4K2R w K - 0 1",        // promotions both ways
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+  };
+  auto agree = [](engine::Position& pos, int depth, const std::string& where) {
+    const std::string before = pos.Fen();
+    for (int d = 1; d <= depth; ++d) ASSERT_EQ(engine::Perft(pos, d), PlayedPerft(pos, d)) << where << " depth " << d;
+    ASSERT_EQ(pos.Fen(), before) << where;
+  };
+  for (const char* fen : kHard) {
+    engine::Position pos;
+    ASSERT_EQ(pos.SetFen(fen), "") << fen;
+    agree(pos, kEngineDepthLimit - 1, fen);
+  }
+  std::mt19937 rng(44);
+  for (int game = 0; game < 6; ++game) {
+    engine::Position pos;
+    ASSERT_EQ(pos.SetFen(kCases[0].fen), "");
+    for (int ply = 0; ply < 120; ++ply) {
+      agree(pos, 2, pos.Fen());
+      engine::ScoredMove moves[engine::kMaxMovesPerPosition];
+      std::vector<engine::Move> legal;
+      const int n = engine::GenerateMoves(pos, moves, nullptr);
+      for (int i = 0; i < n; ++i) {
+        if (!pos.MakeMove(moves[i].move)) continue;
+        pos.TakeBack();
+        legal.push_back(moves[i].move);
+      }
+      if (legal.empty()) break;
+      ASSERT_TRUE(pos.Play(legal[rng() % legal.size()]));
+    }
   }
 }
 
