@@ -94,8 +94,8 @@ class Generator {
     if constexpr (capturesOnly) {
       // Mostly nothing or one thing to take; only several need the direction order.
       uint64_t targets = 0;
-      if (kind != Rook) targets |= DiagonalAttacks(m, sq, all);
-      if (kind != Bishop) targets |= StraightAttacks(m, sq, all);
+      if (kind != Rook && (m.diagonal[sq] & enemy)) targets |= DiagonalAttacks(m, sq, all);
+      if (kind != Bishop && (m.straight[sq] & enemy)) targets |= StraightAttacks(m, sq, all);
       targets &= enemy;
       if (!(targets & (targets - 1))) {
         if (targets) AddCapture(sq, __builtin_ctzll(targets));
