@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
@@ -178,41 +179,58 @@ TEST(TickDialogs, MessageBoxesFromTheTickLeaveItRunning) {
   EXPECT_TRUE(dlg.close());
 }
 
-// A quit (SIGTERM, the close box, the session's end all ask through
-// RequestQuit) while the first start's About window is up ends the chain of
+// A quit while the first start's About window is up ends the chain of
 // start-up dialogs: About closes, no question or options window follows, and
-// the window ends as a normal quit does, with the settings saved.
+// the window ends as a normal quit does, with the settings saved. SIGTERM and
+// SIGINT ask through RequestQuit; the session's end reaches the application
+// as a quit event, which closes the windows.
 TEST(TickDialogs, QuitWhileTheFirstStartAboutIsUpEndsTheChain) {
-  DataHome home;  // no orv.ini: a first start
-  ScriptedPrompt prompt;
-  ScriptedResolver resolver;
-  CMainDlg::Options options = LoopbackOptions(&prompt, resolver);
-  options.showAbout = nullptr;  // the real About window, modal over the real timer
-  int optionsOpened = 0;
-  options.showOptions = [&](int) {
-    ++optionsOpened;
-    return false;
+  const struct {
+    const char* name;
+    std::function<void(CMainDlg&)> quit;
+  } cases[] = {
+      {"SIGTERM", [](CMainDlg& dlg) { dlg.RequestQuit(); }},
+      {"close box", [](CMainDlg& dlg) { dlg.close(); }},
+      {"session end",
+       [](CMainDlg&) {
+         QEvent quit(QEvent::Quit);
+         QCoreApplication::sendEvent(qApp, &quit);
+       }},
   };
-  auto* dlg = new CMainDlg(options);
-  bool aboutSeen = false;
-  QTimer watch;
-  watch.setInterval(20);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (aboutSeen || !modal || !modal->windowTitle().startsWith("About Orvane")) return;
-    aboutSeen = true;
-    dlg->RequestQuit();
-  });
-  watch.start();
-  dlg->show();
-  ASSERT_TRUE(WaitUntil([&] { return dlg->ShutdownDone(); }, 10000)) << "the quit was lost in the chain";
-  EXPECT_TRUE(aboutSeen);
-  EXPECT_EQ(optionsOpened, 0);
-  for (const ScriptedPrompt::Shown& s : prompt.shown) EXPECT_NE(s.caption, "Game detection") << s.text;
-  delete dlg;
-  std::string ini;
-  ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini)) << "settings saved as on a normal quit";
-  EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataHome home;  // no orv.ini: a first start
+    ScriptedPrompt prompt;
+    ScriptedResolver resolver;
+    CMainDlg::Options options = LoopbackOptions(&prompt, resolver);
+    options.showAbout = nullptr;  // the real About window, modal over the real timer
+    int optionsOpened = 0;
+    options.showOptions = [&](int) {
+      ++optionsOpened;
+      return false;
+    };
+    auto* dlg = new CMainDlg(options);
+    bool aboutSeen = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (aboutSeen || !modal || !modal->windowTitle().startsWith("About Orvane")) return;
+      aboutSeen = true;
+      c.quit(*dlg);
+    });
+    watch.start();
+    dlg->show();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->ShutdownDone(); }, 10000)) << "the quit was lost in the chain";
+    watch.stop();
+    EXPECT_TRUE(aboutSeen);
+    EXPECT_EQ(optionsOpened, 0);
+    for (const ScriptedPrompt::Shown& s : prompt.shown) EXPECT_NE(s.caption, "Game detection") << s.text;
+    delete dlg;
+    std::string ini;
+    ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini)) << "settings saved as on a normal quit";
+    EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos);
+  }
 }
 
 // After a ping pass the keyboard is back where it was (the server list of the
