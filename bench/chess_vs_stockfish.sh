@@ -19,11 +19,19 @@ python3 - "$out" "$build" "$reference" <<'PY'
 import json, subprocess, sys
 runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
 build, reference = sys.argv[2], sys.argv[3]
+PERFT = [
+    ("start_d6", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6),
+    ("kiwipete_d5", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5),
+    ("position3_d7", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 7),
+    ("position4_d5", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 5),
+    ("position5_d5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 5),
+    ("position6_d5", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 5),
+]
 
 print("\nperft          nodes/s ours   nodes/s stockfish   ours/stockfish")
 ours_ms = sf_ms = 0.0
 ratios = []
-for pos in ("start_d6", "kiwipete_d5", "position3_d7", "position4_d5", "position5_d5", "position6_d5"):
+for pos, _, _ in PERFT:
     o = runs.get(f"BM_Perft/{pos}/real_time")
     s = runs.get(f"BM_StockfishPerft/{pos}/real_time")
     if not o or not s or "error_message" in s:
@@ -79,4 +87,14 @@ if reference:
         print(f"{name:<14} {rate[name]:>20,.0f}   {best[name][start]:>10.0f} ms")
     print(f"{'ratio':<14} {rate['this build'] / rate['reference']:>19.2f}x   "
           f"{best['reference'][start] / best['this build'][start]:>10.2f}x faster")
+
+    # Perft of both builds on the six positions, once each.
+    print("\nperft ms       this build   reference   (leaf counts equal)")
+    for name, fen, d in PERFT:
+        got = {}
+        for label, folder in builds.items():
+            got[label] = json.loads(subprocess.run([f"{folder}/chess-probe", "perft", fen, str(d)], check=True,
+                                                   capture_output=True, text=True).stdout)
+        same = got["this build"]["nodes"] == got["reference"]["nodes"]
+        print(f"{name:<14} {got['this build']['ms']:>10.0f} {got['reference']['ms']:>11.0f}   {'yes' if same else 'NO'}")
 PY
