@@ -180,7 +180,7 @@ void IniStore::Refresh() {
 void IniStore::Parse(const std::string& text) {
   m_sections.clear();
   m_sectionIndex.clear();
-  m_eol = "\n";
+  m_eol = std::string(1, '\n');  // moved in: assigning the literal trips a false -Wrestrict in GCC 12
   bool eolSeen = false;
   m_sections.push_back(Section{});  // lines before the first header
   size_t pos = 0;

@@ -100,7 +100,9 @@ TEST(ReadableFile, OversizeFileIsRefusedBeforeReading) {
   EXPECT_NE(error.find("too large"), std::string::npos) << error;
   EXPECT_TRUE(text.empty());
   EXPECT_LT(text.capacity(), 1u << 20);
-  if (before >= 0) EXPECT_LT(after - before, 1 << 20);
+  if (before >= 0) {
+    EXPECT_LT(after - before, 1 << 20);
+  }
 
   // At the limit it is still read whole.
   ASSERT_EQ(::truncate(path.c_str(), 4096), 0);

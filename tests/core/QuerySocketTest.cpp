@@ -279,7 +279,9 @@ TEST_F(QuerySocketTest, TruncatedDroppedAndHeldAnswers) {
   ASSERT_EQ(owner.finished.size(), 1u);
   EXPECT_EQ(r->friendlyFire, 1) << "the rule after the long one was read";
   EXPECT_EQ(prompt.notices.size(), 1u);
-  if (!prompt.notices.empty()) EXPECT_EQ(prompt.notices[0], "len big!!!");
+  if (!prompt.notices.empty()) {
+    EXPECT_EQ(prompt.notices[0], "len big!!!");
+  }
   owner.finished.clear();
   r->status = ServerStatus::kNew;
 

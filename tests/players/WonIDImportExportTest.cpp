@@ -67,7 +67,9 @@ TEST(WonIDKeyTextTest, WonIDsAreUnsignedAndNeverWrap) {
   for (const auto& c : cases) {
     uint32_t key = 0;
     EXPECT_EQ(ParseWonIDNumber(c.text, &key), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(key, c.key) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(key, c.key) << c.text;
+    }
   }
   uint32_t ip = 0;
   EXPECT_TRUE(ParseIpKey("1.2.3.4", &ip));
@@ -278,7 +280,9 @@ TEST_F(WonIDImportExportTest, TextExportColumnsAndCsvReadBack) {
             "assert rows[0][3]=='said \"hi\", left', rows\n"
             "assert rows[0][6]=='a\\\\,b, Joe \"The\" Gun', rows\n");
   const std::string cmd = "python3 '" + script + "' '" + Path("all.csv") + "'";
-  if (std::system("python3 -c 1 >/dev/null 2>&1") == 0) EXPECT_EQ(std::system(cmd.c_str()), 0);
+  if (std::system("python3 -c 1 >/dev/null 2>&1") == 0) {
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
 }
 
 // Text cells a spreadsheet would take as a formula get an apostrophe after

@@ -245,11 +245,15 @@ TEST_F(IrcScript, HostileServerTextsStayInsideTheirLine) {
       EXPECT_EQ(line.find("secret"), std::string::npos) << host;
       // The host's "|" never chains a command; its "/" never starts one.
       const size_t at = line.find(host[0] == '/' ? "quit" : "run");
-      if (at != std::string::npos) EXPECT_EQ(line.substr(0, at).find('|'), std::string::npos) << line;
+      if (at != std::string::npos) {
+        EXPECT_EQ(line.substr(0, at).find('|'), std::string::npos) << line;
+      }
       EXPECT_NE(line.rfind("/quit", 0), 0u) << line;
       EXPECT_NE(line.rfind("/run", 0), 0u) << line;
       // Evaluated lines hold no "$" or "%" of the host's.
-      if (line.rfind("//echo", 0) == 0) EXPECT_EQ(line.find_first_of("$|"), std::string::npos) << line;
+      if (line.rfind("//echo", 0) == 0) {
+        EXPECT_EQ(line.find_first_of("$|"), std::string::npos) << line;
+      }
     }
   }
 }

@@ -1,0 +1,1 @@
+// Keeps the support library buildable when it has no other sources.

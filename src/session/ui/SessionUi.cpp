@@ -51,7 +51,7 @@ void CSessionUi::DeliverIrcScript(int mode, const ServerRecord* record) {
 int CSessionUi::MircStatus(const std::string& command) { return m_desktop ? MircScriptStatus(*m_desktop, command) : 1; }
 
 void CSessionUi::RunStatusTest(QWidget* parent, int kind, int ircFlag) {
-  IrcTestSeams seams{m_settings, m_prompt};
+  IrcTestSeams seams{m_settings, m_prompt, {}, {}, {}, {}};  // the hooks are set below
   seams.chooseServerType = [parent](const std::string& description, int type) -> std::optional<int> {
     CTestServerTypeDlg dlg(parent);
     dlg.serverType = type;

@@ -474,7 +474,9 @@ TEST_F(SortListTest, ARefillWithRedrawOffIsAnnouncedOnce) {
     EXPECT_EQ(seen.reset, 0);
     EXPECT_EQ(m->rowCount(), c.rows);
     EXPECT_EQ(list.GetItemText(c.rows - 1, 0), owner.recs[c.from + c.rows - 1].name);
-    if (count > 0) EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{1});
+    if (count > 0) {
+      EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{1});
+    }
   }
 
   // Selecting a row that was only just appended tells the view first.

@@ -419,7 +419,9 @@ TEST(MainViews, StripsAreTakenTwoPixelsBeyondEachSide) {
     QWidget* under = client->childAt(point);
     ASSERT_NE(under, nullptr);
     EXPECT_EQ(under->objectName().endsWith("StripGrab"), c.taken) << under->objectName().toStdString();
-    if (c.taken) EXPECT_EQ(under->cursor().shape(), c.shape);
+    if (c.taken) {
+      EXPECT_EQ(under->cursor().shape(), c.shape);
+    }
     const QPoint at = client->mapTo(w.dlg.get(), point);
     QTest::mousePress(window, Qt::LeftButton, {}, at);
     QTest::mouseMove(window, at + c.drag / 2);

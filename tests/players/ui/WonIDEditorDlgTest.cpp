@@ -312,7 +312,9 @@ TEST_F(WonIDEditorDlgTest, RulesDialogResults) {
     EXPECT_EQ(dlg.older->isEnabled(), c.times);
     (c.radio == 2 ? dlg.older : c.radio == 1 ? dlg.keep : dlg.replace)->setChecked(true);
     dlg.promptEach->setChecked(c.prompt);
-    if (c.prompt) EXPECT_FALSE(dlg.keep->isEnabled());
+    if (c.prompt) {
+      EXPECT_FALSE(dlg.keep->isEnabled());
+    }
     dlg.olderCheck->setChecked(c.olderCheck);
     EXPECT_EQ(dlg.Result(), c.rules);
   }

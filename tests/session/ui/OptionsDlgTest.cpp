@@ -67,9 +67,15 @@ TEST_F(OptionsDlgTest, OpensOnEachStartPage) {
     QApplication::processEvents();
     const bool browses = c[0] >= 5;
     ASSERT_EQ(files.asked.size(), browses ? 1u : 0u) << c[0];
-    if (c[0] == 6) EXPECT_NE(files.asked[0].filter.find("*.com"), std::string::npos);
-    if (c[0] == 5) EXPECT_EQ(files.asked[0].filter.find("*.com"), std::string::npos);
-    if (c[0] == 5) EXPECT_EQ(files.asked[0].initial, s.m_PBPath) << "the edit's text is where it starts";
+    if (c[0] == 6) {
+      EXPECT_NE(files.asked[0].filter.find("*.com"), std::string::npos);
+    }
+    if (c[0] == 5) {
+      EXPECT_EQ(files.asked[0].filter.find("*.com"), std::string::npos);
+    }
+    if (c[0] == 5) {
+      EXPECT_EQ(files.asked[0].initial, s.m_PBPath) << "the edit's text is where it starts";
+    }
     EXPECT_EQ(prompt.CountShown("Havn't found any games!"), c[0] == 3 ? 1u : 0u) << c[0];
     // Leaving and coming back does not browse again.
     dlg.ShowPage(kOptGeneral);
