@@ -61,11 +61,13 @@ inline const AttackMasks& Masks() { return kAttackMasks; }
 inline int NearestOnRay(uint64_t blockers, int d) {
   return RunsDown(d) ? TopSquare(blockers) : __builtin_ctzll(blockers);
 }
-// The squares a slider on `sq` reaches in direction `d`, the first blocker included.
+// The squares a slider on `sq` reaches in direction `d`, the first blocker
+// included. Without a blocker the corner where the direction ends (a8 or h1,
+// whose ray that way is empty) stands in for one, so there is no branch.
 inline uint64_t RayAttacks(const AttackMasks& m, int sq, int d, uint64_t all) {
   const uint64_t ray = m.ray[sq][d];
-  const uint64_t blockers = ray & all;
-  return blockers ? ray ^ m.ray[NearestOnRay(blockers, d)][d] : ray;
+  const uint64_t blockers = (ray & all) | (RunsDown(d) ? Bit(0) : Bit(63));
+  return ray ^ m.ray[NearestOnRay(blockers, d)][d];
 }
 inline uint64_t DiagonalAttacks(const AttackMasks& m, int sq, uint64_t all) {
   return RayAttacks(m, sq, 0, all) | RayAttacks(m, sq, 1, all) | RayAttacks(m, sq, 2, all) |
