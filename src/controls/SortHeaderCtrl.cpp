@@ -1,5 +1,6 @@
 #include "controls/SortHeaderCtrl.h"
 
+#include <QAbstractItemModel>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,6 +24,22 @@ CSortHeaderCtrl::CSortHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, 
   // Columns can be dragged shut, as the user of the old lists was used to;
   // a shut column counts as hidden when widths are saved.
   setMinimumSectionSize(0);
+  // Whoever sizes a column (stored widths, defaults, a drag), its heading
+  // stays whole; a wider width is kept.
+  connect(this, &QHeaderView::sectionResized, this,
+          [this](int column, int, int size) {
+            if (size > 0) KeepHeadingWhole(column);
+          });
+}
+
+void CSortHeaderCtrl::setModel(QAbstractItemModel* newModel) {
+  if (model()) disconnect(model(), &QAbstractItemModel::headerDataChanged, this, nullptr);
+  QHeaderView::setModel(newModel);
+  // A heading renamed after its width was set.
+  if (newModel)
+    connect(newModel, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
+      for (int i = std::max(first, 0); i <= last && i < count(); ++i) KeepHeadingWhole(i);
+    });
 }
 
 CSortHeaderCtrl::~CSortHeaderCtrl() = default;
@@ -144,6 +161,29 @@ void CSortHeaderCtrl::mouseReleaseEvent(QMouseEvent* event) {
   m_pressed = -1;
 }
 
+int CSortHeaderCtrl::HeadingWidth(int column) const {
+  QString text = model() ? model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+  if (text.isEmpty()) return 0;
+  const int d = MarkMargin();
+  return fontMetrics().horizontalAdvance(text) + 3 * d + 1;
+}
+
+void CSortHeaderCtrl::KeepHeadingWhole(int column) {
+  if (column < 0 || column >= count() || isSectionHidden(column)) return;
+  int size = sectionSize(column);
+  int need = HeadingWidth(column);
+  if (size > 0 && size < need) resizeSection(column, need);
+}
+
+int CSortHeaderCtrl::MarkMargin() const { return 2 * fontMetrics().horizontalAdvance(QLatin1Char(' ')); }
+
+QRect CSortHeaderCtrl::HeadingTextRect(const QRect& rect, int logicalIndex) const {
+  const int d = MarkMargin();
+  QRect textRect = rect.adjusted(d, 0, -d, 0);
+  if (logicalIndex == m_sortColumn) textRect.adjust(0, 0, -(d + 1), 0);
+  return textRect;
+}
+
 void CSortHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
   painter->save();
@@ -159,9 +199,7 @@ void CSortHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int log
   if (pressed) opt.state |= QStyle::State_Sunken;
   style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
 
-  const int d = 2 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
-  QRect textRect = rect.adjusted(d, 0, -d, 0);
-  if (logicalIndex == m_sortColumn) textRect.adjust(0, 0, -(d + 1), 0);
+  QRect textRect = HeadingTextRect(rect, logicalIndex);
   if (pressed) textRect.translate(1, 2);
 
   QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
@@ -174,7 +212,7 @@ void CSortHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int log
     painter->drawText(textRect, int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
                       fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
   }
-  if (logicalIndex == m_sortColumn) DrawSortMark(painter, rect, d);
+  if (logicalIndex == m_sortColumn) DrawSortMark(painter, rect, MarkMargin());
   painter->restore();
 }
 

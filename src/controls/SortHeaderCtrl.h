@@ -44,24 +44,35 @@ class CSortHeaderCtrl : public QHeaderView {
 
   // Shown width of a column, 0 when hidden or dragged shut.
   int ColumnWidth(int column) const;
-  // A width of 0 or less hides the column.
+  // A width of 0 or less hides the column; a shown column is never
+  // narrower than its heading.
   void SetColumnWidth(int column, int width);
 
   // The column menu as it would pop up (null in mode 0). Building it stores
   // the current widths into the settings array, as showing it does.
   std::unique_ptr<QMenu> BuildColumnMenu();
   void ShowColumnMenu(const QPoint& globalPos);
+  // The narrowest width that shows a column's whole heading, with room for
+  // the sort mark (0 for a column without heading).
+  int HeadingWidth(int column) const;
+  // Where paintSection draws a column's heading inside the section `rect`.
+  QRect HeadingTextRect(const QRect& rect, int logicalIndex) const;
   // Column menu commands.
   void OnToggleColumn(int commandId);
   void OnDefaultColumnWidths();
 
  protected:
+  void setModel(QAbstractItemModel* model) override;
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The room left and right of a heading, and the sort mark's width unit.
+  int MarkMargin() const;
+  // Widens a shown column that would cut its heading.
+  void KeepHeadingWhole(int column);
   void DrawSortMark(QPainter* painter, const QRect& rect, int d) const;
 
   int m_columnCount = 13;

@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/CountryTable.h"
 #include "platform/Clock.h"
@@ -86,7 +88,9 @@ CBuddySearchDlg::CBuddySearchDlg(QWidget* parent, Prompt& prompt, CBuddyTrackerC
   QStringList titles;
   for (const Column& c : kColumns) titles << c.title;
   results->setHeaderLabels(titles);
-  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) results->setColumnWidth(i, kColumns[i].width);
+  // Never narrower than the heading.
+  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
+    results->setColumnWidth(i, std::max(kColumns[i].width, results->header()->sectionSizeHint(i)));
   layout->addWidget(results, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   layout->addWidget(buttons);

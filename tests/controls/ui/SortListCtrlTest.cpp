@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <deque>
 #include <string>
@@ -327,7 +328,8 @@ TEST_F(SortListLayoutTest, DefaultWidthsRestoreTheOwnersDefaults) {
   FindAction(*menu, CSortHeaderCtrl::kDefaultWidthsId)->trigger();
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(widths[i], defaults[i]) << i;
-    EXPECT_EQ(list.SortHeader()->ColumnWidth(i), defaults[i]) << i;
+    // A default narrower than the heading shows the whole heading.
+    EXPECT_EQ(list.SortHeader()->ColumnWidth(i), std::max(defaults[i], list.SortHeader()->HeadingWidth(i))) << i;
   }
 }
 
@@ -338,8 +340,9 @@ TEST_F(SortListLayoutTest, ModeTwoListsTwoColumnsAndSetsTheRestTo60) {
   EXPECT_EQ(FindAction(*menu, CSortHeaderCtrl::kToggleColumnFirstId + 2), nullptr);
   FindAction(*menu, CSortHeaderCtrl::kDefaultWidthsId)->trigger();
   EXPECT_EQ(list.SortHeader()->ColumnWidth(0), 100);
-  EXPECT_EQ(list.SortHeader()->ColumnWidth(1), 40);
-  for (int i = 2; i < 5; ++i) EXPECT_EQ(list.SortHeader()->ColumnWidth(i), 60) << i;
+  EXPECT_EQ(list.SortHeader()->ColumnWidth(1), std::max(40, list.SortHeader()->HeadingWidth(1)));
+  for (int i = 2; i < 5; ++i)
+    EXPECT_EQ(list.SortHeader()->ColumnWidth(i), std::max(60, list.SortHeader()->HeadingWidth(i))) << i;
   EXPECT_EQ(widths[2], 0);  // only the column count's entries are restored
 }
 
@@ -576,3 +579,42 @@ TEST_F(SortListTest, ColoursAndImagesComeFromTheOwner) {
 }
 
 }  // namespace
+
+// A shown column is never narrower than its heading, whoever sizes it; a
+// wider width stays, a hidden column stays hidden, and the owner's stored
+// and default widths are left as they are.
+TEST_F(SortListLayoutTest, ShownColumnsKeepTheirHeadingsWhole) {
+  CSortHeaderCtrl* h = list.SortHeader();
+  std::array<int, 20> narrow{5, 1, 0, -3, 200};
+  list.SetColumnLayout(narrow, 1, defaults, 5);
+  const int nameWidth = h->HeadingWidth(0);
+  ASSERT_GT(nameWidth, 5);
+  EXPECT_EQ(h->ColumnWidth(0), nameWidth) << "a stored width narrower than the heading";
+  EXPECT_EQ(h->ColumnWidth(1), h->HeadingWidth(1));
+  EXPECT_EQ(h->ColumnWidth(3), 0) << "hidden stays hidden";
+  EXPECT_EQ(h->ColumnWidth(4), 200) << "a wider width is kept";
+  EXPECT_EQ(narrow[0], 5) << "the stored value is not rewritten by applying it";
+  EXPECT_EQ(defaults[1], 40);
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int column;
+  } cases[] = {
+      {"dragged narrower", [&] { h->resizeSection(4, 3); }, 4},
+      {"set by the owner", [&] { list.SetColumnWidth(1, 2); }, 1},
+      {"inserted narrow", [&] { list.InsertColumn(5, "Max Clients", CSortListCtrl::AlignLeft, 10); }, 5},
+      {"heading renamed longer", [&] { list.SetColumnHeading(4, "A much longer heading"); }, 4},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(h->ColumnWidth(c.column), h->HeadingWidth(c.column)) << c.what;
+    QRect section(0, 0, h->sectionSize(c.column), h->height());
+    h->SetSortIndicator(c.column, true);  // the sort mark takes room too
+    QString heading = list.model()->headerData(c.column, Qt::Horizontal).toString();
+    EXPECT_GE(h->HeadingTextRect(section, c.column).width(), h->fontMetrics().horizontalAdvance(heading)) << c.what;
+  }
+  h->resizeSection(4, 0);  // dragged shut: hidden, as before
+  list.SaveColumnWidths();
+  EXPECT_LT(narrow[4], 0);
+}

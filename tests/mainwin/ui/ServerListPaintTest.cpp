@@ -92,9 +92,11 @@ TEST(ServerListPaint, NarrowStatusColumnDrawsWholeIcons) {
   r->serverType = 'd';
   ASSERT_EQ(ListPaint::StatusStripIcons(*r).count, 6);
   CServerListWidget* list = w.dlg->ServerList();
-  list->SetColumnWidth(kStatusColumn, 48);  // slots at 3 and 21 fit; the one at 39 does not
+  // As narrow as the column goes (its heading keeps it a little wider).
+  list->SetColumnWidth(kStatusColumn, 48);
   const QRect cell = w.Cell(r, kStatusColumn);
-  ASSERT_EQ(cell.width(), 48);
+  ASSERT_GE(cell.width(), 48);
+  ASSERT_LT(cell.width(), 3 + 5 * 18 + 16) << "too wide to cut an icon";
   const QImage img = w.Grab();
   auto nonWhite = [&](int x0, int x1) {
     int n = 0;
@@ -103,16 +105,18 @@ TEST(ServerListPaint, NarrowStatusColumnDrawsWholeIcons) {
         if (img.pixelColor(x, y) != QColor(Qt::white)) ++n;
     return n;
   };
-  EXPECT_GT(nonWhite(cell.left() + 3, cell.left() + 19), 0) << "first icon";
-  EXPECT_GT(nonWhite(cell.left() + 21, cell.left() + 37), 0) << "second icon";
-  EXPECT_EQ(nonWhite(cell.left() + 39, cell.right() + 1), 0) << "no cut third icon";
+  // Icon slots start at 3, 21, 39, ... and are 16 wide.
+  int slot = 0;
+  for (; 3 + 18 * slot + 16 <= cell.width(); ++slot)
+    EXPECT_GT(nonWhite(cell.left() + 3 + 18 * slot, cell.left() + 19 + 18 * slot), 0) << "icon " << slot;
+  EXPECT_EQ(nonWhite(cell.left() + 3 + 18 * slot, cell.right() + 1), 0) << "no cut icon " << slot;
 
   list->SetColumnWidth(kStatusColumn, 200);
   const QImage wide = w.Grab();
   int drawn = 0;
-  for (int x = cell.left() + 39; x < cell.left() + 55; ++x)
+  for (int x = cell.left() + 3 + 18 * slot; x < cell.left() + 19 + 18 * slot; ++x)
     if (wide.pixelColor(x, cell.center().y()) != QColor(Qt::white)) ++drawn;
-  EXPECT_GT(drawn, 0) << "the third icon once there is room";
+  EXPECT_GT(drawn, 0) << "the cut icon once there is room";
 }
 
 // A country with a flag file shows the image; without the flag files it

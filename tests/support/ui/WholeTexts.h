@@ -1,0 +1,260 @@
+#pragma once
+// The window walk: finds every label, button, check box, group title and
+// column heading of a window that shows less than its whole text, at the
+// size the window has. Pages of tab widgets and stacked widgets are shown in
+// turn, so one call covers a whole property sheet or options window.
+//
+//   ExpectWholeTexts(&dlg, "Options");       // a gtest failure per cut text
+//   std::vector<CutText> cut = FindCutTexts(&dlg, "Options");
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolButton>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/SortHeaderCtrl.h"
+
+struct CutText {
+  QString window;  // the name the caller gave the window
+  QString page;    // the tab or page it is on ("" when not on one)
+  QString widget;  // class and object name
+  QString text;    // the whole text
+  int needed = 0;  // pixels the text needs
+  int shown = 0;   // pixels it has
+  std::string Describe() const {
+    QString where = page.isEmpty() ? window : window + " / " + page;
+    return QStringLiteral("%1: %2 shows %3 of the %4 px of \"%5\"")
+        .arg(where, widget)
+        .arg(shown)
+        .arg(needed)
+        .arg(text)
+        .toStdString();
+  }
+  // "window|text" (the text's first line), the form of the known-failure lists.
+  std::string Key() const { return (window + "|" + text.section(QLatin1Char('\n'), 0, 0)).toStdString(); }
+};
+
+namespace wholetexts {
+
+inline QString PlainText(QString text) {
+  // "&&" shows one "&", a single "&" marks the access key and takes no room.
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return text;
+}
+
+inline QString Describe(const QWidget* w) {
+  QString name = w->objectName();
+  return QString::fromLatin1(w->metaObject()->className()) + (name.isEmpty() ? QString() : " \"" + name + "\"");
+}
+
+// Width of the widget that its ancestors leave visible (scroll areas left
+// out: their content can be scrolled into view).
+inline int VisibleWidth(const QWidget* w, const QRect& local) {
+  QRect r(w->mapTo(w->window(), local.topLeft()), local.size());
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    const QWidget* pp = p->parentWidget();
+    if (pp && qobject_cast<const QAbstractScrollArea*>(pp) &&
+        static_cast<const QAbstractScrollArea*>(pp)->viewport() == p)
+      return r.width();
+    QRect pr(p->mapTo(p->window(), QPoint(0, 0)), p->size());
+    r = r.intersected(pr);
+    if (p->isWindow()) break;
+  }
+  return std::max(0, r.width());
+}
+
+struct Walker {
+  QString window;
+  QString page;
+  std::vector<CutText> found;
+  std::set<std::string> seen;
+
+  void Add(const QWidget* w, const QString& text, int needed, int shown) {
+    CutText c{window, page, Describe(w), text, needed, shown};
+    if (seen.insert(c.Describe()).second) found.push_back(c);
+  }
+
+  void Label(QLabel* l) {
+    if (l->text().isEmpty() || !l->pixmap().isNull()) return;
+    QString text = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))
+                       ? [&] {
+                           QTextDocument d;
+                           d.setHtml(l->text());
+                           return d.toPlainText();
+                         }()
+                       : PlainText(l->text());
+    if (l->wordWrap()) {
+      // A wrapped label needs the height of its text at its width.
+      int need = l->heightForWidth(l->width());
+      if (need > l->height()) Add(l, text, need, l->height());
+      if (VisibleWidth(l, l->rect()) < l->width()) Add(l, text, l->width(), VisibleWidth(l, l->rect()));
+      return;
+    }
+    QSize need = l->sizeHint();
+    int shown = std::min(l->width(), VisibleWidth(l, l->rect()));
+    if (shown < need.width()) Add(l, text, need.width(), shown);
+    else if (l->height() < l->fontMetrics().height()) Add(l, text, l->fontMetrics().height(), l->height());
+  }
+
+  void Button(QAbstractButton* b) {
+    if (b->text().isEmpty()) return;
+    if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly &&
+                                                  !t->icon().isNull())
+      return;  // an image button shows no text
+    QString text = PlainText(b->text());
+    int visible = std::min(b->width(), VisibleWidth(b, b->rect()));
+    if (auto* p = qobject_cast<QPushButton*>(b)) {
+      // The style's contents rectangle is where the label is drawn.
+      QStyleOptionButton opt;
+      opt.initFrom(p);
+      opt.text = p->text();
+      opt.icon = p->icon();
+      opt.iconSize = p->iconSize();
+      if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
+      if (p->menu()) opt.features |= QStyleOptionButton::HasMenu;
+      QRect contents = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
+      int need = p->fontMetrics().size(Qt::TextShowMnemonic, p->text()).width();
+      if (!p->icon().isNull()) need += p->iconSize().width() + 4;
+      if (p->menu()) need += p->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, p);
+      int shown = contents.width() - (p->width() - visible);
+      if (shown < need) Add(p, text, need, shown);
+      return;
+    }
+    int need = b->sizeHint().width();
+    if (visible < need) Add(b, text, need, visible);
+  }
+
+  void GroupTitle(QGroupBox* g) {
+    if (g->title().isEmpty()) return;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    opt.textAlignment = g->alignment();
+    QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    int need = label.right() + 1;
+    int shown = std::min(g->width(), VisibleWidth(g, g->rect()));
+    if (shown < need) Add(g, PlainText(g->title()), need, shown);
+  }
+
+  void Header(QHeaderView* h) {
+    if (h->orientation() != Qt::Horizontal || !h->model()) return;
+    auto* sortHeader = qobject_cast<CSortHeaderCtrl*>(h);
+    for (int i = 0; i < h->count(); ++i) {
+      if (h->isSectionHidden(i) || h->sectionSize(i) <= 0) continue;
+      QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      QRect section(0, 0, h->sectionSize(i), h->height());
+      QRect textRect;
+      if (sortHeader) {
+        textRect = sortHeader->HeadingTextRect(section, i);
+      } else {
+        QStyleOptionHeader opt;
+        opt.initFrom(h);
+        opt.rect = section;
+        opt.section = i;
+        opt.text = text;
+        if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+          opt.sortIndicator = h->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                              : QStyleOptionHeader::SortUp;
+        textRect = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
+      }
+      int need = h->fontMetrics().horizontalAdvance(text);
+      if (textRect.width() < need) {
+        CutText c{window, page, Describe(h) + QStringLiteral(" column %1").arg(i), text, need, textRect.width()};
+        if (seen.insert(c.Describe()).second) found.push_back(c);
+      }
+    }
+  }
+
+  // Checks what `area` shows now, then each page of the page containers
+  // inside it.
+  void Walk(QWidget* area) {
+    QApplication::processEvents();
+    std::vector<QWidget*> widgets{area};
+    for (QWidget* w : area->findChildren<QWidget*>()) widgets.push_back(w);
+    for (QWidget* w : widgets) {
+      if (!w->isVisible()) continue;
+      if (auto* l = qobject_cast<QLabel*>(w)) Label(l);
+      else if (auto* b = qobject_cast<QAbstractButton*>(w)) Button(b);
+      else if (auto* h = qobject_cast<QHeaderView*>(w)) Header(h);
+      if (auto* g = qobject_cast<QGroupBox*>(w)) GroupTitle(g);
+    }
+    for (QWidget* w : widgets) {
+      if (w == area || !w->isVisible() || !IsOutermostContainer(w, area)) continue;
+      if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+          if (i == current || !tabs->isTabEnabled(i)) continue;
+          tabs->setCurrentIndex(i);
+          WalkPage(tabs->widget(i), PlainText(tabs->tabText(i)));
+        }
+        tabs->setCurrentIndex(current);
+      } else if (auto* stack = qobject_cast<QStackedWidget*>(w); stack && !qobject_cast<QTabWidget*>(w->parentWidget())) {
+        int current = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+          if (i == current) continue;
+          stack->setCurrentIndex(i);
+          QWidget* p = stack->widget(i);
+          WalkPage(p, p->windowTitle().isEmpty() ? Describe(p) : p->windowTitle());
+        }
+        stack->setCurrentIndex(current);
+      }
+    }
+  }
+
+  void WalkPage(QWidget* p, const QString& name) {
+    QString outer = page;
+    page = outer.isEmpty() ? name : outer + " / " + name;
+    Walk(p);
+    page = outer;
+  }
+
+  // A page container not inside another one below `area` (inner ones are
+  // walked with their page).
+  static bool IsOutermostContainer(QWidget* w, QWidget* area) {
+    if (!qobject_cast<QTabWidget*>(w) && !qobject_cast<QStackedWidget*>(w)) return false;
+    for (QWidget* p = w->parentWidget(); p && p != area; p = p->parentWidget()) {
+      if (qobject_cast<QTabWidget*>(p)) return false;
+      if (qobject_cast<QStackedWidget*>(p) && !qobject_cast<QTabWidget*>(p->parentWidget())) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace wholetexts
+
+// Every cut text of `window` (shown first if it is not), all its pages walked.
+inline std::vector<CutText> FindCutTexts(QWidget* window, const QString& name) {
+  if (!window->isVisible()) window->show();
+  QApplication::processEvents();
+  wholetexts::Walker walker{name, {}, {}, {}};
+  walker.Walk(window);
+  return walker.found;
+}
+
+// One gtest failure per cut text, naming window, page, widget and text.
+inline void ExpectWholeTexts(QWidget* window, const QString& name) {
+  for (const CutText& c : FindCutTexts(window, name)) ADD_FAILURE() << c.Describe();
+}
