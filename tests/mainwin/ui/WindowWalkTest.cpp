@@ -52,7 +52,7 @@
 #include "session/ui/OptionsDlg.h"
 #include "session/ui/TestServerTypeDlg.h"
 #include "session/ui/WaitProcessDlg.h"
-#include "support/FakeProcessHelper.h"
+#include "support/FakeProcessSpawner.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompt.h"
@@ -69,24 +69,8 @@ namespace {
 // the walk too, so the list only shrinks. Empty it as the windows are fixed.
 const std::set<std::string> kKnownCutTexts = {
     // The rcon pages.
-    "Main window with rcon|Not Connected",
-    "Main window with rcon|Status",
-    "Main window with rcon|Hostname",
-    "Main window with rcon|Challenge",
-    "Main window with rcon|Version",
-    "Main window with rcon|Admin Mod:",
-    "Main window with rcon|Clan Mod:",
-    "Main window with rcon|Logaddress:",
-    "Main window with rcon|Pellux:",
-    "Main window with rcon|Use 0 to ban permanently",
-    "Main window with rcon|To get the list of banned IDs and IPs press \"Load ban list\"",
     "Main window with rcon|WonID DB group",
-    "Rcon only|Use 0 to ban permanently",
-    "Rcon only|To get the list of banned IDs and IPs press \"Load ban list\"",
     "Rcon only|WonID DB group",
-    // The player database windows.
-    "WonID statistics|Wonid entries",
-    "WonID statistics|Banned WonIDs",
 };
 
 struct Walk : ::testing::Test {
@@ -230,7 +214,7 @@ TEST_F(Walk, SessionDialogs) {
     CheckDialog(dlg, "Test server type");
   }
   {
-    FakeProcessHelper processes;
+    FakeProcessSpawner processes;
     CWaitProcess wait(processes, 1234, [](int) {});
     CWaitProcessDlg dlg(wait);
     CheckDialog(dlg, "Wait for process");
