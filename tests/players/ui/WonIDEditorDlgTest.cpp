@@ -34,6 +34,7 @@
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
 #include "support/ui/MainWindowHome.h"
+#include "support/ui/WholeTexts.h"
 
 namespace {
 
@@ -268,32 +269,29 @@ TEST_F(WonIDEditorDlgTest, ErrorBoxesBelongToTheDialogThatAsked) {
   }
 }
 
-// Cells and headings of the database lists show their whole text: the
-// longest WonID and address, every group name and every statistics title.
+// Cells of the database lists show their whole text: the longest WonID and
+// address, every group name; the window walk checks headings, labels and
+// buttons of the same windows holding these texts.
 TEST_F(WonIDEditorDlgTest, ListColumnsShowTheirLongestTextsWhole) {
+  db.Groups()[13].name = "A rather long custom group name";
   db.CreateEntry(4294967295u, 11, "a", "");  // "Possible Cheater"
-  db.CreateEntry(0xFFFFFFFFu, WonIDFlag::kIp | 11, "b", "");
+  db.CreateEntry(0xFFFFFFFFu, WonIDFlag::kIp | 13, "b", "");
   db.CreateEntry(0x6F6F6F6Fu, WonIDFlag::kIp | 6, "c", "");
   const auto fits = [](QTreeView* view, int column) {
     const auto* asView = static_cast<QAbstractItemView*>(view);
-    EXPECT_LE(asView->sizeHintForColumn(column), view->columnWidth(column)) << "cell of column " << column;
-    EXPECT_LE(view->header()->sectionSizeHint(column), view->columnWidth(column)) << "heading of column " << column;
+    EXPECT_LE(asView->sizeHintForColumn(column), view->columnWidth(column)) << "cells of column " << column;
   };
   CWonIDEditorDlg editor(nullptr, db, s.prompt, files, {});
-  editor.show();
-  QApplication::processEvents();
-  fits(editor.list, WonIDColumn::Key);
-  fits(editor.list, WonIDColumn::Group);
+  ExpectWholeTexts(&editor, "WonID editor");
+  for (int c : {WonIDColumn::Key, WonIDColumn::Group, WonIDColumn::Created, WonIDColumn::LastEdit})
+    fits(editor.list, c);
 
   CWonIDStatisticsDlg stats(nullptr, db);
-  stats.show();
-  QApplication::processEvents();
+  ExpectWholeTexts(&stats, "WonID statistics");
   for (int c = 0; c < stats.list->columnCount(); ++c) fits(stats.list, c);
 
-  db.Groups()[13].name = "A rather long custom group name";
   CWonIDGroupsDlg groups(nullptr, db);
-  groups.show();
-  QApplication::processEvents();
+  ExpectWholeTexts(&groups, "WonID groups");
   fits(groups.groups, 0);
   fits(groups.icons, 0);
 }
