@@ -30,6 +30,11 @@ CSortHeaderCtrl::CSortHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, 
           [this](int column, int, int size) {
             if (size > 0) KeepHeadingWhole(column);
           });
+  // A column inserted at the default width is never resized, so its heading
+  // is looked at when it comes.
+  connect(this, &QHeaderView::sectionCountChanged, this, [this](int oldCount, int newCount) {
+    for (int i = std::max(oldCount, 0); i < newCount; ++i) KeepHeadingWhole(i);
+  });
 }
 
 void CSortHeaderCtrl::setModel(QAbstractItemModel* newModel) {

@@ -604,6 +604,9 @@ TEST_F(SortListLayoutTest, ShownColumnsKeepTheirHeadingsWhole) {
       {"dragged narrower", [&] { h->resizeSection(4, 3); }, 4},
       {"set by the owner", [&] { list.SetColumnWidth(1, 2); }, 1},
       {"inserted narrow", [&] { list.InsertColumn(5, "Max Clients", CSortListCtrl::AlignLeft, 10); }, 5},
+      {"inserted at the default width (no resize to notice)",
+       [&] { list.InsertColumn(6, "A heading wider than the default", CSortListCtrl::AlignLeft, h->defaultSectionSize()); },
+       6},
       {"heading renamed longer", [&] { list.SetColumnHeading(4, "A much longer heading"); }, 4},
   };
   for (const Case& c : cases) {

@@ -67,11 +67,7 @@ namespace {
 // Cut texts of windows that are still being fitted, as "window|text". These
 // windows are walked like all others; a listed text that fits again fails
 // the walk too, so the list only shrinks. Empty it as the windows are fixed.
-const std::set<std::string> kKnownCutTexts = {
-    // The rcon pages.
-    "Main window with rcon|WonID DB group",
-    "Rcon only|WonID DB group",
-};
+const std::set<std::string> kKnownCutTexts = {};
 
 struct Walk : ::testing::Test {
   DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
