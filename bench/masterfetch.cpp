@@ -59,8 +59,8 @@ void BM_MasterFetch(benchmark::State& state) {
   auto manager = std::make_unique<CServerManager>(
       CServerManager::Services{loop, SystemClock::Instance(), prompt, view, progress, table, PackIPv4(127, 0, 0, 1), {}},
       settings);
-  manager->masterFilters = [] { return MasterFilters{}; };
-  manager->sortRows = [](std::vector<ServerRecord*>&) { return false; };  // no ping pass afterwards
+  manager->hooks.masterFilters = [] { return MasterFilters{}; };
+  manager->hooks.sortRows = [](std::vector<ServerRecord*>&) { return false; };  // no ping pass afterwards
 
   const long before = HeapBytes();
   long grown = 0;

@@ -63,7 +63,7 @@ void BM_PaintVisibleRowsOf30000Servers(benchmark::State& state) {
                                       PackIPv4(127, 1, b, c), false);
       if (r) Vary(*r, i);
     }
-    mgr.filter = nullptr;  // all of them shown, whatever the stored filters say
+    mgr.hooks.filter = nullptr;  // all of them shown, whatever the stored filters say
     mgr.ApplyFilters(0);
     dlg->Tick()->repaintWallSeconds = kNow;
     QApplication::processEvents();

@@ -373,11 +373,11 @@ bool CServerListView::SortRows(std::vector<ServerRecord*>& rows, int column, boo
 }
 
 void CServerListView::Attach(CServerManager& manager) {
-  manager.filter = [this](const ServerRecord& r) {
+  manager.hooks.filter = [this](const ServerRecord& r) {
     // The table's records are not const; the predicate caches their country.
     return !IsFilteredOut(const_cast<ServerRecord*>(&r), false);
   };
-  manager.sortRows = [this](std::vector<ServerRecord*>& rows) {
+  manager.hooks.sortRows = [this](std::vector<ServerRecord*>& rows) {
     return SortRows(rows, sortColumn, ascending, defaultKey);
   };
 }

@@ -146,53 +146,71 @@ void CServerManager::StartListQueryOn(CQuerySocket& socket, ServerRecord* record
   socket.StartListQuery(record, m_settings.m_DontGetRules != 0, m_settings.m_dontGetPlayers != 0, m_searchText);
 }
 
+bool CServerManager::PassRunning() const {
+  return m_state == PingingAll || m_state == WaitingPingEnd || m_state == PingingShown;
+}
+
+bool CServerManager::PassFeeding() const { return m_state == PingingAll || m_state == PingingShown; }
+
 ServerManagerState CServerManager::PingServers(bool shownOnly, const std::optional<std::string>& searchText) {
-  if (m_state == Ready) {
-    if (m_table.Count() == 0) return m_state;
-    ResetSelectedSocket(true);
-    m_pingsDone = m_timeouts = m_workingSlots = m_shownCursor = 0;
-    m_searchText = searchText;
-    SetState(shownOnly ? PingingShown : PingingAll);
+  if (m_state == Ready) return StartPass(shownOnly, searchText);
+  if (PassRunning()) PassTick();
+  return m_state;
+}
 
-    ServerRecord* last = nullptr;
-    bool exhausted = false;
-    const int limit = PortLimit();
-    for (int i = 1; i < limit; ++i) {
-      ServerRecord* next = NextServerToQuery(last);
-      if (!next) {
-        exhausted = true;
-        break;
-      }
-      last = next;
-      StartListQueryOn(*m_sockets[i], next);
-      ++m_workingSlots;
-      m_repaint = true;
+// Fills the first slots, then runs the progress dialog, whose loop carries
+// the pass's ticks, until the pass ends or is stopped.
+ServerManagerState CServerManager::StartPass(bool shownOnly, const std::optional<std::string>& searchText) {
+  if (m_table.Count() == 0) return m_state;
+  ResetSelectedSocket(true);
+  m_pingsDone = m_timeouts = m_workingSlots = m_shownCursor = 0;
+  m_searchText = searchText;
+  SetState(shownOnly ? PingingShown : PingingAll);
+
+  ServerRecord* last = nullptr;
+  bool exhausted = false;
+  const int limit = PortLimit();
+  for (int i = 1; i < limit; ++i) {
+    ServerRecord* next = NextServerToQuery(last);
+    if (!next) {
+      exhausted = true;
+      break;
     }
-    if (exhausted) SetState(WaitingPingEnd);
-
-    PingProgress progress;
-    progress.total = shownOnly ? ShownRows() : m_table.Count();
-    progress.slider = std::clamp(m_settings.m_PortAnz, PingProgress::kSliderMin, PingProgress::kSliderMax);
-    progress.fastMode = m_settings.m_fastmode != 0;
-    progress.dontGetRules = m_settings.m_DontGetRules != 0;
-    progress.dontGetPlayers = m_settings.m_dontGetPlayers != 0;
-    progress.searchText = m_searchText;
-    m_progress = &progress;
-    if (m_workingSlots > 0) m_progressRunner.RunModal(progress);
-    m_progress = nullptr;
-
-    m_view.RunStopCommand();
-    if (m_state == PingingAll || m_state == PingingShown) SetState(WaitingPingEnd);
-    if (m_workingSlots <= 0 && m_state == WaitingPingEnd) EndPass();
-    return m_state;
+    last = next;
+    StartListQueryOn(*m_sockets[i], next);
+    ++m_workingSlots;
+    m_repaint = true;
   }
+  if (exhausted) SetState(WaitingPingEnd);
 
-  if (m_state != PingingAll && m_state != WaitingPingEnd && m_state != PingingShown) return m_state;
+  PingProgress progress;
+  progress.total = shownOnly ? ShownRows() : m_table.Count();
+  progress.slider = std::clamp(m_settings.m_PortAnz, PingProgress::kSliderMin, PingProgress::kSliderMax);
+  progress.fastMode = m_settings.m_fastmode != 0;
+  progress.dontGetRules = m_settings.m_DontGetRules != 0;
+  progress.dontGetPlayers = m_settings.m_dontGetPlayers != 0;
+  progress.searchText = m_searchText;
+  m_progress = &progress;
+  if (m_workingSlots > 0) m_progressRunner.RunModal(progress);
+  m_progress = nullptr;
 
-  // One tick of the pass.
+  m_view.RunStopCommand();
+  if (PassFeeding()) SetState(WaitingPingEnd);
+  if (m_workingSlots <= 0 && m_state == WaitingPingEnd) EndPass();
+  return m_state;
+}
+
+void CServerManager::PassTick() {
+  FollowProgressDialog();
+  if (!RefillOrphanedSlots()) return;
+  RetireTimedOutSlots();
+}
+
+// The dialog's slider may open more slots; its switches go to the settings.
+void CServerManager::FollowProgressDialog() {
   const int n = m_progress ? m_progress->UpdateProgress(m_pingsDone) : -1;
   const int sockets = static_cast<int>(m_sockets.size());
-  if (n > m_settings.m_PortAnz && (m_state == PingingAll || m_state == PingingShown)) {
+  if (n > m_settings.m_PortAnz && PassFeeding()) {
     for (int i = std::max(1, m_settings.m_PortAnz); i < std::min(n, sockets); ++i) {
       if (m_sockets[i]->GetPending() != 0) continue;
       ServerRecord* next = TakeNextRecord();
@@ -210,20 +228,28 @@ ServerManagerState CServerManager::PingServers(bool shownOnly, const std::option
     m_settings.m_DontGetRules = m_progress->dontGetRules;
     m_settings.m_dontGetPlayers = m_progress->dontGetPlayers;
   }
+}
 
+// Slots whose server left the table mid-query take the next one or retire;
+// false when the last one retiring ended the pass.
+bool CServerManager::RefillOrphanedSlots() {
   std::vector<int> orphaned;
   orphaned.swap(m_orphanedSlots);
   for (int i : orphaned) {
     ServerRecord* next = nullptr;
-    if (i < PortLimit() && (m_state == PingingAll || m_state == PingingShown)) next = TakeNextRecord();
+    if (i < PortLimit() && PassFeeding()) next = TakeNextRecord();
     if (next) {
       StartListQueryOn(*m_sockets[i], next);
     } else if (--m_workingSlots <= 0) {
       EndPass();
-      return m_state;
+      return false;
     }
   }
+  return true;
+}
 
+void CServerManager::RetireTimedOutSlots() {
+  const int sockets = static_cast<int>(m_sockets.size());
   const int64_t now = m_clock.MonotonicMs();
   auto timedOut = [&](const CQuerySocket& s) {
     return s.IsTimedOut(now, m_settings.m_TimeoutAll, m_settings.m_fastmode != 0, m_settings.m_maxPingFilter);
@@ -232,7 +258,7 @@ ServerManagerState CServerManager::PingServers(bool shownOnly, const std::option
   // reading them may end the pass.
   for (int i = 1; i < sockets; ++i)
     if (timedOut(*m_sockets[i])) m_sockets[i]->ReadWaitingAnswers();
-  if (m_state != PingingAll && m_state != WaitingPingEnd && m_state != PingingShown) return m_state;
+  if (!PassRunning()) return;
   for (int i = 1; i < sockets; ++i) {
     CQuerySocket& s = *m_sockets[i];
     if (!timedOut(s)) continue;
@@ -243,7 +269,7 @@ ServerManagerState CServerManager::PingServers(bool shownOnly, const std::option
     m_repaint = true;
 
     ServerRecord* next = nullptr;
-    if (i < PortLimit() && (m_state == PingingAll || m_state == PingingShown)) next = TakeNextRecord();
+    if (i < PortLimit() && PassFeeding()) next = TakeNextRecord();
     if (next) {
       StartListQueryOn(s, next);
       continue;
@@ -257,7 +283,6 @@ ServerManagerState CServerManager::PingServers(bool shownOnly, const std::option
     if (i < PortLimit()) SetState(WaitingPingEnd);
   }
   SetState(m_state);
-  return m_state;
 }
 
 void CServerManager::EndPass() {
@@ -284,7 +309,7 @@ void CServerManager::OnQueryFinished(ServerRecord& record, int socketIndex, bool
   if (!isSelected) {
     ++m_pingsDone;
     --m_workingSlots;
-    if ((m_state == PingingAll || m_state == PingingShown) && socketIndex < PortLimit()) {
+    if (PassFeeding() && socketIndex < PortLimit()) {
       CQuerySocket* s = Socket(socketIndex);
       ServerRecord* next = s ? TakeNextRecord() : nullptr;
       if (next) {
@@ -352,7 +377,7 @@ int CServerManager::FetchServerList() {
   if (m_state == Ready) {
     ClearServerList(true);
     SetState(GettingList);
-    if (masterFilters) m_master->SetFilters(masterFilters());
+    if (hooks.masterFilters) m_master->SetFilters(hooks.masterFilters());
     std::string masterHost;
     int masterPort = 0;
     m_settings.SelectMasterServer(masterHost, masterPort);
@@ -382,8 +407,8 @@ void CServerManager::ParseMasterReply(const uint8_t* p, size_t n) {
     // A master's list must not make the program send where no server can be.
     if (!IsServerAddress(ip, port)) continue;
     const uint32_t hostOrder = (static_cast<uint32_t>(p[i]) << 24) | (p[i + 1] << 16) | (p[i + 2] << 8) | p[i + 3];
-    const int country = countryOf ? countryOf(hostOrder) : -1;
-    if (countryAllowed && !countryAllowed(country)) {
+    const int country = hooks.countryOf ? hooks.countryOf(hostOrder) : -1;
+    if (hooks.countryAllowed && !hooks.countryAllowed(country)) {
       m_repaint = true;
       continue;
     }
@@ -541,18 +566,18 @@ void CServerManager::ApplyFilters(int mode) {
   m_rows.clear();
   m_selectionMark = -1;
   m_table.ForEach([this](ServerRecord& r) {
-    if (!filter || filter(r)) m_rows.push_back(&r);
+    if (!hooks.filter || hooks.filter(r)) m_rows.push_back(&r);
   });
   // Without a sort column or key the table order stays.
-  if (sortRows) sortRows(m_rows);
+  if (hooks.sortRows) hooks.sortRows(m_rows);
   m_view.RowsReset();
   m_repaint = true;
 }
 
 bool CServerManager::SortList() {
-  if (!sortRows) return true;
+  if (!hooks.sortRows) return true;
   ServerRecord* selected = SelectedRecord();
-  bool sorted = sortRows(m_rows);
+  bool sorted = hooks.sortRows(m_rows);
   if (selected) m_selectionMark = FindRecordRow(selected);
   m_view.RowsReset();
   return sorted;

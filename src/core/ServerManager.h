@@ -56,6 +56,28 @@ class ServerManagerView {
   virtual void PostModal(std::function<void()> fn) { fn(); }
 };
 
+// What the windows, tools and tests plug into the manager after it is made.
+// Every hook may stay empty: the manager then does without it.
+struct ServerManagerHooks {
+  // Country look-up for master batches; returns -1 for none.
+  std::function<int(uint32_t hostOrderIp)> countryOf;
+  // Whether a master batch record passes the country switches.
+  std::function<bool(int country)> countryAllowed;
+  // The filters the master understands, from the settings.
+  std::function<MasterFilters()> masterFilters;
+  // Which records the shown list holds (filled in by the list view).
+  std::function<bool(const ServerRecord&)> filter;
+  // Sorts the rows in place with the list's current order; returns false
+  // when the list has no sort column or key.
+  std::function<bool(std::vector<ServerRecord*>&)> sortRows;
+  // Sends every LAN scan datagram in place of the LAN socket (tests, tools).
+  std::function<bool(const std::string& bytes, const Endpoint& to)> lanSend;
+  // Mode 4's nickname-buddy test (image 0); the buddy list fills it in.
+  std::function<bool(const std::string& name)> isNicknameBuddy;
+  // Datagrams from the tracker endpoint at socket 0 go to the tracker client.
+  std::function<void(std::string_view datagram, const Endpoint& from)> trackerReplies;
+};
+
 // The engine of the server browser: owns the query and master sockets, runs
 // ping passes and master fetches, keeps the shown list in view order and the
 // list file.
@@ -87,6 +109,8 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   CServerManager(const CServerManager&) = delete;
   CServerManager& operator=(const CServerManager&) = delete;
 
+  ServerManagerHooks hooks;
+
   // --- state and status bar
   ServerManagerState GetState() const override { return m_state; }
   void SetState(ServerManagerState state) override;
@@ -96,6 +120,7 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   void SetRunningGameName(std::string name) { m_runningGame = std::move(name); }
 
   // --- ping pass and selected-server poll
+  // When ready: starts a pass. During one: the pass's tick.
   ServerManagerState PingServers(bool shownOnly, const std::optional<std::string>& searchText);
   void PollSelectedServer();
   void OnQueryFinished(ServerRecord& record, int socketIndex, bool isSelected) override;
@@ -113,12 +138,6 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   CMasterSocket& Master() { return *m_master; }
   // The tick's master step (states GettingList and StoppingList).
   void CheckMasterTimeouts() { m_master->CheckTimeouts(); }
-  // Country look-up for master batches; returns -1 for none.
-  std::function<int(uint32_t hostOrderIp)> countryOf;
-  // Whether a master batch record passes the country switches.
-  std::function<bool(int country)> countryAllowed;
-  // The filters the master understands, from the settings.
-  std::function<MasterFilters()> masterFilters;
 
   // --- the shown list, in view order
   const std::vector<ServerRecord*>& Rows() const { return m_rows; }
@@ -144,11 +163,7 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
     return r;
   }
 
-  // --- filters and order of the shown list (filled in by the list view)
-  std::function<bool(const ServerRecord&)> filter;
-  // Sorts the rows in place with the list's current order; returns false
-  // when the list has no sort column or key.
-  std::function<bool(std::vector<ServerRecord*>&)> sortRows;
+  // --- filters and order of the shown list (the hooks' filter and sortRows)
   // Rebuilds the shown list from the table through the filter.
   void ApplyFilters(int mode);
   bool SortList();
@@ -194,8 +209,6 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   void MergeLanServers();
   // Where scans go: the broadcast address (tests and tools: a loopback one).
   uint32_t lanBroadcastAddr = 0xFFFFFFFF;
-  // Sends every scan datagram in place of the LAN socket when set (tests).
-  std::function<bool(const std::string& bytes, const Endpoint& to)> lanSend;
 
   // --- sockets
   CQuerySocket* Socket(int index) { return index >= 0 && index < static_cast<int>(m_sockets.size()) ? m_sockets[index].get() : nullptr; }
@@ -211,19 +224,24 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   void UpdatePlayerList(int mode, const PlayerListTexts& row) override;
   ServerPlayerTable& Players() { return *m_players; }
   uint32_t PlayerRowState(int row) const { return row >= 0 && row < kPlayerRows ? m_playerStates[row] : 0; }
-  // Mode 4's nickname-buddy test (image 0); the buddy list fills it in.
-  std::function<bool(const std::string& name)> isNicknameBuddy;
 
   // QuerySocketOwner
   void ShowRules(ServerRecord& record, const std::vector<RulePair>& pairs) override { m_view.ShowRules(record, pairs); }
   void OnSocketFailure() override { m_quitRequested = true; }
-  // Datagrams from the tracker endpoint at socket 0 go to the tracker client.
-  std::function<void(std::string_view datagram, const Endpoint& from)> trackerReplies;
   void OnTrackerReply(std::string_view datagram, const Endpoint& from) override {
-    if (trackerReplies) trackerReplies(datagram, from);
+    if (hooks.trackerReplies) hooks.trackerReplies(datagram, from);
   }
 
  private:
+  // The ping pass: its start (which runs the progress dialog) and its tick.
+  ServerManagerState StartPass(bool shownOnly, const std::optional<std::string>& searchText);
+  void PassTick();
+  void FollowProgressDialog();
+  bool RefillOrphanedSlots();
+  void RetireTimedOutSlots();
+  bool PassRunning() const;
+  // Still handing out servers (not yet waiting for the last answers).
+  bool PassFeeding() const;
   void EndPass();
   ServerRecord* TakeNextRecord();
   void StartListQueryOn(CQuerySocket& socket, ServerRecord* record);

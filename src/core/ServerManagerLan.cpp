@@ -101,9 +101,9 @@ int CServerManager::StartLanScan() {
   const std::string request = BuildQueryRequest("infostring");
   auto send = [&](uint32_t addr, int port) {
     const Endpoint to{addr, static_cast<uint16_t>(port)};
-    return lanSend ? lanSend(request, to) : m_lanSocket->SendRequestBytes(request, to);
+    return hooks.lanSend ? hooks.lanSend(request, to) : m_lanSocket->SendRequestBytes(request, to);
   };
-  if (!lanSend) m_lanSocket->EnableBroadcast();
+  if (!hooks.lanSend) m_lanSocket->EnableBroadcast();
   bool result = false;
   for (int port = first; port <= last; ++port) result = send(lanBroadcastAddr, port);
   if (m_settings.m_Lan_Flags & 0x20)

@@ -104,7 +104,7 @@ void CServerManager::FillPlayersList() {
   for (int row = 0; row < kPlayerRows; ++row) {
     if (t.IsFree(row)) continue;
     int image = 1;
-    if (isNicknameBuddy && isNicknameBuddy(t.texts[row][PlayerColumn::Name])) {
+    if (hooks.isNicknameBuddy && hooks.isNicknameBuddy(t.texts[row][PlayerColumn::Name])) {
       image = 0;
     } else if (const WonIDEntry* e = t.DatabaseEntry(row); e && db) {
       image = db->PlayerImage(*e);

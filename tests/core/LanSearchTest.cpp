@@ -60,7 +60,7 @@ struct Fixture {
     unsetenv("ORV_HOME");
   }
   void CountSends() {
-    manager->lanSend = [this](const std::string& bytes, const Endpoint& to) {
+    manager->hooks.lanSend = [this](const std::string& bytes, const Endpoint& to) {
       EXPECT_EQ(bytes, std::string("\xFF\xFF\xFF\xFFinfostring\0", 15));
       sent.push_back(to);
       return true;

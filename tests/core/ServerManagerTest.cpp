@@ -481,8 +481,8 @@ TEST(ServerManager, CommandStatesFollowStateAndSelection) {
 TEST(ServerManager, MasterBatchSkipsZeroAddressesAndHonoursCountrySwitches) {
   Fixture fx;
   fx.manager->SetState(GettingList);
-  fx.manager->countryOf = [](uint32_t hostOrder) { return (hostOrder & 0xFF) == 9 ? 5 : -1; };
-  fx.manager->countryAllowed = [](int country) { return country != 5; };
+  fx.manager->hooks.countryOf = [](uint32_t hostOrder) { return (hostOrder & 0xFF) == 9 ? 5 : -1; };
+  fx.manager->hooks.countryAllowed = [](int country) { return country != 5; };
   // Data only: what no server can have is dropped, never contacted.
   const uint8_t batch[] = {0,   1,   2,   3,    0x69, 0x87, 127, 0, 0, 8, 0x69, 0x87, 224, 0,    0,    1,
                            0x69, 0x87, 255, 255, 255, 255,  0x69, 0x87, 127, 0, 0, 10, 0,   0,    127, 0,

@@ -225,7 +225,7 @@ TEST(ServerPlayerList, AutoAddedEntriesAndImages) {
   EXPECT_EQ(won->names, ", Alice2, Alice,");
 
   // Nickname buddies get image 0.
-  fx.manager->isNicknameBuddy = [](const std::string& n) { return n == "Alice2"; };
+  fx.manager->hooks.isNicknameBuddy = [](const std::string& n) { return n == "Alice2"; };
   fx.Answer(1, {});
   fx.Answer(3, Fixture::Plugin("Alice2", "1", "123456"));
   fx.Answer(4, {});

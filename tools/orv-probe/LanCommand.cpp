@@ -59,7 +59,7 @@ int Run(const ProbeArgs& input) {
   CServerManager manager(services, settings);
   manager.lanBroadcastAddr = targetIp;
   int sent = 0;
-  manager.lanSend = [&](const std::string& bytes, const Endpoint& dest) {
+  manager.hooks.lanSend = [&](const std::string& bytes, const Endpoint& dest) {
     ++sent;
     return manager.LanSocket()->SendRequestBytes(bytes, dest);
   };

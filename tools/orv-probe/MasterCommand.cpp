@@ -104,9 +104,9 @@ int Run(const ProbeArgs& input) {
     JsonLine().Str("error", "cannot open the sockets").Print();
     return 1;
   }
-  manager.masterFilters = [&] { return filters; };
+  manager.hooks.masterFilters = [&] { return filters; };
   // A list without a sort order is not pinged when the fetch ends.
-  manager.sortRows = [](std::vector<ServerRecord*>&) { return false; };
+  manager.hooks.sortRows = [](std::vector<ServerRecord*>&) { return false; };
 
   const int64_t start = SystemClock::Instance().MonotonicMs();
   manager.FetchServerList();

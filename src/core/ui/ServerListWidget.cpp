@@ -77,8 +77,8 @@ CServerListWidget::CServerListWidget(CServerListView& logic, QWidget* parent) : 
 
 CServerListWidget::~CServerListWidget() {
   if (m_manager) {
-    m_manager->filter = nullptr;
-    m_manager->sortRows = nullptr;
+    m_manager->hooks.filter = nullptr;
+    m_manager->hooks.sortRows = nullptr;
   }
 }
 
@@ -92,7 +92,7 @@ void CServerListWidget::Attach(CServerManager* manager) {
   m_manager = manager;
   if (!manager) return;
   m_logic.Attach(*manager);  // the filter
-  manager->sortRows = [this](std::vector<ServerRecord*>& rows) {
+  manager->hooks.sortRows = [this](std::vector<ServerRecord*>& rows) {
     return CServerListView::SortRows(rows, GetSortColumn(), IsSortAscending() != 0, GetDefaultSortKey());
   };
   RowsReset();

@@ -291,7 +291,7 @@ void CMainDlg::InitDialog() {
                                     *g_serverTable, m_options.localAddr,     {}};
   services.buddies = g_buddyList;
   m_manager = std::make_unique<CServerManager>(services, *m_settings, kVersionText);
-  m_manager->isNicknameBuddy = [](const std::string& name) {
+  m_manager->hooks.isNicknameBuddy = [](const std::string& name) {
     return g_buddyList && g_buddyList->IsNicknameBuddyName(name) != 0;
   };
   m_manager->lanBroadcastAddr = m_options.lanBroadcastAddr;
@@ -308,16 +308,16 @@ void CMainDlg::InitDialog() {
   m_sessionUi->versionText = kVersionText;
   CreateTracker();
   CFilterTree* tree = m_filterTree.get();
-  m_manager->countryOf = [](uint32_t hostOrderIp) {
+  m_manager->hooks.countryOf = [](uint32_t hostOrderIp) {
     const CountryNode* n = g_ipCountryTree.Find(hostOrderIp);
     return n ? static_cast<int>(n->country) : -1;
   };
-  m_manager->countryAllowed = [tree](int country) {
+  m_manager->hooks.countryAllowed = [tree](int country) {
     if (!tree->CountriesOn()) return true;
     if (country < 0) return tree->GetFilterValue(kFilterUnknownCountry) != 0;
     return tree->CountrySwitch(country) != 0;
   };
-  m_manager->masterFilters = [this] {
+  m_manager->hooks.masterFilters = [this] {
     MasterFilters f;
     f.notFull = m_settings->m_filterFreeSlots != 0;
     f.notEmpty = m_settings->m_filterMinPlayers != 0;

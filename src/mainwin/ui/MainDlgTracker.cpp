@@ -60,7 +60,7 @@ void CMainDlg::CreateTracker() {
     if (notSaved) WriteSettingString("buddyt_pw", "");
   };
   m_tracker->SetUi(m_trackerWindows.get());
-  m_manager->trackerReplies = [this](std::string_view datagram, const Endpoint& from) {
+  m_manager->hooks.trackerReplies = [this](std::string_view datagram, const Endpoint& from) {
     if (m_tracker) m_tracker->OnTrackerReply(datagram, from, m_manager->GetState() == RunningGame);
   };
   if (m_sessionUi) {
