@@ -42,8 +42,6 @@ CFilterTree::CFilterTree() {
   Load();
 }
 
-CFilterTree::~CFilterTree() { Save(); }
-
 // The "_Sel_" key holds the on/off flag and "_Ena_" the menu position: the
 // names are swapped, but existing settings files use them this way.
 void CFilterTree::Load() {

@@ -57,9 +57,8 @@ struct FilterNode {
 class CFilterTree {
  public:
   // Defaults, all countries on, then the stored state from the settings file
-  // (section "orv"). The destructor saves it back.
+  // (section "orv"). Its owner saves it back (Save), once, and reports a failure.
   CFilterTree();
-  ~CFilterTree();
   CFilterTree(const CFilterTree&) = delete;
   CFilterTree& operator=(const CFilterTree&) = delete;
 

@@ -221,12 +221,13 @@ TEST_F(FilterTreeTest, LoadsTheSwappedKeysAndRangeChecksStoredValues) {
   for (int bad : {-1, 300, 1000}) EXPECT_EQ(t->CountrySwitch(bad), 0);
 }
 
-TEST_F(FilterTreeTest, SavesOnDestructionAndLoadsTheSameState) {
+TEST_F(FilterTreeTest, SavesAndLoadsTheSameState) {
   {
     auto t = Make();
     t->ChooseMenuItem(Row(*t, "Minimum Players"), 2);
     t->ToggleMark(Row(*t, "Minimum Players"));
     t->ToggleMark(Row(*t, "Germany"));
+    EXPECT_TRUE(t->Save().ok);
   }
   std::string ini = ReadIni();
   EXPECT_NE(ini.find("MenuFilterItem_Sel_04=0\n"), std::string::npos) << ini;
@@ -241,6 +242,16 @@ TEST_F(FilterTreeTest, SavesOnDestructionAndLoadsTheSameState) {
   EXPECT_EQ(t->CountrySwitch(53), 0);
   EXPECT_EQ(t->CountrySwitch(54), 1);
   EXPECT_TRUE(t->CountriesOn());
+}
+
+// The main window saves the tree once at its shutdown and reports a failure;
+// the tree going away writes nothing more.
+TEST_F(FilterTreeTest, GoingAwayWritesNothing) {
+  {
+    auto t = Make();
+    t->ToggleMark(Row(*t, "Minimum Players"));
+  }
+  EXPECT_EQ(ReadIni(), "");
 }
 
 TEST_F(FilterTreeTest, SaveReportsASettingsFileThatCouldNotBeRead) {

@@ -468,8 +468,12 @@ void CMainDlg::Shutdown() {
   if (m_serverList->GetSortColumn() >= 0) m_settings->m_SLlastSortColumn = m_serverList->StoredSortColumn();
   ReadFilterControls();
   if (m_session) m_session->ProgramExit();  // tools and anticheats set for the exit
+  // Both go to the settings file: each is written once, a failure reported once.
   SaveResult saved = m_settings->Save();
-  if (saved.ok && m_filterTree) saved = m_filterTree->Save();
+  if (m_filterTree) {
+    SaveResult filters = m_filterTree->Save();
+    if (saved.ok) saved = std::move(filters);
+  }
   if (!saved.ok) m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
   // The program's own resolver lives for the program, so its look-ups are
   // simply abandoned; one handed in (tests) is not used after the window.
@@ -479,7 +483,7 @@ void CMainDlg::Shutdown() {
   g_serverTable->RemoveRemovalListener(m_detailsListener);
   m_manager.reset();  // saves the server list and clears the table
   m_serverList->DeleteAllItemsNoFlicker();
-  m_filterTree.reset();  // writes the filters
+  m_filterTree.reset();
   g_settings = nullptr;
   m_rcon.reset();
   m_ownedSettings.reset();

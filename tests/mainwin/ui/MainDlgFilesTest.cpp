@@ -31,6 +31,22 @@ TEST(MainDlgFiles, UnreadableSettingsAreReportedAtStartAndAtQuit) {
   EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it was";
 }
 
+// The filter tree is written by the window's shutdown, nowhere else.
+TEST(MainDlgFiles, TheFiltersAreWrittenAtQuit) {
+  DataHome home(kRunBeforeIni);
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  {
+    CMainDlg dlg(TimerlessOptions(&prompt, resolver));
+    EXPECT_TRUE(dlg.close());
+  }
+  std::string ini;
+  ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini));
+  EXPECT_NE(ini.find("MenuFilterItem_Sel_04="), std::string::npos) << ini;
+  EXPECT_NE(ini.find("f_view_country="), std::string::npos) << ini;
+  EXPECT_EQ(prompt.CountShown("could not be saved"), 0u);
+}
+
 TEST(MainDlgFiles, ARecentListThatWasMovedIsReported) {
   DataHome home;
   ScriptedPrompt prompt;
