@@ -1,6 +1,7 @@
 #include "mainwin/MainTick.h"
 
 #include "core/LinkPassword.h"
+#include "core/ServerListView.h"
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
 #include "mainwin/PendingCommand.h"
@@ -158,11 +159,7 @@ void CMainTick::PendingCommand() {
 void CMainTick::FreeSlot() {
   const ServerRecord* r = m_manager.SelectedRecord();
   if (!r) return;  // nothing selected: nothing to wait for
-  int free;
-  if (r->slotOverride > 0) free = r->slotOverride - r->players;
-  else if (r->publicSlotsFree >= 0) free = r->publicSlotsFree;
-  else free = r->maxPlayers - r->players;
-  if (free <= 0) return;
+  if (FreeSlots(*r) <= 0) return;
   m_settings.m_PingDelay = m_settings.m_savedPingDelay;
   m_settings.m_AutoPing = m_settings.m_savedAutoPing;
   m_manager.SetState(Ready);
