@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 // Bounds-checked little-endian reads from one datagram. A read that would
@@ -10,6 +11,7 @@ class ByteReader {
   explicit ByteReader(std::string_view data, size_t pos = 0) : m_data(data), m_pos(pos) {}
 
   size_t Pos() const { return m_pos; }
+  bool AtEnd() const { return Remaining() == 0; }
   size_t Remaining() const { return m_pos < m_data.size() ? m_data.size() - m_pos : 0; }
   bool Skip(size_t n) {
     if (Remaining() < n) return false;
@@ -23,6 +25,13 @@ class ByteReader {
     if (end == std::string_view::npos) return false;
     out = m_data.substr(m_pos, end - m_pos);
     m_pos = end + 1;
+    return true;
+  }
+  // The same, copied out (a record's text field).
+  bool CString(std::string& out) {
+    std::string_view text;
+    if (!CString(text)) return false;
+    out.assign(text);
     return true;
   }
   // The next n bytes, without copying.

@@ -196,7 +196,7 @@ void CBuddyTrackerClient::Tick(bool ready, bool invisible) {
   }
   if (pendingStamp != 0 && now - pendingStamp > kPendingLimitMs) {
     EndPending();
-    Post([this] { (m_ui ? *m_ui : m_noUi).Message(kTrackerNoAnswer, kTrackerCaption, PromptIcon::Error); });
+    Post([this] { Ui().Message(kTrackerNoAnswer, kTrackerCaption, PromptIcon::Error); });
   }
   if (m_user.id != 0 && ready && now - loginStamp > loginIntervalMs && m_user.password.size() >= kMinPassword) {
     loginStamp = now;
@@ -222,7 +222,6 @@ void CBuddyTrackerClient::OnTrackerReply(std::string_view datagram, const Endpoi
   if (!reply) return;
   const std::string_view payload = reply->Payload();
   const int64_t now = m_seams.clock.MonotonicMs();
-  TrackerUi* ui = m_ui ? m_ui : &m_noUi;
   switch (reply->letter) {
     case 'A':
       statusStamp = 0;
@@ -244,7 +243,7 @@ void CBuddyTrackerClient::OnTrackerReply(std::string_view datagram, const Endpoi
       const std::string text = reply->letter == 'g' ? "Successfully added a user to your buddy list"
                                                     : "The user will be added to your buddylist when he/she authorized you";
       Post([this, text] {
-        TrackerUi& u = m_ui ? *m_ui : m_noUi;
+        TrackerUi& u = Ui();
         u.AddAcknowledged();
         u.Message(text, "ORV Buddy tracker", PromptIcon::Information);
       });
@@ -269,7 +268,7 @@ void CBuddyTrackerClient::OnTrackerReply(std::string_view datagram, const Endpoi
         if (reply->status != 0)
           if (auto read = tracker::ReadSearchResults(payload)) results = std::move(*read);
         const uint8_t status = reply->status;
-        Post([this, status, results] { (m_ui ? *m_ui : m_noUi).SearchReply(status, results); });
+        Post([this, status, results] { Ui().SearchReply(status, results); });
       }
       break;
     case 't':
@@ -284,7 +283,6 @@ void CBuddyTrackerClient::OnTrackerReply(std::string_view datagram, const Endpoi
       break;
     default: break;
   }
-  (void)ui;
 }
 
 void CBuddyTrackerClient::OnBuddyList(const tracker::Reply& reply) {
@@ -298,7 +296,7 @@ void CBuddyTrackerClient::OnBuddyList(const tracker::Reply& reply) {
     pendingStamp = 0;
     pendingOp = TrackerOp::kNone;
     Post([this] {
-      (m_ui ? *m_ui : m_noUi).Message("Invalid password or user doesn't exist!", "ORV Buddy tracker",
+      Ui().Message("Invalid password or user doesn't exist!", "ORV Buddy tracker",
                                       PromptIcon::Error);
     });
     return;
@@ -314,7 +312,7 @@ void CBuddyTrackerClient::OnBuddyList(const tracker::Reply& reply) {
     candidateId = 0;
     candidatePassword.clear();
     EndPending();
-    Post([this] { (m_ui ? *m_ui : m_noUi).RefreshTitle(); });
+    Post([this] { Ui().RefreshTitle(); });
   }
   if (received >= header->total) {
     loginTries = 0;
@@ -322,14 +320,14 @@ void CBuddyTrackerClient::OnBuddyList(const tracker::Reply& reply) {
     loginIntervalMs = std::clamp<int64_t>(header->intervalMs, kMinLoginIntervalMs, kMaxLoginIntervalMs);
     loginStamp = m_seams.clock.MonotonicMs();
     m_buddies.DropUnconfirmedTrackerBuddies(m_servers,
-                                            [this](const BuddyRecord& r) { (m_ui ? *m_ui : m_noUi).DropTreeItem(r); });
+                                            [this](const BuddyRecord& r) { Ui().DropTreeItem(r); });
   }
 }
 
 void CBuddyTrackerClient::OnAuthRequests(const tracker::AuthRequests& requests) {
   answersStamp = -1;  // collecting
   Post([this, requests] {
-    TrackerUi& ui = m_ui ? *m_ui : m_noUi;
+    TrackerUi& ui = Ui();
     std::string answers;
     for (const tracker::AuthRequest& rec : requests.records) {
       const bool already = m_buddies.FindTrackerBuddy(static_cast<int32_t>(rec.requesterId)) != nullptr;
@@ -363,9 +361,9 @@ void CBuddyTrackerClient::OnDetails(const tracker::UserDetails& details) {
   const int op = pendingOp;
   EndPending();
   if (op == TrackerOp::kOwnDetails)
-    Post([this, details] { (m_ui ? *m_ui : m_noUi).OpenOwnDetails(details); });
+    Post([this, details] { Ui().OpenOwnDetails(details); });
   else if (op == TrackerOp::kBuddyDetails)
-    Post([this, details] { (m_ui ? *m_ui : m_noUi).OpenBuddyDetails(details); });
+    Post([this, details] { Ui().OpenBuddyDetails(details); });
 }
 
 std::string CBuddyTrackerClient::WelcomeText(uint32_t id) const {
@@ -386,7 +384,7 @@ void CBuddyTrackerClient::OnUserAccepted(char letter, uint32_t id) {
   EndPending();
   const std::string text = letter == 'n' ? WelcomeText(id) : std::string("Your details where changed successful!");
   Post([this, text] {
-    TrackerUi& ui = m_ui ? *m_ui : m_noUi;
+    TrackerUi& ui = Ui();
     ui.RefreshTitle();
     ui.Message(text, kTrackerCaption, PromptIcon::Information);
   });

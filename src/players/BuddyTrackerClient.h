@@ -165,6 +165,8 @@ class CBuddyTrackerClient final : public BuddyTrackerLink {
   CServerTable* m_servers;
   TrackerUi* m_ui = nullptr;
   TrackerUi m_noUi;
+  // The window's questions and notices; without one, their quiet defaults.
+  TrackerUi& Ui() { return m_ui ? *m_ui : m_noUi; }
   Endpoint m_endpoint{};
   std::deque<std::string> m_queue;  // pings and datagrams in send order
   int64_t m_nextSendMs = 0;

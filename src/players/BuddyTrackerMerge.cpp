@@ -1,4 +1,5 @@
 // The tracker's buddy-list reply: network bytes, read with a bound at every step.
+#include "core/ByteReader.h"
 #include "core/ServerRecord.h"
 #include "core/ServerTable.h"
 #include "players/BuddyList.h"
@@ -6,37 +7,6 @@
 namespace {
 
 constexpr size_t kRecordsOffset = 24;
-
-class ReplyReader {
- public:
-  explicit ReplyReader(std::string_view bytes, size_t pos) : m_bytes(bytes), m_pos(pos) {}
-  bool U32(uint32_t& out) {
-    if (m_pos > m_bytes.size() || m_bytes.size() - m_pos < 4) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_pos);
-    out = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    m_pos += 4;
-    return true;
-  }
-  bool Byte(uint8_t& out) {
-    if (m_pos >= m_bytes.size()) return false;
-    out = static_cast<uint8_t>(m_bytes[m_pos++]);
-    return true;
-  }
-  // A text must end with its NUL inside the datagram.
-  bool Text(std::string& out) {
-    if (m_pos >= m_bytes.size()) return false;
-    size_t end = m_bytes.find('\0', m_pos);
-    if (end == std::string_view::npos) return false;
-    out.assign(m_bytes.data() + m_pos, end - m_pos);
-    m_pos = end + 1;
-    return true;
-  }
-  bool AtEnd() const { return m_pos >= m_bytes.size(); }
-
- private:
-  std::string_view m_bytes;
-  size_t m_pos;
-};
 
 struct TrackerEntry {
   uint32_t id = 0;
@@ -46,10 +16,10 @@ struct TrackerEntry {
   std::string serverName, unused, password, nickname;
 };
 
-bool ReadEntry(ReplyReader& in, TrackerEntry& e) {
+bool ReadEntry(ByteReader& in, TrackerEntry& e) {
   uint8_t spare = 0;
-  return in.U32(e.id) && in.Byte(e.online) && in.U32(e.ip) && in.U32(e.port) && in.Byte(spare) &&
-         in.Text(e.serverName) && in.Text(e.unused) && in.Text(e.password) && in.Text(e.nickname);
+  return in.U32(e.id) && in.U8(e.online) && in.U32(e.ip) && in.U32(e.port) && in.U8(spare) &&
+         in.CString(e.serverName) && in.CString(e.unused) && in.CString(e.password) && in.CString(e.nickname);
 }
 
 void ClearTrackerMark(CServerTable* servers, uint32_t ip, int32_t port) {
@@ -114,7 +84,7 @@ int CBuddyList::MergeTrackerBuddyList(std::string_view reply, bool firstPart, CS
   if (firstPart)
     for (BuddyRecord& r : head) r.trackerConfirmed = false;
   if (reply.size() <= kRecordsOffset) return 0;
-  ReplyReader in(reply, kRecordsOffset);
+  ByteReader in(reply, kRecordsOffset);
   int taken = 0;
   TrackerEntry e;
   while (!in.AtEnd() && ReadEntry(in, e)) {

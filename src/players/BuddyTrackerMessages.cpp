@@ -1,5 +1,7 @@
 #include "players/BuddyTrackerMessages.h"
 
+#include "core/ByteReader.h"
+
 namespace tracker {
 
 namespace {
@@ -25,42 +27,13 @@ void UserBody(std::string& out, const UserFields& u) {
   Code(out, u.country);
 }
 
-// Reads with a bound at every step; a text must end inside the payload.
-class Reader {
- public:
-  Reader(std::string_view bytes, size_t pos = 0) : m_b(bytes), m_pos(pos) {}
-  bool U32(uint32_t& v) {
-    if (m_pos > m_b.size() || m_b.size() - m_pos < 4) return false;
-    v = 0;
-    for (int k = 0; k < 4; ++k) v |= uint32_t(static_cast<uint8_t>(m_b[m_pos + k])) << (8 * k);
-    m_pos += 4;
-    return true;
-  }
-  bool Byte(uint8_t& v) {
-    if (m_pos >= m_b.size()) return false;
-    v = static_cast<uint8_t>(m_b[m_pos++]);
-    return true;
-  }
-  bool Text(std::string& out) {
-    if (m_pos >= m_b.size()) return false;
-    const size_t end = m_b.find('\0', m_pos);
-    if (end == std::string_view::npos) return false;
-    out.assign(m_b.substr(m_pos, end - m_pos));
-    m_pos = end + 1;
-    return true;
-  }
-  bool Code(std::string& out) {
-    if (m_pos > m_b.size() || m_b.size() - m_pos < 2) return false;
-    out.assign(m_b.substr(m_pos, 2));
-    m_pos += 2;
-    return true;
-  }
-  bool AtEnd() const { return m_pos >= m_b.size(); }
-
- private:
-  std::string_view m_b;
-  size_t m_pos;
-};
+// A two-letter country code.
+bool ReadCode(ByteReader& in, std::string& out) {
+  std::string_view code;
+  if (!in.Span(2, code)) return false;
+  out.assign(code);
+  return true;
+}
 
 }  // namespace
 
@@ -167,53 +140,53 @@ uint8_t RequestFlag(char letter) {
 }
 
 std::optional<AuthRequests> ReadAuthRequests(std::string_view payload) {
-  Reader in(payload);
+  ByteReader in(payload);
   AuthRequests out;
   if (!in.U32(out.ownId)) return std::nullopt;
   while (!in.AtEnd()) {
     AuthRequest r;
-    if (!in.U32(r.requesterId) || !in.U32(r.flags) || !in.Text(r.reason) || !in.Text(r.nickname)) break;
+    if (!in.U32(r.requesterId) || !in.U32(r.flags) || !in.CString(r.reason) || !in.CString(r.nickname)) break;
     out.records.push_back(std::move(r));
   }
   return out;
 }
 
 std::optional<BuddyListHeader> ReadBuddyListHeader(std::string_view payload) {
-  Reader in(payload);
+  ByteReader in(payload);
   BuddyListHeader h;
   uint8_t count = 0, unused = 0;
-  if (!in.U32(h.sequence) || !in.U32(h.total) || !in.Byte(count) || !in.Byte(unused) || !in.U32(h.intervalMs))
+  if (!in.U32(h.sequence) || !in.U32(h.total) || !in.U8(count) || !in.U8(unused) || !in.U32(h.intervalMs))
     return std::nullopt;
   h.partCount = static_cast<int8_t>(count);
   return h;
 }
 
 std::optional<UserDetails> ReadUserDetails(std::string_view payload) {
-  Reader in(payload);
+  ByteReader in(payload);
   UserDetails d;
-  if (!in.U32(d.userId) || !in.U32(d.options) || !in.Text(d.email) || !in.Text(d.nickname) ||
-      !in.Text(d.firstName) || !in.Text(d.lastName) || !in.Code(d.country) || !in.Text(d.clanTag) ||
-      !in.Text(d.clanName) || !in.Text(d.birthDate) || !in.U32(d.age))
+  if (!in.U32(d.userId) || !in.U32(d.options) || !in.CString(d.email) || !in.CString(d.nickname) ||
+      !in.CString(d.firstName) || !in.CString(d.lastName) || !ReadCode(in, d.country) || !in.CString(d.clanTag) ||
+      !in.CString(d.clanName) || !in.CString(d.birthDate) || !in.U32(d.age))
     return std::nullopt;
   return d;
 }
 
 std::optional<uint32_t> ReadUserId(std::string_view payload) {
-  Reader in(payload);
+  ByteReader in(payload);
   uint32_t id = 0;
   if (!in.U32(id)) return std::nullopt;
   return id;
 }
 
 std::optional<SearchResults> ReadSearchResults(std::string_view payload) {
-  Reader in(payload);
+  ByteReader in(payload);
   SearchResults out;
   if (!in.U32(out.total)) return std::nullopt;
   while (!in.AtEnd()) {
     SearchResult r;
-    if (!in.U32(r.userId) || !in.Byte(r.flags) || !in.Text(r.nickname) || !in.Text(r.email) ||
-        !in.Code(r.country) || !in.Text(r.firstName) || !in.Text(r.lastName) || !in.Text(r.clanName) ||
-        !in.Text(r.clanTag) || !in.U32(r.age))
+    if (!in.U32(r.userId) || !in.U8(r.flags) || !in.CString(r.nickname) || !in.CString(r.email) ||
+        !ReadCode(in, r.country) || !in.CString(r.firstName) || !in.CString(r.lastName) || !in.CString(r.clanName) ||
+        !in.CString(r.clanTag) || !in.U32(r.age))
       break;
     out.records.push_back(std::move(r));
   }
