@@ -9,19 +9,6 @@
 namespace ServerListFile {
 namespace {
 
-// Servers whose entries are dropped on load. None are known to this build.
-struct BlockedServer {
-  uint32_t ip;
-  int32_t port;
-};
-constexpr BlockedServer kBlockedServers[] = {{0, -1}};
-
-bool IsBlocked(uint32_t ip, int32_t port) {
-  for (const auto& b : kBlockedServers)
-    if (b.ip == ip && b.port == port) return true;
-  return false;
-}
-
 // Flag bits that describe the current run only.
 constexpr uint32_t kTransientFlags = ServerFlag::kBuddyOnServer | ServerFlag::kFull | ServerFlag::kTracker;
 
@@ -193,7 +180,6 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
       if (!in.Str(tmp.spareText2)) return fail("Invalid file12");
     }
     ++res.recordsRead;
-    if (IsBlocked(ip, static_cast<int32_t>(port))) continue;
     // Lists saved before imports were checked may hold such entries.
     if (!IsServerAddress(ip, static_cast<int>(port))) continue;
 

@@ -22,7 +22,6 @@ const char* const kTitles[] = {"Import banned.cfg", "Export textfile", "Export b
 CWonIDImportExportDlg::CWonIDImportExportDlg(QWidget* parent, CWonIDDatabase& db, Prompt& prompt, FileChooser& files,
                                              int mode)
     : QDialog(parent), m_db(db), m_prompt(prompt), m_files(files), m_mode(mode & 3) {
-  using M = int;
   m_export = m_mode == WonIDImportExportMode::ExportText || m_mode == WonIDImportExportMode::ExportBanned;
   setWindowTitle(kTitles[m_mode]);
   auto* outer = new QVBoxLayout(this);
@@ -82,7 +81,6 @@ CWonIDImportExportDlg::CWonIDImportExportDlg(QWidget* parent, CWonIDDatabase& db
   }
   if (m_mode != WonIDImportExportMode::ExportText)
     for (QCheckBox* c : {colBanned, colGroup, colComment, colCreated, colLastEdit}) c->hide();
-  (void)M{};
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   outer->addWidget(buttons);
