@@ -43,6 +43,7 @@
 #include "mainwin/ui/MainListPainting.h"
 #include "mainwin/ui/MainPlayerMenu.h"
 #include "mainwin/ui/MainWebParts.h"
+#include "mainwin/ui/ToolbarImages.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/HandlerScope.h"
@@ -218,7 +219,9 @@ void CMainDlg::BuildMenus() {
 void CMainDlg::BuildToolbar() {
   m_toolbar = addToolBar("Toolbar");
   m_toolbar->setObjectName("toolbar152");
-  m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Image buttons: 26 of them fit beside each other at the default size.
+  m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  m_toolbar->setIconSize(QSize(kToolbarImageSize, kToolbarImageSize));
   for (const ToolbarEntry& t : MainToolbar()) {
     if (t.id == 0) {
       m_toolbar->addSeparator();
@@ -226,7 +229,9 @@ void CMainDlg::BuildToolbar() {
     }
     QAction* a = Action(t.id);
     if (!a) continue;
-    // The toolbar shows the short tooltip words; the menu keeps its own text.
+    a->setIcon(ToolbarImage(t.image));
+    m_toolbarImages[t.id] = t.image;
+    // The tooltip words (also the button's text behind the chevron); the menu keeps its own text.
     a->setToolTip(TooltipText(t.id));
     a->setIconText(TooltipText(t.id));
     m_toolbar->addAction(a);
@@ -648,6 +653,10 @@ void CMainDlg::ApplyCommandStates(const CommandStateTable& table) {
     if (a->isEnabled() != state.enabled) a->setEnabled(state.enabled);
     if (a->isCheckable() && a->isChecked() != state.checked) a->setChecked(state.checked);
     if (state.text && a->text() != ToQString(*state.text)) a->setText(ToQString(*state.text));
+    if (state.image && state.image != m_toolbarImages[id]) {
+      m_toolbarImages[id] = *state.image;
+      a->setIcon(ToolbarImage(*state.image));
+    }
   }
   if (m_web) m_web->UpdateLinkActions([this](int id) { return Action(id); });
 }

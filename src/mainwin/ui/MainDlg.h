@@ -313,6 +313,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   QAction* m_recentAnchor = nullptr;
   std::vector<QAction*> m_recentActions;
   QToolBar* m_toolbar = nullptr;
+  std::map<int, int> m_toolbarImages;  // command id -> image its button shows
   QLabel* m_status[3] = {};
   std::unique_ptr<CServerListView> m_serverListLogic;
   CServerListWidget* m_serverList = nullptr;
