@@ -99,3 +99,11 @@ void ApplyBuddyNicknameRows(BuddyRecord& buddy, const std::vector<BuddyNicknameR
       buddy.SetNickname(i, std::string(), 0);
   }
 }
+
+BuddyRect PlaceBuddyWindow(const BuddyRect& mainFrame, int clientW, int clientH, int frameW, int frameH,
+                           const BuddyRect& area) {
+  BuddyRect r{mainFrame.x + mainFrame.w + 5, mainFrame.y + 75, clientW + frameW, clientH + frameH};
+  r.x = std::max(std::min(r.x, area.x + area.w - r.w), area.x);
+  r.y = std::max(std::min(r.y, area.y + area.h - r.h), area.y);
+  return r;
+}

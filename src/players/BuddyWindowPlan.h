@@ -38,6 +38,20 @@ std::string BuddyStatusText(const CBuddyList& list);
 // "Buddy list - <id>" while a tracker user is set (id not 0), else "Buddy list".
 std::string BuddyWindowTitle(int32_t ownTrackerId);
 
+// A screen rectangle (left, top, width, height).
+struct BuddyRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const BuddyRect&) const = default;
+};
+
+// Where the buddy window's frame goes: 5 px right of the main window's frame,
+// 75 px below its top, moved left (then up) so that the whole frame, the
+// window manager's border `frameW` x `frameH` included, stays on the screen's
+// free area; never left of or above that area. `client` gives the window's
+// inside size; the result is the frame rectangle.
+BuddyRect PlaceBuddyWindow(const BuddyRect& mainFrame, int clientW, int clientH, int frameW, int frameH,
+                           const BuddyRect& area);
+
 // Bit 2 of "buddyt_flags": the window shows playing buddies only.
 inline constexpr int kBuddyOnlyPlayingFlag = 4;
 

@@ -161,3 +161,25 @@ TEST(BuddyWindowPlan, EditPlayerRowsWriteTypesAndKeepGroup) {
   EXPECT_EQ((flags >> 19) & 7, 0u);
   EXPECT_EQ(BuddyNicknameRows(buddy).size(), 3u);
 }
+
+// The buddy window's frame goes beside the main window and stays on the
+// screen's free area with the window manager's border counted.
+TEST(BuddyWindowPlan, PlacementKeepsTheWholeFrameOnTheScreen) {
+  const BuddyRect screen{0, 0, 1280, 800};
+  struct Case {
+    const char* what;
+    BuddyRect main;
+    int frameW, frameH;
+    BuddyRect area;
+    BuddyRect expected;
+  } cases[] = {
+      {"room on the right", {0, 0, 1000, 650}, 0, 0, screen, {1005, 75, 150, 300}},
+      {"frame counted at the right edge", {0, 0, 1120, 650}, 10, 30, screen, {1280 - 160, 75, 160, 330}},
+      {"main window at the right edge", {280, 100, 1000, 650}, 10, 30, screen, {1120, 175, 160, 330}},
+      {"passes the bottom: moved up", {0, 600, 1000, 150}, 10, 30, screen, {1005, 800 - 330, 160, 330}},
+      {"never left of or above the area", {-500, -400, 300, 200}, 0, 0, {100, 50, 1180, 750}, {100, 50, 150, 300}},
+      {"a second screen to the right", {1300, 0, 800, 600}, 0, 0, {1280, 0, 1024, 768}, {2105, 75, 150, 300}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlaceBuddyWindow(c.main, 150, 300, c.frameW, c.frameH, c.area), c.expected) << c.what;
+}

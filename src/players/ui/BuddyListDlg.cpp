@@ -1,10 +1,12 @@
 #include "players/ui/BuddyListDlg.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -111,15 +113,17 @@ void CBuddyListDlg::CreateAndShow() {
 
 void CBuddyListDlg::PlaceBesideMainWindow() {
   if (!m_main) return;
-  const QRect mainRect = m_main->frameGeometry();
-  int x = mainRect.right() + 1 + 5;
-  const int y = mainRect.top() + 75;
+  const QRect mainFrame = m_main->frameGeometry();
+  // The window manager's border: this window's own once it has one, else the
+  // main window's (the same manager draws both).
+  QSize border = frameGeometry().size() - size();
+  if (border.width() <= 0 && border.height() <= 0) border = mainFrame.size() - m_main->size();
   const QScreen* screen = m_main->screen();
-  if (screen) {
-    const QRect area = screen->availableGeometry();
-    if (x + width() > area.right() + 1) x = area.right() + 1 - width();
-  }
-  move(x, y);
+  const QRect area = screen ? screen->availableGeometry() : QRect(mainFrame.topLeft(), QSize(1 << 20, 1 << 20));
+  const BuddyRect r = PlaceBuddyWindow({mainFrame.x(), mainFrame.y(), mainFrame.width(), mainFrame.height()}, width(),
+                                       height(), std::max(0, border.width()), std::max(0, border.height()),
+                                       {area.x(), area.y(), area.width(), area.height()});
+  move(r.x, r.y);  // a window's position is its frame's
 }
 
 QString CBuddyListDlg::StatusText() const { return m_statusPart0->text(); }
@@ -172,7 +176,19 @@ void CBuddyListDlg::FillTree() {
 
 void CBuddyListDlg::UpdateStatusBar() { m_statusPart0->setText(ToQString(BuddyStatusText(m_services.list))); }
 
-void CBuddyListDlg::UpdateTitle() { setWindowTitle(ToQString(BuddyWindowTitle(m_services.tracker.OwnUserId()))); }
+void CBuddyListDlg::UpdateTitle() {
+  setWindowTitle(ToQString(BuddyWindowTitle(m_services.tracker.OwnUserId())));
+  setMinimumWidth(TitleWidth());
+}
+
+int CBuddyListDlg::TitleWidth() const {
+  // The title in a bold face beside the window manager's icon and three
+  // buttons, each about a title bar's height wide.
+  QFont bold = font();
+  bold.setBold(true);
+  const int bar = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+  return QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * bar + 16;
+}
 
 void CBuddyListDlg::DeleteBuddyTreeItem(const BuddyRecord& buddy) {
   for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {

@@ -178,11 +178,14 @@ TEST(BuddyListWindow, ClosingRecordsSizeAndTheViewCommandReopens) {
   ASSERT_TRUE(WaitUntil([&] { return dlg.BuddyWindow() != nullptr; }, 3000));
   CBuddyListDlg* window = dlg.BuddyWindow();
   EXPECT_EQ(window->size(), QSize(210, 260));
-  // 5 px right of the main window, unless that passes the screen's right edge.
-  const int screenRight = window->screen()->availableGeometry().right() + 1;
-  const int beside = dlg.frameGeometry().right() + 1 + 5;
-  EXPECT_EQ(window->x(), beside + 210 > screenRight ? screenRight - 210 : beside);
-  EXPECT_EQ(window->y(), dlg.frameGeometry().top() + 75);
+  // 5 px right of the main window and 75 px below its top, moved back onto
+  // the screen where its frame would pass the right or bottom edge.
+  const QRect area = window->screen()->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                    << frame.height();
+  EXPECT_EQ(frame.x(), std::min(dlg.frameGeometry().right() + 1 + 5, area.right() + 1 - frame.width()));
+  EXPECT_EQ(frame.y(), std::min(dlg.frameGeometry().top() + 75, area.bottom() + 1 - frame.height()));
   window->resize(230, 280);
   window->close();
   EXPECT_EQ(dlg.BuddyWindow(), nullptr);
@@ -292,4 +295,25 @@ TEST(BuddyListWindow, EditorsRefuseWhatCannotBeStored) {
   EXPECT_EQ(nick.result(), 0);
   EXPECT_EQ(prompt.CountShown("cannot contain"), 1u);
   EXPECT_EQ(nick.nicknameEdit->maxLength(), 600);
+}
+
+// With the stored defaults (150 x 300) the window opens no narrower than its
+// title needs; the defaults themselves stay.
+TEST(BuddyListWindow, OpensWideEnoughForItsTitle) {
+  ProgramBuddyList buddies;
+  DataHome home(kRunBeforeIni + "view=128\n");
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg dlg(LoopbackOptions(&prompt, resolver));
+  EXPECT_EQ(dlg.Settings()->m_buddy_cx, 150);
+  EXPECT_EQ(dlg.Settings()->m_buddy_cy, 300);
+  dlg.show();
+  ASSERT_TRUE(WaitUntil([&] { return dlg.BuddyWindow() != nullptr; }, 3000));
+  CBuddyListDlg* window = dlg.BuddyWindow();
+  const QFontMetrics metrics(window->font());
+  EXPECT_GT(window->TitleWidth(), metrics.horizontalAdvance(window->windowTitle()));
+  EXPECT_GE(window->width(), window->TitleWidth());
+  EXPECT_EQ(window->height(), 300);
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+  EXPECT_TRUE(dlg.close());
 }
