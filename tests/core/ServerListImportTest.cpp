@@ -170,9 +170,13 @@ TEST(FavoritesImport, BlockEdgeCases) {
   }
 }
 
+// The export walks the table in key order (the packed address as a
+// little-endian word, then the port): 127.0.1.2 before 127.0.0.3, although
+// the dotted addresses sort the other way and 127.0.0.3 was added first.
 TEST(FavoritesExport, WritesTheHandWrittenBytes) {
   CServerTable table;
-  ServerRecord* a = table.FindOrAdd("127.0.0.2", 27015, PackIPv4(127, 0, 0, 2));
+  ServerRecord* b = table.FindOrAdd("127.0.0.3", 27016, PackIPv4(127, 0, 0, 3));
+  ServerRecord* a = table.FindOrAdd("127.0.1.2", 27015, PackIPv4(127, 0, 1, 2));
   a->info.hostName = "a\"b";
   a->info.map = "de_dust";
   a->info.description = "Counter-Strike";
@@ -181,7 +185,6 @@ TEST(FavoritesExport, WritesTheHandWrittenBytes) {
   a->players = 5;
   a->favorite = 1;
   a->passwordMark = 'p';
-  ServerRecord* b = table.FindOrAdd("127.0.0.3", 27016, PackIPv4(127, 0, 0, 3));
   b->info.hostName = "Evil\r\n\tServer\r\n\t{";
   b->info.description = "Half-Life";
   b->info.gameDir = "valve";
