@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "controls/SortListCtrl.h"
 #include "core/LanSearchState.h"
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
@@ -123,6 +126,23 @@ TEST_F(Walk, MainWindowInEachView) {
   ExpectKnownStillCut("Main window");
   ExpectKnownStillCut("Main window with rcon");
   ExpectKnownStillCut("Rcon only");
+  dlg->close();
+}
+
+// A server with rules and two shown leagues of long names: the rules' values
+// and the league columns (stored at their default width of 50) show whole headings.
+TEST_F(Walk, MainWindowWithRulesAndLeagueColumns) {
+  std::filesystem::create_directory(home.File("leagues"));
+  std::ofstream(home.File("leagues/ESL Premiership.cstrike.cfg")) << "mp_friendlyfire 1\n";
+  std::ofstream(home.File("leagues/CAL Invite.cstrike.cfg")) << "mp_timeleft 35\n";
+  auto dlg = OpenMainWindow();
+  ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1), true);
+  ASSERT_NE(r, nullptr);
+  r->info.gameDir = "cstrike";
+  dlg->ShowRules(*r, {{"mp_friendlyfire", "0"}, {"mp_timeleft", "35"}});
+  ASSERT_EQ(dlg->RulesList()->GetColumnCount(), 4);
+  Check(dlg.get(), "Main window with leagues");
+  ExpectKnownStillCut("Main window with leagues");
   dlg->close();
 }
 
