@@ -57,6 +57,15 @@ TEST(Toolbar, EveryImageIsDrawnAndTheButtonsDiffer) {
   }
 }
 
+// Offscreen no desktop names a theme: the installed Adwaita theme is found
+// and gives the images that have standard names.
+TEST(Toolbar, ThemeImagesComeFromTheInstalledThemeWithoutADesktop) {
+  const QIcon find = ToolbarImage(8);
+  const QIcon themed = QIcon::fromTheme("edit-find");
+  ASSERT_FALSE(themed.isNull()) << "no icon theme found: is adwaita-icon-theme installed?";
+  EXPECT_EQ(Picture(find), Picture(themed));
+}
+
 TEST(Toolbar, TwentySixImageButtonsFitAtTheDefaultSizeAndAt1280) {
   ToolbarWindow w;
   ASSERT_NE(w.bar, nullptr);
