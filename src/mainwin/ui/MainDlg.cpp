@@ -230,6 +230,7 @@ void CMainDlg::BuildToolbar() {
     QAction* a = Action(t.id);
     if (!a) continue;
     a->setIcon(ToolbarImage(t.image));
+    a->setIconVisibleInMenu(false);  // the menus stay text, as they always were
     m_toolbarImages[t.id] = t.image;
     // The tooltip words (also the button's text behind the chevron); the menu keeps its own text.
     a->setToolTip(TooltipText(t.id));
