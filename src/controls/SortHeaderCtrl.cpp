@@ -31,9 +31,9 @@ CSortHeaderCtrl::CSortHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, 
             if (size > 0) KeepHeadingWhole(column);
           });
   // A column inserted at the default width is never resized, so its heading
-  // is looked at when it comes.
-  connect(this, &QHeaderView::sectionCountChanged, this, [this](int oldCount, int newCount) {
-    for (int i = std::max(oldCount, 0); i < newCount; ++i) KeepHeadingWhole(i);
+  // is looked at when it comes (anywhere among the others).
+  connect(this, &QHeaderView::sectionCountChanged, this, [this](int, int newCount) {
+    for (int i = 0; i < newCount; ++i) KeepHeadingWhole(i);
   });
 }
 

@@ -607,7 +607,10 @@ TEST_F(SortListLayoutTest, ShownColumnsKeepTheirHeadingsWhole) {
       {"inserted at the default width (no resize to notice)",
        [&] { list.InsertColumn(6, "A heading wider than the default", CSortListCtrl::AlignLeft, h->defaultSectionSize()); },
        6},
-      {"heading renamed longer", [&] { list.SetColumnHeading(4, "A much longer heading"); }, 4},
+      {"inserted between others at the default width",
+       [&] { list.InsertColumn(1, "Another heading wider than the default", CSortListCtrl::AlignLeft, h->defaultSectionSize()); },
+       1},
+      {"heading renamed longer", [&] { list.SetColumnHeading(5, "A much longer heading"); }, 5},
   };
   for (const Case& c : cases) {
     c.act();
@@ -617,7 +620,8 @@ TEST_F(SortListLayoutTest, ShownColumnsKeepTheirHeadingsWhole) {
     QString heading = list.model()->headerData(c.column, Qt::Horizontal).toString();
     EXPECT_GE(h->HeadingTextRect(section, c.column).width(), h->fontMetrics().horizontalAdvance(heading)) << c.what;
   }
-  h->resizeSection(4, 0);  // dragged shut: hidden, as before
+  h->resizeSection(0, 0);  // dragged shut: hidden, as before
+  EXPECT_EQ(h->ColumnWidth(0), 0);
   list.SaveColumnWidths();
-  EXPECT_LT(narrow[4], 0);
+  EXPECT_LT(narrow[0], 0);
 }
