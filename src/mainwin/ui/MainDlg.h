@@ -232,6 +232,19 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   void BuildToolbar();
   void BuildLists();
   void InitDialog();
+  // InitDialog's steps, in its order.
+  int StoreVersionMark();
+  void LoadSettings();
+  void CreateServerList();
+  void CreateServerManager(bool firstOfVersion);
+  void InstallManagerHooks();
+  void BuildFilterControls();
+  void CreateRconSection();
+  void CreateWebParts();
+  void FinishLists();
+  void RestoreWindowPlacement();
+  void CreatePlayerDatabase();
+  void StartTick(int versionChange);
   void Shutdown();
   void OnTimer();
   void Stop();
