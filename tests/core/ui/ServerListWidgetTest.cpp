@@ -124,6 +124,9 @@ TEST(ServerListWidget, PingPassRunsThroughTheProgressDialogAndFillsTheList) {
   b.AddSilent();
   ASSERT_EQ(b.list->GetItemCount(), 4) << "added rows show at once";
   b.manager->Rows()[3]->alias = "Delta (alias)";
+  // Answers come through this thread's own loop: on a loaded machine a short
+  // time-out would count a live server as silent.
+  b.settings->m_TimeoutAll = 2500;
 
   bool sawDialog = false;
   QString countText;
