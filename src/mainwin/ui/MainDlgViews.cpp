@@ -7,8 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -26,6 +24,7 @@
 #include "mainwin/MainLayout.h"
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/TrayIconPlan.h"
+#include "mainwin/ui/MainClientArea.h"
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/TrayImages.h"
 #include "platform/Clock.h"
@@ -35,55 +34,6 @@
 #include "players/ui/BuddyListDlg.h"
 
 namespace {
-
-// The window's client area: the panes lie on it where the layout puts them;
-// the gaps between the lists are the splitter strips, handled here.
-class CMainClientArea final : public QWidget {
- public:
-  explicit CMainClientArea(QWidget* parent) : QWidget(parent) {
-    setObjectName("clientArea");
-    setMouseTracking(true);
-  }
-  std::function<void()> onResize;
-  std::function<Qt::CursorShape(QPoint)> cursorAt;
-  std::function<bool(QPoint)> onPress;
-
- protected:
-  void resizeEvent(QResizeEvent* e) override {
-    QWidget::resizeEvent(e);
-    if (onResize) onResize();
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (cursorAt) setCursor(cursorAt(e->position().toPoint()));
-    QWidget::mouseMoveEvent(e);
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && onPress && onPress(e->position().toPoint())) return;
-    QWidget::mousePressEvent(e);
-  }
-};
-
-// A strip's grab area where it reaches over the lists' edges: clear, on top
-// of them, with the strip's cursor; a left press goes to the client area's
-// strip test as if the lists were not there.
-class CStripGrab final : public QWidget {
- public:
-  CStripGrab(QWidget* client, const char* name, Qt::CursorShape shape, std::function<bool(QPoint)> press)
-      : QWidget(client), m_press(std::move(press)) {
-    setObjectName(name);
-    setCursor(shape);
-    hide();
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && m_press && m_press(mapToParent(e->position().toPoint()))) return;
-    QWidget::mousePressEvent(e);
-  }
-
- private:
-  std::function<bool(QPoint)> m_press;
-};
 
 QRect ToQRect(const LayoutRect& r) { return QRect(r.x, r.y, std::max(0, r.w), std::max(0, r.h)); }
 
