@@ -12,6 +12,7 @@
 
 #include "core/ServerManager.h"
 #include "mainwin/MainTick.h"
+#include "mainwin/TrayIconPlan.h"
 #include "mainwin/ui/TrayCompactDialog.h"
 #include "platform/FileChooser.h"
 #include "platform/Resolver.h"
@@ -52,7 +53,6 @@ class CBuddyListDlg;
 class BuddyTrackerLink;
 class Clock;
 struct MainLayout;
-struct TrayIconPlan;
 class CBuddyTrackerClient;
 class CTrackerWindows;
 
@@ -183,7 +183,12 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   void RunningGameTick() override;
   void StartGameOnFreeSlot() override;
 
-  // Views, layout, filter panel and tray (MainDlgViews.cpp).
+  // The tray icon (MainDlgTray.cpp).
+  void UpdateTrayIcon(const ServerRecord* record);
+  void UpdateTrayIcon(const ServerRecord& record) override { UpdateTrayIcon(&record); }
+  const TrayIconPlan& TrayPlan() const;
+
+  // Views, layout and filter panel (MainDlgViews.cpp).
   // 0 lays out again, 1 "View all", 2 toggles the rcon-only view, another
   // value toggles that bit of "view".
   void SetViewMode(int mode);
@@ -194,14 +199,11 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   // The tick's step: the cursor (global) resting on or leaving the panel.
   void AutoShowFilterPanel(const QPoint& globalPos);
   void OnViewFiltersAlways();
-  void UpdateTrayIcon(const ServerRecord* record);
-  void UpdateTrayIcon(const ServerRecord& record) override { UpdateTrayIcon(&record); }
   // Off while the free-slot wait runs.
   void SetFilterControlsEnabled(bool enabled);
   bool FilterPanelShown() const;
   bool InRconOnlyView() const;
   const MainLayout& CurrentLayout() const;
-  const TrayIconPlan& TrayPlan() const;
   QWidget* ClientArea() const;
   QWidget* FiltersAlwaysBox() const;
   void FilterPanelAutoShow() override;
@@ -279,6 +281,8 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   QWidget* CreateFilterGroup();
   void FinishFilterGroup();
   void BuildClientArea(QWidget* banner);
+  // The tray seam, the program icon and the first tray icon (MainDlgTray.cpp).
+  void SetUpTray();
   void ShowPanesForView();
   void UpdateMinimumSize();
   bool RunViewCommand(int id);
@@ -362,6 +366,10 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   QPointer<CBuddyListDlg> m_buddyWindow;
   std::unique_ptr<BuddyTrackerLink> m_trackerLink;
   std::shared_ptr<ViewState> m_views;
+  // What the tray shows; updates wait until the tray is set up.
+  bool m_trayReady = false;
+  TrayIconPlan m_trayPlan;
+  QIcon m_programIcon;
   std::unique_ptr<CBuddyTrackerClient> m_tracker;
   std::unique_ptr<CTrackerWindows> m_trackerWindows;
   struct TrackerLookup;

@@ -1,6 +1,6 @@
 // The main window's views: which panes show, where they lie, the filter
-// panel that slides in from the left, the splitter strips, the compact
-// (rcon-only) window and the tray icon.
+// panel that slides in from the left, the splitter strips and the compact
+// (rcon-only) window.
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
@@ -23,10 +23,8 @@
 #include "mainwin/FilterPanelAuto.h"
 #include "mainwin/MainLayout.h"
 #include "mainwin/MainMenuTable.h"
-#include "mainwin/TrayIconPlan.h"
 #include "mainwin/ui/MainClientArea.h"
 #include "mainwin/ui/MainDlg.h"
-#include "mainwin/ui/TrayImages.h"
 #include "platform/Clock.h"
 #include "rcon/RconSession.h"
 #include "rcon/ui/RconSection.h"
@@ -61,14 +59,11 @@ struct CMainDlg::ViewState {
   int panelWidth = kFilterGroupBox.w;
   CFilterPanelAuto panelAuto;
   const Clock* clock = nullptr;
-  TrayIconPlan trayPlan;
-  QIcon programIcon;
 };
 
 QWidget* CMainDlg::ClientArea() const { return m_views ? m_views->client : nullptr; }
 bool CMainDlg::FilterPanelShown() const { return m_views && m_views->panelShown; }
 const MainLayout& CMainDlg::CurrentLayout() const { return m_views->layout; }
-const TrayIconPlan& CMainDlg::TrayPlan() const { return m_views->trayPlan; }
 QWidget* CMainDlg::FiltersAlwaysBox() const { return m_views ? m_views->pin : nullptr; }
 
 QWidget* CMainDlg::CreateFilterGroup() {
@@ -163,10 +158,7 @@ void CMainDlg::BuildClientArea(QWidget* banner) {
   SetCompactRect({ReadSettingInt("rcon_only_size_l", -1), ReadSettingInt("rcon_only_size_t", -1),
                   ReadSettingInt("rcon_only_size_r", -1), ReadSettingInt("rcon_only_size_b", -1)});
   SetAlwaysOnTop(m_settings->m_rcon_allwaysOnTop != 0);
-  SetTraySeam(m_options.tray);
-  v.programIcon = ProgramIcon();
-  setWindowIcon(v.programIcon);
-  UpdateTrayIcon(nullptr);
+  SetUpTray();
   UpdateMinimumSize();
   v.ready = true;
   ShowPanesForView();
@@ -419,26 +411,6 @@ void CMainDlg::SetFilterControlsEnabled(bool enabled) {
   for (QWidget* w : {static_cast<QWidget*>(m_mapCombo), static_cast<QWidget*>(m_gameCombo),
                      static_cast<QWidget*>(m_filterView), m_views ? static_cast<QWidget*>(m_views->pin) : nullptr})
     if (w) w->setEnabled(enabled);
-}
-
-void CMainDlg::UpdateTrayIcon(const ServerRecord* record) {
-  if (!m_views) return;
-  ViewState& v = *m_views;
-  v.trayPlan = PlanTrayIcon(record);
-  SetTrayTip(v.trayPlan.tip);
-  SetTrayIcon(v.trayPlan.server
-                  ? TrayDigitsIcon(v.trayPlan.leftImage, v.trayPlan.rightImage, palette().color(QPalette::Window))
-                  : v.programIcon);
-  ModifyTrayIcon();
-}
-
-// The buddy window goes away with the main window into the tray.
-void CMainDlg::OnTrayEntered() {
-  if (m_buddyWindow) m_buddyWindow->hide();
-}
-
-void CMainDlg::OnTrayLeft() {
-  if (m_buddyWindow) m_buddyWindow->show();
 }
 
 bool CMainDlg::InRconOnlyView() const { return m_settings && (m_settings->m_view & ViewBit::kRconOnly); }
