@@ -15,6 +15,7 @@
 #include "core/SettingsHelpers.h"
 #include "players/WonIDEditor.h"
 #include "players/ui/PlayerListIcons.h"
+#include "players/ui/WonIDDialogFrame.h"
 #include "players/ui/WonIDFindDlg.h"
 #include "players/ui/WonIDGroupsDlg.h"
 #include "players/ui/WonIDImportExportDlg.h"
@@ -66,7 +67,6 @@ int CompareFn(void* a, void* b, CSortListCtrl* list, void*) {
 CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& prompt, FileChooser& files,
                                  std::function<void()> databaseChanged)
     : QDialog(parent), m_db(db), m_prompt(prompt), m_files(files) {
-  setWindowTitle("WonID / IP Editor");
   CWonIDEditor::Hooks hooks;
   hooks.databaseChanged = std::move(databaseChanged);
   hooks.askImportRules = [this](bool times) { return CWonIDImportRulesDlg::Ask(this, times); };
@@ -78,7 +78,7 @@ CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& pr
   m_logic->Filter().groupMask = static_cast<uint32_t>(ReadSettingInt("WonIDDB_Groupfilter", -1));
   m_findFlags = ReadSettingInt("WonIDDB_FindFlags", WonIDFind::kDefault);
 
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = StartWonIDDialog(*this, "WonID / IP Editor");
   auto* menus = new QMenuBar(this);
   layout->setMenuBar(menus);
   auto add = [this](QMenu* menu, const char* text, int id, const char* keys = nullptr, bool checkable = false) {

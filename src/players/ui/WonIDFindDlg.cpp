@@ -1,7 +1,6 @@
 #include "players/ui/WonIDFindDlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -9,6 +8,7 @@
 #include "core/SettingsHelpers.h"
 #include "platform/Prompt.h"
 #include "players/WonIDEditorText.h"
+#include "players/ui/WonIDDialogFrame.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ std::string HistoryKey(int i) { return std::string(kHistoryKey) + std::to_string
 
 CWonIDFindDlg::CWonIDFindDlg(QWidget* parent, Prompt& prompt, const std::string& text, int flags)
     : QDialog(parent), m_prompt(prompt) {
-  setWindowTitle("Find");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = StartWonIDDialog(*this, "Find");
   combo = new CHistoryComboBox(this);
   combo->prompt = &prompt;
   for (int i = 0; i < kHistory; ++i) {
@@ -53,10 +52,7 @@ CWonIDFindDlg::CWonIDFindDlg(QWidget* parent, Prompt& prompt, const std::string&
   connect(comments, &QCheckBox::toggled, this, [this](bool on) {
     if (!on) names->setChecked(true);
   });
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CWonIDFindDlg::OnOk);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(WonIDDialogButtons(*this, true, [this] { OnOk(); }));
 }
 
 int CWonIDFindDlg::Flags() const {

@@ -1,7 +1,6 @@
 #include "players/ui/WonIDGroupsDlg.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "players/WonIDDatabase.h"
 #include "platform/ui/TextCodec.h"
 #include "players/ui/PlayerListIcons.h"
+#include "players/ui/WonIDDialogFrame.h"
 
 namespace {
 
@@ -61,10 +61,8 @@ CWonIDGroupsDlg::CWonIDGroupsDlg(QWidget* parent, CWonIDDatabase& db) : QDialog(
     colourBoxes->addWidget(box);
   }
   auto* defaults = new QPushButton("&Set to Defaults", this);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   grid->addWidget(defaults, 3, 0);
-  grid->addWidget(buttons, 3, 2);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  grid->addWidget(WonIDDialogButtons(*this, false), 3, 2);
   connect(defaults, &QPushButton::clicked, this, [this] {
     m_db.ResetGroups();
     FillGroups();

@@ -2,15 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "platform/ui/TextCodec.h"
 #include "players/WonIDEditor.h"
+#include "players/ui/WonIDDialogFrame.h"
 
 namespace {
 
@@ -23,8 +22,7 @@ CWonIDImportExportDlg::CWonIDImportExportDlg(QWidget* parent, CWonIDDatabase& db
                                              int mode)
     : QDialog(parent), m_db(db), m_prompt(prompt), m_files(files), m_mode(mode & 3) {
   m_export = m_mode == WonIDImportExportMode::ExportText || m_mode == WonIDImportExportMode::ExportBanned;
-  setWindowTitle(kTitles[m_mode]);
-  auto* outer = new QVBoxLayout(this);
+  auto* outer = StartWonIDDialog(*this, kTitles[m_mode]);
   box = new QGroupBox(kTitles[m_mode], this);
   outer->addWidget(box);
   auto* grid = new QGridLayout(box);
@@ -82,10 +80,7 @@ CWonIDImportExportDlg::CWonIDImportExportDlg(QWidget* parent, CWonIDDatabase& db
   if (m_mode != WonIDImportExportMode::ExportText)
     for (QCheckBox* c : {colBanned, colGroup, colComment, colCreated, colLastEdit}) c->hide();
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  outer->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CWonIDImportExportDlg::OnOk);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  outer->addWidget(WonIDDialogButtons(*this, true, [this] { OnOk(); }));
 }
 
 WonIDImportExportOptions CWonIDImportExportDlg::Options() const {

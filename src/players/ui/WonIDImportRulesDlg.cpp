@@ -1,15 +1,14 @@
 #include "players/ui/WonIDImportRulesDlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "players/WonIDEditor.h"
+#include "players/ui/WonIDDialogFrame.h"
 
 CWonIDImportRulesDlg::CWonIDImportRulesDlg(QWidget* parent, bool times) : QDialog(parent), m_times(times) {
-  setWindowTitle("Import WonID/IP database");
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = StartWonIDDialog(*this, "Import WonID/IP database");
   replace = new QRadioButton("Replace existing entries", this);
   keep = new QRadioButton("Keep existing entries", this);
   older = new QRadioButton("Replace older existing entries only", this);
@@ -17,10 +16,7 @@ CWonIDImportRulesDlg::CWonIDImportRulesDlg(QWidget* parent, bool times) : QDialo
   olderCheck = new QCheckBox("Replace older existing entries only", this);
   for (QWidget* w : std::initializer_list<QWidget*>{replace, keep, older, promptEach, olderCheck}) layout->addWidget(w);
   (times ? older : replace)->setChecked(true);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(WonIDDialogButtons(*this, true));
   connect(promptEach, &QCheckBox::toggled, this, [this] { UpdateControls(); });
   UpdateControls();
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QFormLayout>
 #include <QLabel>
@@ -13,11 +12,11 @@
 #include "players/WonIDDatabase.h"
 #include "players/WonIDEditorText.h"
 #include "players/ui/PlayerListIcons.h"
+#include "players/ui/WonIDDialogFrame.h"
 
 CWonIDStatisticsDlg::CWonIDStatisticsDlg(QWidget* parent, const CWonIDDatabase& db) : QDialog(parent) {
-  setWindowTitle("WonID / IP database statistics");
+  auto* layout = StartWonIDDialog(*this, "WonID / IP database statistics");
   const WonIDStatistics st = CountStatistics(db);
-  auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   layout->addLayout(form);
   const auto counts = [](const WonIDCounts& c) {
@@ -51,9 +50,7 @@ CWonIDStatisticsDlg::CWonIDStatisticsDlg(QWidget* parent, const CWonIDDatabase& 
   }
   WidenColumnsToContents(list);
   layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(WonIDDialogButtons(*this, false));
   resize(std::max(680, sizeHint().width()), 480);
 }
 
