@@ -75,14 +75,6 @@ IrcPageEnabled CIrcOptionsLogic::Rules() const {
   return e;
 }
 
-void CIrcOptionsLogic::MinimizeClicked() {
-  if (minimize) quit = false;
-}
-
-void CIrcOptionsLogic::QuitClicked() {
-  if (quit) minimize = false;
-}
-
 std::string CIrcOptionsLogic::NormaliseChannelList(std::string_view list) {
   std::string out;
   for (char c : TrimBothBlanks(list))

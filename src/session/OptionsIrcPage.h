@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "session/OptionsClientExit.h"
+
 class CSettingsRecord;
 
 // Which controls of the page are enabled.
@@ -22,7 +24,7 @@ struct IrcDefaultTexts {
   std::string away, before, after;
 };
 
-class CIrcOptionsLogic {
+class CIrcOptionsLogic : public ClientExitChoice {
  public:
   explicit CIrcOptionsLogic(CSettingsRecord& settings) : m_settings(settings) {}
 
@@ -42,15 +44,12 @@ class CIrcOptionsLogic {
   static IrcDefaultTexts DefaultTexts(int kind);
 
   IrcPageEnabled Rules() const;
-  // Minimise and quit exclude each other.
-  void MinimizeClicked();
-  void QuitClicked();
-
   // Trimmed, without blanks, and ending with a comma when not empty.
   static std::string NormaliseChannelList(std::string_view list);
 
-  // What the controls show; texts with line breaks as the record keeps them.
-  bool support = true, minimize = false, quit = false;
+  // What the controls show (with minimize and quit of ClientExitChoice);
+  // texts with line breaks as the record keeps them.
+  bool support = true;
   bool awayOn = false, beforeOn = false, afterOn = false;
   std::string away, before, after;
   bool whitelistOn = false;

@@ -79,14 +79,6 @@ MessengerEnabled CMessengerOptionsLogic::Rules() const {
   return e;
 }
 
-void CMessengerOptionsLogic::MinimizeClicked() {
-  if (minimize) quit = false;
-}
-
-void CMessengerOptionsLogic::QuitClicked() {
-  if (quit) minimize = false;
-}
-
 void CMessengerOptionsLogic::SwitchMessageKind(int newKind) {
   if (kind >= 1 && kind <= 3) messages[kind - 1] = editText;
   if (newKind >= 1 && newKind <= 3) kind = newKind;

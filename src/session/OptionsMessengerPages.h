@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "session/OptionsClientExit.h"
+
 class CSettingsRecord;
 
 // --- Instant Messenger -------------------------------------------------------
@@ -27,7 +29,7 @@ struct MessengerEnabled {
   bool messageGroup = false;
 };
 
-class CMessengerOptionsLogic {
+class CMessengerOptionsLogic : public ClientExitChoice {
  public:
   explicit CMessengerOptionsLogic(CSettingsRecord& settings) : m_settings(settings) {}
 
@@ -36,9 +38,6 @@ class CMessengerOptionsLogic {
   int Apply();
 
   MessengerEnabled Rules() const;
-  // Minimise and quit exclude each other.
-  void MinimizeClicked();
-  void QuitClicked();
   // Kind 1 public, 2 password protected, 3 public password protected: the
   // edit's text goes to the kind shown so far, the new kind's text is shown.
   void SwitchMessageKind(int kind);
@@ -47,7 +46,7 @@ class CMessengerOptionsLogic {
   // The status test's initial server type for the kind shown.
   int TestServerType() const { return kind - 1; }
 
-  bool minimize = false, quit = false;
+  // What the controls show, with minimize and quit of ClientExitChoice.
   int enableBits = 0;  // MessengerBit
   int status = 2;
   bool changeOnReturn = false;

@@ -233,13 +233,11 @@ CPDOptionsPBTools::CPDOptionsPBTools(const OptionsServices& services, int startP
     Row& row = m_rows[r];
     auto name = [r](const char* base) { return QString("%1%2").arg(base).arg(r).toUtf8(); };
     row.mode = List(kToolRunModes, 5, name("toolMode").constData(), tools);
-    row.command = new CTemplateEdit(tools, false);
-    row.command->setObjectName(name("toolCommand"));
+    row.command = TemplateEdit(name("toolCommand").constData(), false, tools);
     row.command->noTags = 1;
     row.browse = new QPushButton(browseIcon, "Browse", tools);
     row.browse->setObjectName(name("toolBrowse"));
-    row.placeholders = new QPushButton("...", tools);
-    row.placeholders->setObjectName(name("toolPlaceholders"));
+    row.placeholders = PlaceholderButton(name("toolPlaceholders").constData(), tools);
     row.ask = Check("Ask before run the tool", name("toolAsk").constData(), tools);
     row.closeInstead = Check("Close the tool instead of running it", name("toolCloseInstead").constData(), tools);
     row.closeDisconnect =

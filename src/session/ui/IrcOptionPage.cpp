@@ -18,17 +18,11 @@
 using namespace optui;
 
 namespace {
+// Beside a check box in a two-column grid: no wider than its dots.
 QPushButton* MenuButton(const char* name, QWidget* parent) {
-  auto* button = new QPushButton("...", parent);
-  button->setObjectName(name);
+  QPushButton* button = PlaceholderButton(name, parent);
   button->setFixedWidth(button->fontMetrics().horizontalAdvance("...") + 24);
   return button;
-}
-
-CTemplateEdit* TemplateEdit(const char* name, bool multiLine, QWidget* parent) {
-  auto* edit = new CTemplateEdit(parent, multiLine);
-  edit->setObjectName(name);
-  return edit;
 }
 }  // namespace
 
@@ -126,16 +120,7 @@ IRC_Settings::IRC_Settings(const OptionsServices& services, COptionsPage* script
       Pull();
       Push();
     });
-  connect(m_minimize, &QCheckBox::clicked, this, [this] {
-    Pull();
-    m_logic.MinimizeClicked();
-    Push();
-  });
-  connect(m_quit, &QCheckBox::clicked, this, [this] {
-    Pull();
-    m_logic.QuitClicked();
-    Push();
-  });
+  ConnectClientExit(this, m_minimize, m_quit, m_logic, [this] { Pull(); }, [this] { Push(); });
   connect(m_awayMenu, &QPushButton::clicked, this, [this] { m_away->ShowPlaceholderMenu(); });
   connect(m_beforeMenu, &QPushButton::clicked, this, [this] { m_before->ShowPlaceholderMenu(); });
   connect(m_afterMenu, &QPushButton::clicked, this, [this] { m_after->ShowPlaceholderMenu(); });

@@ -92,14 +92,12 @@ CPDOptionsICQ::CPDOptionsICQ(const OptionsServices& services, QWidget* parent)
   messageLayout->addWidget(m_kindGroup);
   auto* editRow = new QHBoxLayout;
   m_messageLabel = new QLabel("Edit Message:", message);
-  m_placeholders = new QPushButton("...", message);
-  m_placeholders->setObjectName("messagePlaceholders");
+  m_placeholders = PlaceholderButton("messagePlaceholders", message);
   editRow->addWidget(m_messageLabel);
   editRow->addStretch(1);
   editRow->addWidget(m_placeholders);
   messageLayout->addLayout(editRow);
-  m_message = new CTemplateEdit(message, true);
-  m_message->setObjectName("message");
+  m_message = TemplateEdit("message", true, message);
   messageLayout->addWidget(m_message);
   layout->addWidget(message);
 
@@ -115,16 +113,7 @@ CPDOptionsICQ::CPDOptionsICQ(const OptionsServices& services, QWidget* parent)
     connect(box, &QCheckBox::clicked, this, [this] { UpdateControls(); });
   for (QComboBox* combo : {m_status, m_msnStatus})
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { UpdateControls(); });
-  connect(m_minimize, &QCheckBox::clicked, this, [this] {
-    Pull();
-    m_logic.MinimizeClicked();
-    Push();
-  });
-  connect(m_quit, &QCheckBox::clicked, this, [this] {
-    Pull();
-    m_logic.QuitClicked();
-    Push();
-  });
+  ConnectClientExit(this, m_minimize, m_quit, m_logic, [this] { Pull(); }, [this] { Push(); });
   connect(m_placeholders, &QPushButton::clicked, this, [this] { m_message->ShowPlaceholderMenu(); });
   connect(test, &QPushButton::clicked, this, [this] { Test(); });
 }
@@ -269,14 +258,12 @@ CPDOptionsIRC_Skripts::CPDOptionsIRC_Skripts(const OptionsServices& services, QW
   triggerLayout->addLayout(nameRow);
   auto* responseRow = new QHBoxLayout;
   m_responseLabel = new QLabel("Response with this text:", trigger);
-  m_placeholders = new QPushButton("...", trigger);
-  m_placeholders->setObjectName("responsePlaceholders");
+  m_placeholders = PlaceholderButton("responsePlaceholders", trigger);
   responseRow->addWidget(m_responseLabel);
   responseRow->addStretch(1);
   responseRow->addWidget(m_placeholders);
   triggerLayout->addLayout(responseRow);
-  m_response = new CTemplateEdit(trigger, true);
-  m_response->setObjectName("triggerResponse");
+  m_response = TemplateEdit("triggerResponse", true, trigger);
   triggerLayout->addWidget(m_response);
   auto* nickRow = new QHBoxLayout;
   m_changeNick = Check("Change my nick to", "changeNick", trigger);

@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "controls/LinkLabel.h"
+#include "controls/TemplateEdit.h"
 
 void COptionsPage::Activate() {
   if (m_initialised) return;
@@ -45,6 +47,32 @@ QLabel* Link(const char* text, const std::string& address, const char* name, con
 void SetChecked(QCheckBox* box, bool on) {
   const QSignalBlocker block(box);
   box->setChecked(on);
+}
+
+CTemplateEdit* TemplateEdit(const char* name, bool multiLine, QWidget* parent) {
+  auto* edit = new CTemplateEdit(parent, multiLine);
+  edit->setObjectName(name);
+  return edit;
+}
+
+QPushButton* PlaceholderButton(const char* name, QWidget* parent) {
+  auto* button = new QPushButton("...", parent);
+  button->setObjectName(name);
+  return button;
+}
+
+void ConnectClientExit(QWidget* page, QCheckBox* minimize, QCheckBox* quit, ClientExitChoice& choice,
+                       std::function<void()> pull, std::function<void()> push) {
+  QObject::connect(minimize, &QCheckBox::clicked, page, [&choice, pull, push] {
+    pull();
+    choice.MinimizeClicked();
+    push();
+  });
+  QObject::connect(quit, &QCheckBox::clicked, page, [&choice, pull, push] {
+    pull();
+    choice.QuitClicked();
+    push();
+  });
 }
 
 }  // namespace optui

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "session/OptionsClientExit.h"
 #include "session/OptionsIngamePages.h"
 #include "session/OptionsMessengerPages.h"
 
@@ -16,6 +17,8 @@ class Prompt;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
+class CTemplateEdit;
 class UrlOpener;
 struct GuardRule;
 
@@ -77,4 +80,12 @@ QComboBox* List(const char* const* items, int count, const char* name, QWidget* 
 QLabel* Link(const char* text, const std::string& address, const char* name, const OptionsServices& services,
              QWidget* parent);
 void SetChecked(QCheckBox* box, bool on);
+// A text with placeholders and its "..." button (the caller connects it to
+// the text's placeholder menu).
+CTemplateEdit* TemplateEdit(const char* name, bool multiLine, QWidget* parent);
+QPushButton* PlaceholderButton(const char* name, QWidget* parent);
+// The "Minimize ..." and "Quit ... on connecting" boxes: a click reads the
+// page (`pull`), keeps at most one on and shows the page again (`push`).
+void ConnectClientExit(QWidget* page, QCheckBox* minimize, QCheckBox* quit, ClientExitChoice& choice,
+                       std::function<void()> pull, std::function<void()> push);
 }  // namespace optui
