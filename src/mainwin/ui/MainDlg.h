@@ -234,7 +234,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   void BuildToolbar();
   void BuildLists();
   void InitDialog();
-  // InitDialog's steps, in its order.
+  // InitDialog's steps, in its order (MainDlgStartup.cpp).
   int StoreVersionMark();
   void LoadSettings();
   void CreateServerList();
