@@ -1,6 +1,6 @@
 # make run    - install what is missing, build, start orv
 # make chess  - the same, then start the chess program
-# make test   - install, build, check the folder layers, run every test (loopback-only network)
+# make test   - install, build, run every test and the folder-layer check (loopback-only network)
 # make bench  - build and run the benchmarks
 # make fuzz   - build the fuzz targets with clang and libFuzzer
 BUILD ?= build
@@ -28,7 +28,6 @@ chess: build
 	$(BUILD)/chess
 
 test: build
-	scripts/check-layers
 	scripts/run-tests $(BUILD)
 
 bench: build
