@@ -17,5 +17,5 @@ void AttachMainListPainting(CMainDlg& dlg) {
     if (CSettingsRecord* s = window->Settings()) t.serverAlter = s->m_ServerAlter;
     return t;
   });
-  if (CServerManager* m = dlg.Manager()) AttachPlayerListColors(*dlg.PlayerList(), m->Players());
+  AttachPlayerListColors(dlg);
 }

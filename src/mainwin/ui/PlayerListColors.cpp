@@ -4,14 +4,17 @@
 #include "core/ServerPlayerTable.h"
 #include "core/ui/ServerPlayerList.h"
 #include "mainwin/ListPaint.h"
+#include "mainwin/ui/MainDlg.h"
 #include "players/WonIDDatabase.h"
 #include "players/WonIDEntry.h"
 
 namespace {
 
 bool CellColor(void* context, CSortListCtrl*, int, int column, void* record, uint32_t* text, uint32_t* back) {
-  if (!record) return false;
-  const auto& table = *static_cast<const ServerPlayerTable*>(context);
+  const auto& dlg = *static_cast<const CMainDlg*>(context);
+  CServerManager* manager = dlg.Manager();
+  if (!record || !manager) return false;
+  const ServerPlayerTable& table = manager->Players();
   const uint32_t item = CServerPlayerList::ItemWord(record);
   ListPaint::PlayerEntryColors entry;
   const int row = PlayerItemRow(item);
@@ -19,8 +22,7 @@ bool CellColor(void* context, CSortListCtrl*, int, int column, void* record, uin
     if (const WonIDEntry* e = table.DatabaseEntry(row)) {
       entry.present = true;
       entry.banned = e->IsBanned();
-      // The main window connects the player database as the table's directory.
-      if (const auto* db = dynamic_cast<const CWonIDDatabase*>(table.Directory())) {
+      if (const CWonIDDatabase* db = dlg.WonIDDatabase()) {
         entry.nameColor = db->GetNameColor(e);
         entry.commentColor = db->GetCommentColor(e);
       }
@@ -34,4 +36,4 @@ bool CellColor(void* context, CSortListCtrl*, int, int column, void* record, uin
 
 }  // namespace
 
-void AttachPlayerListColors(CSortListCtrl& list, ServerPlayerTable& table) { list.SetColorCallback(CellColor, &table); }
+void AttachPlayerListColors(CMainDlg& dlg) { dlg.PlayerList()->SetColorCallback(CellColor, &dlg); }

@@ -5,7 +5,9 @@
 #include <QPixmap>
 #include <ctime>
 
+#include "controls/SortListCtrl.h"
 #include "core/CountryTable.h"
+#include "core/QuerySocket.h"
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
 #include "core/ui/ServerListWidget.h"
@@ -13,6 +15,8 @@
 #include "mainwin/MainTick.h"
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/ServerListDelegate.h"
+#include "players/WonIDDatabase.h"
+#include "players/WonIDEntry.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
@@ -151,4 +155,45 @@ TEST(ServerListPaint, CountryFlagOrShortText) {
   for (int x = cell.left(); x <= cell.right(); ++x)
     EXPECT_EQ(empty.pixelColor(x, cell.center().y()), QColor(Qt::white)) << x;
   CServerListDelegate::SetFlagFolder(saved);
+}
+
+// A player linked to an entry of the window's player database shows the
+// entry's group colours in the name and comment columns; an unlinked one is
+// black there.
+TEST(PlayerListPaint, DatabaseEntryColours) {
+  DataHome home{kRunBeforeIni + "GetListOnStartup=0\ngetwonids=1\n"};
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg dlg(TimerlessOptions(&prompt, resolver));
+  CWonIDDatabase& db = *dlg.WonIDDatabase();
+  const WonIDEntry* entry = db.CreateEntry(123456, 3, "Alice", "note");
+  ASSERT_NE(entry, nullptr);
+  db.Groups()[entry->Group()].nameColor = 0x00336699;
+  db.Groups()[entry->Group()].commentColor = 0x00CC8844;
+  auto plugin = [](std::string name, std::string wonId) {
+    PlayerListTexts t;
+    t.name = std::move(name);
+    t.frags = "1";
+    t.ping = "40";
+    t.wonId = std::move(wonId);
+    t.userId = "17";
+    return t;
+  };
+  CServerManager& manager = *dlg.Manager();
+  manager.UpdatePlayerList(0, {});
+  manager.UpdatePlayerList(1, {});
+  manager.UpdatePlayerList(3, plugin("Alice", "123456"));
+  manager.UpdatePlayerList(3, plugin("Bob", "654321"));
+  manager.UpdatePlayerList(4, {});
+  CSortListCtrl& list = *dlg.PlayerList();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  auto colour = [&](int row, int column) {
+    return list.model()->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+  };
+  const int alice = list.GetItemText(0, 0) == "Alice" ? 0 : 1;
+  EXPECT_EQ(colour(alice, 5), QColor(0x99, 0x66, 0x33));
+  EXPECT_EQ(colour(alice, 6), QColor(0x44, 0x88, 0xCC));
+  EXPECT_EQ(colour(1 - alice, 5), QColor(Qt::black));
+  EXPECT_EQ(colour(1 - alice, 6), QColor(Qt::black));
+  dlg.close();
 }
