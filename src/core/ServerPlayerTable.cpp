@@ -111,9 +111,12 @@ const WonIDEntry* ServerPlayerTable::DatabaseEntry(int row) const {
 }
 
 std::string ServerPlayerTable::ListText(uint32_t item, int column) const {
-  const int row = PlayerItemRow(item);
-  if (row < 0 || row >= kRows) return {};
   if (column > PlayerColumn::Time && !showIdentities) return {};
+  return RowText(PlayerItemRow(item), column);
+}
+
+std::string ServerPlayerTable::RowText(int row, int column) const {
+  if (row < 0 || row >= kRows) return {};
   if (column == 5 || column == 6) {
     const WonIDEntry* e = DatabaseEntry(row);
     if (!e || !m_database) return {};
@@ -191,18 +194,7 @@ int CompareListTexts(std::string_view a, std::string_view b) {
 }
 
 int ComparePlayerRows(const ServerPlayerTable& table, uint32_t itemA, uint32_t itemB, int column, bool ascending) {
-  auto text = [&](uint32_t item) -> std::string {
-    const int row = PlayerItemRow(item);
-    if (row < 0 || row >= ServerPlayerTable::kRows) return {};
-    if (column == 5 || column == 6) {
-      const WonIDEntry* e = table.DatabaseEntry(row);
-      const PlayerDirectory* database = table.Directory();
-      if (!e || !database) return {};
-      return column == 5 ? database->PlayerNamesText(*e) : database->PlayerComment(*e);
-    }
-    const int tableColumn = TableColumnOf(column);
-    return tableColumn >= 0 ? table.texts[row][tableColumn] : std::string();
-  };
-  const int result = CompareListTexts(text(itemA), text(itemB));
+  const int result =
+      CompareListTexts(table.RowText(PlayerItemRow(itemA), column), table.RowText(PlayerItemRow(itemB), column));
   return ascending ? -result : result;
 }

@@ -84,6 +84,9 @@ class ServerPlayerTable {
 
   // Text of players-list column `column` for the row an item word names.
   std::string ListText(uint32_t item, int column) const;
+  // The same for a row, whether or not the identity columns show (the order
+  // of the rows uses it).
+  std::string RowText(int row, int column) const;
 
   // The player database the entry links point into. The table listens to its
   // change notice: when entries are deleted, cleared or loaded, the links are
