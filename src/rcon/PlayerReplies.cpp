@@ -1,6 +1,6 @@
 #include "rcon/PlayerReplies.h"
 
-#include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -26,30 +26,18 @@ std::vector<std::string_view> Words(std::string_view s) {
 // 32-bit field; anything larger is no number (never wrapped onto another
 // player's userid).
 bool ReadNumber(std::string_view w, int32_t* out) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < w.size() && w[i] == '-') negative = true, ++i;
-  if (i == w.size()) return false;
-  int64_t v = 0;
-  for (; i < w.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(w[i]))) return false;
-    v = v * 10 + (w[i] - '0');
-    if (v > int64_t{INT32_MAX} + negative) return false;
-  }
-  *out = static_cast<int32_t>(negative ? -v : v);
+  int32_t v = 0;
+  const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+  if (ec != std::errc() || end != w.data() + w.size()) return false;
+  *out = v;
   return true;
 }
 
 // The leading digits of a word as an unsigned 32-bit value; 0 (no WonID) for
 // none and for a number beyond 32 bits.
 uint32_t LeadingNumber(std::string_view w) {
-  uint64_t v = 0;
-  for (char c : w) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) break;
-    v = v * 10 + static_cast<uint64_t>(c - '0');
-    if (v > UINT32_MAX) return 0;
-  }
-  return static_cast<uint32_t>(v);
+  uint32_t v = 0;
+  return std::from_chars(w.data(), w.data() + w.size(), v).ec == std::errc() ? v : 0;
 }
 
 // The value of `key` in a user reply: the text after the blank that follows
