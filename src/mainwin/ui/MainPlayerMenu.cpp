@@ -8,7 +8,6 @@
 #include "core/ServerPlayerTable.h"
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
-#include "core/ui/ServerPlayerList.h"
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/ui/QtClipboard.h"
@@ -127,8 +126,7 @@ void SetMainPlayerCommandHooks(CMainDlg& dlg, PlayerCommandHooks& hooks) {
     if (!s || !window->Manager()) return;
     s->m_getwonids = s->m_getwonids ? 0 : 1;
     window->Manager()->Options().getWonIds = s->m_getwonids != 0;
-    if (auto* players = dynamic_cast<CServerPlayerList*>(window->PlayersList()))
-      players->ShowIdentityColumns(s->m_getwonids != 0 || s->m_getPelluxWonids != 0);
+    window->ShowPlayerExtraColumns(s->m_getwonids != 0 || s->m_getPelluxWonids != 0);
   };
 }
 

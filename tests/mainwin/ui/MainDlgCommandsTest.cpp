@@ -14,6 +14,8 @@
 #include "core/ui/ServerOptionsDlg.h"
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/MainDlg.h"
+#include "mainwin/ui/MainPlayerMenu.h"
+#include "rcon/PlayerCommands.h"
 #include "rcon/ui/RconGeneralPage.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
@@ -112,4 +114,25 @@ TEST(MainDlgCommands, PlayerExtraColumnsKeepTheirWidths) {
   ASSERT_EQ(players->GetColumnCount(), 11);
   EXPECT_EQ(players->GetColumnWidth(4), 123);
   EXPECT_EQ(w.dlg->Settings()->m_PlayerListColums1[4], 123);
+}
+
+// The player menus' "extended player info" switches the setting, the
+// manager's queries and the main players list's extra columns together.
+TEST(MainDlgCommands, PlayerMenuTogglesExtendedPlayerInfo) {
+  CommandWindow w;
+  CSettingsRecord& settings = *w.dlg->Settings();
+  settings.m_getwonids = 0;
+  settings.m_getPelluxWonids = 0;
+  w.dlg->ShowPlayerExtraColumns(false);
+  PlayerCommandHooks hooks;
+  SetMainPlayerCommandHooks(*w.dlg, hooks);
+  ASSERT_TRUE(hooks.toggleExtendedPlayerInfo);
+  hooks.toggleExtendedPlayerInfo();
+  EXPECT_EQ(settings.m_getwonids, 1);
+  EXPECT_TRUE(w.dlg->Manager()->Options().getWonIds);
+  EXPECT_EQ(w.dlg->PlayerList()->GetColumnCount(), 11);
+  hooks.toggleExtendedPlayerInfo();
+  EXPECT_EQ(settings.m_getwonids, 0);
+  EXPECT_FALSE(w.dlg->Manager()->Options().getWonIds);
+  EXPECT_EQ(w.dlg->PlayerList()->GetColumnCount(), 3);
 }
