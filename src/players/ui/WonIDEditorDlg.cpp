@@ -262,16 +262,16 @@ void CWonIDEditorDlg::ReadSelection() {
   m_logic->SetSelectionMark(list->GetSelectionMark());
 }
 
-// A field the user did not edit keeps the stored bytes it shows, whatever
-// their encoding; only edited text is converted.
+// A field that shows what it was given (untouched, or typed back to it)
+// keeps the stored bytes, whatever their encoding; only other text is converted.
 void CWonIDEditorDlg::ReadFields() {
   WonIDEditFields& f = m_logic->Fields();
-  const auto take = [](const QLineEdit* edit, const QString& shown, std::string& bytes) {
-    if (edit->text() != shown) bytes = FromQString(edit->text());
+  const auto take = [](const QLineEdit* edit, const ShownText& shown) {
+    return edit->text() == shown.text ? shown.bytes : FromQString(edit->text());
   };
-  take(keyEdit, ToQString(f.keyText), f.keyText);
-  take(namesEdit, m_shownNames, f.namesText);
-  take(commentEdit, m_shownComment, f.comment);
+  if (keyEdit->text() != ToQString(f.keyText)) f.keyText = FromQString(keyEdit->text());
+  f.namesText = take(namesEdit, m_shownNames);
+  f.comment = take(commentEdit, m_shownComment);
   f.group = groupCombo->currentData().toInt();
   f.banned = bannedCheck->isChecked();
 }
@@ -280,10 +280,10 @@ void CWonIDEditorDlg::ShowFields() {
   const WonIDEditFields& f = m_logic->Fields();
   // The key field is left alone while it shows the key, so typing keeps its cursor.
   if (keyEdit->text() != ToQString(f.keyText)) keyEdit->setText(ToQString(f.keyText));
-  m_shownNames = ToQString(f.namesText);
-  m_shownComment = ToQString(f.comment);
-  namesEdit->setText(m_shownNames);
-  commentEdit->setText(m_shownComment);
+  m_shownNames = {ToQString(f.namesText), f.namesText};
+  m_shownComment = {ToQString(f.comment), f.comment};
+  namesEdit->setText(m_shownNames.text);
+  commentEdit->setText(m_shownComment.text);
   const int at = groupCombo->findData(f.group);
   groupCombo->setCurrentIndex(at < 0 ? 0 : at);
   bannedCheck->setChecked(f.banned);

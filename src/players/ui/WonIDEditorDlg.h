@@ -67,9 +67,14 @@ class CWonIDEditorDlg : public QDialog {
   QAction* m_markNameless = nullptr;
   QAction* m_markAutoAdded = nullptr;
   QAction* m_markNone = nullptr;
-  // What the names and comment fields were last given to show.
-  QString m_shownNames;
-  QString m_shownComment;
+  // What the names and comment fields were last given to show: the text and
+  // the stored bytes it came from.
+  struct ShownText {
+    QString text;
+    std::string bytes;
+  };
+  ShownText m_shownNames;
+  ShownText m_shownComment;
   std::string m_findText;
   int m_findFlags = 30;
   bool m_updating = false;

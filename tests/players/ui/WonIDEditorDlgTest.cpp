@@ -167,6 +167,24 @@ TEST_F(WonIDEditorDlgTest, TypedTextIsConvertedOnlyWhereTyped) {
   EXPECT_EQ(e->names, ", J\xc3\xa9r\xc3\xb4me,");
 }
 
+// A field typed in and then put back as it was shown keeps the stored bytes,
+// not the text of the last key before.
+TEST_F(WonIDEditorDlgTest, FieldsTypedBackToTheirShownTextKeepTheirBytes) {
+  WonIDEntry* e = db.CreateEntry(4242, 1, "", "caf\xc3\xa9");
+  e->names = ", J\xc3\xa9r\xc3\xb4me,";
+  CWonIDEditorDlg dlg(nullptr, db, s.prompt, files, {});
+  dlg.list->SelectRow(0, true);
+  for (QLineEdit* field : {dlg.namesEdit, dlg.commentEdit}) {
+    const QString shown = field->text();
+    TypeInto(dlg, field, "x");
+    QTest::keyClick(dlg.windowHandle(), Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), shown);
+  }
+  dlg.addButton->click();
+  EXPECT_EQ(e->names, ", J\xc3\xa9r\xc3\xb4me,");
+  EXPECT_EQ(e->comment, "caf\xc3\xa9");
+}
+
 // Group names in Windows-1252 show right in every dialog that lists groups,
 // and a name typed in the group editor is stored like the other texts.
 TEST_F(WonIDEditorDlgTest, GroupNamesShowAndStoreThroughTheTextConverter) {
