@@ -80,10 +80,7 @@ std::string_view SortTextView(const WonIDEntry& e, int column, std::array<char, 
       return {first, static_cast<size_t>(at - first)};
     }
     case WonIDColumn::Group: return {first, static_cast<size_t>(std::to_chars(first, last, e.Group()).ptr - first)};
-    case WonIDColumn::Names: {
-      const std::string_view names = e.names;
-      return names.size() < 3 ? std::string_view() : names.substr(2, names.size() - 3);  // as GetNamesDisplayText
-    }
+    case WonIDColumn::Names: return NamesDisplayView(e.names);
     case WonIDColumn::Comment: return e.comment;
     default: return {};
   }

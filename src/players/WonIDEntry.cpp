@@ -67,7 +67,9 @@ std::string EscapeListName(std::string_view name) {
   return out;
 }
 
-std::string GetNamesDisplayText(std::string_view names) {
-  if (names.size() < 3) return "";  // "," and ", " (and anything shorter)
-  return std::string(names.substr(2, names.size() - 3));
+std::string_view NamesDisplayView(std::string_view names) {
+  if (names.size() < 3) return {};  // "," and ", " (and anything shorter)
+  return names.substr(2, names.size() - 3);
 }
+
+std::string GetNamesDisplayText(std::string_view names) { return std::string(NamesDisplayView(names)); }

@@ -75,7 +75,8 @@ std::string FormatWonIDKey(uint32_t key, bool isIp);
 std::string FormatTimestamp(uint32_t time);
 
 // The names list without its leading ", " and trailing ",": "" for "," and
-// ", "; escaped commas stay escaped.
+// ", "; escaped commas stay escaped. The view points into `names`.
+std::string_view NamesDisplayView(std::string_view names);
 std::string GetNamesDisplayText(std::string_view names);
 // A name as the names list stores it: trimmed of blanks, each "," as "\,".
 std::string EscapeListName(std::string_view name);
