@@ -9,36 +9,31 @@
 
 namespace {
 
-int Refuse(int fd, int err, const std::string& message, std::string* error) {
+// Closes `fd` (when open) and fails with errno `err` and "Cannot open "path": why".
+int Refuse(int fd, int err, const std::string& path, const char* why, std::string* error) {
   if (fd >= 0) ::close(fd);
-  if (error) *error = message;
+  if (error) *error = "Cannot open \"" + path + "\": " + why;
   errno = err;
   return -1;
+}
+
+int RefuseWithErrno(int fd, const std::string& path, std::string* error) {
+  const int err = errno;
+  return Refuse(fd, err, path, std::strerror(err), error);
 }
 
 }  // namespace
 
 int OpenReadableFile(const std::string& path, std::string* error, uint64_t* size) {
-  const std::string quoted = "\"" + path + "\"";
   // O_NONBLOCK: a FIFO without a writer would otherwise hold the open for ever.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    const int err = errno;
-    return Refuse(-1, err, "Cannot open " + quoted + ": " + std::strerror(err), error);
-  }
+  if (fd < 0) return RefuseWithErrno(-1, path, error);
   struct stat st{};
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    return Refuse(fd, err, "Cannot open " + quoted + ": " + std::strerror(err), error);
-  }
-  if (S_ISDIR(st.st_mode)) return Refuse(fd, EISDIR, "Cannot open " + quoted + ": it is a folder, not a file", error);
-  if (!S_ISREG(st.st_mode))
-    return Refuse(fd, EINVAL, "Cannot open " + quoted + ": it is not a regular file", error);
+  if (::fstat(fd, &st) != 0) return RefuseWithErrno(fd, path, error);
+  if (S_ISDIR(st.st_mode)) return Refuse(fd, EISDIR, path, "it is a folder, not a file", error);
+  if (!S_ISREG(st.st_mode)) return Refuse(fd, EINVAL, path, "it is not a regular file", error);
   const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int err = errno;
-    return Refuse(fd, err, "Cannot open " + quoted + ": " + std::strerror(err), error);
-  }
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return RefuseWithErrno(fd, path, error);
   if (size) *size = static_cast<uint64_t>(st.st_size);
   return fd;
 }
@@ -47,11 +42,6 @@ std::FILE* OpenReadableStream(const std::string& path, std::string* error) {
   const int fd = OpenReadableFile(path, error);
   if (fd < 0) return nullptr;
   std::FILE* f = ::fdopen(fd, "r");
-  if (!f) {
-    const int err = errno;
-    ::close(fd);
-    if (error) *error = "Cannot open \"" + path + "\": " + std::strerror(err);
-    errno = err;
-  }
+  if (!f) RefuseWithErrno(fd, path, error);
   return f;
 }
