@@ -190,25 +190,6 @@ std::string Position::Fen() const {
   return out;
 }
 
-uint64_t Position::Pinned(int s) const {
-  const AttackMasks& m = Masks();
-  const int k = kingSq[s];
-  const uint64_t all = occ[White] | occ[Black];
-  const uint64_t diagonal = bb[s ^ 1][Bishop] | bb[s ^ 1][Queen], straight = bb[s ^ 1][Rook] | bb[s ^ 1][Queen];
-  uint64_t pinned = 0;
-  for (int d = 0; d < 8; ++d) {
-    const uint64_t sliders = d < 4 ? diagonal : straight;
-    if (!(m.ray[k][d] & sliders)) continue;
-    const uint64_t first = m.ray[k][d] & all;
-    if (!first) continue;
-    const int own = NearestOnRay(first, d);
-    if (!(occ[s] & Bit(own))) continue;
-    const uint64_t second = m.ray[own][d] & all;
-    if (second && (sliders & Bit(NearestOnRay(second, d)))) pinned |= Bit(own);
-  }
-  return pinned;
-}
-
 bool Position::MakeMove(Move m, bool knownLegal) {
   if (ply >= kMaxPly) return false;
   const int from = MoveFrom(m), to = MoveTo(m);

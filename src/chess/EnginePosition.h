@@ -112,7 +112,9 @@ class Position {
   }
   bool InCheck(int s) const { return Attacked(kingSq[s], s ^ 1); }
   // Pieces of side s that stand alone between their king and an enemy slider.
-  uint64_t Pinned(int s) const;
+  // With `line`, line[sq] of each such piece gets the squares it may still
+  // move to: from the king to the pinner, the pinner included.
+  uint64_t Pinned(int s, uint64_t* line = nullptr) const;
 
   // Plays a pseudo-legal move; false (and nothing changed) when it is illegal
   // or the ply stack is full. `knownLegal`: the caller has shown that the move
@@ -161,5 +163,28 @@ class Position {
   };
   Undo undo_[kMaxPly];
 };
+
+inline uint64_t Position::Pinned(int s, uint64_t* line) const {
+  const AttackMasks& m = Masks();
+  const int k = kingSq[s];
+  const uint64_t mine = occ[s], all = occ[White] | occ[Black];
+  const uint64_t diagonal = bb[s ^ 1][Bishop] | bb[s ^ 1][Queen], straight = bb[s ^ 1][Rook] | bb[s ^ 1][Queen];
+  uint64_t pinned = 0;
+  for (int d = 0; d < 8; ++d) {
+    const uint64_t sliders = d < 4 ? diagonal : straight;
+    if (!(m.ray[k][d] & sliders)) continue;
+    const uint64_t first = m.ray[k][d] & all;
+    if (!first) continue;
+    const int own = NearestOnRay(first, d);
+    if (!(mine & Bit(own))) continue;
+    const uint64_t second = m.ray[own][d] & all;
+    if (!second) continue;
+    const int pinner = NearestOnRay(second, d);
+    if (!(sliders & Bit(pinner))) continue;
+    pinned |= Bit(own);
+    if (line) line[own] = m.ray[k][d] & ~m.ray[pinner][d];
+  }
+  return pinned;
+}
 
 }  // namespace engine

@@ -235,22 +235,8 @@ void ForEachLegal(Position& p, Sink& sink) {
       if (m.ray[k][d] & checkers) allowed = m.ray[k][d] & ~m.ray[__builtin_ctzll(checkers)][d];
   }
 
-  uint64_t pinned = 0;
-  uint64_t pinLine[64];  // set only for pinned squares: king to pinner, pinner included
-  for (int d = 0; d < 8; ++d) {
-    const uint64_t sliders = d < 4 ? diagonal : straight;
-    if (!(m.ray[k][d] & sliders)) continue;
-    const uint64_t first = m.ray[k][d] & all;
-    if (!first) continue;
-    const int shield = NearestOnRay(first, d);
-    if (!(own & Bit(shield))) continue;
-    const uint64_t second = m.ray[shield][d] & all;
-    if (!second) continue;
-    const int pinner = NearestOnRay(second, d);
-    if (!(sliders & Bit(pinner))) continue;
-    pinned |= Bit(shield);
-    pinLine[shield] = m.ray[k][d] & ~m.ray[pinner][d];
-  }
+  uint64_t pinLine[64];  // set only for pinned squares
+  const uint64_t pinned = p.Pinned(us, pinLine);
 
   for (uint64_t pieces = own & ~p.bb[us][Pawn] & ~Bit(k); pieces;) {
     const int sq = PopSquare(pieces);
