@@ -42,9 +42,6 @@ std::vector<WindowId> WindowsOf(WindowSystem& windows, const char* title, const 
   return found;
 }
 
-// A launch that quits orv after the start leaves no in-game control behind.
-bool InstallsIngameTemplates(const CSettingsRecord& s) { return s.m_HL_enable_ingame1 && s.m_OnRunGame != 2; }
-
 bool FileReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 
 void RemoveFile(const std::string& path) {

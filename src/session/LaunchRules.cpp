@@ -147,6 +147,8 @@ void DefaultModKeys(ServerRecord& r) {
   if (r.clanModKey.empty()) r.clanModKey = "_ki_jo";
 }
 
+bool InstallsIngameTemplates(const CSettingsRecord& s) { return s.m_HL_enable_ingame1 && s.m_OnRunGame != 2; }
+
 std::string BuildConsoleScript(const CSettingsRecord& s, const ServerRecord& r) {
   auto quoted = [](const std::string& v) { return "\"" + v + "\""; };
   std::string text = "password " + quoted(r.joinPassword) + "\n";
@@ -154,7 +156,7 @@ std::string BuildConsoleScript(const CSettingsRecord& s, const ServerRecord& r) 
     text += "setinfo " + quoted(r.adminModKey) + " " + quoted(r.adminModPassword) + "\n";
   if (!r.clanModPassword.empty()) text += "setinfo " + quoted(r.clanModKey) + " " + quoted(r.clanModPassword) + "\n";
   if (s.m_rcon_setPass && !r.rconPassword.empty()) text += "rcon_password " + quoted(r.rconPassword) + "\n";
-  if (s.m_HL_enable_ingame1 && s.m_OnRunGame != 2) text += "exec orv_ingame.cfg\n";
+  if (InstallsIngameTemplates(s)) text += "exec orv_ingame.cfg\n";
   return text;
 }
 

@@ -54,6 +54,9 @@ std::vector<std::string> BuildGameArguments(const CSettingsRecord& settings, con
 bool NeedsConsoleScript(const CSettingsRecord& settings, const ServerRecord& record);
 // Gives empty AdminMod and ClanMod keys their defaults (stored in the record).
 void DefaultModKeys(ServerRecord& record);
+// Whether this launch sets up the in-game control ("orvam.cfg" runs its
+// script, whose files are installed): not when orv quits after the start.
+bool InstallsIngameTemplates(const CSettingsRecord& settings);
 // The bytes of "orvam.cfg".
 std::string BuildConsoleScript(const CSettingsRecord& settings, const ServerRecord& record);
 
