@@ -17,27 +17,17 @@ bool Qualifies(const WonIDEntry& e, int options, uint32_t groupMask) {
 }
 
 // A text field in double quotes; quotes inside are doubled so that names
-// from servers cannot shift the columns.
+// from servers cannot shift the columns. Spreadsheets take a cell that
+// begins with one of "=+-@", a tab or a CR as a formula (clan tags such as
+// "-=ABC=-" are common), so an apostrophe goes in front to keep it text.
 void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) out += '\'';
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
-}
-
-// A text the user or a game server wrote: spreadsheets take a cell that
-// begins with one of these as a formula (clan tags such as "-=ABC=-" are
-// common), so an apostrophe goes in front to keep it text.
-void AppendQuotedText(std::string& out, std::string_view text) {
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
-    std::string guarded = "'";
-    guarded.append(text);
-    AppendQuoted(out, guarded);
-    return;
-  }
-  AppendQuoted(out, text);
 }
 
 // Writes the export through the one atomic save. Appending keeps the old
@@ -88,11 +78,11 @@ int CWonIDDatabase::ExportTextFile(const std::string& path, int options, uint32_
     lines += ',';
     if (options & WonIDExportOption::kBannedFlag) lines += e.IsBanned() ? "banned," : ",";
     if (options & WonIDExportOption::kGroup) {
-      AppendQuotedText(lines, m_groups[e.Group()].name);
+      AppendQuoted(lines, m_groups[e.Group()].name);
       lines += ',';
     }
     if (options & WonIDExportOption::kComment) {
-      AppendQuotedText(lines, e.comment);
+      AppendQuoted(lines, e.comment);
       lines += ',';
     }
     if (options & WonIDExportOption::kLastEdit) {
@@ -103,7 +93,7 @@ int CWonIDDatabase::ExportTextFile(const std::string& path, int options, uint32_
       AppendQuoted(lines, FormatTimestamp(e.created));
       lines += ',';
     }
-    AppendQuotedText(lines, GetNamesDisplayText(e.names));
+    AppendQuoted(lines, NamesDisplayView(e.names));
     lines += '\n';
   });
   return WriteExport(path, (options & WonIDExportOption::kAppend) != 0, lines, m_lastError);
