@@ -4,33 +4,19 @@
 
 #include <filesystem>
 
-#include "platform/Prompt.h"
 #include "support/FakeProcessSpawner.h"
 #include "support/FakeWindowSystem.h"
 #include "support/ProcessTestUtil.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// Records message boxes instead of showing them.
-class RecordingPrompt final : public Prompt {
- public:
-  PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons, PromptIcon icon) override {
-    boxes.push_back(text);
-    icons.push_back(icon);
-    return PromptAnswer::Ok;
-  }
-  std::optional<std::string> ShowValuePrompt(const ValueRequest&) override { return std::nullopt; }
-  void Notice(const std::string&, const std::string&) override {}
-  std::vector<std::string> boxes;
-  std::vector<PromptIcon> icons;
-};
 
 class ProcessHelperLogic : public ::testing::Test {
  protected:
   FakeProcessSpawner procs;
   FakeWindowSystem windows;
-  RecordingPrompt prompt;
+  ScriptedPrompt prompt;
   CProcessHelper helper{procs, windows, &prompt};
 };
 
@@ -201,13 +187,13 @@ TEST_F(ProcessHelperLogic, RunProgramPassesArgumentsAsTheyAre) {
   procs.exitCodes[4242] = 3;
   EXPECT_EQ(helper.RunProgram("/bin/tool", {}, "", true, false), 0) << "waiting returns 0";
   EXPECT_EQ(procs.waited, std::vector<int>{4242});
-  EXPECT_TRUE(prompt.boxes.empty());
+  EXPECT_TRUE(prompt.shown.empty());
 
   procs.spawnResult = {0, ENOENT};
   EXPECT_EQ(helper.RunProgram("/bin/missing tool", {}, "", false, false), 0);
-  ASSERT_EQ(prompt.boxes.size(), 1u);
-  EXPECT_EQ(prompt.boxes[0], "/bin/missing tool\nNo such file or directory");
-  EXPECT_EQ(prompt.icons[0], PromptIcon::Error);
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, "/bin/missing tool\nNo such file or directory");
+  EXPECT_EQ(prompt.shown[0].icon, PromptIcon::Error);
 }
 
 TEST(ProcessHelperErrors, SystemMessageTexts) {
@@ -255,7 +241,7 @@ TEST(ProcessSpawnerLinux, RunProgramWithWaitAndAPathWithBlanks) {
   std::filesystem::create_directory(dir.Path() + "/with blank");
   ASSERT_TRUE(CopyProgram(exe));
   FakeWindowSystem windows;
-  RecordingPrompt prompt;
+  ScriptedPrompt prompt;
   CProcessHelper helper(LinuxProcessSpawner::Instance(), windows, &prompt);
 
   std::string folder, program;
@@ -266,9 +252,9 @@ TEST(ProcessSpawnerLinux, RunProgramWithWaitAndAPathWithBlanks) {
             1);
   EXPECT_EQ(helper.RunProgram(program, args, folder, true, false), 0);
   EXPECT_TRUE(std::filesystem::exists(report)) << "the quoted path reached the program as one argument";
-  EXPECT_TRUE(prompt.boxes.empty());
+  EXPECT_TRUE(prompt.shown.empty());
 
   EXPECT_EQ(helper.RunProgram(dir.Path() + "/none", {}, "", false, false), 0);
-  ASSERT_EQ(prompt.boxes.size(), 1u);
-  EXPECT_EQ(prompt.boxes[0], dir.Path() + "/none\nNo such file or directory");
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_EQ(prompt.shown[0].text, dir.Path() + "/none\nNo such file or directory");
 }
