@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QStringList>
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -51,16 +51,10 @@ constexpr ImageSpec kImages[kToolbarImageCount] = {
     {{nullptr, nullptr}, Drawn::OnMark, nullptr, 0xff2e7d32},                   // 27 AutoPing on: 14 marked
 };
 
+// $XDG_DATA_HOME and $XDG_DATA_DIRS (or their defaults), each with its icons.
 QStringList IconFolders() {
   QStringList folders;
-  const char* home = std::getenv("XDG_DATA_HOME");
-  if (home && *home)
-    folders << QString::fromLocal8Bit(home) + "/icons";
-  else if (const char* h = std::getenv("HOME"))
-    folders << QString::fromLocal8Bit(h) + "/.local/share/icons";
-  const char* dirs = std::getenv("XDG_DATA_DIRS");
-  const QString list = dirs && *dirs ? QString::fromLocal8Bit(dirs) : QStringLiteral("/usr/local/share:/usr/share");
-  for (const QString& d : list.split(':', Qt::SkipEmptyParts)) folders << d + "/icons";
+  for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) folders << d + "/icons";
   return folders;
 }
 
