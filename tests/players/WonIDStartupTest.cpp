@@ -121,7 +121,7 @@ TEST_F(WonIDStartupTest, AFileThatFailedToLoadIsKeptUnlessTheUserAgrees) {
   EXPECT_EQ(Read(defaultPath), wdb::File(3, wdb::DefaultGroups(), {{5, 1, 10, 10, ", a,", ""}}));
 }
 
-// The start-up message says under the Part's line why the load failed and
+// The start-up message says under its first line why the load failed and
 // what was kept.
 TEST_F(WonIDStartupTest, TheStartupMessageSaysWhyAndWhatWasKept) {
   const std::string full =
