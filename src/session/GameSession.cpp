@@ -18,6 +18,8 @@
 #include "platform/ProcessHelper.h"
 #include "platform/Prompt.h"
 #include "platform/WindowSystem.h"
+#include "session/IngameControl.h"
+#include "session/IngameTemplates.h"
 #include "session/LaunchRules.h"
 #include "session/SessionHost.h"
 #include "session/WaitProcess.h"
@@ -493,6 +495,7 @@ void CGameSession::RemoveIngameFiles(bool templates) {
   if (folder.empty()) return;
   RemoveFile(folder + kConsoleScriptName);
   if (!templates) return;
-  for (const char* f : {"orv_ingame.cfg", "orv_help.cfg", "orv_out.cfg"}) RemoveFile(folder + f);
+  for (const char* f : kIngameScripts) RemoveFile(folder + f);
+  RemoveFile(folder + kIngameAnswerFile);
   m_window.RemoveIngameTemplates(folder);
 }

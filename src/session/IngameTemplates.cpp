@@ -23,7 +23,6 @@ constexpr GameFileBlock kGameFileBlocks[] = {
     {"commandmenu.txt", "commandmenu.txt", 1},
     {"kb_act.lst", "gfx/shell/kb_act.lst", 2},
 };
-constexpr const char* kInstalledScripts[] = {"orv_ingame.cfg", "orv_help.cfg"};
 
 bool Contains(const std::string& line, const char* what) { return line.find(what) != std::string::npos; }
 
@@ -86,7 +85,7 @@ int InstallIngameTemplate(const std::string& templatePath, const std::string& ta
 void InstallIngameTemplates(const std::string& folder, const std::string& templateFolder,
                             const CSettingsRecord& settings, const std::string& version) {
   const IngameTemplateValues values = IngameValuesFrom(settings, version);
-  for (const char* name : kInstalledScripts) InstallIngameTemplate(templateFolder + name, folder + name, 0, values);
+  for (const char* name : kIngameScripts) InstallIngameTemplate(templateFolder + name, folder + name, 0, values);
   for (const GameFileBlock& f : kGameFileBlocks) {
     if (settings.m_HL_ingame_flags2 & f.leaveAloneBit) continue;
     InstallIngameTemplate(templateFolder + f.templateName, folder + f.target, IngameTemplateFlag::kCopyOnly |

@@ -12,6 +12,9 @@ inline constexpr int kRemoveOnly = 2;    // take out the block added before, not
 inline constexpr int kRemoveFirst = 4;   // take out the block, then append the template
 }  // namespace IngameTemplateFlag
 
+// The console scripts installed whole (and removed whole at the game end).
+inline constexpr const char* kIngameScripts[] = {"orv_ingame.cfg", "orv_help.cfg"};
+
 // Values of the placeholders "<orv_ingame_key>", "<orv_ingame_notifytime>"
 // and "<ORV_VERSION>".
 struct IngameTemplateValues {
