@@ -119,7 +119,10 @@ struct Browser {
 TEST(ServerListWidget, PingPassRunsThroughTheProgressDialogAndFillsTheList) {
   Browser b;
   b.AddFake("Charlie", "de_dust2");
-  b.AddFake("alpha", "cs_italy");
+  // A loopback answer can come back within the same millisecond, and a ping of
+  // 0 shows as an empty cell: alpha's answers are held back a little.
+  FakeGameServer& alpha = b.AddFake("alpha", "cs_italy");
+  alpha.behaviour.hold = true;
   b.AddFake("Bravo", "de_aztec");
   b.AddSilent();
   ASSERT_EQ(b.list->GetItemCount(), 4) << "added rows show at once";
@@ -130,7 +133,15 @@ TEST(ServerListWidget, PingPassRunsThroughTheProgressDialogAndFillsTheList) {
 
   bool sawDialog = false;
   QString countText;
+  bool releaseAsked = false;
   b.onTick = [&] {
+    if (alpha.HeldCount() > 0 && !releaseAsked) {
+      releaseAsked = true;
+      QTimer::singleShot(30, [&] {
+        alpha.behaviour.hold = false;
+        alpha.Release();
+      });
+    }
     if (!b.dialog->isVisible()) return;
     sawDialog = true;
     countText = b.dialog->CountLabel()->text();
