@@ -208,8 +208,9 @@ void CWonIDDatabase::DeleteEntry(WonIDEntry* entry) {
 }
 
 int CWonIDDatabase::MergeNameIntoList(WonIDEntry* entry, const std::string& name, bool add) {
-  if (!entry || name.empty()) return 0;
+  if (!entry) return 0;
   const std::string escaped = EscapeListName(name);
+  if (escaped.empty()) return 0;  // a blank name would leave an empty one in the list
   const std::string probe = ", " + escaped + ",";
   const bool found = entry->names.find(probe) != std::string::npos;
   if (!add) return found ? 1 : 0;

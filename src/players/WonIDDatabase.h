@@ -191,7 +191,7 @@ class CWonIDDatabase : public PlayerDirectory {
                           const std::string& comment);
   void DeleteEntry(WonIDEntry* entry);
   // Without add: 1 when the name is in the entry's list. With add: puts it in
-  // front when missing; 1. 0 for no entry or an empty name.
+  // front when missing; 1. 0 for no entry or a name that is empty or blank.
   int MergeNameIntoList(WonIDEntry* entry, const std::string& name, bool add);
   // Visits every entry in file order (buckets 0-127, each chain from its head).
   // The visit may change an entry but must not delete one.

@@ -7,10 +7,14 @@ WonIDEntry* CWonIDDatabase::LinkServerPlayer(uint32_t key, int isIp, const std::
   WonIDEntry* entry = FindEntry(key, isIp);
   const bool add = (m_autoAddFlags & WonIDAutoAdd::kAll) != 0 && !(isIp && (m_autoAddFlags & WonIDAutoAdd::kNoIp));
   if (!add) return entry;
-  if (entry)
+  if (entry) {
     MergeNameIntoList(entry, name, true);
-  else
-    entry = CreateEntry(key, isIp ? WonIDFlag::kAutoAddIp : WonIDFlag::kAutoAddWonID, name, "");
+    return entry;
+  }
+  // The name escaped as MergeNameIntoList stores it, so the next sighting finds it.
+  entry = CreateEntry(key, isIp ? WonIDFlag::kAutoAddIp : WonIDFlag::kAutoAddWonID, "", "");
+  const std::string escaped = EscapeListName(name);
+  if (!escaped.empty()) entry->names = ", " + escaped + ",";
   return entry;
 }
 

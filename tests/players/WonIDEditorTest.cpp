@@ -441,6 +441,30 @@ TEST(WonIDRelinkTest, AutoAddEscapesNamesAndHonoursTheFlags) {
   EXPECT_EQ(db.CountEntries(), 3);
 }
 
+// A player seen on a server is added as the relink adds him: a comma in his
+// name stays part of it, so the next sighting finds the name and adds nothing.
+TEST(WonIDRelinkTest, ServerSightingsStoreNamesAsTheRelinkDoes) {
+  WonIDServices s;
+  CWonIDDatabase db{s.Get()};
+  db.SetAutoAddFlags(WonIDAutoAdd::kAll);
+  const struct {
+    uint32_t key;
+    int isIp;
+    const char* name;
+    const char* names;
+  } cases[] = {
+      {4000000000u, 0, "a,b", ", a\\,b,"},
+      {0x0500007Fu, 1, " -=x,y=- ", ", -=x\\,y=-,"},
+      {77, 0, "   ", ","},
+  };
+  for (const auto& c : cases) {
+    WonIDEntry* first = db.LinkServerPlayer(c.key, c.isIp, c.name);
+    ASSERT_NE(first, nullptr) << c.name;
+    EXPECT_EQ(db.LinkServerPlayer(c.key, c.isIp, c.name), first) << c.name;
+    EXPECT_EQ(first->names, c.names) << c.name;
+  }
+}
+
 TEST(WonIDRelinkTest, AutoAddToggles) {
   WonIDServices s;
   CWonIDDatabase db{s.Get()};
