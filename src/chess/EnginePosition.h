@@ -78,6 +78,30 @@ inline uint64_t StraightAttacks(const AttackMasks& m, int sq, uint64_t all) {
          RayAttacks(m, sq, 7, all);
 }
 
+// The pieces of `mine` that stand alone between the king on `k` and an enemy
+// slider (`diagonal`: bishops and queens, `straight`: rooks and queens). With
+// `line`, line[sq] of each such piece gets the squares it may still move to:
+// from the king to the pinner, the pinner included.
+inline uint64_t PinsOf(const AttackMasks& m, int k, uint64_t mine, uint64_t all, uint64_t diagonal, uint64_t straight,
+                       uint64_t* line) {
+  uint64_t pinned = 0;
+  for (int d = 0; d < 8; ++d) {
+    const uint64_t sliders = d < 4 ? diagonal : straight;
+    if (!(m.ray[k][d] & sliders)) continue;
+    const uint64_t first = m.ray[k][d] & all;
+    if (!first) continue;
+    const int own = NearestOnRay(first, d);
+    if (!(mine & Bit(own))) continue;
+    const uint64_t second = m.ray[own][d] & all;
+    if (!second) continue;
+    const int pinner = NearestOnRay(second, d);
+    if (!(sliders & Bit(pinner))) continue;
+    pinned |= Bit(own);
+    if (line) line[own] = m.ray[k][d] & ~m.ray[pinner][d];
+  }
+  return pinned;
+}
+
 // Material plus position per colour, kind and square.
 using PieceSquareTable = int[2][6][64];
 
@@ -112,9 +136,10 @@ class Position {
   }
   bool InCheck(int s) const { return Attacked(kingSq[s], s ^ 1); }
   // Pieces of side s that stand alone between their king and an enemy slider.
-  // With `line`, line[sq] of each such piece gets the squares it may still
-  // move to: from the king to the pinner, the pinner included.
-  uint64_t Pinned(int s, uint64_t* line = nullptr) const;
+  uint64_t Pinned(int s) const {
+    return PinsOf(Masks(), kingSq[s], occ[s], occ[White] | occ[Black], bb[s ^ 1][Bishop] | bb[s ^ 1][Queen],
+                  bb[s ^ 1][Rook] | bb[s ^ 1][Queen], nullptr);
+  }
 
   // Plays a pseudo-legal move; false (and nothing changed) when it is illegal
   // or the ply stack is full. `knownLegal`: the caller has shown that the move
@@ -163,28 +188,5 @@ class Position {
   };
   Undo undo_[kMaxPly];
 };
-
-inline uint64_t Position::Pinned(int s, uint64_t* line) const {
-  const AttackMasks& m = Masks();
-  const int k = kingSq[s];
-  const uint64_t mine = occ[s], all = occ[White] | occ[Black];
-  const uint64_t diagonal = bb[s ^ 1][Bishop] | bb[s ^ 1][Queen], straight = bb[s ^ 1][Rook] | bb[s ^ 1][Queen];
-  uint64_t pinned = 0;
-  for (int d = 0; d < 8; ++d) {
-    const uint64_t sliders = d < 4 ? diagonal : straight;
-    if (!(m.ray[k][d] & sliders)) continue;
-    const uint64_t first = m.ray[k][d] & all;
-    if (!first) continue;
-    const int own = NearestOnRay(first, d);
-    if (!(mine & Bit(own))) continue;
-    const uint64_t second = m.ray[own][d] & all;
-    if (!second) continue;
-    const int pinner = NearestOnRay(second, d);
-    if (!(sliders & Bit(pinner))) continue;
-    pinned |= Bit(own);
-    if (line) line[own] = m.ray[k][d] & ~m.ray[pinner][d];
-  }
-  return pinned;
-}
 
 }  // namespace engine

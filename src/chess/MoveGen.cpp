@@ -236,7 +236,7 @@ void ForEachLegal(Position& p, Sink& sink) {
   }
 
   uint64_t pinLine[64];  // set only for pinned squares
-  const uint64_t pinned = p.Pinned(us, pinLine);
+  const uint64_t pinned = PinsOf(m, k, own, all, diagonal, straight, pinLine);
 
   for (uint64_t pieces = own & ~p.bb[us][Pawn] & ~Bit(k); pieces;) {
     const int sq = PopSquare(pieces);
