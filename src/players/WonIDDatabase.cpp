@@ -169,6 +169,13 @@ WonIDEntry* CWonIDDatabase::CreateEntry(uint32_t key, uint32_t flags, const std:
   return e;
 }
 
+WonIDEntry* CWonIDDatabase::CreateSightedEntry(uint32_t key, uint32_t flags, const std::string& name) {
+  WonIDEntry* e = CreateEntry(key, flags, "", "");
+  const std::string escaped = EscapeListName(name);
+  if (!escaped.empty()) e->names = ", " + escaped + ",";
+  return e;
+}
+
 WonIDEntry* CWonIDDatabase::AddOrMergeEntry(uint32_t key, uint32_t flags, const std::string& name,
                                             const std::string& comment) {
   if (WonIDEntry* e = FindEntry(key, (flags & WonIDFlag::kIp) != 0)) {

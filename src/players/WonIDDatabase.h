@@ -184,6 +184,9 @@ class CWonIDDatabase : public PlayerDirectory {
   WonIDEntry* FindEntry(uint32_t key, int isIp) const;
   // A new entry at the head of its chain; no duplicate check.
   WonIDEntry* CreateEntry(uint32_t key, uint32_t flags, const std::string& name, const std::string& comment);
+  // A new entry for a player seen on a server, its name stored escaped as
+  // MergeNameIntoList stores names, so the next sighting finds it.
+  WonIDEntry* CreateSightedEntry(uint32_t key, uint32_t flags, const std::string& name);
   // Merges the name into the entry of key and kind (flags & 0x100), else creates it.
   WonIDEntry* AddOrMergeEntry(uint32_t key, uint32_t flags, const std::string& name, const std::string& comment);
   // Sets flags, names list and comment (the key never changes).

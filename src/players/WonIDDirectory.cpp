@@ -11,11 +11,7 @@ WonIDEntry* CWonIDDatabase::LinkServerPlayer(uint32_t key, int isIp, const std::
     MergeNameIntoList(entry, name, true);
     return entry;
   }
-  // The name escaped as MergeNameIntoList stores it, so the next sighting finds it.
-  entry = CreateEntry(key, isIp ? WonIDFlag::kAutoAddIp : WonIDFlag::kAutoAddWonID, "", "");
-  const std::string escaped = EscapeListName(name);
-  if (!escaped.empty()) entry->names = ", " + escaped + ",";
-  return entry;
+  return CreateSightedEntry(key, isIp ? WonIDFlag::kAutoAddIp : WonIDFlag::kAutoAddWonID, name);
 }
 
 std::string CWonIDDatabase::PlayerNamesText(const WonIDEntry& entry) const { return GetNamesDisplayText(entry.names); }

@@ -133,7 +133,7 @@ void CPlayerTable::LinkWonId(PlayerRow& row, uint32_t wonId, const std::string& 
     row.wonIdEntry = nullptr;
   } else if (m_database) {
     row.wonIdEntry = m_database->FindEntry(wonId, 0);
-    if (!row.wonIdEntry && AutoAdd()) row.wonIdEntry = m_database->CreateEntry(wonId, WonIDFlag::kAutoAddWonID, name, "");
+    if (!row.wonIdEntry && AutoAdd()) row.wonIdEntry = m_database->CreateSightedEntry(wonId, WonIDFlag::kAutoAddWonID, name);
   }
   row.wonId = wonId;
 }
@@ -144,7 +144,7 @@ WonIDEntry* CPlayerTable::LookUpIp(const std::string& address, const std::string
   int port = 0;
   if (NormalizeAddress(address, address.size(), &ip, &port, PortMode::Optional).empty() || ip == 0) return nullptr;
   WonIDEntry* e = m_database->FindEntry(ip, 1);
-  if (!e && create && AutoAddIp()) e = m_database->CreateEntry(ip, WonIDFlag::kAutoAddIp, name, "");
+  if (!e && create && AutoAddIp()) e = m_database->CreateSightedEntry(ip, WonIDFlag::kAutoAddIp, name);
   return e;
 }
 
@@ -302,7 +302,7 @@ void CPlayerTable::RelinkDatabaseEntries() {
     r.wonIdEntry = nullptr;
     if (m_database && r.wonId != 0 && r.wonId != kNoWonId) {
       r.wonIdEntry = m_database->FindEntry(r.wonId, 0);
-      if (!r.wonIdEntry && AutoAdd()) r.wonIdEntry = m_database->CreateEntry(r.wonId, WonIDFlag::kAutoAddWonID, r.name, "");
+      if (!r.wonIdEntry && AutoAdd()) r.wonIdEntry = m_database->CreateSightedEntry(r.wonId, WonIDFlag::kAutoAddWonID, r.name);
     }
     r.ipEntry = LookUpIp(r.address, r.name, true);
     if (!r.name.empty() && AutoAdd()) {

@@ -85,6 +85,18 @@ TEST_F(PlayerTableTest, FindOrAddByWonIdUserIdAndName) {
   EXPECT_EQ(a->wonIdEntry, nullptr);
 }
 
+TEST_F(PlayerTableTest, NamesWithCommasAreStoredOnceEscaped) {
+  // Seen twice, by WonID and by address: each entry keeps the one escaped name.
+  for (int i = 0; i < 2; ++i) table.UpdateFromStatusLine("a,b", 3, 2002, 4, "01:02", "127.0.0.5", 1, 60, true);
+  PlayerRow* r = table.FindOrAddByName("a,b");
+  ASSERT_NE(r->wonIdEntry, nullptr);
+  ASSERT_NE(r->ipEntry, nullptr);
+  EXPECT_EQ(r->wonIdEntry->names, ", a\\,b,");
+  EXPECT_EQ(r->ipEntry->names, ", a\\,b,");
+  table.RelinkDatabaseEntries();
+  EXPECT_EQ(r->wonIdEntry->names, ", a\\,b,");
+}
+
 TEST_F(PlayerTableTest, StatusLinesLinkAddressesUnlessIpAddingIsOff) {
   PlayerRow* r = table.UpdateFromStatusLine("Zed", 3, 2002, 4, "01:02", "127.0.0.5", 1, 60, true);
   ASSERT_NE(r->ipEntry, nullptr);
