@@ -194,13 +194,33 @@ bool Position::MakeMove(Move m, bool knownLegal) {
   if (ply >= kMaxPly) return false;
   const int from = MoveFrom(m), to = MoveTo(m);
   const uint32_t flags = MoveFlags(m);
-  const Castling* castling = nullptr;
+  int rookFrom = 0, rookTo = 0;
   if (flags & kCastle) {
     if (InCheck(side)) return false;
-    castling = CastlingTo(to);
-    if (!castling || ((occ[White] | occ[Black]) & castling->between) || Attacked(castling->crossed[0], xside) ||
-        Attacked(castling->crossed[1], xside))
-      return false;
+    switch (to) {
+      case 62:
+        if (color[61] != NoColor || color[62] != NoColor || Attacked(61, xside) || Attacked(62, xside)) return false;
+        rookFrom = 63, rookTo = 61;
+        break;
+      case 58:
+        if (color[57] != NoColor || color[58] != NoColor || color[59] != NoColor || Attacked(58, xside) ||
+            Attacked(59, xside))
+          return false;
+        rookFrom = 56, rookTo = 59;
+        break;
+      case 6:
+        if (color[5] != NoColor || color[6] != NoColor || Attacked(5, xside) || Attacked(6, xside)) return false;
+        rookFrom = 7, rookTo = 5;
+        break;
+      case 2:
+        if (color[1] != NoColor || color[2] != NoColor || color[3] != NoColor || Attacked(2, xside) ||
+            Attacked(3, xside))
+          return false;
+        rookFrom = 0, rookTo = 3;
+        break;
+      default:
+        return false;
+    }
   }
 
   Undo& u = undo_[ply];
@@ -213,9 +233,9 @@ bool Position::MakeMove(Move m, bool knownLegal) {
   u.material[Black] = material[Black];
   ++ply;
 
-  if (castling) {
-    Remove(castling->rookFrom);
-    Put(castling->rookTo, side, Rook);
+  if (flags & kCastle) {
+    Remove(rookFrom);
+    Put(rookTo, side, Rook);
   }
   castle &= kCastleMask[from] & kCastleMask[to];
   ep = (flags & kDoubleStep) ? (side == White ? to + 8 : to - 8) : kNoSquare;
@@ -275,9 +295,15 @@ void Position::TakeBack() {
   piece[to] = NoPiece;
   if (u.captured != NoPiece) Drop(to, xside, u.captured);
   if (flags & kCastle) {
-    const Castling& c = *CastlingTo(to);  // MakeMove took only the four castlings
-    Lift(c.rookTo);
-    Drop(c.rookFrom, side, Rook);
+    int rookFrom, rookTo;
+    switch (to) {
+      case 62: rookFrom = 63, rookTo = 61; break;
+      case 58: rookFrom = 56, rookTo = 59; break;
+      case 6: rookFrom = 7, rookTo = 5; break;
+      default: rookFrom = 0, rookTo = 3; break;
+    }
+    Lift(rookTo);
+    Drop(rookFrom, side, Rook);
   }
   if (flags & kEnPassant) Drop(side == White ? to + 8 : to - 8, xside, Pawn);
 }

@@ -102,27 +102,6 @@ inline uint64_t PinsOf(const AttackMasks& m, int k, uint64_t mine, uint64_t all,
   return pinned;
 }
 
-// The four castlings, white's two first, each king side then queen side: the
-// right, the king's and the rook's moves, the squares between king and rook
-// (all empty), and the two the king crosses or lands on (none attacked).
-struct Castling {
-  int right, kingFrom, kingTo, rookFrom, rookTo;
-  uint64_t between;
-  int crossed[2];
-};
-inline constexpr Castling kCastlings[4] = {
-    {1, 60, 62, 63, 61, Bit(61) | Bit(62), {61, 62}},
-    {2, 60, 58, 56, 59, Bit(57) | Bit(58) | Bit(59), {58, 59}},
-    {4, 4, 6, 7, 5, Bit(5) | Bit(6), {5, 6}},
-    {8, 4, 2, 0, 3, Bit(1) | Bit(2) | Bit(3), {2, 3}},
-};
-// The castling whose king lands on `to`, or nullptr.
-inline const Castling* CastlingTo(int to) {
-  for (const Castling& c : kCastlings)
-    if (c.kingTo == to) return &c;
-  return nullptr;
-}
-
 // Material plus position per colour, kind and square.
 using PieceSquareTable = int[2][6][64];
 

@@ -128,21 +128,18 @@ class Generator {
   // Only with king and rook on their squares; the path and attacks are
   // checked when the move is made.
   void Castling() {
-    if (p_.side == White)
-      CastlingOf<White>();
-    else
-      CastlingOf<Black>();
-  }
-  // One side's, with its squares known at compile time.
-  template <int side>
-  void CastlingOf() {
     const Position& p = p_;
-    constexpr const engine::Castling* c = &kCastlings[2 * side];
-    if (p.color[c[0].kingFrom] != side || p.piece[c[0].kingFrom] != King) return;
-    const uint64_t all = p.occ[White] | p.occ[Black];
-    for (int i = 0; i < 2; ++i)
-      if ((p.castle & c[i].right) && (p.bb[side][Rook] & Bit(c[i].rookFrom)) && !(all & c[i].between))
-        Add(c[i].kingFrom, c[i].kingTo, kCastle);
+    auto at = [&](int sq, int c, int kind) { return p.color[sq] == c && p.piece[sq] == kind; };
+    auto empty = [&](int sq) { return p.color[sq] == NoColor; };
+    if (p.side == White) {
+      if (!at(60, White, King)) return;
+      if ((p.castle & 1) && at(63, White, Rook) && empty(61) && empty(62)) Add(60, 62, kCastle);
+      if ((p.castle & 2) && at(56, White, Rook) && empty(57) && empty(58) && empty(59)) Add(60, 58, kCastle);
+    } else {
+      if (!at(4, Black, King)) return;
+      if ((p.castle & 4) && at(7, Black, Rook) && empty(5) && empty(6)) Add(4, 6, kCastle);
+      if ((p.castle & 8) && at(0, Black, Rook) && empty(1) && empty(2) && empty(3)) Add(4, 2, kCastle);
+    }
   }
 
   void EnPassant() {
@@ -280,12 +277,17 @@ void ForEachLegal(Position& p, Sink& sink) {
   }
 
   if (checkers) return;
-  const Castling* c = &kCastlings[2 * us];
-  if (k != c[0].kingFrom) return;
-  for (int i = 0; i < 2; ++i)
-    if ((p.castle & c[i].right) && (p.bb[us][Rook] & Bit(c[i].rookFrom)) && !(all & c[i].between) &&
-        !p.Attacked(c[i].crossed[0], them) && !p.Attacked(c[i].crossed[1], them))
-      sink.One(MakeMove(k, c[i].kingTo, 0, kCastle));
+  auto empty = [&](uint64_t set) { return !(all & set); };
+  auto safe = [&](int a, int b) { return !p.Attacked(a, them) && !p.Attacked(b, them); };
+  const int home = us == White ? 56 : 0;  // a-file square of the back rank
+  const int kingSide = us == White ? 1 : 4, queenSide = us == White ? 2 : 8;
+  if (k != home + 4) return;
+  if ((p.castle & kingSide) && (p.bb[us][Rook] & Bit(home + 7)) && empty(Bit(home + 5) | Bit(home + 6)) &&
+      safe(home + 5, home + 6))
+    sink.One(MakeMove(k, home + 6, 0, kCastle));
+  if ((p.castle & queenSide) && (p.bb[us][Rook] & Bit(home)) &&
+      empty(Bit(home + 1) | Bit(home + 2) | Bit(home + 3)) && safe(home + 2, home + 3))
+    sink.One(MakeMove(k, home + 2, 0, kCastle));
 }
 
 constexpr uint64_t kLastRanks = 0xff000000000000ffull;
