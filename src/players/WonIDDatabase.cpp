@@ -182,7 +182,10 @@ WonIDEntry* CWonIDDatabase::AddOrMergeEntry(uint32_t key, uint32_t flags, const 
     MergeNameIntoList(e, name, true);
     return e;
   }
-  return CreateEntry(key, flags, name, comment);
+  // Stored as the merge stores it, so a comma in the name cannot split it.
+  WonIDEntry* e = CreateSightedEntry(key, flags, name);
+  e->comment = comment;
+  return e;
 }
 
 WonIDEntry* CWonIDDatabase::UpdateEntry(WonIDEntry* entry, uint32_t, uint32_t flags, const std::string& names,

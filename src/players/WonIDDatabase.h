@@ -187,7 +187,8 @@ class CWonIDDatabase : public PlayerDirectory {
   // A new entry for a player seen on a server, its name stored escaped as
   // MergeNameIntoList stores names, so the next sighting finds it.
   WonIDEntry* CreateSightedEntry(uint32_t key, uint32_t flags, const std::string& name);
-  // Merges the name into the entry of key and kind (flags & 0x100), else creates it.
+  // Merges the name into the entry of key and kind (flags & 0x100), else
+  // creates it with the name stored escaped, as the merge stores names.
   WonIDEntry* AddOrMergeEntry(uint32_t key, uint32_t flags, const std::string& name, const std::string& comment);
   // Sets flags, names list and comment (the key never changes).
   WonIDEntry* UpdateEntry(WonIDEntry* entry, uint32_t key, uint32_t flags, const std::string& names,

@@ -86,6 +86,13 @@ TEST_F(WonIDDatabaseTest, MergeNameIntoList) {
   EXPECT_EQ(e->flags, 6u);
   EXPECT_EQ(e->names, ", new, x\\,y, abc,");
   EXPECT_NE(db.AddOrMergeEntry(5, 0x106, "ip", ""), e);
+
+  // A new entry keeps a name with a comma as one name, found again by the merge.
+  WonIDEntry* added = db.AddOrMergeEntry(9, 6, " aa, bb ", "note");
+  EXPECT_EQ(added->names, ", aa\\, bb,");
+  EXPECT_EQ(added->comment, "note");
+  EXPECT_EQ(db.MergeNameIntoList(added, "aa, bb", false), 1);
+  EXPECT_EQ(db.AddOrMergeEntry(9, 6, "aa, bb", "")->names, ", aa\\, bb,");
 }
 
 TEST(WonIDText, NamesDisplayTextAndFormats) {

@@ -208,6 +208,16 @@ TEST_F(IngameControlTest, AddAndParseFailure) {
   EXPECT_EQ(Answer(), "developer 1\n\necho [ORV] Parsing players failed. Not in a game?\n\ndeveloper 0\n\n");
 }
 
+// A name from the status listing goes into the database as one name, whatever commas it holds.
+TEST_F(IngameControlTest, AddedNameWithACommaStaysOneName) {
+  Dump("ORV_INGAME_CTRL_DB_ADD2\n#      name userid uniqueid frag time ping loss adr\n"
+       "# 1 \"aa, bb\" 12 4242 3 10:00 50 0 127.0.0.1:27005\n1 users\n");
+  control.PollIngameControl();
+  EXPECT_EQ(Answer(), "developer 1\necho [ORV] WonID database add - processed 1 players\n\ndeveloper 0\n\n");
+  ASSERT_NE(db.FindEntry(4242, 0), nullptr);
+  EXPECT_EQ(db.FindEntry(4242, 0)->names, ", aa\\, bb,");
+}
+
 // The last marker decides: an old request in the same dump is dropped.
 TEST_F(IngameControlTest, MusicCommandAfterOldMarkers) {
   Dump(std::string("ORV_INGAME_CTRL_DB\n") + kStatus + "ORV_INGAME_CTRL_DB2\nORV_INGAME_CTRL_WA_NT\n");
