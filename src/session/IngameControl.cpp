@@ -247,7 +247,11 @@ void CIngameControl::PollIngameControl() {
   const bool read = ReadWholeFile(dumpPath, dump, nullptr, 64u << 20);
   ::unlink(dumpPath.c_str());
   if (!read) return;
+  const std::string script = AnswerConsoleDump(dump);
+  if (!script.empty()) Send(script);
+}
 
+std::string CIngameControl::AnswerConsoleDump(const std::string& dump) {
   int state = 0;
   int key = 0;
   std::string collected;
@@ -271,10 +275,10 @@ void CIngameControl::PollIngameControl() {
   }
 
   if (key) state = 1;
-  if (state == 0) return;
+  if (state == 0) return {};
   if (state <= 3) WinampAction(state, key, a);
   else if (state <= 16) PlayerLookup(state, collected, a);
-  Send("developer 1\n" + a.notice + kReset + "\n" + a.request);
+  return "developer 1\n" + a.notice + kReset + "\n" + a.request;
 }
 
 void CIngameControl::WinampAction(int state, int key, Answer& a) {

@@ -66,6 +66,10 @@ class CIngameControl {
 
   // One poll; the tick calls it every 500 ms while a game runs.
   void PollIngameControl();
+  // The answer to one console dump, as the poll sends it; "" when the dump
+  // asks for nothing. Look-ups, adds and the start of an online lookup
+  // happen here.
+  std::string AnswerConsoleDump(const std::string& dump);
   // The game has ended: a running online lookup stops (its partial reply
   // is removed) and nobody is answered.
   void StopBlacklistQuery();
