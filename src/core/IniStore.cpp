@@ -38,19 +38,24 @@ std::string HeaderName(std::string_view text) {
 bool IsBlankLine(std::string_view text) { return Trim(text).empty(); }
 
 // The reverse of the line-break escape EncodeValue writes: a value read back
-// is the value that was written.
+// is the value that was written. A bare CR inside a line (a file edited by
+// hand) reads as the line break a write of it would store, so a value comes
+// back the same after a save.
 std::string UnescapeBreaks(std::string value) {
-  size_t at = value.find("\\r\\n");
-  if (at == std::string::npos) return value;
+  if (value.find("\\r\\n") == std::string::npos && value.find('\r') == std::string::npos) return value;
   std::string out;
-  out.reserve(value.size());
-  size_t from = 0;
-  for (; at != std::string::npos; at = value.find("\\r\\n", from)) {
-    out.append(value, from, at - from);
-    out += "\r\n";
-    from = at + 4;
+  out.reserve(value.size() + 8);
+  for (size_t i = 0; i < value.size();) {
+    if (value.compare(i, 4, "\\r\\n") == 0) {
+      out += "\r\n";
+      i += 4;
+    } else if (value[i] == '\r') {
+      out += "\r\n";
+      ++i;
+    } else {
+      out += value[i++];
+    }
   }
-  out.append(value, from, std::string::npos);
   return out;
 }
 

@@ -25,6 +25,11 @@ std::string Cut(std::string text, size_t bufferSize) {
   return text;
 }
 
+std::map<std::string, std::unique_ptr<IniStore>>& Stores() {
+  static std::map<std::string, std::unique_ptr<IniStore>> stores;
+  return stores;
+}
+
 }  // namespace
 
 std::string SettingsFolder() {
@@ -36,13 +41,15 @@ void SetSettingsFolder(const std::string& folder) { FolderOverride() = folder; }
 
 IniStore& SettingsFile(std::string_view fileName) {
   // File names match without case, as they did on the original's file system.
-  static std::map<std::string, std::unique_ptr<IniStore>> stores;
+  auto& stores = Stores();
   std::string path = SettingsFolder() + "/" + std::string(fileName);
   std::string id = SettingsFolder() + "/" + CaseFold(fileName);
   auto& slot = stores[id];
   if (!slot) slot = std::make_unique<IniStore>(path, 0600);
   return *slot;
 }
+
+void ForgetSettingsFiles() { Stores().clear(); }
 
 ScopedSettingsFolder::ScopedSettingsFolder(const std::string& folder) : m_previous(FolderOverride()) {
   SetSettingsFolder(folder);

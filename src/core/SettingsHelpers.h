@@ -21,6 +21,9 @@ void SetSettingsFolder(const std::string& folder);
 // The store of a bare settings file name in the settings folder (one store per
 // file, kept for the program's life).
 IniStore& SettingsFile(std::string_view fileName = kSettingsFile);
+// Drops the kept stores, so the next use parses the files afresh: for tests
+// and tools that replace a file between uses faster than its time stamp moves.
+void ForgetSettingsFiles();
 
 // Points the settings files at `folder` for the life of the object (tests, tools).
 class ScopedSettingsFolder {

@@ -14,6 +14,7 @@
 #include "rcon/VisibleWidth.h"
 #include "session/BlacklistReply.h"
 #include "session/HttpDownloader.h"
+#include "session/IngameTemplates.h"
 #include "session/IngameText.h"
 
 namespace {
@@ -170,7 +171,8 @@ void CIngameControl::Sleep(int ms) {
 }
 
 void CIngameControl::Send(const std::string& script) {
-  SendIngameScript(m_s.windows, m_s.settings.m_ingameFolder, script, m_s.settings.m_HL_ingame_key2);
+  // The key the installed scripts were bound to.
+  SendIngameScript(m_s.windows, m_s.settings.m_ingameFolder, script, IngameValuesFrom(m_s.settings, "").keyIndex);
 }
 
 void CIngameControl::FindWinamp() {

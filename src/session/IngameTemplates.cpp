@@ -35,7 +35,9 @@ unsigned ModeOf(const std::string& path) {
 }  // namespace
 
 IngameTemplateValues IngameValuesFrom(const CSettingsRecord& settings, const std::string& version) {
-  return {settings.m_HL_ingame_key2, settings.m_HL_ingame_viewtime, version};
+  // A hand-edited value outside the options page's lists falls back to the
+  // default: F1..F12 only, and a time whose doubling cannot overflow.
+  return {SettingIndex(settings.m_HL_ingame_key2, 12, 11), SettingIndex(settings.m_HL_ingame_viewtime, 7, 3), version};
 }
 
 bool RemoveIngameBlock(const std::string& text, std::string& result) {

@@ -137,6 +137,21 @@ TEST(IniStore, ValuesAndNamesNeverBreakTheFile) {
   EXPECT_EQ(fresh.Entries("orv").size(), std::size(cases));
 }
 
+// A bare CR inside a hand-edited line: read as the line break a write
+// stores, so saving what was read and reading it again gives the same value.
+TEST(IniStore, BareCarriageReturnReadsTheSameAfterASave) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/orv.ini";
+  WriteFile(path, "[orv]\nnick=a\rb\\r\\nc\rd\nend=x\r\n");
+  IniStore ini(path);
+  const std::optional<std::string> read = ini.Get("orv", "nick");
+  EXPECT_EQ(read, "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(ini.Get("orv", "end"), "x") << "a CR before the LF ends the line";
+  ASSERT_TRUE(ini.Set("orv", "nick", *read));
+  IniStore fresh(path);
+  EXPECT_EQ(fresh.Get("orv", "nick"), read);
+}
+
 TEST(IniStore, ByteOrderMarkIsKeptButNotPartOfTheSectionName) {
   TempDir dir;
   const std::string path = dir.Path() + "/orv.ini";

@@ -134,6 +134,15 @@ TEST_F(IngameControlTest, FirstStageAsksForTheSecondDump) {
   EXPECT_EQ(Answer(), "");
 }
 
+// A key outside F1..F12 in orv.ini: the press goes to F12, the key the
+// installed scripts were bound to, instead of being refused.
+TEST_F(IngameControlTest, OutOfRangeKeyPressesTheBoundF12) {
+  settings.m_HL_ingame_key2 = 40;
+  Dump(std::string("ORV_INGAME_CTRL_DB\n") + kStatus);
+  control.PollIngameControl();
+  EXPECT_EQ(windows.calls, std::vector<std::string>{"Key 7 F12"});
+}
+
 TEST_F(IngameControlTest, LookupListsKnownPlayersWithTheirGroup) {
   Dump(std::string("ORV_INGAME_CTRL_DB\n") + kStatus + "ORV_INGAME_CTRL_DB2\n");
   control.PollIngameControl();

@@ -122,6 +122,32 @@ TEST_F(IngameTemplateFiles, ShippedTemplatesInstallAndComeOutAgain) {
   EXPECT_EQ(Read(P("commandmenu.txt")), "\"1\" \"Game menu\" \"say hi\"\n");
 }
 
+// Key and time from a hand-edited orv.ini: outside the options page's lists
+// they fall back to the defaults, F12 and 10 seconds, instead of binding
+// "F-4" or overflowing the doubled time.
+TEST_F(IngameTemplateFiles, OutOfRangeKeyAndTimeFallBackToTheDefaults) {
+  struct Case {
+    int key, viewTime;
+    const char* bound;
+    const char* notify;
+  } cases[] = {
+      {0, 6, "F1", "16"},
+      {11, 0, "F12", "4"},
+      {12, 7, "F12", "10"},
+      {-5, -1, "F12", "10"},
+      {2147483647, 2147483647, "F12", "10"},
+      {-2147483647 - 1, 1073741824, "F12", "10"},
+  };
+  Write(P("t.cfg"), "<orv_ingame_key> <orv_ingame_notifytime>\n");
+  CSettingsRecord settings;
+  for (const Case& c : cases) {
+    settings.m_HL_ingame_key2 = c.key;
+    settings.m_HL_ingame_viewtime = c.viewTime;
+    ASSERT_EQ(InstallIngameTemplate(P("t.cfg"), P("out.cfg"), 0, IngameValuesFrom(settings, "1")), 1);
+    EXPECT_EQ(Read(P("out.cfg")), std::string(c.bound) + " " + c.notify + "\n") << c.key << " " << c.viewTime;
+  }
+}
+
 // What the menus, the key list and the help offer, the templates define.
 TEST(IngameTemplates, EveryCommandTheShippedFilesNameIsDefined) {
   const std::set<std::string> defined = DefinedIngameCommands();
