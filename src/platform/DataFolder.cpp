@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -68,19 +69,43 @@ std::string ResolveDataPath(const std::string& settingPath) {
   return out;
 }
 
+namespace {
+
+// True when `path` lies in `folder` or below it, compared by whole path parts
+// after symlinks are resolved, so /x/build2 is not inside /x/build.
+bool IsInside(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path p = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  const fs::path f = fs::weakly_canonical(folder, ec);
+  if (ec || f.empty()) return false;
+  auto pi = p.begin();
+  for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
+    if (fi->empty() && std::next(fi) == f.end()) break;  // a trailing separator
+    if (pi == p.end() || *pi != *fi) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ResourceFolderFor(const std::string& program, const std::string& buildFolder,
+                              const std::string& checkoutResources) {
+  if (program.empty()) return "";
+  const fs::path installed = fs::path(program).parent_path().parent_path() / "share/orv";
+  std::error_code ec;
+  if (fs::is_directory(installed, ec)) return installed.string();
+  if (!buildFolder.empty() && IsInside(program, buildFolder)) {
+    const fs::path copy = fs::path(buildFolder) / "resources";
+    return fs::is_directory(copy, ec) ? copy.string() : checkoutResources;
+  }
+  // An installed program whose share folder is gone runs without its files.
+  return installed.string();
+}
+
 std::string ResourceFolder() {
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-      if (fs::is_directory(dir / "resources")) return (dir / "resources").string();
-      if (fs::is_directory(dir / "share/orv")) return (dir / "share/orv").string();
-      if (dir == dir.root_path()) break;
-    }
-  }
-#ifdef ORV_SOURCE_DIR
-  return std::string(ORV_SOURCE_DIR) + "/resources";
-#else
-  return "resources";
-#endif
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  return ResourceFolderFor(exe.string(), ORV_BINARY_DIR, ORV_SOURCE_DIR "/resources");
 }
