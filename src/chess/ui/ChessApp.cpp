@@ -2,4 +2,10 @@
 
 #include <QApplication>
 
-void PrepareChessApplication(QApplication& app) { app.setApplicationName("Pawnix!"); }
+#include "chess/ui/ChessIcon.h"
+
+void PrepareChessApplication(QApplication& app) {
+  app.setApplicationName("Pawnix!");
+  // The same picture as the installed menu entry's.
+  app.setWindowIcon(ChessIcon());
+}

@@ -49,24 +49,25 @@ QIcon TrayDigitsIcon(int left, int right, const QColor& background) {
   return icon;
 }
 
+QImage ProgramIconImage(int size) {
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
+  p.fillPath(path, QColor(0x23, 0x4E, 0x8C));
+  p.setPen(Qt::white);
+  QFont font("DejaVu Sans");
+  font.setBold(true);
+  font.setPixelSize(size * 2 / 3);
+  p.setFont(font);
+  p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, "O");
+  return img;
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48}) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-    p.fillPath(path, QColor(0x23, 0x4E, 0x8C));
-    p.setPen(Qt::white);
-    QFont font("DejaVu Sans");
-    font.setBold(true);
-    font.setPixelSize(size * 2 / 3);
-    p.setFont(font);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, "O");
-    p.end();
-    icon.addPixmap(pm);
-  }
+  for (int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
   return icon;
 }

@@ -9,5 +9,7 @@ QImage TrayDigitImage(int index, bool large);
 // The tray icon with two digit images side by side on the background colour,
 // in the small (16) and the large (32) icon size.
 QIcon TrayDigitsIcon(int left, int right, const QColor& background);
-// The program's own icon (window and tray without a server).
+// The program's own icon (window and tray without a server), in the small
+// sizes; the image of one size is also what the installed icon files hold.
 QIcon ProgramIcon();
+QImage ProgramIconImage(int size);
