@@ -1,7 +1,11 @@
 #pragma once
-// A scratch folder of one fuzz run, for targets whose parser reads a file.
+// Where a fuzz target's reader gets its bytes: a memory stream where the
+// reader takes a stream (no disk write per input), else a file in a scratch
+// folder of this run (never a fixed /tmp name).
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,4 +17,14 @@ inline const std::string& FuzzScratchFolder() {
     return pattern;
   }();
   return path;
+}
+
+// The input as a read-only stream; the caller closes it (a reader that takes
+// it over does). The input outlives the stream within one run.
+inline std::FILE* FuzzInputStream(const uint8_t* data, size_t size) {
+  static char empty = 0;
+  void* bytes = size ? const_cast<uint8_t*>(data) : static_cast<void*>(&empty);
+  std::FILE* stream = ::fmemopen(bytes, size, "r");
+  if (!stream) std::abort();
+  return stream;
 }

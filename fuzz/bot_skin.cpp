@@ -8,7 +8,8 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "platform/AtomicFile.h"
+#include "base/TextLineReader.h"
+#include "core/SettingsHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "rcon/IrcBot.h"
@@ -35,13 +36,15 @@ class CheckingDesktop final : public DesktopMessaging {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = FuzzScratchFolder() + "/skin.cfg";
-  if (!AtomicFile::Save(path, std::string(reinterpret_cast<const char*>(data), size), 0600)) return 0;
+  // The bot's options are read from a settings file that is never the user's.
+  static ScopedSettingsFolder folder(FuzzScratchFolder());
   FakeClock clock;
   QuietPrompt prompt;
   CheckingDesktop desktop;
   CIrcBot bot(IrcBotServices{desktop, clock, prompt, nullptr, nullptr, nullptr});
-  if (!bot.Start(path, 1, kIrcModeMirc)) return 0;
+  CTextLineReader skin;
+  skin.Open(FuzzInputStream(data, size));
+  if (!bot.Start(skin, 1, kIrcModeMirc)) return 0;
   PlayerRow a, b;
   a.name = "/quit|<PLAYER(1,0)><SPACE_EXTEND=9999>";
   a.frags = -5;

@@ -1,32 +1,17 @@
 // League files are user data from anywhere: every setting the loader takes
 // must have a one-word variable and a value, and whatever ApplyLeague sends
 // must stay one command: four quotes, no line break or control character.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "FuzzScratch.h"
+#include "base/TextLineReader.h"
 #include "core/LeagueSet.h"
-#include "core/ModTable.h"
-#include "platform/AtomicFile.h"
+#include "core/SettingsHelpers.h"
 
 namespace {
-
-// A scratch folder that is also the data folder, so the widths and
-// visibility keys never come from (or go to) a real settings file.
-const std::string& ScratchFolder() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-fuzz-league-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    ::setenv("ORV_HOME", pattern.c_str(), 1);
-    std::filesystem::create_directory(pattern + "/leagues");
-    return pattern;
-  }();
-  return path;
-}
 
 class CheckingSender final : public RconTextSender {
  public:
@@ -46,12 +31,12 @@ class CheckingSender final : public RconTextSender {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string folder = ScratchFolder() + "/leagues";
-  if (!AtomicFile::Save(folder + "/Fuzz.cstrike.cfg", std::string(reinterpret_cast<const char*>(data), size), 0600))
-    return 0;
-  ModTable mods;
+  // The width key is read from a settings file that is never the user's.
+  static ScopedSettingsFolder folder(FuzzScratchFolder());
+  CTextLineReader file;
+  file.Open(FuzzInputStream(data, size));
   CLeagueSet leagues;
-  if (!leagues.Load(folder, mods) || leagues.Count() != 1) std::abort();
+  if (!leagues.AddLeague("Fuzz", "cstrike", file) || leagues.Count() != 1) std::abort();
   for (const LeagueSetting& s : leagues.Settings(0)) {
     if (s.variable.empty() || s.value.empty() || s.variable.find(' ') != std::string::npos) std::abort();
     if (s.type != 1 && s.type != 2) std::abort();

@@ -1,26 +1,14 @@
 // League files, bot skins and player imports come from anywhere: the line
 // reader must take any bytes, and every line it returns must follow its rules.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "base/TextLineReader.h"
-#include "platform/AtomicFile.h"
 
 namespace {
-
-const std::string& ScratchPath() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-fuzz-lines-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern + "/lines.txt";
-  }();
-  return path;
-}
 
 void CheckLine(const std::string& line, int flag) {
   if (line.empty() || line.size() > CTextLineReader::kPieceSize) std::abort();
@@ -37,13 +25,11 @@ void CheckLine(const std::string& line, int flag) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = ScratchPath();
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (!AtomicFile::Save(path, bytes, 0600)) return 0;
   size_t total = 0;
   for (int flag : {0, 1}) {
+    // The stream goes through the same reading code as a file.
     CTextLineReader reader;
-    if (!reader.Open(path)) std::abort();
+    if (!reader.Open(FuzzInputStream(data, size))) std::abort();
     for (std::string line = reader.ReadLine(flag); !line.empty(); line = reader.ReadLine(flag)) {
       CheckLine(line, flag);
       total += line.size();

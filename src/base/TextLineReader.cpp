@@ -51,7 +51,12 @@ CTextLineReader::~CTextLineReader() { Close(); }
 int CTextLineReader::Open(const std::string& path) {
   Close();
   // Never blocks on a FIFO and refuses folders; no size limit, lines are read as they come.
-  m_file = OpenReadableStream(path);
+  return Open(OpenReadableStream(path));
+}
+
+int CTextLineReader::Open(std::FILE* stream) {
+  Close();
+  m_file = stream;
   return m_file != nullptr;
 }
 

@@ -19,6 +19,9 @@ class CTextLineReader {
   // Opens the file for reading; a stream still open is closed first.
   // Returns non-zero on success.
   int Open(const std::string& path);
+  // Reads from a stream the reader now owns (closed by Close); a null stream
+  // fails. Open(path) goes through here, so any stream reads as a file does.
+  int Open(std::FILE* stream);
   // The next content line; "" at the end of the file, on a read error or when
   // no file is open. With bit 0 of `cutComments`, the line is cut at the
   // first "//", then "#", then ";" not at its start, and trimmed again.

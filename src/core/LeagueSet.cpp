@@ -118,13 +118,18 @@ std::optional<LeagueSetting> CLeagueSet::ParseLine(std::string_view line) {
   return s;
 }
 
-bool CLeagueSet::ReadLeagueFile(const std::string& path, std::vector<LeagueSetting>& out) const {
-  CTextLineReader reader;
-  if (!reader.Open(path)) return false;
+bool CLeagueSet::AddLeague(const std::string& league, const std::string& gameDir, CTextLineReader& file) {
+  if (!file.IsOpen() || m_count >= kMaxLoaded) return false;
+  std::vector<LeagueSetting>& out = m_settings[m_count];
   out.clear();
-  for (std::string line = reader.ReadLine(1); !line.empty(); line = reader.ReadLine(1))
+  for (std::string line = file.ReadLine(1); !line.empty(); line = file.ReadLine(1))
     if (auto s = ParseLine(line)) out.push_back(std::move(*s));
-  reader.Close();
+  file.Close();
+  m_names[m_count] = league;
+  m_gameDirs[m_count] = gameDir;
+  m_widths[m_count] = ReadSettingInt(WidthKey(league, gameDir), kDefaultWidth);
+  AddGamedir(gameDir);
+  ++m_count;
   return true;
 }
 
@@ -168,19 +173,15 @@ bool CLeagueSet::Load(const std::string& folder, const ModTable& mods) {
     return a < b;
   });
 
-  int count = 0;
+  m_count = 0;
   for (const std::string& file : files) {
-    if (count >= kMaxLoaded) break;
+    if (m_count >= kMaxLoaded) break;
     std::string league, dir;
     if (!SplitFileName(file, league, dir) || mods.Find(dir) < 0) continue;
-    if (!ReadLeagueFile((fs::path(folder) / file).string(), m_settings[count])) continue;
-    m_names[count] = league;
-    m_gameDirs[count] = dir;
-    m_widths[count] = ReadSettingInt(WidthKey(league, dir), kDefaultWidth);
-    AddGamedir(dir);
-    ++count;
+    CTextLineReader reader;
+    reader.Open((fs::path(folder) / file).string());
+    AddLeague(league, dir, reader);
   }
-  m_count = count;
   for (Slot& slot : m_slots)
     if (!slot.dir.empty())
       slot.bits = static_cast<uint32_t>(ReadSettingInt(VisibleKey(slot.dir), static_cast<int>(slot.bits)));

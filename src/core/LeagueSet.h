@@ -11,6 +11,7 @@
 
 #include "platform/AtomicFile.h"
 
+class CTextLineReader;
 struct ModTable;
 
 // One required setting. Type 1: the flag was "TRUE" or "1"; 2 otherwise.
@@ -84,6 +85,10 @@ class CLeagueSet {
   // whose game directory `mods` knows, then the widths and visibility bits
   // from the settings. False when the folder holds no "*.cfg" file.
   bool Load(const std::string& folder, const ModTable& mods);
+  // One league from its open file, as Load takes each file: its settings,
+  // then its width from the settings. False when the file is not open or
+  // kMaxLoaded leagues are in (the visibility bits are Load's).
+  bool AddLeague(const std::string& league, const std::string& gameDir, CTextLineReader& file);
   // Widths and visibility bits into the settings file ("%u"), one write.
   SaveResult Save() const;
 
@@ -137,7 +142,6 @@ class CLeagueSet {
   };
   int FindSlot(std::string_view dir) const;
   void AddGamedir(const std::string& dir);
-  bool ReadLeagueFile(const std::string& path, std::vector<LeagueSetting>& out) const;
   // Leagues of the directory that are switched on for it, in league order.
   std::vector<int> ShownLeagues(const std::string& dir) const;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "base/TextLineReader.h"
 #include "core/SettingsHelpers.h"
 #include "core/TextReplace.h"
 #include "platform/Clock.h"
@@ -116,14 +117,22 @@ void CIrcBot::ClearFormats() {
 }
 
 bool CIrcBot::Start(const std::string& skinPath, WindowId window, IrcDeliveryMode mode) {
+  if (skinPath.empty()) {
+    m_window = 0;
+    m_mode = kIrcModeNone;
+    m_services.prompt.Message("Please select an bot skin before start the bot", "No skin", PromptIcon::Error);
+    return false;
+  }
+  CTextLineReader skin;
+  skin.Open(skinPath);
+  return Start(skin, window, mode);
+}
+
+bool CIrcBot::Start(CTextLineReader& skin, WindowId window, IrcDeliveryMode mode) {
   m_window = 0;
   m_mode = kIrcModeNone;
   Prompt& prompt = m_services.prompt;
-  if (skinPath.empty()) {
-    prompt.Message("Please select an bot skin before start the bot", "No skin", PromptIcon::Error);
-    return false;
-  }
-  BotSkinLoad load = LoadBotSkinFile(skinPath, m_formats);
+  BotSkinLoad load = LoadBotSkin(skin, m_formats);
   if (!load.opened) {
     prompt.Message("Error loading bot skin!", "bot skin", PromptIcon::Error);
     return false;

@@ -119,6 +119,8 @@ class CIrcBot : public LogRelayHook {
   // "&Start Bot": the skin's path ("" when none is selected) and the chosen
   // channel (window 0 when none). Boxes tell what failed; false then.
   bool Start(const std::string& skinPath, WindowId window, IrcDeliveryMode mode);
+  // The same with the skin from a reader (not opened: "Error loading").
+  bool Start(CTextLineReader& skin, WindowId window, IrcDeliveryMode mode);
   // "&Stop Bot": announces the stop, then stops.
   void Stop();
   // Stops when running (the log stopped, a game is joined).

@@ -56,13 +56,18 @@ void ApplyBuiltInMessageFormats(IrcFormatTable& formats) {
 }
 
 BotSkinLoad LoadBotSkinFile(const std::string& path, IrcFormatTable& formats) {
-  BotSkinLoad result;
   CTextLineReader reader;
-  if (!reader.Open(path)) return result;
+  reader.Open(path);
+  return LoadBotSkin(reader, formats);
+}
+
+BotSkinLoad LoadBotSkin(CTextLineReader& skin, IrcFormatTable& formats) {
+  BotSkinLoad result;
+  if (!skin.IsOpen()) return result;
   result.opened = true;
-  for (std::string line = reader.ReadLine(0); !line.empty(); line = reader.ReadLine(0))
+  for (std::string line = skin.ReadLine(0); !line.empty(); line = skin.ReadLine(0))
     if (!ApplyBotSkinLine(line, formats)) ++result.invalidLines;
-  reader.Close();
+  skin.Close();
   ApplyBuiltInMessageFormats(formats);
   return result;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class CTextLineReader;
+
 // One format per LogEventKind; empty: that kind is not relayed.
 inline constexpr int kIrcFormatSlots = 100;
 using IrcFormatTable = std::array<std::string, kIrcFormatSlots>;
@@ -25,6 +27,8 @@ struct BotSkinLoad {
 // lines win), then puts the built-in message formats in place where the
 // skin's lack "<ARG(0)>".
 BotSkinLoad LoadBotSkinFile(const std::string& path, IrcFormatTable& formats);
+// The same from a reader (not opened: nothing is read), which it closes.
+BotSkinLoad LoadBotSkin(CTextLineReader& skin, IrcFormatTable& formats);
 // One content line: sets its slot and returns true, or false when invalid.
 bool ApplyBotSkinLine(std::string_view line, IrcFormatTable& formats);
 void ApplyBuiltInMessageFormats(IrcFormatTable& formats);

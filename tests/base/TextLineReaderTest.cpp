@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,11 +21,19 @@ class TextLineReaderTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
+  static std::vector<std::string> Lines(CTextLineReader& reader, int flag) {
+    std::vector<std::string> lines;
+    for (std::string line = reader.ReadLine(flag); !line.empty(); line = reader.ReadLine(flag)) lines.push_back(line);
+    return lines;
+  }
+  // The file's lines; the same bytes from a memory stream must read alike.
   std::vector<std::string> ReadAll(const std::string& bytes, int flag) {
     CTextLineReader reader;
     EXPECT_TRUE(reader.Open(Write("f.txt", bytes)));
-    std::vector<std::string> lines;
-    for (std::string line = reader.ReadLine(flag); !line.empty(); line = reader.ReadLine(flag)) lines.push_back(line);
+    std::vector<std::string> lines = Lines(reader, flag);
+    std::string copy = bytes + '\0';  // fmemopen wants a buffer of at least one byte
+    EXPECT_TRUE(reader.Open(fmemopen(copy.data(), bytes.size(), "r")));
+    EXPECT_EQ(Lines(reader, flag), lines) << "memory stream";
     return lines;
   }
   TempDir dir;
@@ -93,6 +102,9 @@ TEST_F(TextLineReaderTest, OpenCloseAndReopen) {
   EXPECT_EQ(reader.Close(), 1);
   ASSERT_TRUE(reader.Open(first));
   EXPECT_EQ(reader.ReadLine(0), "a1");
+  // A null stream (a failed open of the caller's) leaves nothing open.
+  EXPECT_FALSE(reader.Open(static_cast<std::FILE*>(nullptr)));
+  EXPECT_FALSE(reader.IsOpen());
 }
 
 // League files, skins and imports are named by users: a FIFO or a folder is
