@@ -1,5 +1,6 @@
 // The other tool's player database comes from other people's disks: any bytes
-// must import without reading past them or allocating from their counts.
+// must import without reading past them or allocating from their counts, and
+// never add an entry the database could not find again (key 0).
 #include <unistd.h>
 
 #include <cstddef>
@@ -26,11 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryClipboard clipboard;
   CWonIDDatabase db({prompt, clock, clipboard});
   db.CreateEntry(1, 6, "existing", "");
-  if (db.ImportOtherToolDatabase(in, 9) != 1) std::abort();
-  // Every entry came from at least 11 bytes of the file (version 2 records).
-  if (static_cast<size_t>(db.CountEntries() - 1) * 11 > size) std::abort();
-  db.ForEachEntry([](WonIDEntry& e) {
+  // Replace older entries only: the imported ones carry the same time as the
+  // existing one, so it must stay as it is.
+  if (db.ImportOtherToolDatabase(in, WonIDRules::kReplaceOlder) != 1) std::abort();
+  // A header of version and count (8 bytes), then records of at least a key,
+  // a name count, an empty comment and the group (8 bytes; 9 in version 3).
+  const size_t imported = static_cast<size_t>(db.CountEntries() - 1);
+  const size_t smallest = size >= 1 && data[0] == 3 ? 9 : 8;
+  if (imported > 0 && 8 + imported * smallest > size) std::abort();
+  int existing = 0;
+  db.ForEachEntry([&](WonIDEntry& e) {
     if (e.names.empty() || e.names.front() != ',' || e.names.back() != ',') std::abort();
+    if (e.key == 0) std::abort();
+    if (e.key == 1 && !e.IsIp()) existing += e.names == ", existing," && e.flags == 6 ? 1 : 100;
   });
+  if (existing != 1) std::abort();
   return 0;
 }

@@ -25,6 +25,12 @@ void CWonIDDatabase::ShowImportReport() {
 int CWonIDDatabase::MergeImportedEntry(std::unique_ptr<WonIDEntry> imported, int rules) {
   if (!imported) return 0;
   ++m_processed;
+  // Key 0 is never found, so an imported one would be added again by every
+  // import; the plain load keeps the file as it is.
+  if (imported->key == 0 && rules != WonIDRules::kPlainLoad) {
+    ++m_ignored;
+    return 0;
+  }
   WonIDEntry* existing = FindEntry(imported->key, imported->IsIp());
   if (!existing) {
     ++m_added;

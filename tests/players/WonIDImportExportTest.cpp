@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -106,6 +107,27 @@ TEST_F(WonIDImportExportTest, OtherToolVersionsTwoAndThreeMapGroupsAndEscapeName
   EXPECT_FALSE(e["202"].IsBanned());
   ASSERT_EQ(db.ImportOtherToolDatabase(Path("v3.db2"), WonIDRules::kKeep), 1);
   EXPECT_EQ(Report(), "Processed 6 entries (0 added, 0 updated, 6 ignored)");
+}
+
+// Key 0 is never found: an import that took it would add it once more on
+// every run. Both database imports skip it and count it as ignored.
+TEST_F(WonIDImportExportTest, KeyZeroIsNeverImported) {
+  WriteFile(Path("zero.db2"), wdb::U32(2) + wdb::U32(2) + OtherToolRecord(0, {}, "", 1, -1) +
+                                  OtherToolRecord(7, {"x"}, "", 1, -1));
+  WriteFile(Path("zero.wdb"), wdb::File(3, wdb::DefaultGroups(), {{0, 0x81, 5, 5, ",", ""}, {8, 1, 5, 5, ",", ""}}));
+  const std::function<int()> imports[] = {
+      [&] { return db.ImportOtherToolDatabase(Path("zero.db2"), WonIDRules::kReplace); },
+      [&] { return db.Load(Path("zero.wdb"), false, WonIDRules::kReplace); },
+  };
+  for (const auto& import : imports) {
+    db.Clear();
+    for (int run = 0; run < 3; ++run) ASSERT_EQ(import(), 1);
+    int zeros = 0;
+    db.ForEachEntry([&](WonIDEntry& e) { zeros += e.key == 0; });
+    EXPECT_EQ(zeros, 0);
+    EXPECT_EQ(db.CountEntries(), 1);
+    EXPECT_EQ(Report(), "Processed 2 entries (0 added, 1 updated, 1 ignored)");
+  }
 }
 
 TEST_F(WonIDImportExportTest, OtherToolShortReadsAndBadHeaders) {
