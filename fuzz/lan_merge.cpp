@@ -1,0 +1,72 @@
+// LAN answers merged into the server list: each input byte group is one
+// datagram to the LAN socket from a sender the input picks (always a 127.x
+// address, or 0.0.0.0, which stays on this machine), with a port inside,
+// below or above the scanned range or 0; then the manager's merge runs, with
+// the list already holding LAN servers, favourites and others.
+// Checks: the list holds only addresses that pass the address rule, each once;
+// its shown rows are its records; it grew by no more than the answers that
+// came; the LAN table is empty afterwards; a merge of nothing new keeps it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/Address.h"
+#include "core/QuerySocket.h"
+#include "ServerManagerFuzz.h"
+
+namespace {
+constexpr uint16_t kFirstPort = 27015, kLastPort = 27017;
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ManagerFuzz fx;
+  fx.settings->m_Lan_enable = 1;
+  fx.settings->m_Lan_manual = 1;
+  fx.settings->m_Lan_HL_mPortFrom = kFirstPort;
+  fx.settings->m_Lan_HL_mPortTo = kLastPort;
+  // Remove silent LAN servers (0x08), keep silent favourites (0x10).
+  fx.settings->m_Lan_Flags = size > 0 ? data[0] & 0x18 : 0;
+  fx.manager->hooks.lanSend = [](const std::string&, const Endpoint&) { return true; };
+  if (!fx.manager->CreateLanSocket()) std::abort();
+  ServerRecord* lan = fx.manager->AddServer("127.0.0.5", kFirstPort, PackIPv4(127, 0, 0, 5), true);
+  ServerRecord* favorite = fx.manager->AddServer("127.0.0.6", kFirstPort, PackIPv4(127, 0, 0, 6), true);
+  fx.manager->AddServer("127.0.0.7", kFirstPort, PackIPv4(127, 0, 0, 7), true);
+  if (!lan || !favorite) std::abort();
+  lan->flags |= ServerFlag::kLan;
+  favorite->flags |= ServerFlag::kLan;
+  favorite->favorite = 1;
+  fx.manager->StartLanScan();
+  CQuerySocket* socket = fx.manager->LanSocket();
+
+  static const uint16_t kPorts[] = {kFirstPort, kLastPort, kFirstPort - 1, kLastPort + 1, 0, 27016, 27016, 27016};
+  const int before = fx.table.Count();
+  int answers = 0;
+  const std::string_view in(reinterpret_cast<const char*>(data), size);
+  size_t pos = 1;
+  while (size >= pos + 3) {
+    const uint8_t choice = data[pos];
+    const size_t len = std::min<size_t>(data[pos + 1] | (data[pos + 2] << 8), size - pos - 3);
+    const std::string_view d = in.substr(pos + 3, len);
+    pos += 3 + len;
+    // Low bits: the host 127.0.0.x (x = 0..7, 0 meaning 0.0.0.0); high bits: the port.
+    const uint8_t host = choice & 7;
+    const Endpoint from{host ? PackIPv4(127, 0, 0, host) : 0, kPorts[choice >> 5]};
+    socket->HandleDatagram(d, from);
+    ++answers;
+    if (fx.lanTable.Count() > answers) std::abort();
+    fx.lanTable.ForEach([](ServerRecord& r) {
+      if (!IsServerAddress(r.ip, r.port) || r.port < kFirstPort || r.port > kLastPort) std::abort();
+    });
+  }
+  fx.manager->MergeLanServers();
+  if (fx.lanTable.Count() != 0 || fx.table.Count() > before + answers) std::abort();
+  fx.CheckTable();
+  // Nothing new came: merging again adds nothing.
+  const int merged = fx.table.Count();
+  fx.manager->MergeLanServers();
+  if (fx.table.Count() > merged) std::abort();
+  fx.CheckTable();
+  return 0;
+}
