@@ -1,0 +1,206 @@
+// Rcon datagrams with their sender, through the main socket's receive path
+// (CRconSocket::HandleDatagram) into the session's reply routing, over a
+// whole session: connect, challenge, log checks, status, the pages' list
+// requests and the address detection. Each datagram is preceded by a flag
+// byte (bits 0-1: the sender: the server, a stranger, the address service or
+// the server's address from another port; bits 2-5: what the program does
+// first: a time-out step, a page starting its request, the address detection,
+// connect or disconnect) and a two-byte length.
+// Checks: a datagram from anyone but the one sender the state accepts changes
+// nothing and reaches no page; the challenge is taken only while connecting
+// and is all digits; the detected address only in the detection state; each
+// page's reader is called only in the state of its own request.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/SettingsRecord.h"
+#include "platform/Clock.h"
+#include "platform/DatagramSocket.h"
+#include "platform/EventLoop.h"
+#include "platform/Prompt.h"
+#include "rcon/RconAdminMod.h"
+#include "rcon/RconBanList.h"
+#include "rcon/RconMaps.h"
+#include "rcon/RconSession.h"
+#include "rcon/RconVars.h"
+#include "FuzzScratch.h"
+
+namespace {
+
+const uint32_t kLoopback = PackIPv4(127, 0, 0, 1);
+
+// The pages' readers as the session has them, each call checked against the
+// state it belongs to first.
+class CheckedReaders final : public RconPageReaders {
+ public:
+  explicit CheckedReaders(CRconSession& s) : m_s(s), m_real(s.ReaderSet()) {}
+  bool foreign = false;  // the datagram being handled is not from the accepted sender
+
+  bool ReadVarReply(const std::string& t, bool logMessagesOnly) override {
+    Expect(m_s.State() == (logMessagesOnly ? RconState::CheckLogMessages : RconState::GettingVars));
+    return m_real.ReadVarReply(t, logMessagesOnly);
+  }
+  bool ReadStatusReply(const std::string& t) override {
+    Expect(m_s.State() == RconState::GettingStatus);
+    return m_real.ReadStatusReply(t);
+  }
+  bool ReadUserReply(const std::string& t) override {
+    Expect(m_s.State() == RconState::GettingUser);
+    return m_real.ReadUserReply(t);
+  }
+  bool ReadMapsReply(const std::string& t, bool checkOnly) override {
+    ExpectList(RconState::GettingMaps, RconPending::Maps);
+    return m_real.ReadMapsReply(t, checkOnly);
+  }
+  void ClearMapRows() override {
+    ExpectList(RconState::GettingMaps, RconPending::Maps);
+    m_real.ClearMapRows();
+  }
+  void AppendMapListText(const std::string& t, bool replace) override {
+    ExpectList(RconState::GettingMaps, RconPending::Maps);
+    m_real.AppendMapListText(t, replace);
+  }
+  void ClearBanRows() override {
+    ExpectList(RconState::GettingBans, RconPending::Bans);
+    m_real.ClearBanRows();
+  }
+  bool ReadBanReply(const std::string& t, bool countOnly) override {
+    ExpectList(RconState::GettingBans, RconPending::Bans);
+    return m_real.ReadBanReply(t, countOnly);
+  }
+  void SetPluginFlags(bool a, bool c) override { m_real.SetPluginFlags(a, c); }
+  void ResetConnection() override { m_real.ResetConnection(); }
+  void FillControlInputs(RconControlInputs& in) const override { m_real.FillControlInputs(in); }
+  void ConnectedTick() override { m_real.ConnectedTick(); }
+
+ private:
+  void Expect(bool ok) const {
+    if (!ok || foreign) std::abort();
+  }
+  // A list's first reply in its request state, further parts while it is pending.
+  void ExpectList(RconSessionState state, int32_t pending) const {
+    Expect(m_s.State() == state || (m_s.State() == RconState::Ready && m_s.Socket().pendingKind == pending));
+  }
+  CRconSession& m_s;
+  RconPageReaders& m_real;
+};
+
+bool AllDigits(const std::string& s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Whether `dotted` is "%d.%d.%d.%d" of four bytes that stand together in `datagram`.
+bool DottedBytesOf(const std::string& dotted, std::string_view datagram) {
+  unsigned v[4];
+  char tail;
+  if (std::sscanf(dotted.c_str(), "%u.%u.%u.%u%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4) return false;
+  std::string bytes;
+  for (unsigned b : v) {
+    if (b > 255) return false;
+    bytes += static_cast<char>(b);
+  }
+  char again[20];
+  std::snprintf(again, sizeof again, "%u.%u.%u.%u", v[0], v[1], v[2], v[3]);
+  return dotted == again && datagram.find(bytes) != std::string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool home = ::setenv("ORV_HOME", FuzzScratchFolder().c_str(), 1) == 0;
+  if (!home) std::abort();
+  PollEventLoop loop;
+  FakeClock clock;
+  QuietPrompt prompt;
+  DatagramSocket server, service;
+  if (!server.Open(0, kLoopback) || !service.Open(0, kLoopback)) std::abort();
+  CSettingsRecord settings;
+  settings.m_ORV_MasterS_IP = "127.0.0.1";
+  settings.m_ORV_MasterS_Port = service.LocalPort();
+  CRconSession session({loop, clock, prompt, nullptr, kLoopback, nullptr}, settings, "1.0");
+  CRconSocket& socket = session.Socket();
+  CRconGeneral& general = session.General();
+  // The pages' own readers in their slots, as the rcon sheet installs them.
+  CRconVars vars;
+  CRconMaps maps;
+  CRconBanList bans;
+  CRconAdminMod admin;
+  session.ReaderSet().Set(RconReaderSet::Vars, &vars);
+  session.ReaderSet().Set(RconReaderSet::Maps, &maps);
+  session.ReaderSet().Set(RconReaderSet::Bans, &bans);
+  session.ReaderSet().Set(RconReaderSet::AdminMod, &admin);
+  CheckedReaders readers(session);
+  session.SetReaders(&readers);
+  general.sheetCreated = 1;
+  general.serverAddress = "127.0.0.1";
+  general.serverPort = server.LocalPort();
+  general.password = "secret";
+  general.gameDir = size > 0 && (data[0] & 0x40) ? "valve" : "cstrike";
+
+  const Endpoint kServer{kLoopback, server.LocalPort()};
+  const Endpoint kService{kLoopback, service.LocalPort()};
+  const Endpoint senders[] = {kServer, Endpoint{PackIPv4(127, 0, 0, 2), server.LocalPort()}, kService,
+                              Endpoint{kLoopback, static_cast<uint16_t>(server.LocalPort() + 1)}};
+  // A page asks only from state 2, and the state tells the routing what it asked.
+  const RconSessionState pageStates[] = {RconState::GettingVars, RconState::GettingMaps, RconState::GettingBans,
+                                         RconState::GettingUser, RconState::SettingVar, RconState::GettingStatus};
+
+  const std::string_view in(reinterpret_cast<const char*>(data), size);
+  size_t pos = 0;
+  while (size - pos >= 3) {
+    const uint8_t flags = data[pos];
+    const size_t len = std::min<size_t>(data[pos + 1] | (data[pos + 2] << 8), size - pos - 3);
+    const std::string_view d = in.substr(pos + 3, len);
+    pos += 3 + len;
+
+    const int action = (flags >> 2) & 15;
+    if (action == 1) {
+      clock.Advance(settings.m_TimeoutRcon + 1);
+      session.TimeoutStep();
+    } else if (action >= 2 && action < 8 && socket.state == RconState::Ready) {
+      socket.state = pageStates[action - 2];
+      socket.pendingKind = RconPending::None;
+      socket.lastSendMs = clock.MonotonicMs();
+    } else if (action == 8) {
+      general.OnDetectInternetIp();
+    } else if (action == 9) {
+      general.ToggleConnection();
+    }
+
+    const Endpoint from = senders[flags & 3];
+    const RconSessionState state = socket.state;
+    const bool foreign = !(from == (state == RconState::DetectingIp ? kService : kServer));
+    const std::string challenge = socket.challenge, logTo = general.logToAddress;
+    const RconEndReason reason = socket.reason;
+    const int32_t pending = socket.pendingKind;
+    readers.foreign = foreign;
+    socket.HandleDatagram(d, from);
+    readers.foreign = false;
+
+    if (foreign && (socket.state != state || socket.reason != reason || socket.pendingKind != pending ||
+                    socket.challenge != challenge || general.logToAddress != logTo))
+      std::abort();
+    if (socket.challenge != challenge &&
+        ((state != RconState::Connecting && state != RconState::WaitChallenge) || socket.challenge.size() < 4 ||
+         socket.challenge.size() > 20 || !AllDigits(socket.challenge)))
+      std::abort();
+    // The detected address: the four bytes of the service's answer, dotted.
+    if (general.logToAddress != logTo && (state != RconState::DetectingIp || !DottedBytesOf(general.logToAddress, d)))
+      std::abort();
+    if (state == RconState::DetectingIp && socket.state != state && socket.state != session.savedState) std::abort();
+  }
+  // The pages leave before the session, as the sheet's do.
+  session.SetReaders(nullptr);
+  session.ReaderSet().Release(RconReaderSet::Vars, &vars);
+  session.ReaderSet().Release(RconReaderSet::Maps, &maps);
+  session.ReaderSet().Release(RconReaderSet::Bans, &bans);
+  session.ReaderSet().Release(RconReaderSet::AdminMod, &admin);
+  return 0;
+}
