@@ -358,7 +358,10 @@ void CBuddyTrackerClient::OnAuthRequests(const tracker::AuthRequests& requests) 
 }
 
 void CBuddyTrackerClient::OnDetails(const tracker::UserDetails& details) {
+  // Details answer only a details request: a login or add waiting for its own
+  // reply stays pending.
   const int op = pendingOp;
+  if (op != TrackerOp::kOwnDetails && op != TrackerOp::kBuddyDetails) return;
   EndPending();
   if (op == TrackerOp::kOwnDetails)
     Post([this, details] { Ui().OpenOwnDetails(details); });

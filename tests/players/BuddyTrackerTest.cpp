@@ -347,6 +347,40 @@ TEST(TrackerClient, PendingOperationTimesOutAndBadRepliesAreIgnored) {
   EXPECT_EQ(ui.opened[0].age, 30u);
 }
 
+// Details of the own user (the tracker may send them at any time) answer
+// neither a login as another user nor an add: those stay pending until their
+// own reply, so the login still takes the new user.
+TEST(TrackerClient, OwnDetailsLeaveOtherOperationsPending) {
+  Harness h;
+  h.id = 42;
+  h.password = "secret";
+  const std::string ownDetails = U32(42) + U32(1) + "e@x" + '\0' + "Me" + '\0' + "F" + '\0' + "L" + '\0' + "DE" +
+                                 "tag" + '\0' + "clan" + '\0' + "1980-05-00" + '\0' + U32(30);
+  h.client->StartLoginAs(8, "other");
+  ASSERT_EQ(h.client->pendingOp, TrackerOp::kLogin);
+  h.client->OnTrackerReply(FakeTracker::EncodeReply('k', 1, ownDetails), h.fake.Address(), false);
+  EXPECT_EQ(h.client->pendingOp, TrackerOp::kLogin);
+  EXPECT_TRUE(h.posted.empty());
+  h.client->OnTrackerReply(ListPart(h.client->loginSequence, 1, {TrackerRecord(5, 1, "Bob")}), h.fake.Address(),
+                           false);
+  EXPECT_EQ(h.id, 8);
+  EXPECT_EQ(h.password, "other");
+  EXPECT_EQ(h.client->pendingOp, TrackerOp::kNone);
+
+  // The own details still open while they were asked for.
+  struct Ui : RecordingUi {
+    int opened = 0;
+    void OpenOwnDetails(const tracker::UserDetails&) override { ++opened; }
+  } ui;
+  h.client->SetUi(&ui);
+  h.id = 42;
+  h.client->StartOwnDetails();
+  h.client->OnTrackerReply(FakeTracker::EncodeReply('k', 1, ownDetails), h.fake.Address(), false);
+  EXPECT_EQ(h.client->pendingOp, TrackerOp::kNone);
+  h.RunPosted();
+  EXPECT_EQ(ui.opened, 1);
+}
+
 TEST(TrackerClient, WrongPasswordStopsTheSeriesAndRegistrationTakesTheId) {
   Harness h;
   h.id = 42;
