@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/HttpHeaderReader.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -14,24 +16,6 @@ namespace {
 
 // Unread bytes above this pause the transfer until the reader catches up.
 constexpr size_t kUnreadLimit = 256 * 1024;
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
 
 class CurlRequest final : public HttpRequest {
  public:
@@ -88,20 +72,15 @@ class CurlRequest final : public HttpRequest {
     while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       if (msg->data.result != CURLE_OK) return Fail(curl_easy_strerror(msg->data.result));
-      m_headersDone = true;
+      m_headers.SetDone();
       m_status = Status::Done;
     }
-    if (m_status == Status::Pending && m_headersDone) m_status = Status::Headers;
+    if (m_status == Status::Pending && m_headers.Done()) m_status = Status::Headers;
     return m_status;
   }
 
-  std::optional<std::string> Header(std::string_view name) const override {
-    if (!m_headersDone) return std::nullopt;
-    for (const auto& [key, value] : m_headers)
-      if (SameNoCase(key, name)) return value;
-    return std::nullopt;
-  }
-  int ResponseCode() const override { return m_code; }
+  std::optional<std::string> Header(std::string_view name) const override { return m_headers.Header(name); }
+  int ResponseCode() const override { return m_headers.Code(); }
   size_t Available() const override { return m_body.size() - m_readPos; }
 
   size_t Read(char* out, size_t max) override {
@@ -135,53 +114,22 @@ class CurlRequest final : public HttpRequest {
       r->m_paused = true;
       return CURL_WRITEFUNC_PAUSE;
     }
-    r->m_headersDone = true;
+    r->m_headers.SetDone();
     r->m_body.append(data, n);
     return n;
   }
 
-  // Every reply on the way (redirects, 1xx) starts with its status line: its
-  // headers replace the ones before, so only the final reply's remain.
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
-    auto* r = static_cast<CurlRequest*>(self);
     const size_t n = size * count;
-    std::string_view line(data, n);
-    if (line.substr(0, 5) == "HTTP/") {
-      r->m_headers.clear();
-      r->m_headersDone = false;
-      r->m_code = 0;
-      const size_t space = line.find(' ');
-      if (space != std::string_view::npos) {
-        int code = 0;
-        for (size_t i = space + 1; i < line.size() && i < space + 4 && line[i] >= '0' && line[i] <= '9'; ++i)
-          code = code * 10 + (line[i] - '0');
-        r->m_code = code;
-      }
-      return n;
-    }
-    line = Trim(line);
-    if (line.empty()) {
-      // The end of one reply's headers: final unless curl goes on to another.
-      const bool informational = r->m_code >= 100 && r->m_code < 200;
-      bool redirect = false;
-      if (r->m_code >= 300 && r->m_code < 400)
-        for (const auto& h : r->m_headers) redirect = redirect || SameNoCase(h.first, "Location");
-      if (!informational && !redirect) r->m_headersDone = true;
-      return n;
-    }
-    const size_t colon = line.find(':');
-    if (colon != std::string_view::npos)
-      r->m_headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+    static_cast<CurlRequest*>(self)->m_headers.Line(std::string_view(data, n));
     return n;
   }
 
   CURL* m_easy = nullptr;
   CURLM* m_multi = nullptr;
   Status m_status = Status::Pending;
-  bool m_headersDone = false;
   bool m_paused = false;
-  int m_code = 0;
-  std::vector<std::pair<std::string, std::string>> m_headers;
+  HttpHeaderReader m_headers;
   std::string m_body;
   size_t m_readPos = 0;
   std::string m_error;
