@@ -3,13 +3,14 @@
 # make test   - install, build, run every test and the folder-layer check (loopback-only network)
 # make bench  - build and run the benchmarks
 # make fuzz   - build the fuzz targets with clang and libFuzzer
+# make fuzz-run [FUZZ_SECONDS=120 FUZZ_JOBS=4] - build them, run each in a loopback-only namespace (scripts/fuzz-run)
 # make install [PREFIX=/usr/local] - build, then install orv and chess under PREFIX
 # make package - build, then make a Debian package (build/orv_VERSION_ARCH.deb)
 BUILD ?= build
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run chess test bench fuzz clean install package
+.PHONY: all deps configure build run chess test bench fuzz fuzz-run clean install package
 
 all: build
 
@@ -40,6 +41,9 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DORV_FUZZ=ON -DORV_BUILD_UI=OFF -DORV_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz
+
+fuzz-run: fuzz
+	scripts/fuzz-run build-fuzz
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
