@@ -2,6 +2,7 @@
 // Helpers for tests that start real processes: copies of the test child,
 // bounded polling, and clean-up of whatever a failed test left running.
 #include <signal.h>
+#include <spawn.h>
 #include "BuildPaths.h"
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,3 +58,38 @@ class KillOnExit {
  private:
   std::vector<int> m_pids;
 };
+
+// Starts `args[0]` (a path) with exactly the environment `env`; its pid, or -1.
+inline pid_t SpawnWithEnvironment(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<char*> argv, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+}
+
+// Waits (bounded) for a child to end: its exit code, or -1 when it was killed
+// or ran out of time (then it is killed).
+inline int WaitExitCode(pid_t pid, int ms) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+// orv's surroundings for a started copy: data, runtime and XDG folders in the
+// scratch folder `home` (sockets in `run`), offscreen.
+inline std::vector<std::string> OrvProgramEnvironment(const std::string& home, const std::string& run) {
+  return {
+      "ORV_HOME=" + home,         "ORV_RUNTIME_DIR=" + run,
+      "XDG_CONFIG_HOME=" + home,  "XDG_DATA_HOME=" + home + "/share",
+      "HOME=" + home,             "QT_QPA_PLATFORM=offscreen",
+      "PATH=/usr/bin:/bin",
+  };
+}

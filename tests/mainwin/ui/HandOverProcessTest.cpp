@@ -14,31 +14,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/DatagramSocket.h"
+#include "support/ProcessTestUtil.h"
 #include "support/TempDir.h"
 
 namespace {
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  return posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
-}
-
-// Waits (bounded) for the child to end; its exit code, or -1.
-int WaitExit(pid_t pid, int ms) {
-  for (int waited = 0; waited < ms; waited += 20) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
 
 bool WaitForFile(const std::string& path, int ms) {
   struct stat st{};
@@ -47,16 +26,6 @@ bool WaitForFile(const std::string& path, int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
-}
-
-// The program's surroundings in a scratch folder, offscreen.
-std::vector<std::string> ProgramEnvironment(const std::string& home, const std::string& run) {
-  return {
-      "ORV_HOME=" + home,         "ORV_RUNTIME_DIR=" + run,
-      "XDG_CONFIG_HOME=" + home,  "XDG_DATA_HOME=" + home + "/share",
-      "HOME=" + home,             "QT_QPA_PLATFORM=offscreen",
-      "PATH=/usr/bin:/bin",
-  };
 }
 
 }  // namespace
@@ -73,19 +42,19 @@ TEST(HandOver, SecondCopyPassesItsLinkToTheFirst) {
   ASSERT_TRUE(MakeFolders(run));
   // Not a first start: no questions on the screen.
   ASSERT_TRUE(AtomicFile::Save(home.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n"));
-  const std::vector<std::string> env = ProgramEnvironment(home.Path(), run);
+  const std::vector<std::string> env = OrvProgramEnvironment(home.Path(), run);
 
-  pid_t first = Spawn({orv}, env);
+  pid_t first = SpawnWithEnvironment({orv}, env);
   ASSERT_GT(first, 0);
   ASSERT_TRUE(WaitForFile(run + "/" + std::to_string(first) + ".sock", 15000)) << "first copy never listened";
 
-  pid_t second = Spawn({orv, "-URL:orv://pw@127.0.0.1:27016/"}, env);
+  pid_t second = SpawnWithEnvironment({orv, "-URL:orv://pw@127.0.0.1:27016/"}, env);
   ASSERT_GT(second, 0);
-  EXPECT_EQ(WaitExit(second, 15000), 0) << "the second copy hands over and exits";
+  EXPECT_EQ(WaitExitCode(second, 15000), 0) << "the second copy hands over and exits";
 
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a good many ticks, even on a loaded machine
   kill(first, SIGTERM);
-  EXPECT_EQ(WaitExit(first, 15000), 0);
+  EXPECT_EQ(WaitExitCode(first, 15000), 0);
 
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(home.Path() + "/orvslist1.cfg", bytes));
@@ -107,13 +76,13 @@ TEST(HandOver, SigtermDuringTheFirstStartDialogsEndsTheProgram) {
   TempDir home;  // empty: a first start
   const std::string run = home.Path() + "/run";
   ASSERT_TRUE(MakeFolders(run));
-  pid_t pid = Spawn({orv}, ProgramEnvironment(home.Path(), run));
+  pid_t pid = SpawnWithEnvironment({orv}, OrvProgramEnvironment(home.Path(), run));
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(WaitForFile(run + "/" + std::to_string(pid) + ".sock", 15000)) << "never listened";
   // The first ticks bring up About; an earlier SIGTERM must end the program all the same.
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   kill(pid, SIGTERM);
-  EXPECT_EQ(WaitExit(pid, 15000), 0) << "a dialog of the chain kept the program";
+  EXPECT_EQ(WaitExitCode(pid, 15000), 0) << "a dialog of the chain kept the program";
   std::string ini;
   ASSERT_TRUE(ReadWholeFile(home.Path() + "/orv.ini", ini));
   EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos) << "settings not saved:\n" << ini;

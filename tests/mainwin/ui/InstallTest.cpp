@@ -4,11 +4,7 @@
 #include <gtest/gtest.h>
 #include "BuildPaths.h"
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -23,6 +19,7 @@
 #include "core/UrlHandler.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
+#include "support/ProcessTestUtil.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 
@@ -88,27 +85,6 @@ std::string EntryValue(const std::string& text, const std::string& key) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
   return "";
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  return posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
-}
-
-int WaitExit(pid_t pid, int ms) {
-  for (int waited = 0; waited < ms; waited += 20) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
 }
 
 // Files opened in watched folders, as the kernel reports them (inotify), so
@@ -241,15 +217,11 @@ TEST(Install, InstalledOrvReadsTheShareFolderBesideIt) {
   const std::string run = home.Path() + "/run";
   ASSERT_TRUE(MakeFolders(run));
   ASSERT_TRUE(AtomicFile::Save(home.Path() + "/orv.ini", "[orv]\nORV_Version=33620227\nAutoPing=0\n").ok);
-  const pid_t pid = Spawn({tree.Path("bin/orv")}, {"ORV_HOME=" + home.Path(), "ORV_RUNTIME_DIR=" + run,
-                                                   "XDG_CONFIG_HOME=" + home.Path(),
-                                                   "XDG_DATA_HOME=" + home.Path() + "/share",
-                                                   "XDG_RUNTIME_DIR=" + run, "HOME=" + home.Path(),
-                                                   "QT_QPA_PLATFORM=offscreen", "PATH=/usr/bin:/bin"});
+  const pid_t pid = SpawnWithEnvironment({tree.Path("bin/orv")}, OrvProgramEnvironment(home.Path(), run));
   ASSERT_GT(pid, 0);
   const bool shown = watch.WaitFor(share + "/install-marker.png", 30000);
   kill(pid, SIGTERM);
-  EXPECT_EQ(WaitExit(pid, 15000), 0);
+  EXPECT_EQ(WaitExitCode(pid, 15000), 0);
   EXPECT_TRUE(shown) << "the installed About page was not shown";
   EXPECT_TRUE(watch.Opened().count(share + "/About.html"));
 }
