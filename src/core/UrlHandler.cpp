@@ -83,26 +83,32 @@ std::string MimeAppsWithUrlHandler(const std::string& existing) {
   bool crlf = !lines.empty() && !lines[0].empty() && lines[0].back() == '\r';
   const std::string eol = crlf ? "\r" : "";
 
-  int sectionLine = -1, keyLine = -1, insertAt = -1;
+  // Desktop readers merge repeated groups and take the last of repeated keys:
+  // every line of our key in every defaults group becomes ours, or a foreign
+  // one left behind would still win.
+  int sectionLine = -1, insertAt = -1;  // the first defaults group, and the line after it
+  bool inSection = false, replaced = false;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     std::string t = Trimmed(lines[static_cast<size_t>(i)]);
     if (!t.empty() && t[0] == '[') {
       if (sectionLine >= 0 && insertAt < 0) insertAt = i;
-      if (t == section && sectionLine < 0) sectionLine = i;
+      inSection = t == section;
+      if (inSection && sectionLine < 0) sectionLine = i;
       continue;
     }
-    if (sectionLine < 0 || insertAt >= 0 || t.empty() || t[0] == '#') continue;
+    if (!inSection || t.empty() || t[0] == '#') continue;
     size_t eq = t.find('=');
-    if (eq != std::string::npos && Trimmed(t.substr(0, eq)) == kUrlSchemeMimeType && keyLine < 0) keyLine = i;
+    if (eq != std::string::npos && Trimmed(t.substr(0, eq)) == kUrlSchemeMimeType) {
+      lines[static_cast<size_t>(i)] = wanted + eol;
+      replaced = true;
+    }
   }
-  if (keyLine >= 0) {
-    lines[static_cast<size_t>(keyLine)] = wanted + eol;
-  } else if (sectionLine >= 0) {
+  if (!replaced && sectionLine >= 0) {
     // After the section's last non-blank line, so a blank separator stays in place.
     int end = insertAt >= 0 ? insertAt : static_cast<int>(lines.size());
     while (end > sectionLine + 1 && Trimmed(lines[static_cast<size_t>(end - 1)]).empty()) --end;
     lines.insert(lines.begin() + end, wanted + eol);
-  } else {
+  } else if (!replaced) {
     if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.push_back(eol);
     lines.push_back(section + eol);
     lines.push_back(wanted + eol);

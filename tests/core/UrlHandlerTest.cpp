@@ -53,6 +53,17 @@ TEST(UrlHandler, MimeAppsKeepsOtherLines) {
   EXPECT_EQ(MimeAppsWithUrlHandler(done), done);
 }
 
+// Desktop readers merge repeated groups and take the last of repeated keys, so
+// no foreign handler line may stay behind in any defaults group.
+TEST(UrlHandler, MimeAppsLeavesNoForeignHandlerInRepeatedGroupsOrKeys) {
+  const std::string line = "x-scheme-handler/orv=orv-url-handler.desktop";
+  EXPECT_EQ(MimeAppsWithUrlHandler("[Default Applications]\nx-scheme-handler/orv=a.desktop\ntext/html=b\n"
+                                   "x-scheme-handler/orv = c.desktop\n[Other]\nk=v\n[Default Applications]\n"
+                                   " x-scheme-handler/orv=d.desktop\n# x-scheme-handler/orv=e.desktop\n"),
+            "[Default Applications]\n" + line + "\ntext/html=b\n" + line + "\n[Other]\nk=v\n[Default Applications]\n" +
+                line + "\n# x-scheme-handler/orv=e.desktop\n");
+}
+
 TEST(UrlHandler, RegisterWritesOnlyWhenTheTextDiffers) {
   TempDir dir;
   std::string data = dir.Path() + "/data", config = dir.Path() + "/config";
