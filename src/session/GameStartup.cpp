@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int kIrcNoAwayBit = 1 << 13;
-constexpr size_t kLineBuffer = 512;
 constexpr size_t kMaxLineRead = 510;
 }  // namespace
 
@@ -58,7 +57,8 @@ std::string PlayerNameLine(const std::string& name) {
   for (unsigned char ch : name)
     if (ch < 0x20 || ch == 0x7F || ch == '"') return {};
   std::string line = "name \"" + name + "\"\n";
-  return line.size() < kLineBuffer ? line : std::string();
+  // The next rewrite must read the line whole, or it would leave its line feed behind.
+  return line.size() <= kMaxLineRead ? line : std::string();
 }
 
 std::string ReplaceNameLine(const std::string& content, const std::string& nameLine) {

@@ -39,10 +39,11 @@ const std::vector<std::string>& StartupWinAmpActions();
 std::string TidyChannelList(const std::string& text);
 
 // The name line a config file gets; empty when the name cannot be one (a
-// double quote, a control character, or too long for the 512-byte line).
+// double quote, a control character, or a line longer than the 510
+// characters the rewrite reads of a line).
 std::string PlayerNameLine(const std::string& name);
 inline constexpr const char* kBadPlayerNameMessage =
-    "The name must not hold a double quote or a control character, and must be shorter than 504 characters.";
+    "The name must not hold a double quote or a control character, and must be shorter than 503 characters.";
 
 // The config text with its name line replaced, or the line appended.
 std::string ReplaceNameLine(const std::string& content, const std::string& nameLine);

@@ -37,8 +37,17 @@ TEST(GameStartup, NameLineReplacedOrAppended) {
 
   EXPECT_EQ(PlayerNameLine("a\"b"), "");
   EXPECT_EQ(PlayerNameLine("a\nb"), "");
-  EXPECT_EQ(PlayerNameLine(std::string(503, 'n')).size(), 511u);
-  EXPECT_EQ(PlayerNameLine(std::string(504, 'n')), "");
+  EXPECT_EQ(PlayerNameLine(std::string(502, 'n')).size(), 510u);
+  EXPECT_EQ(PlayerNameLine(std::string(503, 'n')), "");
+}
+
+// The longest name line is read whole by the next rewrite, which then changes nothing.
+TEST(GameStartup, LongestNameLineSurvivesTheNextRewrite) {
+  const std::string line = PlayerNameLine(std::string(502, 'n'));
+  ASSERT_FALSE(line.empty());
+  const std::string once = ReplaceNameLine("bind x y\nname \"old\"\nsensitivity 3\n", line);
+  EXPECT_EQ(once, "bind x y\n" + line + "sensitivity 3\n");
+  EXPECT_EQ(ReplaceNameLine(once, line), once);
 }
 
 TEST(GameStartup, RewriteKeepsTheOldFileOnFailure) {
