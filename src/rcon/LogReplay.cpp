@@ -24,6 +24,20 @@ struct CLogReplay::Shared {
   std::atomic<bool> stop{false};
 };
 
+bool ReadReplayLine(std::FILE* file, std::string& line, const std::atomic<bool>& stop) {
+  line.clear();
+  int c = getc_unlocked(file);
+  if (c == EOF) return false;
+  bool cut = false;
+  for (size_t n = 0; c != EOF && c != '\n'; c = getc_unlocked(file), ++n) {
+    // The parser takes a line up to its first zero byte; the line still ends at its line feed.
+    cut = cut || c == 0 || line.size() == CLogReplay::kMaxLine;
+    if (!cut) line += static_cast<char>(c);
+    else if ((n & 0xFFFF) == 0 && stop) return false;  // a stop also ends a long skip
+  }
+  return true;
+}
+
 CLogReplay::CLogReplay(CRconLog& log, std::vector<LogReplayFile> files)
     : m_log(log), m_files(std::move(files)), m_shared(std::make_shared<Shared>()) {}
 
@@ -66,20 +80,11 @@ void CLogReplay::Start() {
         continue;
       }
       uint64_t fileBytes = 0;
-      std::vector<char> buf(kMaxLine + 2);
-      while (!shared->stop && std::fgets(buf.data(), static_cast<int>(buf.size()), f)) {
-        std::string line(buf.data());
-        bool ended = !line.empty() && line.back() == '\n';
-        if (ended) line.pop_back();
-        if (line.size() > kMaxLine) line.resize(kMaxLine);
+      std::string line;
+      while (!shared->stop && ReadReplayLine(f, line, shared->stop)) {
         fileBytes += line.size();
         total += line.size();
-        // The rest of an over-long line is dropped.
-        while (!ended && !shared->stop && std::fgets(buf.data(), static_cast<int>(buf.size()), f)) {
-          const size_t n = std::char_traits<char>::length(buf.data());
-          ended = n > 0 && buf[n - 1] == '\n';
-        }
-        push({i, std::move(line), false, fileBytes, total});
+        push({i, line, false, fileBytes, total});
       }
       // A read error is no end of file: the file is reported.
       if (!shared->stop && std::ferror(f)) push({i, {}, true, fileBytes, total});

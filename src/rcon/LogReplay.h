@@ -4,12 +4,19 @@
 // end run on the user-interface thread, which takes the lines in batches
 // (Step), so nothing the pages show is written from two threads.
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CRconLog;
+
+// One line of a log file as the replay takes it, without its line feed: up
+// to its first zero byte and at most CLogReplay::kMaxLine bytes; the rest of
+// the line is skipped. False at the end of the file, or when `stop` is set
+// while a long rest is skipped. The file is read by one thread only.
+bool ReadReplayLine(std::FILE* file, std::string& line, const std::atomic<bool>& stop);
 
 struct LogReplayFile {
   std::string path;

@@ -91,6 +91,25 @@ TEST_F(LogReplayTest, WholeMapAndAVanishedFile) {
   log.SetRelay(nullptr);
 }
 
+// A zero byte cuts its line where the parser stops reading; the next line is still replayed.
+TEST_F(LogReplayTest, ZeroByteCutsOnlyItsOwnLine) {
+  settings->m_rcon_limitLines = 0;
+  const std::string path = dir.Path() + "/zero.log";
+  const std::string start = "L 12/31/2002 - 23:59:58: " + GeneratedToken(0, "CT") + " say \"a";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << start << '\0' << "b\"\n";
+    out << "L 12/31/2002 - 23:59:59: " << GeneratedToken(0, "CT") << " say \"next\"\n";
+  }
+  CLogReplay replay(session->Log(), {{path, 1}});
+  replay.Start();
+  ASSERT_TRUE(RunToEnd(replay));
+  const auto& events = session->Log().Store().Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]->line, start);
+  EXPECT_EQ(events[1]->text, "next");
+}
+
 TEST_F(LogReplayTest, StopEndsTheRunAfterTheCurrentLine) {
   const std::string path = dir.Path() + "/big.log";
   {
