@@ -70,18 +70,23 @@ int InstallIngameTemplate(const std::string& templatePath, const std::string& ta
     if (flags & kRemoveFirst) AtomicFile::Save(target, contents, mode);
     return 0;
   }
+  contents += ExpandIngameTemplate(templ, flags, values);
+  return AtomicFile::Save(target, contents, mode).ok ? 1 : 0;
+}
+
+std::string ExpandIngameTemplate(const std::string& templ, int flags, const IngameTemplateValues& values) {
+  if (flags & IngameTemplateFlag::kCopyOnly) return templ;
   char key[16], notify[16];
   std::snprintf(key, sizeof key, "F%i", values.keyIndex + 1);
   std::snprintf(notify, sizeof notify, "%i", values.viewTime * 2 + 4);
+  std::string out;
   for (std::string line : SplitLinesLimited(templ)) {
-    if (!(flags & kCopyOnly)) {
-      ReplaceAll(line, "<orv_ingame_key>", key);
-      ReplaceAll(line, "<orv_ingame_notifytime>", notify);
-      ReplaceAll(line, "<ORV_VERSION>", values.version);
-    }
-    contents += line;
+    ReplaceAll(line, "<orv_ingame_key>", key);
+    ReplaceAll(line, "<orv_ingame_notifytime>", notify);
+    ReplaceAll(line, "<ORV_VERSION>", values.version);
+    out += line;
   }
-  return AtomicFile::Save(target, contents, mode).ok ? 1 : 0;
+  return out;
 }
 
 void InstallIngameTemplates(const std::string& folder, const std::string& templateFolder,

@@ -32,6 +32,10 @@ IngameTemplateValues IngameValuesFrom(const CSettingsRecord& settings, const std
 int InstallIngameTemplate(const std::string& templatePath, const std::string& target, int flags,
                           const IngameTemplateValues& values);
 
+// The template's text as it is installed: with kCopyOnly as it stands,
+// otherwise with the placeholders of each line replaced.
+std::string ExpandIngameTemplate(const std::string& templ, int flags, const IngameTemplateValues& values);
+
 // The block removal on its own: the text without the lines from a start
 // marker to its end marker. False when a start marker has no end.
 bool RemoveIngameBlock(const std::string& text, std::string& result);
