@@ -124,17 +124,13 @@ void CInstanceChannel::OnData(int fd) {
   }
   std::string& data = it->second.data;
   data.append(buf, static_cast<size_t>(n));
-  if (data.size() < 8) return;
-  const uint32_t tag = ReadLe32(data.data());
-  const uint32_t length = ReadLe32(data.data() + 4);
-  if (tag != kTag || length == 0 || length > kMaxFrameText + 1) {
+  std::string text;
+  const Frame frame = ReadFrame(data, &text);
+  if (frame == Frame::More) return;
+  if (frame == Frame::Broken) {
     Drop(fd);
     return;
   }
-  if (data.size() < 8 + static_cast<size_t>(length)) return;
-  // The text ends at the first zero, never beyond the announced length.
-  std::string text = data.substr(8, length);
-  if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
   if (m_onCommand) m_onCommand(text);
   char ack = 1;
   (void)!::write(fd, &ack, 1);
@@ -155,6 +151,29 @@ void CInstanceChannel::ExpireStale() {
   for (int fd : stale) Drop(fd);
 }
 
+CInstanceChannel::Frame CInstanceChannel::ReadFrame(std::string_view data, std::string* text) {
+  if (data.size() < 8) return Frame::More;
+  const uint32_t tag = ReadLe32(data.data());
+  const uint32_t length = ReadLe32(data.data() + 4);
+  if (tag != kTag || length == 0 || length > kMaxFrameText + 1) return Frame::Broken;
+  if (data.size() < 8 + static_cast<size_t>(length)) return Frame::More;
+  // The text ends at the first zero, never beyond the announced length.
+  std::string_view frameText = data.substr(8, length);
+  frameText = frameText.substr(0, frameText.find('\0'));
+  text->assign(frameText);
+  return Frame::Complete;
+}
+
+std::string CInstanceChannel::MakeFrame(const std::string& command) {
+  const std::string text = command.substr(0, kSendLimit);
+  std::string frame;
+  AppendLe32(frame, kTag);
+  AppendLe32(frame, static_cast<uint32_t>(text.size() + 1));
+  frame += text;
+  frame.push_back('\0');
+  return frame;
+}
+
 bool CInstanceChannel::Send(const std::string& path, const std::string& command, int timeoutMs) {
   sockaddr_un addr;
   if (!MakeAddress(path, addr)) return false;
@@ -169,12 +188,7 @@ bool CInstanceChannel::Send(const std::string& path, const std::string& command,
     ::close(fd);
     return false;
   }
-  const std::string text = command.substr(0, kSendLimit);
-  std::string frame;
-  AppendLe32(frame, kTag);
-  AppendLe32(frame, static_cast<uint32_t>(text.size() + 1));
-  frame += text;
-  frame.push_back('\0');
+  const std::string frame = MakeFrame(command);
   timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
   bool ok = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());

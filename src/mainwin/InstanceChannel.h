@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 class EventLoop;
 class Clock;
@@ -41,6 +42,14 @@ class CInstanceChannel {
   // listens there (a stale socket file is then removed) or no answer came
   // within the time-out.
   static bool Send(const std::string& path, const std::string& command, int timeoutMs = kTimeoutMs);
+
+  // The frame Send writes for `command` (cut to kSendLimit).
+  static std::string MakeFrame(const std::string& command);
+  // A connection's bytes so far: More (wait for the rest), Broken (wrong tag
+  // or length: drop it) or Complete, with `text` the frame's text up to its
+  // first zero.
+  enum class Frame { More, Broken, Complete };
+  static Frame ReadFrame(std::string_view data, std::string* text);
 
  private:
   struct Connection {

@@ -1,6 +1,5 @@
 #include "mainwin/MainTick.h"
 
-#include "core/LinkPassword.h"
 #include "core/ServerListView.h"
 #include "core/ServerManager.h"
 #include "core/SettingsRecord.h"
@@ -145,14 +144,10 @@ void CMainTick::StartupActions() {
 void CMainTick::PendingCommand() {
   const std::string command = g_pendingCommand;
   g_pendingCommand.clear();
-  std::string address = command, password;
-  if (size_t at = command.rfind('@'); at != std::string::npos) {
-    password = command.substr(0, at);
-    address = command.substr(at + 1);
-  }
+  const PendingLink link = ReadPendingCommand(command);
   m_host.BringToFront();
-  if (address == "activate") return;
-  if (!IsSafeLinkPassword(password) || !m_host.OpenServerLink(address, password))
+  if (link.kind == PendingLink::Activate) return;
+  if (link.kind == PendingLink::Refused || !m_host.OpenServerLink(link.address, link.password))
     m_prompt.Message(kInvalidLinkMessage, "Error", PromptIcon::Error);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/LinkPassword.h"
+
 std::string g_pendingCommand;
 
 std::optional<std::string> ParseUrlCommandLine(const std::vector<std::string>& args) {
@@ -19,4 +21,19 @@ std::optional<std::string> ParseUrlCommandLine(const std::vector<std::string>& a
   // A browser adds a trailing slash to the link.
   if (!lower.empty() && lower.find_last_of('/') == lower.size() - 1 && !command.empty()) command.pop_back();
   return command;
+}
+
+PendingLink ReadPendingCommand(const std::string& command) {
+  PendingLink link;
+  link.address = command;
+  if (size_t at = command.rfind('@'); at != std::string::npos) {
+    link.password = command.substr(0, at);
+    link.address = command.substr(at + 1);
+  }
+  if (link.address == "activate") {
+    link.kind = PendingLink::Activate;
+  } else if (!IsSafeLinkPassword(link.password)) {
+    link = PendingLink{PendingLink::Refused, {}, {}};
+  }
+  return link;
 }

@@ -11,3 +11,15 @@ extern std::string g_pendingCommand;
 // joined as one command line. Recognised only when it begins with exactly
 // "-URL:"; an "orv://" scheme (any case) and one trailing "/" are removed.
 std::optional<std::string> ParseUrlCommandLine(const std::vector<std::string>& args);
+
+// What the tick does with a pending command: only raise the window
+// ("activate"), refuse the link (a password with a quote, a line break or
+// another control character must not reach the game's command line or the
+// list file), or open `address` with `password`. The command is split at
+// its last "@": password before it, address after it.
+struct PendingLink {
+  enum Kind { Activate, Refused, Open };
+  Kind kind = Open;
+  std::string address, password;  // both empty when refused
+};
+PendingLink ReadPendingCommand(const std::string& command);

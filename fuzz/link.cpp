@@ -1,0 +1,33 @@
+// orv:// links: the command line a browser or the desktop starts orv with,
+// read as the program reads it (ParseUrlCommandLine), split at the last "@"
+// as the main tick does (ReadPendingCommand) and its address read as the main
+// window reads it (ParseServerAddress, with and without a host-name look-up).
+// Checks that the command is only the link's own text, that a password
+// IsSafeLinkPassword refuses never comes out, and that every address that
+// comes out passes IsServerAddress.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PendingLinkCheck.h"
+
+using namespace pending_link_check;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The arguments as the program gets them: a zero byte ends one.
+  std::vector<std::string> args(1);
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) args.emplace_back();
+    else args.back() += static_cast<char>(data[i]);
+  }
+  std::string line;
+  for (size_t i = 0; i < args.size(); ++i) line += (i ? " " : "") + args[i];
+  const std::optional<std::string> command = ParseUrlCommandLine(args);
+  if (!command) return 0;
+  Check(line.rfind("-URL:", 0) == 0);
+  // The command is the link's own text: a piece of the line after "-URL:".
+  Check(command->size() <= line.size() - 5 && line.find(*command, 5) != std::string::npos);
+  CheckPendingCommand(*command);
+  return 0;
+}
