@@ -9,6 +9,7 @@
 // same values.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
+void Check(bool ok, int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "settings.cpp:%d: check failed\n", line);
+  std::abort();
 }
 
 class LoopbackResolver final : public Resolver {
