@@ -25,23 +25,24 @@ class Message {
   sd_bus_message* m = nullptr;
 };
 
-// Reads a variant holding a string or a list of strings; anything else is skipped.
-std::string ReadTextVariant(sd_bus_message* m) {
+// The texts of a variant holding a string or a list of strings; anything
+// else is skipped.
+std::vector<std::string> ReadTextVariant(sd_bus_message* m) {
   const char* contents = nullptr;
   char type = 0;
   if (sd_bus_message_peek_type(m, &type, &contents) < 0 || type != 'v' || !contents) return {};
-  std::string out;
+  std::vector<std::string> out;
   if (std::string(contents) == "s") {
     const char* s = nullptr;
-    if (sd_bus_message_enter_container(m, 'v', "s") >= 0 && sd_bus_message_read(m, "s", &s) >= 0 && s) out = s;
+    if (sd_bus_message_enter_container(m, 'v', "s") >= 0 && sd_bus_message_read(m, "s", &s) >= 0 && s)
+      out.emplace_back(s);
     sd_bus_message_exit_container(m);
   } else if (std::string(contents) == "as") {
     if (sd_bus_message_enter_container(m, 'v', "as") >= 0) {
       char** list = nullptr;
       if (sd_bus_message_read_strv(m, &list) >= 0 && list) {
         for (char** p = list; *p; ++p) {
-          if (!out.empty()) out += ", ";
-          out += *p;
+          out.emplace_back(*p);
           std::free(*p);
         }
         std::free(list);
@@ -69,15 +70,13 @@ class MprisPlayers final : public MusicPlayers {
       return {};
     char** names = nullptr;
     if (sd_bus_message_read_strv(reply.m, &names) < 0 || !names) return {};
-    std::vector<std::string> players;
+    std::vector<std::string> busNames;
     for (char** p = names; *p; ++p) {
-      if (std::string(*p).rfind(kPrefix, 0) == 0) players.emplace_back(*p);
+      busNames.emplace_back(*p);
       std::free(*p);
     }
     std::free(names);
-    for (const std::string& p : players)
-      if (PlaybackStatus(p) == "Playing") return p;
-    return players.empty() ? std::string() : players.front();
+    return ChooseMprisPlayer(busNames, [this](const std::string& player) { return PlaybackStatus(player); });
   }
 
   bool Exists(const std::string& player) override {
@@ -132,19 +131,18 @@ class MprisPlayers final : public MusicPlayers {
     Message reply;
     if (sd_bus_get_property(bus, player.c_str(), kPath, kPlayerInterface, "Metadata", &err.e, &reply.m, "a{sv}") < 0)
       return {};
-    std::string artist, title;
+    std::vector<MprisMetadataEntry> metadata;
     if (sd_bus_message_enter_container(reply.m, 'a', "{sv}") < 0) return {};
     while (sd_bus_message_enter_container(reply.m, 'e', "sv") > 0) {
       const char* key = nullptr;
       if (sd_bus_message_read(reply.m, "s", &key) < 0 || !key) break;
-      const std::string k = key;
-      if (k == "xesam:artist") artist = ReadTextVariant(reply.m);
-      else if (k == "xesam:title") title = ReadTextVariant(reply.m);
+      MprisMetadataEntry entry{key, {}};
+      if (entry.key == "xesam:artist" || entry.key == "xesam:title") entry.texts = ReadTextVariant(reply.m);
       else sd_bus_message_skip(reply.m, "v");
+      metadata.push_back(std::move(entry));
       sd_bus_message_exit_container(reply.m);
     }
-    if (title.empty()) return artist;
-    return artist.empty() ? title : artist + " - " + title;
+    return MprisTitle(metadata);
   }
 
  private:
@@ -176,6 +174,32 @@ class MprisPlayers final : public MusicPlayers {
 };
 
 }  // namespace
+
+std::string MprisTitle(const std::vector<MprisMetadataEntry>& metadata) {
+  std::string artist, title;
+  for (const MprisMetadataEntry& e : metadata) {
+    std::string* into = e.key == "xesam:artist" ? &artist : e.key == "xesam:title" ? &title : nullptr;
+    if (!into) continue;
+    into->clear();
+    for (const std::string& text : e.texts) {
+      if (!into->empty()) *into += ", ";
+      *into += text;
+    }
+  }
+  if (title.empty()) return artist;
+  return artist.empty() ? title : artist + " - " + title;
+}
+
+std::string ChooseMprisPlayer(const std::vector<std::string>& busNames,
+                              const std::function<std::string(const std::string&)>& status) {
+  std::string first;
+  for (const std::string& name : busNames) {
+    if (name.rfind(kPrefix, 0) != 0) continue;
+    if (status(name) == "Playing") return name;
+    if (first.empty()) first = name;
+  }
+  return first;
+}
 
 std::unique_ptr<MusicPlayers> MakeMprisPlayers(const std::string& address) {
   return std::make_unique<MprisPlayers>(address);

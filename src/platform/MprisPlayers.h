@@ -2,8 +2,10 @@
 // Music players on the desktop session's D-Bus (the MPRIS interface that
 // players on Linux offer): which ones run, their state, title and volume,
 // and their transport commands.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class MusicPlayers {
  public:
@@ -26,3 +28,19 @@ class MusicPlayers {
 // The players on the bus at `address` ("" : the user's session bus). The
 // connection is made on first use; without a bus no player is ever found.
 std::unique_ptr<MusicPlayers> MakeMprisPlayers(const std::string& address = "");
+
+// One entry of a player's "Metadata" as read off the bus: its key and the
+// texts its value holds (one for a string, one per element of a list of
+// strings, none for any other type).
+struct MprisMetadataEntry {
+  std::string key;
+  std::vector<std::string> texts;
+};
+// What Title gives for a player's metadata: "artist - title", the title
+// alone or the artists alone ("" when neither); several artists are joined
+// by ", ", and a key given twice counts with its last value.
+std::string MprisTitle(const std::vector<MprisMetadataEntry>& metadata);
+// Choose's pick among the names on the bus: the first player whose
+// `status` is "Playing", else the first player; "" when none is a player.
+std::string ChooseMprisPlayer(const std::vector<std::string>& busNames,
+                              const std::function<std::string(const std::string&)>& status);
