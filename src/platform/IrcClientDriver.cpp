@@ -118,7 +118,14 @@ std::string ChannelFromWindowTitle(std::string_view title) {
   };
   const size_t bracket = at('['), blank = at(' '), paren = at('(');
   if (paren < b + 2) return {};
-  return std::string(title.substr(b, std::min({bracket, blank, paren}) - b));
+  // No channel name holds a comma or a control byte: there the name ends, so
+  // a title cannot add a channel ("#a,#b") or a line to the command.
+  size_t end = std::min({bracket, blank, paren});
+  for (size_t i = b + 1; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(title[i]);
+    if (c == ',' || c < 0x20 || c == 0x7F) end = i;
+  }
+  return std::string(title.substr(b, end - b));
 }
 
 int ChannelPassesLists(const std::string& blacklist, const std::string& whitelist, int whitelistEnabled,

@@ -42,8 +42,8 @@ struct IrcDeliveryContext {
 };
 
 // The channel in a window title: from the first "#" up to the first "[",
-// blank or "(" after it, or to the end of the title; "" without a "#" or
-// when the "(" comes right after it.
+// blank, "(", comma or control byte after it, or to the end of the title;
+// "" without a "#" or when the "(" comes right after it.
 std::string ChannelFromWindowTitle(std::string_view title);
 // 1 when the channel may get the texts: listed in the whitelist when that is
 // enabled, else not listed in the blacklist (lists end every name with a

@@ -20,6 +20,12 @@ TEST(IrcChannels, ChannelFromWindowTitle) {
       {"#(x", ""},
       {"#clan", "#clan"},  // no delimiter: the whole rest, never a shorter channel
       {"#c", "#c"},
+      // Bytes no channel name holds end it: a title adds no channel or line.
+      {"#fun,#help [+nt]", "#fun"},
+      {"#a\nquit", "#a"},
+      {"#a\r\n/quit", "#a"},
+      {"#tab\there", "#tab"},
+      {"#del\x7f", "#del"},
   };
   for (const auto& [title, channel] : cases) EXPECT_EQ(ChannelFromWindowTitle(title), channel) << title;
 }
@@ -63,6 +69,17 @@ TEST_F(IrcDelivery, MircChannelsThatPassTheListsAndTheStatusWindow) {
   EXPECT_TRUE(desk.Commands(closed).empty());
   // Without the nick script the status window gets the away and command lines only.
   EXPECT_EQ(desk.Commands(status), (Lines{"/away playing"}));
+}
+
+// A title that names a listed channel after a comma, or a second line: the
+// command goes to the first channel only, on one line.
+TEST_F(IrcDelivery, TitleCannotAddABlacklistedChannelOrALine) {
+  const WindowId sneaky = desk.AddChild(main, "channel", "#fun,#help [+nt]");
+  const WindowId twoLines = desk.AddChild(main, "channel", "#x\n/quit bye");
+  context.mircChannelText = "hello all\n";
+  EXPECT_EQ(DeliverToIrcClients(desk, context), 3);
+  EXPECT_EQ(desk.Commands(sneaky), (Lines{"/msg #fun hello all"}));
+  EXPECT_EQ(desk.Commands(twoLines), (Lines{"/msg #x hello all"}));
 }
 
 TEST_F(IrcDelivery, ScriptBlockGoesOutWhenTheScriptIsLoadedAndItsStatusIsReported) {
