@@ -1,6 +1,7 @@
 // Bot skins come from anywhere: any bytes must load, and every format must
-// relay events with hostile player names and texts without crashing and
-// without growing beyond a bound (width tags are capped).
+// relay events with hostile player names and texts without crashing, without
+// growing beyond a bound (width tags are capped), and as one line: no line
+// break or NUL, which would end the message early and start another.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,9 +26,11 @@ class CheckingDesktop final : public DesktopMessaging {
   WindowId TrillianInputWindow(WindowId) override { return 0; }
   bool IsWindow(WindowId w) override { return w == 1; }
   bool HasMircBlock() override { return true; }
+  size_t bound = 0;
   bool WriteMircBlock(std::string_view text) override {
-    if (text.size() + 1 > kMircBlockSize) return false;
-    return true;
+    if (text.size() > bound || text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+      std::abort();
+    return text.size() + 1 <= kMircBlockSize;
   }
   std::string ReadMircBlock() override { return {}; }
   intptr_t SendWindowMessage(WindowId, uint32_t, uintptr_t, intptr_t) override { return 1; }
@@ -41,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakeClock clock;
   QuietPrompt prompt;
   CheckingDesktop desktop;
+  desktop.bound = 16 * (size + 64) + 4096;
   CIrcBot bot(IrcBotServices{desktop, clock, prompt, nullptr, nullptr, nullptr});
   CTextLineReader skin;
   skin.Open(FuzzInputStream(data, size));
@@ -58,8 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     e.player2 = kind % 2 ? &b : nullptr;
     e.text = "/quit <SPACE_EXTEND=9999>";
     e.extra = "<MAP>|x";
-    const std::string line = bot.FormatEvent(e);
-    if (line.size() > 16 * (size + 64) + 4096) std::abort();
     bot.RelayEvent(e);
   }
   return 0;
