@@ -180,10 +180,12 @@ void CRconGeneral::OnDetectInternetIp() {
   m_session.savedState = socket.state;
   socket.state = RconState::DetectingIp;
   socket.lastSendMs = m_session.GetClock().MonotonicMs();
-  // The service is a numeric address; empty (the default) means none.
+  // The service is a numeric address; empty (the default) means none, and so
+  // does one no peer can have or a port outside 1..65535 (never cut to 16 bits).
   Endpoint service;
   in_addr a{};
-  if (!s.m_ORV_MasterS_IP.empty() && inet_pton(AF_INET, s.m_ORV_MasterS_IP.c_str(), &a) == 1) {
+  if (!s.m_ORV_MasterS_IP.empty() && inet_pton(AF_INET, s.m_ORV_MasterS_IP.c_str(), &a) == 1 &&
+      IsServerAddress(a.s_addr, s.m_ORV_MasterS_Port)) {
     service.addr = a.s_addr;
     service.port = static_cast<uint16_t>(s.m_ORV_MasterS_Port);
   }

@@ -343,6 +343,21 @@ TEST_F(RconConnectTest, InternetAddressDetection) {
 
   DatagramSocket service;
   ASSERT_TRUE(service.Open(0, PackIPv4(127, 0, 0, 1)));
+  // A hand-edited port outside 1..65535 means no service: it is never cut
+  // to 16 bits (65536 + p reaching port p).
+  const struct {
+    const char* ip;
+    int port;
+  } refused[] = {{"127.0.0.1", 65536 + service.LocalPort()}, {"127.0.0.1", 0}, {"127.0.0.1", -65536}};
+  for (const auto& r : refused) {
+    prompt.shown.clear();
+    settings->m_ORV_MasterS_IP = r.ip;
+    settings->m_ORV_MasterS_Port = r.port;
+    General().OnDetectInternetIp();
+    EXPECT_EQ(State(), RconState::NotConnected) << r.ip << ":" << r.port;
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, "Error detecting internet IP!!");
+  }
   settings->m_ORV_MasterS_IP = "127.0.0.1";
   settings->m_ORV_MasterS_Port = service.LocalPort();
   General().OnDetectInternetIp();
