@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,12 +38,19 @@ struct ManagerFuzz {
   std::unique_ptr<CServerManager> manager;
 
   ManagerFuzz() {
-    static const bool home = [] {
+    // Removed when the run ends, with what the managers saved there.
+    static const struct Home {
       std::string folder = "/dev/shm/orv-fuzz-XXXXXX";
-      if (::access("/dev/shm", W_OK) != 0 || !::mkdtemp(folder.data())) folder = FuzzScratchFolder();
-      return ::setenv("ORV_HOME", folder.c_str(), 1) == 0;
-    }();
-    if (!home) std::abort();
+      bool own = ::access("/dev/shm", W_OK) == 0 && ::mkdtemp(folder.data());
+      Home() {
+        if (!own) folder = FuzzScratchFolder();
+        if (::setenv("ORV_HOME", folder.c_str(), 1) != 0) std::abort();
+      }
+      ~Home() {
+        std::error_code ignored;
+        if (own) std::filesystem::remove_all(folder, ignored);
+      }
+    } home;
     settings = std::make_unique<CSettingsRecord>();
     settings->m_AutoPing = 0;
     CServerManager::Services s{loop, clock, prompt, view, progress, table, kLoopback, {}};
