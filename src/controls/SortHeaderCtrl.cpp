@@ -58,6 +58,10 @@ int CSortHeaderCtrl::SetSortIndicator(int column, bool ascending) {
 }
 
 void CSortHeaderCtrl::SetColumnWidths(std::span<int> widths, int menuMode, std::span<const int> defaults) {
+  // Stored widths come from orv.ini, maybe edited by hand: kept within what a
+  // section can be, so the sign flip of hiding and showing always works.
+  const int most = maximumSectionSize();
+  for (int& w : widths) w = std::clamp(w, -most, most);
   m_widths = widths;
   m_defaults = defaults;
   m_menuMode = menuMode;

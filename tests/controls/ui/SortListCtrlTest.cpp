@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <array>
 #include <deque>
 #include <string>
@@ -306,6 +307,23 @@ TEST_F(SortListLayoutTest, HidingAndShowingAColumnKeepsItsWidthInTheSign) {
   toggle(2);  // never sized: comes back 10 pixels wide
   EXPECT_EQ(h->ColumnWidth(2), 10);
   EXPECT_EQ(widths[2], 10);
+}
+
+// Widths edited by hand in orv.ini, at the ends of the integer range: kept
+// to what a section can be, so a column hidden at the lowest one still
+// comes back when shown.
+TEST_F(SortListLayoutTest, ExtremeStoredWidthsStillHideAndShow) {
+  widths[0] = std::numeric_limits<int>::min();
+  widths[1] = std::numeric_limits<int>::max();
+  list.SetColumnLayout(widths, 1, defaults, 5);
+  CSortHeaderCtrl* h = list.SortHeader();
+  const int most = h->maximumSectionSize();
+  EXPECT_EQ(h->ColumnWidth(0), 0);
+  EXPECT_EQ(h->ColumnWidth(1), most);
+  std::unique_ptr<QMenu> menu = h->BuildColumnMenu();
+  FindAction(*menu, CSortHeaderCtrl::kToggleColumnFirstId + 0)->trigger();
+  EXPECT_EQ(h->ColumnWidth(0), most);
+  EXPECT_EQ(widths[0], most);
 }
 
 TEST_F(SortListLayoutTest, SaveTurnsAColumnDraggedShutIntoItsNegativeWidth) {
