@@ -4,9 +4,9 @@
 // within its buffer, string lists without holes and within their counts,
 // number lists no longer than their keys allow, "PortAnz" 4..61, the mod
 // tables within their sizes, the game definitions unchanged but for their
-// stored fields, the master choice and the consumers' indices within their
-// ranges; and that saving what was loaded and loading it again gives the
-// same values.
+// stored fields, the master choice, the game's client port and the
+// consumers' indices within their ranges; and that saving what was loaded
+// and loading it again gives the same values.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +24,9 @@
 #include "platform/DataFolder.h"
 #include "platform/Resolver.h"
 #include "players/BuddyList.h"
+#include "core/ServerRecord.h"
 #include "session/IngameTemplates.h"
+#include "session/LaunchRules.h"
 #include "session/OptionsGamePages.h"
 #include "session/OptionsGeneralPages.h"
 #include "session/OptionsIngamePages.h"
@@ -172,6 +174,17 @@ void CheckLoaded(CSettingsRecord& r, const CBuddyList& list, size_t lines, size_
   r.m_MasterManual = manual;
   const LanSearchState lan = LanSearchState::FromSettings(r);
   Check(lan.portFrom >= 1 && lan.portFrom <= 65535 && lan.portTo >= 1 && lan.portTo <= 65535);
+  ServerRecord server;
+  server.addressText = "127.0.0.1";
+  server.port = 27015;
+  server.info.gameDir = "cstrike";
+  const std::vector<std::string> args = BuildGameArguments(r, server, false, false);
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == "+clientport") {
+      Check(i + 1 < args.size());
+      const int clientPort = std::atoi(args[i + 1].c_str());
+      Check(clientPort >= 1 && clientPort <= 65535 && args[i + 1] == std::to_string(clientPort));
+    }
   const IngameTemplateValues ingame = IngameValuesFrom(r, "V0_40");
   Check(ingame.keyIndex >= 0 && ingame.keyIndex <= 11 && ingame.viewTime >= 0 && ingame.viewTime <= 6);
   CIngameOptionsLogic ingamePage(r, {});

@@ -128,8 +128,11 @@ std::vector<std::string> BuildGameArguments(const CSettingsRecord& s, const Serv
   }
   add({"-game", r.info.gameDir});
   add(SplitWords(s.m_gParaOthers));
-  if ((s.m_clientport_enable & 1) && !((s.m_clientport_enable & 2) && punkBusterStarted))
-    add({"+clientport", std::to_string(static_cast<uint32_t>(s.m_clientport))});
+  // A hand-edited port outside 1..65535 is left out rather than handed on
+  // (-1 would reach the game as 4294967295).
+  const bool portOk = s.m_clientport >= 1 && s.m_clientport <= 65535;
+  if ((s.m_clientport_enable & 1) && !((s.m_clientport_enable & 2) && punkBusterStarted) && portOk)
+    add({"+clientport", std::to_string(s.m_clientport)});
   if (execScript) add({"+exec", "orvam.cfg"});
   add({"+connect", r.addressText + ":" + std::to_string(r.port)});
   if (s.m_rcon_setIP) add({"+rcon_address", r.addressText});

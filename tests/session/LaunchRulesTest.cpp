@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "core/ServerListView.h"
@@ -122,6 +123,16 @@ TEST(LaunchRules, GameArgumentsInOrder) {
                                       "127.0.0.5:27015"}));
   std::vector<std::string> withPort = BuildGameArguments(d, r, false, false);
   EXPECT_NE(std::find(withPort.begin(), withPort.end(), "+clientport"), withPort.end());
+
+  // A port outside 1..65535 from a hand-edited orv.ini is left out.
+  for (int port : {0, -1, 65536, std::numeric_limits<int>::min()}) {
+    d.m_clientport = port;
+    const std::vector<std::string> args = BuildGameArguments(d, r, false, false);
+    EXPECT_EQ(std::find(args.begin(), args.end(), "+clientport"), args.end()) << port;
+  }
+  d.m_clientport = 65535;
+  const std::vector<std::string> top = BuildGameArguments(d, r, false, false);
+  EXPECT_NE(std::find(top.begin(), top.end(), "65535"), top.end());
 }
 
 TEST(LaunchRules, ConsoleScriptLines) {
