@@ -14,22 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzLines.h"
 #include "session/GameStartup.h"
-
-namespace {
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (size_t from = 0; from < text.size();) {
-    size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    lines.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return lines;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -48,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (out.find(nameLine) == std::string::npos) std::abort();
   if (ReplaceNameLine(out, nameLine) != out) std::abort();
   // Lines that cannot be taken for a name line come through unchanged, in order.
-  const std::vector<std::string_view> outLines = Lines(out);
+  const std::vector<std::string_view> outLines = FuzzLines(out);
   size_t next = 0;
-  for (std::string_view line : Lines(content)) {
+  for (std::string_view line : FuzzLines(content)) {
     if (line.find("name \"") != std::string_view::npos) continue;
     while (next < outLines.size() && outLines[next] != line) ++next;
     if (next == outLines.size()) std::abort();

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzPlayerChecks.h"
+#include "FuzzPlayerDatabase.h"
 #include "core/SettingsRecord.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"

@@ -13,22 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzLines.h"
 #include "core/UrlHandler.h"
 
 namespace {
 
 constexpr std::string_view kSection = "[Default Applications]";
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (size_t from = 0; from < text.size();) {
-    size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    lines.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return lines;
-}
 
 std::string_view Trim(std::string_view s) {
   const size_t a = s.find_first_not_of(" \t\r");
@@ -66,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string out = MimeAppsWithUrlHandler(in);
   if (out.empty() || out.back() != '\n') std::abort();
 
-  const std::vector<std::string_view> inLines = Lines(in), outLines = Lines(out);
+  const std::vector<std::string_view> inLines = FuzzLines(in), outLines = FuzzLines(out);
   const Parsed before = Parse(inLines), after = Parse(outLines);
   int ours = 0;
   std::vector<std::string_view> keptOut;
