@@ -16,6 +16,7 @@
 
 #include "FuzzScratch.h"
 #include "core/GameDefinition.h"
+#include "core/GameDefinitionMasters.h"
 #include "core/LanSearchState.h"
 #include "core/SettingsHelpers.h"
 #include "core/SettingsKeys.h"
@@ -165,13 +166,11 @@ void CheckLoaded(CSettingsRecord& r, const CBuddyList& list, size_t lines, size_
 
   // The consumers: the master to ask, the LAN range, the in-game values and
   // the option pages' choices stay within their lists.
-  const int manual = r.m_MasterManual;
-  r.m_MasterManual = 0;
   std::string address;
   int port = 0;
   r.SelectMasterServer(address, port);
-  Check(r.m_MasterSel >= 0 && r.m_MasterSel <= 2 && port == 27010);
-  r.m_MasterManual = manual;
+  Check(r.m_MasterSel >= 0 && r.m_MasterSel <= 2 && UsableMasterText(address, port));
+  if (!r.m_MasterManual || address != r.m_MasterIP) Check(port == 27010);
   const LanSearchState lan = LanSearchState::FromSettings(r);
   Check(lan.portFrom >= 1 && lan.portFrom <= 65535 && lan.portTo >= 1 && lan.portTo <= 65535);
   ServerRecord server;

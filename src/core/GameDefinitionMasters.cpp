@@ -1,5 +1,7 @@
 #include "core/GameDefinitionMasters.h"
 
+#include <arpa/inet.h>
+
 #include "core/Address.h"
 #include "core/GameDefinition.h"
 
@@ -14,9 +16,18 @@ namespace {
 constexpr int kMasterForSelection[3] = {0, 2, 1};
 }  // namespace
 
+bool UsableMasterText(const std::string& address, int port) {
+  in_addr numeric{};
+  if (inet_pton(AF_INET, address.c_str(), &numeric) == 1 && !IsServerAddress(numeric.s_addr, port)) return false;
+  return port >= 1 && port <= 65535;
+}
+
 MasterChoice ChooseMasterServer(const GameDefinitionTable& games, bool manual, const std::string& manualIp,
                                 int manualPort, int32_t& masterSel) {
-  if (manual) return {manualIp, manualPort};
+  // A hand-edited manual master that cannot be one (port 0 or beyond 65535,
+  // which the socket would cut to 16 bits; a broadcast or "this network"
+  // address) is not asked.
+  if (manual && UsableMasterText(manualIp, manualPort)) return {manualIp, manualPort};
   if (static_cast<uint32_t>(masterSel) >= 3) masterSel = 0;
   int entry = kMasterForSelection[masterSel];
   const GameDefinition& halfLife = games[GameDefinitionTable::kHalfLife];

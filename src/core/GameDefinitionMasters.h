@@ -9,11 +9,16 @@ class Resolver;
 // The master server to ask: the manual address when `manual` is set, else the
 // Half Life entry picked by `masterSel`. The options page lists the entries in
 // the order 0, 2, 1, and `masterSel` is the index in that list; values of 3 or
-// more (negative ones too) are reset to 0 in place.
+// more (negative ones too) are reset to 0 in place. A manual master that no
+// master can be (see UsableMasterText) is passed over for the chosen entry.
 struct MasterChoice {
   std::string address;
   int port = 0;
 };
+// Whether a master address text (a dotted address or a host name) and port
+// may be asked: a port 1..65535, and a dotted address that passes
+// IsServerAddress (a host name is checked once it is looked up).
+bool UsableMasterText(const std::string& address, int port);
 MasterChoice ChooseMasterServer(const GameDefinitionTable& games, bool manual, const std::string& manualIp,
                                 int manualPort, int32_t& masterSel);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameDefinition.h"
+#include "core/GameDefinitionMasters.h"
 #include "core/IniStore.h"
 #include "core/SettingsHelpers.h"
 
@@ -27,10 +28,13 @@ void LoadGameSections(IniStore& ini, GameDefinitionTable& games) {
     d.paramFlags = static_cast<uint32_t>(settings::ReadInt(ini, s, "ParamFlags", static_cast<int>(d.paramFlags)));
     d.protokoll = settings::ReadInt(ini, s, "Protokoll", d.protokoll);
     if (g != GameDefinitionTable::kHalfLife) continue;
-    for (int m = 0; m < MasterCount(d); ++m)
-      games.SetMasterAddress(g, m,
-                             settings::ReadString(ini, s, kWonIpKeys[m], games.MasterAddress(g, m),
-                                                  GameDefinition::kAddressSize));
+    for (int m = 0; m < MasterCount(d); ++m) {
+      // A stored address no master can have keeps the one the program knows.
+      const std::string address =
+          settings::ReadString(ini, s, kWonIpKeys[m], games.MasterAddress(g, m), GameDefinition::kAddressSize);
+      if (UsableMasterText(address, static_cast<int>(d.masters[static_cast<size_t>(m)].port)))
+        games.SetMasterAddress(g, m, address);
+    }
   }
 }
 

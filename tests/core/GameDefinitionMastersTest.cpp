@@ -36,6 +36,20 @@ TEST(GameDefinitionTable, MasterChoiceOrder) {
   EXPECT_EQ(manual.address, "127.9.9.9");
   EXPECT_EQ(manual.port, 1234);
   EXPECT_EQ(sel, 9);  // the manual address leaves the choice alone
+
+  // A hand-edited manual master that cannot be one is passed over for the
+  // chosen entry: the socket would cut the port to 16 bits or send to a
+  // broadcast or "this network" address. A host name is checked once looked up.
+  const std::pair<const char*, int> unusable[] = {{"127.9.9.9", 65536 + 1234}, {"127.9.9.9", 0},
+                                                  {"255.255.255.255", 27010}, {"0.0.0.0", 27010},
+                                                  {"224.0.0.1", 27010}};
+  for (const auto& [ip, port] : unusable) {
+    sel = 1;
+    MasterChoice passed = ChooseMasterServer(games, true, ip, port, sel);
+    EXPECT_EQ(passed.address, "127.0.0.12") << ip << ":" << port;
+    EXPECT_EQ(passed.port, 27010);
+  }
+  EXPECT_EQ(ChooseMasterServer(games, true, "master.example", 27011, sel).address, "master.example");
 }
 
 TEST(GameDefinitionTable, ResolverRewritesOnlyResolvedMasters) {

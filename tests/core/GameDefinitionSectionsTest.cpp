@@ -38,6 +38,20 @@ TEST(GameSections, LoadOverridesTheBuiltInValues) {
   EXPECT_EQ(games[1].configFile, std::string(254, 'c'));  // cut to the field
 }
 
+// A stored master address no master can have (broadcast, "this network",
+// multicast) keeps the one the program knows; a host name is taken.
+TEST(GameSections, UnusableStoredMasterAddressesAreNotTaken) {
+  TempDir dir;
+  std::string path = WriteIni(dir, "[Half Life]\nWonIP0=255.255.255.255\nWonIP1=0.1.2.3\nWonIP2=master.example\n");
+  IniStore ini(path);
+  GameDefinitionTable games;
+  const std::string master0 = games.MasterAddress(0, 0), master1 = games.MasterAddress(0, 1);
+  LoadGameSections(ini, games);
+  EXPECT_EQ(games.MasterAddress(0, 0), master0);
+  EXPECT_EQ(games.MasterAddress(0, 1), master1);
+  EXPECT_EQ(games.MasterAddress(0, 2), "master.example");
+}
+
 TEST(GameSections, SaveAndLoadRoundTrip) {
   TempDir dir;
   std::string path = WriteIni(dir, "; mine\n[orv]\nAutoPing=1\n");
