@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/Address.h"
 #include "mainwin/VersionCheck.h"
 #include "platform/Resolver.h"
 
@@ -25,7 +26,7 @@ void CStartupNotice::Start(const std::string& host, int port, const std::string&
   m_port = static_cast<uint16_t>(port);
   in_addr a{};
   if (inet_pton(AF_INET, host.c_str(), &a) == 1) {
-    m_sendTo(m_bytes, Endpoint{a.s_addr, m_port});
+    if (IsServerAddress(a.s_addr, m_port)) m_sendTo(m_bytes, Endpoint{a.s_addr, m_port});
     return;
   }
   auto lookup = std::make_shared<Lookup>();
@@ -41,7 +42,8 @@ void CStartupNotice::Start(const std::string& host, int port, const std::string&
 void CStartupNotice::Poll() {
   if (!m_lookup || !m_lookup->done.load(std::memory_order_acquire)) return;
   std::shared_ptr<Lookup> lookup = std::move(m_lookup);
-  if (lookup->addr) m_sendTo(m_bytes, Endpoint{*lookup->addr, m_port});
+  // Never to a broadcast, multicast or "this network" address, typed or looked up.
+  if (lookup->addr && IsServerAddress(*lookup->addr, m_port)) m_sendTo(m_bytes, Endpoint{*lookup->addr, m_port});
 }
 
 void CStartupNotice::Abandon(bool wait) {

@@ -49,7 +49,7 @@ TEST(MainWebLinksTest, BannerTimerRefreshesOnlyWithAPeriodAndWhenReady) {
 }
 
 TEST(StartupNoticeTest, SendsOnceToADottedOrLookedUpAddressAndNeverToNone) {
-  ScriptedResolver resolver{{"notice.test", "127.0.0.9"}};
+  ScriptedResolver resolver{{"notice.test", "127.0.0.9"}, {"everyone.test", "255.255.255.255"}};
   std::vector<std::pair<std::string, Endpoint>> sent;
   auto sendTo = [&](std::string_view bytes, const Endpoint& to) {
     sent.emplace_back(std::string(bytes), to);
@@ -84,5 +84,13 @@ TEST(StartupNoticeTest, SendsOnceToADottedOrLookedUpAddressAndNeverToNone) {
   drain(unknown);
   empty.Start("", 28125, "V0.40");
   EXPECT_FALSE(empty.Pending());
+  EXPECT_EQ(sent.size(), 2u);
+
+  // A hand-edited service address no peer can have gets nothing, typed or looked up.
+  for (const char* host : {"255.255.255.255", "224.0.0.1", "0.0.0.0", "everyone.test"}) {
+    CStartupNotice none(resolver, sendTo);
+    none.Start(host, 28125, "V0.40");
+    drain(none);
+  }
   EXPECT_EQ(sent.size(), 2u);
 }
