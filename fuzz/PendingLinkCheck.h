@@ -71,7 +71,8 @@ inline void CheckPendingCommand(const std::string& command) {
     case PendingLink::Open:
       break;
   }
-  Check(IsSafeLinkPassword(link.password) && !HasControl(link.password) && link.password.find('"') == std::string::npos);
+  Check(IsSafeLinkPassword(link.password) && !HasControl(link.password));
+  Check(link.password.find('"') == std::string::npos);
   // Password and address are the command's own two pieces, split at the last "@".
   if (command.find('@') == std::string::npos) Check(link.password.empty() && link.address == command);
   else Check(link.password + "@" + link.address == command && link.address.find('@') == std::string::npos);

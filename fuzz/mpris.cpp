@@ -32,9 +32,9 @@ void Check(bool ok, int line = __builtin_LINE()) {
 constexpr char kPrefix[] = "org.mpris.MediaPlayer2.";
 
 // What the bus said, read from the input: zero-separated fields, each led by
-// a letter: "n" a name on the bus, "s" the state of the name before it,
-// "a"/"t" an artist or title entry (texts separated by byte 0x1E), anything
-// else an entry of another key.
+// a letter: "n" a name on the bus, "p" a player's name (the MPRIS prefix
+// added), "s" the state of the name before it, "a"/"t" an artist or title
+// entry (texts separated by byte 0x1E), anything else an entry of another key.
 struct Replies {
   std::vector<std::string> names;
   std::map<std::string, std::string> states;
@@ -59,7 +59,8 @@ Replies Read(std::string_view input) {
       case 't': {
         MprisMetadataEntry e{field[0] == 'a' ? "xesam:artist" : "xesam:title", {}};
         size_t at = 0;
-        for (size_t sep; (sep = rest.find('\x1e', at)) != std::string::npos; at = sep + 1) e.texts.push_back(rest.substr(at, sep - at));
+        for (size_t sep; (sep = rest.find('\x1e', at)) != std::string::npos; at = sep + 1)
+          e.texts.push_back(rest.substr(at, sep - at));
         e.texts.push_back(rest.substr(at));
         r.metadata.push_back(std::move(e));
         break;

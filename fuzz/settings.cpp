@@ -169,8 +169,10 @@ void CheckLoaded(CSettingsRecord& r, const CBuddyList& list, size_t lines, size_
   std::string address;
   int port = 0;
   r.SelectMasterServer(address, port);
-  Check(r.m_MasterSel >= 0 && r.m_MasterSel <= 2 && UsableMasterText(address, port));
-  if (!r.m_MasterManual || address != r.m_MasterIP) Check(port == 27010);
+  Check(UsableMasterText(address, port));
+  // A manual master in use leaves the choice alone; the chosen entry's port is the master port.
+  const bool manualUsed = r.m_MasterManual && address == r.m_MasterIP && port == r.m_MasterPort;
+  if (!manualUsed) Check(r.m_MasterSel >= 0 && r.m_MasterSel <= 2 && port == 27010);
   const LanSearchState lan = LanSearchState::FromSettings(r);
   Check(lan.portFrom >= 1 && lan.portFrom <= 65535 && lan.portTo >= 1 && lan.portTo <= 65535);
   ServerRecord server;

@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view field = input.substr(from, end - from);
     from = end + 1;
     if (field.size() < 2) continue;
-    DesktopWindow w{next++, kClasses[static_cast<uint8_t>(field[0]) % std::size(kClasses)], std::string(field.substr(2))};
+    const char* className = kClasses[static_cast<uint8_t>(field[0]) % std::size(kClasses)];
+    DesktopWindow w{next++, className, std::string(field.substr(2))};
     desk.titles[w.id] = w.title;
     if (field[1] == 'c' && !desk.top.empty()) desk.children[desk.top.back().id].push_back(w);
     else if (field[1] == 'i' && !desk.top.empty()) desk.inputs[desk.top.back().id] = w.id;
