@@ -17,7 +17,7 @@ struct MasterChoice {
 };
 // Whether a master address text (a dotted address or a host name) and port
 // may be asked: a port 1..65535, and a dotted address that passes
-// IsServerAddress (a host name is checked once it is looked up).
+// IsServerAddress (a host name passes; it is looked up when asked).
 bool UsableMasterText(const std::string& address, int port);
 MasterChoice ChooseMasterServer(const GameDefinitionTable& games, bool manual, const std::string& manualIp,
                                 int manualPort, int32_t& masterSel);

@@ -39,7 +39,7 @@ TEST(GameDefinitionTable, MasterChoiceOrder) {
 
   // A hand-edited manual master that cannot be one is passed over for the
   // chosen entry: the socket would cut the port to 16 bits or send to a
-  // broadcast or "this network" address. A host name is checked once looked up.
+  // broadcast or "this network" address. A host name is taken as it is.
   const std::pair<const char*, int> unusable[] = {{"127.9.9.9", 65536 + 1234}, {"127.9.9.9", 0},
                                                   {"255.255.255.255", 27010}, {"0.0.0.0", 27010},
                                                   {"224.0.0.1", 27010}};
