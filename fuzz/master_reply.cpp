@@ -19,6 +19,7 @@
 #include "core/Address.h"
 #include "platform/DatagramSocket.h"
 #include "ServerManagerFuzz.h"
+#include "FuzzRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ManagerFuzz fx;
@@ -36,12 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::set<std::pair<uint32_t, int32_t>> listed;  // records of accepted datagrams
   size_t records = 0;
   const std::string_view in(reinterpret_cast<const char*>(data), size);
-  size_t pos = 0;
-  while (size - pos >= 3) {
-    const uint8_t flags = data[pos];
-    const size_t len = std::min<size_t>(data[pos + 1] | (data[pos + 2] << 8), size - pos - 3);
-    const std::string_view d = in.substr(pos + 3, len);
-    pos += 3 + len;
+  for (const FuzzRecord& record : FuzzRecords(in)) {
+    const uint8_t flags = record.flags;
+    const std::string_view d = record.bytes;
     if (flags & 2) {
       fx.clock.Advance(2000);
       fx.manager->CheckMasterTimeouts();

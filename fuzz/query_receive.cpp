@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/Prompt.h"
+#include "FuzzRecords.h"
 
 namespace {
 struct Owner : QuerySocketOwner {
@@ -59,12 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string_view in(reinterpret_cast<const char*>(data), size);
   static const uint16_t kPorts[] = {kGamePort, kPelluxPort, 28125, 27015};
-  size_t pos = 0;
-  while (size - pos >= 3) {
-    const uint8_t choice = data[pos];
-    const size_t len = std::min<size_t>(data[pos + 1] | (data[pos + 2] << 8), size - pos - 3);
-    const std::string_view d = in.substr(pos + 3, len);
-    pos += 3 + len;
+  for (const FuzzRecord& record : FuzzRecords(in)) {
+    const uint8_t choice = record.flags;
+    const std::string_view d = record.bytes;
     const Endpoint from{kHost, kPorts[choice & 3]};
     if (choice & 0x80) {
       h.lan->HandleDatagram(d, from);

@@ -7,6 +7,7 @@
 
 #include "rcon/RconReceivePath.h"
 #include "rcon/RconStatus.h"
+#include "FuzzRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view in(reinterpret_cast<const char*>(data), size);
@@ -14,13 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Endpoint other{PackIPv4(127, 0, 0, 2), 27016};
   CRconReceivePath path;
   CRconStatusCollector status;
-  size_t pos = 0;
   int64_t now = 0;
-  while (size - pos >= 3) {
-    const uint8_t flags = data[pos];
-    const size_t len = std::min<size_t>(data[pos + 1] | (data[pos + 2] << 8), size - pos - 3);
-    const std::string_view d = in.substr(pos + 3, len);
-    pos += 3 + len;
+  for (const FuzzRecord& record : FuzzRecords(in)) {
+    const uint8_t flags = record.flags;
+    const std::string_view d = record.bytes;
     CRconReceivePath::Context ctx;
     ctx.state = (flags & 2) ? 17 : 9;
     ctx.peer = peer;

@@ -29,6 +29,7 @@
 #include "rcon/RconSession.h"
 #include "rcon/RconVars.h"
 #include "FuzzScratch.h"
+#include "FuzzRecords.h"
 
 namespace {
 
@@ -153,12 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                          RconState::GettingUser, RconState::SettingVar, RconState::GettingStatus};
 
   const std::string_view in(reinterpret_cast<const char*>(data), size);
-  size_t pos = 0;
-  while (size - pos >= 3) {
-    const uint8_t flags = data[pos];
-    const size_t len = std::min<size_t>(data[pos + 1] | (data[pos + 2] << 8), size - pos - 3);
-    const std::string_view d = in.substr(pos + 3, len);
-    pos += 3 + len;
+  for (const FuzzRecord& record : FuzzRecords(in)) {
+    const uint8_t flags = record.flags;
+    const std::string_view d = record.bytes;
 
     const int action = (flags >> 2) & 15;
     if (action == 1) {
