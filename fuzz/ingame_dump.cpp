@@ -28,19 +28,11 @@
 #include "platform/WindowSystem.h"
 #include "players/WonIDDatabase.h"
 #include "session/IngameControl.h"
+#include "support/FakeWindowSystem.h"
 
 namespace {
 
 constexpr WindowId kPlayerWindow = 5;
-
-struct NoWindows final : WindowSystem {
-  std::vector<WindowInfo> TopLevelWindows() override { return {}; }
-  bool Close(WindowId) override { return false; }
-  bool Minimise(WindowId) override { return false; }
-  bool Restore(WindowId) override { return false; }
-  bool Hide(WindowId) override { return false; }
-  bool IsMinimised(WindowId) override { return false; }
-};
 
 // A music player whose title tries to end the echo and start a command.
 struct MusicDesktop final : DesktopMessaging {
@@ -113,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.m_PV_looigu_kucp = "user";
     settings.m_XC_zvqgci_xx = "password";
   }
-  NoWindows windows;
+  FakeWindowSystem windows;
   MusicDesktop desktop;
   desktop.running = (scene & 1) != 0;
   NoHttp http;
