@@ -84,7 +84,7 @@ void CLogReplay::Start() {
       while (!shared->stop && ReadReplayLine(f, line, shared->stop)) {
         fileBytes += line.size();
         total += line.size();
-        push({i, line, false, fileBytes, total});
+        push({i, std::move(line), false, fileBytes, total});
       }
       // A read error is no end of file: the file is reported.
       if (!shared->stop && std::ferror(f)) push({i, {}, true, fileBytes, total});
