@@ -10,13 +10,24 @@
 #include <filesystem>
 #include <string>
 
+// In memory (/dev/shm) where the machine has it: the program's saves sync
+// every file they write, which on a disk slows a target that saves per input
+// a hundredfold. Removed when the run ends.
 inline const std::string& FuzzScratchFolder() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return path;
+  static const struct Folder {
+    std::string path;
+    Folder() {
+      const std::filesystem::path base =
+          ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+      path = (base / "orv-fuzz-XXXXXX").string();
+      if (!::mkdtemp(path.data())) std::abort();
+    }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder;
+  return folder.path;
 }
 
 // The input as a read-only stream; the caller closes it (a reader that takes

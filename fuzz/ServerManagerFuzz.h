@@ -1,13 +1,10 @@
 #pragma once
 // A server manager bound to 127.0.0.1 for the targets that feed its readers.
-// Its data folder is a scratch folder in memory where there is one (the
-// manager saves its list and settings as it goes, each save synced); nothing
-// it holds outlives the input. The view drops the ping pass a finished fetch posts, so no address
-// taken from the input is ever sent to.
-#include <unistd.h>
-
+// Its data folder is the run's scratch folder (in memory where there is one:
+// the manager saves its list and settings as it goes); nothing it holds
+// outlives the input. The view drops the ping pass a finished fetch posts, so
+// no address taken from the input is ever sent to.
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,19 +35,8 @@ struct ManagerFuzz {
   std::unique_ptr<CServerManager> manager;
 
   ManagerFuzz() {
-    // Removed when the run ends, with what the managers saved there.
-    static const struct Home {
-      std::string folder = "/dev/shm/orv-fuzz-XXXXXX";
-      bool own = ::access("/dev/shm", W_OK) == 0 && ::mkdtemp(folder.data());
-      Home() {
-        if (!own) folder = FuzzScratchFolder();
-        if (::setenv("ORV_HOME", folder.c_str(), 1) != 0) std::abort();
-      }
-      ~Home() {
-        std::error_code ignored;
-        if (own) std::filesystem::remove_all(folder, ignored);
-      }
-    } home;
+    static const bool home = ::setenv("ORV_HOME", FuzzScratchFolder().c_str(), 1) == 0;
+    if (!home) std::abort();
     settings = std::make_unique<CSettingsRecord>();
     settings->m_AutoPing = 0;
     CServerManager::Services s{loop, clock, prompt, view, progress, table, kLoopback, {}};

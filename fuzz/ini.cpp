@@ -1,24 +1,18 @@
 // orv.ini may be edited by hand or damaged: the INI store must read any bytes,
 // and a write must change only its own key and leave a file that reads back.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/IniStore.h"
 #include "platform/AtomicFile.h"
+#include "FuzzScratch.h"
 
 namespace {
 
 const std::string& ScratchPath() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-fuzz-ini-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern + "/orv.ini";
-  }();
+  static const std::string path = FuzzScratchFolder() + "/orv.ini";
   return path;
 }
 
