@@ -4,14 +4,9 @@
 WonIDEntry* CWonIDDatabase::FindPlayerEntry(uint32_t key, int isIp) { return FindEntry(key, isIp); }
 
 WonIDEntry* CWonIDDatabase::LinkServerPlayer(uint32_t key, int isIp, const std::string& name) {
-  WonIDEntry* entry = FindEntry(key, isIp);
   const bool add = (m_autoAddFlags & WonIDAutoAdd::kAll) != 0 && !(isIp && (m_autoAddFlags & WonIDAutoAdd::kNoIp));
-  if (!add) return entry;
-  if (entry) {
-    MergeNameIntoList(entry, name, true);
-    return entry;
-  }
-  return CreateSightedEntry(key, isIp ? WonIDFlag::kAutoAddIp : WonIDFlag::kAutoAddWonID, name);
+  if (!add) return FindEntry(key, isIp);
+  return AddOrMergeEntry(key, isIp ? WonIDFlag::kAutoAddIp : WonIDFlag::kAutoAddWonID, name, "");
 }
 
 std::string CWonIDDatabase::PlayerNamesText(const WonIDEntry& entry) const { return GetNamesDisplayText(entry.names); }
