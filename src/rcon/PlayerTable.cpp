@@ -243,8 +243,8 @@ std::string CPlayerTable::TeamName(TeamCode team) const {
   return {};
 }
 
-std::vector<std::pair<std::string, int64_t>> CPlayerTable::SayTargetEntries(bool adminMod, bool clanMod) const {
-  std::vector<std::pair<std::string, int64_t>> entries{{" ", 0}, {" say ", 0}};
+CPlayerTable::SayTargetList CPlayerTable::SayTargetEntries(bool adminMod, bool clanMod) const {
+  SayTargetList entries{{" ", 0}, {" say ", 0}};
   if (adminMod)
     for (const char* s : kAdminModSays) entries.emplace_back(s, 0);
   if (clanMod)
@@ -260,11 +260,15 @@ std::vector<std::pair<std::string, int64_t>> CPlayerTable::SayTargetEntries(bool
 }
 
 void CPlayerTable::FillSayTargetCombo(SayTargetCombo& combo, bool adminMod, bool clanMod) const {
+  FillSayTargetCombo(combo, SayTargetEntries(adminMod, clanMod));
+}
+
+void CPlayerTable::FillSayTargetCombo(SayTargetCombo& combo, const SayTargetList& entries) {
   const int selected = combo.Selected();
   const std::string oldText = selected >= 0 ? combo.Text(selected) : std::string();
   const int64_t oldData = selected >= 0 ? combo.Data(selected) : -1;
   combo.Clear();
-  for (const auto& [text, data] : SayTargetEntries(adminMod, clanMod)) combo.Add(text, data);
+  for (const auto& [text, data] : entries) combo.Add(text, data);
   int pick = -1;
   if (oldData != 0) {
     for (int i = combo.Count() - 1; i >= 0 && pick < 0; --i)
@@ -291,7 +295,7 @@ void CPlayerTable::RefillSayTargets() {
       same = combo->Text(i) == entries[static_cast<size_t>(i)].first && combo->Data(i) == entries[static_cast<size_t>(i)].second;
     if (same) continue;
     combo->SetRedraw(false);
-    FillSayTargetCombo(*combo, adminModPresent != 0, clanModPresent != 0);
+    FillSayTargetCombo(*combo, entries);
     combo->SetRedraw(true);
   }
 }

@@ -137,8 +137,6 @@ class CPlayerTable {
   // Refills a say-target combo: the plain and plug-in say commands, then one
   // private-say entry per named row (item data = userid); keeps the choice.
   void FillSayTargetCombo(SayTargetCombo& combo, bool adminMod, bool clanMod) const;
-  // The say-target entries (text, item data) in the combo's order.
-  std::vector<std::pair<std::string, int64_t>> SayTargetEntries(bool adminMod, bool clanMod) const;
   // Refills both registered combos (not during a replay); a combo that holds
   // these entries already stays as it is.
   void RefillSayTargets();
@@ -158,6 +156,10 @@ class CPlayerTable {
   const int* replayRunning = nullptr;
 
  private:
+  // The say-target entries (text, item data) in the combo's order.
+  using SayTargetList = std::vector<std::pair<std::string, int64_t>>;
+  SayTargetList SayTargetEntries(bool adminMod, bool clanMod) const;
+  static void FillSayTargetCombo(SayTargetCombo& combo, const SayTargetList& entries);
   PlayerRow* FindOrAdd(const std::string& name, int32_t userId, uint32_t wonId);
   void LinkWonId(PlayerRow& row, uint32_t wonId, const std::string& name);
   WonIDEntry* LookUpIp(const std::string& address, const std::string& name, bool create) const;
