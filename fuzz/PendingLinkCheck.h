@@ -4,23 +4,16 @@
 // the command and what the main window makes of its address.
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "core/Address.h"
 #include "core/LinkPassword.h"
 #include "mainwin/PendingCommand.h"
 #include "platform/Resolver.h"
 
 namespace pending_link_check {
-
-inline void Check(bool ok, int line = __builtin_LINE()) {
-  if (ok) return;
-  std::fprintf(stderr, "PendingLinkCheck.h:%d: check failed\n", line);
-  std::abort();
-}
 
 inline bool HasControl(const std::string& text) {
   for (unsigned char c : text)

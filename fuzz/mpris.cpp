@@ -9,12 +9,11 @@
 // the title holds no ";", double quote, CR, LF or control byte.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "platform/DesktopMessaging.h"
 #include "platform/MprisPlayers.h"
 #include "platform/WinampOnMpris.h"
@@ -22,12 +21,6 @@
 #include "session/IngameText.h"
 
 namespace {
-
-void Check(bool ok, int line = __builtin_LINE()) {
-  if (ok) return;
-  std::fprintf(stderr, "mpris.cpp:%d: check failed\n", line);
-  std::abort();
-}
 
 constexpr char kPrefix[] = "org.mpris.MediaPlayer2.";
 

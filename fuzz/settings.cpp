@@ -9,11 +9,11 @@
 // and loading it again gives the same values.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "core/GameDefinition.h"
 #include "core/GameDefinitionMasters.h"
@@ -33,12 +33,6 @@
 #include "session/OptionsIngamePages.h"
 
 namespace {
-
-void Check(bool ok, int line = __builtin_LINE()) {
-  if (ok) return;
-  std::fprintf(stderr, "settings.cpp:%d: check failed\n", line);
-  std::abort();
-}
 
 class LoopbackResolver final : public Resolver {
  public:

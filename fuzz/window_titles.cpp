@@ -10,25 +10,18 @@
 // ";", double quote, CR, LF or control byte.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "platform/DesktopMessaging.h"
 #include "platform/IrcClientDriver.h"
 #include "session/IngameControl.h"
 #include "session/IngameText.h"
 
 namespace {
-
-void Check(bool ok, int line = __builtin_LINE()) {
-  if (ok) return;
-  std::fprintf(stderr, "window_titles.cpp:%d: check failed\n", line);
-  std::abort();
-}
 
 constexpr const char* kClasses[] = {"mIRC",   "mirc32",      "icoCNelIRC", "channel",      "mIRC_Channel",
                                     "status", "mIRC_Status", "Notepad",    "Winamp v2.x"};
