@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
+
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return Lower(x) == Lower(y);
-         });
-}
-
 bool BeginsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The list control's search: items after `start`, round to the top, once.
@@ -77,7 +71,7 @@ int FindPrefixNoCase(const ComboList& combo, int start, std::string_view text) {
 
 int FindExactNoCase(const ComboList& combo, int start, std::string_view text) {
   if (text.empty()) return -1;
-  return Search(combo, start, [text](const std::string& item) { return EqualNoCase(item, text); });
+  return Search(combo, start, [text](const std::string& item) { return EqualsIgnoringAsciiCase(item, text); });
 }
 
 int SelectPrefix(ComboList& combo, int start, std::string_view text) {

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
 #include "core/SettingsRecord.h"
 #include "platform/Prompt.h"
 
 namespace {
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  auto lower = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [&](char x, char y) { return lower(x) < lower(y); });
-}
+bool LessIgnoringCase(const std::string& a, const std::string& b) { return CompareIgnoringAsciiCase(a, b) < 0; }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/AsciiCase.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
@@ -13,13 +15,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 bool IsHeader(std::string_view text) {
@@ -214,7 +209,7 @@ void IniStore::Parse(const std::string& text) {
       Section s;
       s.name = HeaderName(parsed);
       s.hasHeader = true;
-      m_sectionIndex.emplace(Lower(s.name), m_sections.size());  // first match wins
+      m_sectionIndex.emplace(AsciiLower(s.name), m_sections.size());  // first match wins
       s.lines.push_back(std::move(line));
       m_sections.push_back(std::move(s));
       continue;
@@ -222,7 +217,7 @@ void IniStore::Parse(const std::string& text) {
     Section& cur = m_sections.back();
     std::string_view key, value;
     if (parsed.size() == line.text.size() && ParseKeyLine(line.text, key, value))
-      cur.keys.emplace(Lower(key), cur.lines.size());
+      cur.keys.emplace(AsciiLower(key), cur.lines.size());
     cur.lines.push_back(std::move(line));
   }
 }
@@ -250,9 +245,9 @@ std::string IniStore::Serialize() const {
 
 std::optional<std::string> IniStore::Get(std::string_view section, std::string_view key) {
   Refresh();
-  Section* s = FindSection(Lower(CleanName(section)));
+  Section* s = FindSection(AsciiLower(CleanName(section)));
   if (!s) return std::nullopt;
-  auto it = s->keys.find(Lower(CleanName(key)));
+  auto it = s->keys.find(AsciiLower(CleanName(key)));
   if (it == s->keys.end()) return std::nullopt;
   std::string_view k, value;
   ParseKeyLine(s->lines[it->second].text, k, value);
@@ -275,7 +270,7 @@ std::vector<std::string> IniStore::SectionNames() {
   for (size_t i = 0; i < m_sections.size(); ++i) {
     const Section& s = m_sections[i];
     if (!s.hasHeader) continue;
-    auto it = m_sectionIndex.find(Lower(s.name));
+    auto it = m_sectionIndex.find(AsciiLower(s.name));
     if (it != m_sectionIndex.end() && it->second == i) names.push_back(s.name);
   }
   return names;
@@ -284,12 +279,12 @@ std::vector<std::string> IniStore::SectionNames() {
 std::vector<std::pair<std::string, std::string>> IniStore::Entries(std::string_view section) {
   Refresh();
   std::vector<std::pair<std::string, std::string>> out;
-  Section* s = FindSection(Lower(CleanName(section)));
+  Section* s = FindSection(AsciiLower(CleanName(section)));
   if (!s) return out;
   for (size_t i = 0; i < s->lines.size(); ++i) {
     std::string_view key, value;
     if (!ParseKeyLine(s->lines[i].text, key, value)) continue;
-    auto it = s->keys.find(Lower(key));
+    auto it = s->keys.find(AsciiLower(key));
     if (it != s->keys.end() && it->second == i) out.emplace_back(std::string(key), DecodeValue(value));
   }
   return out;
@@ -307,9 +302,9 @@ SaveResult IniStore::Set(std::string_view section, std::string_view key, std::st
   const std::string sectionName = CleanName(section);
   const std::string keyName = CleanName(key);
   const std::string encoded = EncodeValue(value);
-  const std::string lowerKey = Lower(keyName);
+  const std::string lowerKey = AsciiLower(keyName);
 
-  Section* s = FindSection(Lower(sectionName));
+  Section* s = FindSection(AsciiLower(sectionName));
   if (s) {
     auto it = s->keys.find(lowerKey);
     if (it != s->keys.end()) {
@@ -341,7 +336,7 @@ SaveResult IniStore::Set(std::string_view section, std::string_view key, std::st
     n.lines.push_back(Line{"[" + sectionName + "]", m_eol});
     n.lines.push_back(Line{keyName + "=" + encoded, m_eol});
     n.keys.emplace(lowerKey, 1);
-    m_sectionIndex.emplace(Lower(sectionName), m_sections.size());
+    m_sectionIndex.emplace(AsciiLower(sectionName), m_sections.size());
     m_sections.push_back(std::move(n));
   }
   m_dirty = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/AsciiCase.h"
 #include "base/TextLineReader.h"
 #include "core/ModTable.h"
 #include "core/SettingsHelpers.h"
@@ -10,16 +11,7 @@
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char x = static_cast<unsigned char>(Lower(a[i])), y = static_cast<unsigned char>(Lower(b[i]));
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
+bool LessIgnoringCase(const std::string& a, const std::string& b) { return CompareIgnoringAsciiCase(a, b) < 0; }
 
 bool EndsWithCfg(const std::string& name) {
   return name.size() >= 4 && EqualsIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".cfg");

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "base/AsciiCase.h"
+
 namespace {
 
 constexpr std::array<std::pair<const char*, const char*>, ModTable::kBuiltInCount> kBuiltInMods{{
@@ -77,16 +79,7 @@ constexpr std::array<std::pair<const char*, const char*>, ModTable::kBuiltInCoun
     {"tod", "Tour of Duty"},
 }};
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
 
 void ModTable::ResetToBuiltIns() {
   count = 0;

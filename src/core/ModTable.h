@@ -39,5 +39,3 @@ inline constexpr int kModLaunchSlots = 100;
 int FindModLaunchEntry(const ModLaunchEntry* entries, int count, std::string_view mod, std::string* path,
                        std::string* dir);
 
-// Equal without regard to ASCII case; other bytes (UTF-8 sequences) must match exactly.
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);

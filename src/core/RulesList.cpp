@@ -1,20 +1,8 @@
 #include "core/RulesList.h"
 
+#include "base/AsciiCase.h"
 #include "core/LeagueSet.h"
 #include "core/ModTable.h"
-
-namespace {
-
-int CompareCaseless(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    auto lower = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-    if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-}  // namespace
 
 std::string RuleCellText(const RulePair& rule, int column, const CLeagueSet* leagues) {
   if (column == 0) return rule.name;
@@ -33,6 +21,6 @@ std::optional<uint32_t> RuleCellColor(const RulePair& rule, int column, const CL
 
 int CompareRuleRows(const RulePair& a, const RulePair& b, int column, bool ascending, const CLeagueSet* leagues) {
   if (column < 0) return 0;
-  const int result = CompareCaseless(RuleCellText(a, column, leagues), RuleCellText(b, column, leagues));
+  const int result = CompareIgnoringAsciiCase(RuleCellText(a, column, leagues), RuleCellText(b, column, leagues));
   return ascending ? -result : result;
 }

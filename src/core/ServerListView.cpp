@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/AsciiCase.h"
 #include "base/StableSort.h"
 #include "core/CountryTable.h"
 #include "core/FilterTree.h"
@@ -21,18 +22,6 @@ constexpr int kViewToLogical[kServerListColumns] = {0, 10, 11, 1, 2, 3, 4, 5, 6,
 constexpr int kLastCountryValue = 480;
 // Fast-mode maximum ping and ping-filter limits for ping choices 2..9.
 constexpr int kPingLimits[8] = {50, 100, 150, 200, 250, 300, 400, 500};
-
-unsigned char Lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-// Byte-wise comparison with ASCII letters folded to lower case.
-int CompareNoCase(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int d = Lower(a[i]) - Lower(b[i]);
-    if (d) return d;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
 
 int CompareBytes(std::string_view a, std::string_view b) {
   const int c = a.compare(b);
@@ -100,12 +89,12 @@ int CompareColumn(const ServerRecord& a, const ServerRecord& b, int column, bool
       const std::string& nb = DisplayName(b);
       // Unnamed servers go by address: not transitive across the two groups,
       // which the safe sort tolerates.
-      if (!na.empty() && !nb.empty()) return CompareNoCase(na, nb);
+      if (!na.empty() && !nb.empty()) return CompareIgnoringAsciiCase(na, nb);
       return CompareAddress(a, b);
     }
     case kMap:
       if (a.info.map.empty() != b.info.map.empty()) return a.info.map.empty() ? 1 : -1;
-      return CompareNoCase(a.info.map, b.info.map);
+      return CompareIgnoringAsciiCase(a.info.map, b.info.map);
     case kFree: {
       const bool am = !a.infoAnswered && a.slotOverride <= 0;
       const bool bm = !b.infoAnswered && b.slotOverride <= 0;
@@ -127,7 +116,7 @@ int CompareColumn(const ServerRecord& a, const ServerRecord& b, int column, bool
       if (b.anticheatFlags == AnticheatFlag::kUnknown) return 1;
       return Order(AddonRank(a.anticheatFlags), AddonRank(b.anticheatFlags));
     case kAddress: return CompareAddress(a, b);
-    case kGameDir: return CompareNoCase(a.info.gameDir, b.info.gameDir);
+    case kGameDir: return CompareIgnoringAsciiCase(a.info.gameDir, b.info.gameDir);
     case kCountryCode: {
       const bool ak = a.countryIndex < 0xFFF0, bk = b.countryIndex < 0xFFF0;
       if (!ak || !bk) return MissingLast(!ak, !bk);
@@ -169,7 +158,7 @@ std::string AddToTextHistory(std::span<std::string> history, std::string_view te
   size_t used = 0;
   while (used < history.size() && !history[used].empty()) ++used;
   for (size_t i = 0; i < used; ++i)
-    if (CompareNoCase(history[i], entry) == 0) return entry;
+    if (CompareIgnoringAsciiCase(history[i], entry) == 0) return entry;
   if (used == history.size()) {
     std::move(history.begin() + 1, history.end(), history.begin());
     used = history.size() - 1;
@@ -236,11 +225,11 @@ bool CServerListView::IsFilteredOut(ServerRecord* r, bool showAll) const {
   // The rest needs an answer.
   if (r->status == ServerStatus::kNew || !r->infoAnswered) return false;
 
-  if (!s.m_f_maps.empty() && CompareNoCase(s.m_f_maps, r->info.map) != 0) return true;
+  if (!s.m_f_maps.empty() && CompareIgnoringAsciiCase(s.m_f_maps, r->info.map) != 0) return true;
   if (s.m_f_game > 0) {
     const ModTable& mods = s.m_modTable;
     const std::string_view dir = s.m_f_game < ModTable::kSize ? std::string_view(mods.dirs[s.m_f_game]) : "";
-    if (CompareNoCase(dir, r->info.gameDir) != 0) return true;
+    if (CompareIgnoringAsciiCase(dir, r->info.gameDir) != 0) return true;
   }
   if (const int v = s.m_vacFilter; v != 0) {
     const bool secure = r->flags & ServerFlag::kSecure;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
 #include "core/ModTable.h"
 #include "core/ServerRecord.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
 #include "core/Address.h"
 #include "core/PlayerDirectory.h"
 
@@ -23,8 +24,6 @@ std::string_view DropLeadingBlanks(std::string_view s) {
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   return s.substr(i);
 }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Table column shown by players-list column `column`; -1 for the two
 // database columns and anything unknown.
@@ -184,13 +183,7 @@ int CompareListTexts(std::string_view a, std::string_view b) {
     const int c = a.compare(b);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
   }
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char x = static_cast<unsigned char>(Lower(a[i]));
-    const unsigned char y = static_cast<unsigned char>(Lower(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+  return CompareIgnoringAsciiCase(a, b);
 }
 
 int ComparePlayerRows(const ServerPlayerTable& table, uint32_t itemA, uint32_t itemB, int column, bool ascending) {

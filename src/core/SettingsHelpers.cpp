@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "base/AsciiCase.h"
 #include "platform/DataFolder.h"
 
 namespace {
@@ -11,13 +12,6 @@ namespace {
 std::string& FolderOverride() {
   static std::string folder;
   return folder;
-}
-
-std::string CaseFold(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 std::string Cut(std::string text, size_t bufferSize) {
@@ -43,7 +37,7 @@ IniStore& SettingsFile(std::string_view fileName) {
   // File names match without case, as they did on the original's file system.
   auto& stores = Stores();
   std::string path = SettingsFolder() + "/" + std::string(fileName);
-  std::string id = SettingsFolder() + "/" + CaseFold(fileName);
+  std::string id = SettingsFolder() + "/" + AsciiLower(fileName);
   auto& slot = stores[id];
   if (!slot) slot = std::make_unique<IniStore>(path, 0600);
   return *slot;

@@ -1,22 +1,10 @@
 #include "mainwin/MainCommands.h"
 
+#include "base/AsciiCase.h"
 #include "core/ServerManager.h"
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
 #include "session/SessionHost.h"
-
-namespace {
-
-bool SameTextNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void RunStopCommand(CServerManager& manager, CSettingsRecord& s, SessionSideActions& side,
                     const std::function<void()>& enableFilterControls) {
@@ -49,7 +37,7 @@ std::string ServerParametersTitle(const ServerRecord& r) {
 }
 
 bool RconConnectedTo(const std::string& peerAddress, int peerPort, RconSessionState state, const ServerRecord& r) {
-  return SameTextNoCase(peerAddress, r.addressText) && peerPort == r.port && state != RconState::NoSocket &&
+  return EqualsIgnoringAsciiCase(peerAddress, r.addressText) && peerPort == r.port && state != RconState::NoSocket &&
          state != RconState::NotConnected && state != RconState::DetectingIp;
 }
 

@@ -1,17 +1,8 @@
 #include "platform/HttpHeaderReader.h"
 
-namespace {
+#include "base/AsciiCase.h"
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+namespace {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -42,7 +33,7 @@ void HttpHeaderReader::Line(std::string_view line) {
     const bool informational = m_code >= 100 && m_code < 200;
     bool redirect = false;
     if (m_code >= 300 && m_code < 400)
-      for (const auto& h : m_headers) redirect = redirect || SameNoCase(h.first, "Location");
+      for (const auto& h : m_headers) redirect = redirect || EqualsIgnoringAsciiCase(h.first, "Location");
     if (!informational && !redirect) m_done = true;
     return;
   }
@@ -54,6 +45,6 @@ void HttpHeaderReader::Line(std::string_view line) {
 std::optional<std::string> HttpHeaderReader::Header(std::string_view name) const {
   if (!m_done) return std::nullopt;
   for (const auto& [key, value] : m_headers)
-    if (SameNoCase(key, name)) return value;
+    if (EqualsIgnoringAsciiCase(key, name)) return value;
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/AsciiCase.h"
 #include "platform/DesktopMessaging.h"
 
 namespace {
@@ -14,13 +15,6 @@ bool IsOneOf(const std::string& value, std::initializer_list<const char*> names)
   for (const char* n : names)
     if (value == n) return true;
   return false;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 std::string_view Trim(std::string_view t) {
@@ -82,7 +76,7 @@ void ChannelWindow(DesktopMessaging& d, const DesktopWindow& w, IrcDeliveryConte
   if (!d.HasMircBlock()) return;
   ++c.result;
   for (const std::string& line : Lines(c.mircChannelText)) {
-    const bool action = line.size() >= 4 && Lower(line.substr(0, 4)) == "/me ";
+    const bool action = line.size() >= 4 && AsciiLower(line.substr(0, 4)) == "/me ";
     SendMircCommand(d, w.id, action ? "/describe " + channel + line.substr(3) : "/msg " + channel + " " + line);
   }
 }
@@ -130,11 +124,11 @@ std::string ChannelFromWindowTitle(std::string_view title) {
 
 int ChannelPassesLists(const std::string& blacklist, const std::string& whitelist, int whitelistEnabled,
                        std::string_view channel) {
-  const std::string name = Lower(Trim(channel));
+  const std::string name = AsciiLower(Trim(channel));
   if (name.empty()) return 0;
   const std::string entry = name + ",";
-  if (whitelistEnabled) return Lower(whitelist).find(entry) != std::string::npos ? 1 : 0;
-  return Lower(blacklist).find(entry) == std::string::npos ? 1 : 0;
+  if (whitelistEnabled) return AsciiLower(whitelist).find(entry) != std::string::npos ? 1 : 0;
+  return AsciiLower(blacklist).find(entry) == std::string::npos ? 1 : 0;
 }
 
 std::string TrimToLineBlock(std::string_view text) {

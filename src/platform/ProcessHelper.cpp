@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/AsciiCase.h"
 #include "base/StringTests.h"
 #include "platform/Prompt.h"
 
@@ -24,13 +25,8 @@ std::string FilePart(const std::string& path) {
 constexpr std::string_view kMediaHelperTitle = "mci command handling window";
 
 bool IsMediaHelperWindow(const std::string& title) {
-  if (title.size() < kMediaHelperTitle.size()) return false;
-  for (size_t i = 0; i < kMediaHelperTitle.size(); ++i) {
-    char c = title[i];
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if (c != kMediaHelperTitle[i]) return false;
-  }
-  return true;
+  return title.size() >= kMediaHelperTitle.size() &&
+         EqualsIgnoringAsciiCase(std::string_view(title).substr(0, kMediaHelperTitle.size()), kMediaHelperTitle);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "base/AsciiCase.h"
 #include "core/ServerPlayerTable.h"
 #include "players/WonIDDatabase.h"
 #include "players/WonIDKeyText.h"
@@ -93,16 +94,6 @@ std::string WonIDSortText(const WonIDEntry& e, int column) {
   return std::string(SortTextView(e, column, buf));
 }
 
-namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
-
 int CompareRows(const WonIDEntry& a, const WonIDEntry& b, int column, bool ascending) {
   int r;
   if (column == WonIDColumn::Created || column == WonIDColumn::LastEdit) {
@@ -138,13 +129,13 @@ void WonIDViewFilter::ToggleAutoAdded() {
 bool FindMatches(const WonIDEntry& e, const std::string& text, int flags) {
   const bool exactCase = flags & WonIDFind::kCaseSensitive;
   const bool substring = flags & WonIDFind::kSubstring;
-  const std::string needle = exactCase ? text : Lower(text);
+  const std::string needle = exactCase ? text : AsciiLower(text);
   if (flags & WonIDFind::kComments) {
-    const std::string comment = exactCase ? e.comment : Lower(e.comment);
+    const std::string comment = exactCase ? e.comment : AsciiLower(e.comment);
     if (substring ? comment.find(needle) != std::string::npos : comment == needle) return true;
   }
   if (flags & WonIDFind::kNames) {
-    const std::string names = exactCase ? e.names : Lower(e.names);
+    const std::string names = exactCase ? e.names : AsciiLower(e.names);
     if (substring) return names.find(needle) != std::string::npos;
     const std::string escaped = EscapeListName(needle);
     return !escaped.empty() && names.find(", " + escaped + ",") != std::string::npos;

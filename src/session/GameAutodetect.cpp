@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/AsciiCase.h"
 #include "core/ModTable.h"
 #include "core/SettingsRecord.h"
 #include "platform/Prompt.h"

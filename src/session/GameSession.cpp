@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/AsciiCase.h"
 #include "core/ModTable.h"
 #include "core/ServerListView.h"
 #include "core/ServerManager.h"

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/AsciiCase.h"
 #include "platform/HttpClient.h"
 
 namespace {
@@ -40,9 +41,7 @@ int64_t NowMs() {
 bool NormaliseUrl(std::string& url) {
   if (url.find("://") == std::string::npos) url = "http://" + url;
   const size_t colon = url.find("://");
-  std::string scheme = url.substr(0, colon);
-  for (char& c : scheme)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string scheme = AsciiLower(std::string_view(url).substr(0, colon));
   if (scheme != "http" && scheme != "https") return false;
   const size_t hostStart = colon + 3;
   const size_t hostEnd = url.find_first_of(":/?#", hostStart);
