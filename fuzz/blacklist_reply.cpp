@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzLines.h"
 #include "session/BlacklistReply.h"
 
 namespace {
@@ -27,17 +28,13 @@ bool AllSafe(std::string_view text) {
 }
 
 void ReadPlayers(std::string_view text, std::vector<std::string>& names, std::vector<uint32_t>& ids) {
-  size_t from = 0;
-  while (from < text.size() && ids.size() < 64) {
-    size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(from, end - from);
+  for (const std::string_view line : FuzzLines(text)) {
+    if (ids.size() == 64) break;
     uint32_t id = 0;
     size_t i = 0;
     for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) id = id * 10 + uint32_t(line[i] - '0');
     ids.push_back(id);
     names.emplace_back(line.substr(i < line.size() ? i + 1 : i));
-    from = end + 1;
   }
 }
 
@@ -58,10 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (out.empty() || out.back() != '\n') std::abort();
   int headers = 0, lines = 0;
   std::string_view last;
-  for (size_t from = 0; from < out.size();) {
-    const size_t end = out.find('\n', from);
-    std::string_view line = std::string_view(out).substr(from, end - from);
-    from = end + 1;
+  for (std::string_view line : FuzzLines(out)) {
     ++lines;
     if (!line.starts_with(prefix)) std::abort();
     line.remove_prefix(prefix.size());

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzLines.h"
 #include "FuzzPlayerDatabase.h"
 #include "core/SettingsRecord.h"
 #include "platform/Clipboard.h"
@@ -126,13 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (control.downloader) std::abort();  // no lookup host: nothing may start
 
   int quoted = 0;
-  size_t from = 0;
-  while (from < answer.size()) {
-    size_t end = answer.find('\n', from);
-    if (end == std::string::npos) end = answer.size();
-    if (!LineHasItsShape(std::string_view(answer).substr(from, end - from), quoted)) std::abort();
-    from = end + 1;
-  }
+  for (const std::string_view line : FuzzLines(answer))
+    if (!LineHasItsShape(line, quoted)) std::abort();
 
   // The count line comes after the player lines, whose names may imitate it.
   int checked = -1, found = -1;
