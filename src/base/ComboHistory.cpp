@@ -6,10 +6,6 @@
 
 namespace {
 
-bool BeginsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
-}
-
 // The list control's search: items after `start`, round to the top, once.
 template <typename Match>
 int Search(const ComboList& combo, int start, Match match) {
@@ -66,7 +62,7 @@ void ComboItems::SetCurSel(int index) {
 
 int FindPrefixNoCase(const ComboList& combo, int start, std::string_view text) {
   if (text.empty()) return -1;
-  return Search(combo, start, [text](const std::string& item) { return BeginsNoCase(item, text); });
+  return Search(combo, start, [text](const std::string& item) { return StartsWithIgnoringAsciiCase(item, text); });
 }
 
 int FindExactNoCase(const ComboList& combo, int start, std::string_view text) {

@@ -76,7 +76,7 @@ void ChannelWindow(DesktopMessaging& d, const DesktopWindow& w, IrcDeliveryConte
   if (!d.HasMircBlock()) return;
   ++c.result;
   for (const std::string& line : Lines(c.mircChannelText)) {
-    const bool action = line.size() >= 4 && AsciiLower(line.substr(0, 4)) == "/me ";
+    const bool action = StartsWithIgnoringAsciiCase(line, "/me ");
     SendMircCommand(d, w.id, action ? "/describe " + channel + line.substr(3) : "/msg " + channel + " " + line);
   }
 }

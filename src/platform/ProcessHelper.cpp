@@ -25,8 +25,7 @@ std::string FilePart(const std::string& path) {
 constexpr std::string_view kMediaHelperTitle = "mci command handling window";
 
 bool IsMediaHelperWindow(const std::string& title) {
-  return title.size() >= kMediaHelperTitle.size() &&
-         EqualsIgnoringAsciiCase(std::string_view(title).substr(0, kMediaHelperTitle.size()), kMediaHelperTitle);
+  return StartsWithIgnoringAsciiCase(title, kMediaHelperTitle);
 }
 
 }  // namespace

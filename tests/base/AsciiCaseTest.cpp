@@ -17,6 +17,10 @@ TEST(AsciiCaseTest, FoldsOnlyAsciiLetters) {
   EXPECT_FALSE(EqualsIgnoringAsciiCase("\xC3\xA9", "\xC3\x89"));
   EXPECT_FALSE(EqualsIgnoringAsciiCase("ab", "abc"));
   EXPECT_FALSE(EqualsIgnoringAsciiCase("@", "`"));
+  EXPECT_TRUE(StartsWithIgnoringAsciiCase("/ME waves", "/me "));
+  EXPECT_TRUE(StartsWithIgnoringAsciiCase("abc", ""));
+  EXPECT_FALSE(StartsWithIgnoringAsciiCase("/m", "/me "));
+  EXPECT_FALSE(StartsWithIgnoringAsciiCase("\\me ", "/me "));
 }
 
 TEST(AsciiCaseTest, CompareOrdersFoldedBytesUnsigned) {
