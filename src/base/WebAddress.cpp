@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "base/AsciiCase.h"
 #include "base/UrlText.h"
 
 WebViewCommand WebViewCommandOf(const std::string& text) {
@@ -18,11 +19,8 @@ WebAddress ClassifyWebAddress(const std::string& text) {
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
   if (std::any_of(t.begin(), t.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
     return {WebAddressKind::Unsupported, {}};
-  std::string scheme = UrlScheme(t);
-  std::string lower(t);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower.empty() || lower == "about:blank")
-    return {WebAddressKind::Blank, {}};
+  if (t.empty() || EqualsIgnoringAsciiCase(t, "about:blank")) return {WebAddressKind::Blank, {}};
+  const std::string scheme = UrlScheme(t);
   if (scheme == "http" || scheme == "https" || scheme == "mailto") return {WebAddressKind::WebLink, std::string(t)};
   if (scheme == "file") {
     std::string path;
