@@ -2,6 +2,8 @@
 // and server records store: never reorder or insert rows.
 #include "core/CountryTable.h"
 
+#include "base/AsciiCase.h"
+
 namespace {
 // Country indices by code, so the tables below read as codes.
 enum : int32_t {
@@ -469,10 +471,8 @@ const char* CountryName(int index) { return IsCountryIndex(index) ? CountryTable
 int CountryFlag(int index) { return IsCountryIndex(index) ? CountryFlagTable[index] : -1; }
 
 namespace {
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 bool SameCode(std::string_view a, const char* b) {
-  return a.size() == 2 && Upper(a[0]) == b[0] && Upper(a[1]) == b[1] && b[2] == '\0';
+  return a.size() == 2 && AsciiUpper(a[0]) == b[0] && AsciiUpper(a[1]) == b[1] && b[2] == '\0';
 }
 
 // Codes that the range data uses but the table predates, mapped to the table
@@ -501,7 +501,7 @@ int CountryIndexOfCode(std::string_view code) {
   if (SameCode(code, CountryTable[kCountryEurope].code)) return kCountryEurope;
   // Rows 0..239 are sorted by code.
   int lo = 0, hi = kCountryEurope - 1;
-  const char key[2] = {Upper(code[0]), Upper(code[1])};
+  const char key[2] = {AsciiUpper(code[0]), AsciiUpper(code[1])};
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
     const char* c = CountryTable[mid].code;

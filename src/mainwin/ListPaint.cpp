@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
 #include "core/CountryTable.h"
 #include "core/ServerPlayerTable.h"
 #include "core/ServerRecord.h"
@@ -61,8 +62,7 @@ FlagChoice CountryFlagChoice(uint16_t countryValue) {
     return choice;
   }
   choice.kind = FlagChoice::kImage;
-  for (char ch : choice.code) choice.fileName += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-  choice.fileName += ".png";
+  choice.fileName = AsciiLower(choice.code) + ".png";
   return choice;
 }
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return text;
-}
-
 // Windows paths reach us too (a Wine game's command line), so both
 // separators end a folder.
 std::string FilePart(const std::string& path) {
@@ -35,13 +29,13 @@ CProcessHelper::CProcessHelper(ProcessSpawner& processes, WindowSystem& windows,
 
 bool CProcessHelper::MatchesExecutable(const ProcessInfo& p, const std::string& wanted) {
   if (wanted.empty()) return false;
-  const std::string path = Upper(wanted);
+  const std::string path = AsciiUpper(wanted);
   const std::string file = FilePart(path);
   // The executable's path, the name it was started by, the kernel's name:
   // a program run by an emulator shows up only in the last two.
   for (const std::string* seen : {&p.path, &p.argv0, &p.name}) {
     if (seen->empty()) continue;
-    const std::string text = Upper(*seen);
+    const std::string text = AsciiUpper(*seen);
     const std::string textFile = FilePart(text);
     if (text == path || text == path + ".EXE") return true;
     if (!file.empty() && (textFile == file || textFile == file + ".EXE")) return true;

@@ -13,6 +13,7 @@ using namespace std::string_view_literals;
 TEST(AsciiCaseTest, FoldsOnlyAsciiLetters) {
   EXPECT_EQ(AsciiLower("AZaz09@[`{"), "azaz09@[`{");
   EXPECT_EQ(AsciiLower("\xC3\x89T\xC9"sv), "\xC3\x89t\xC9");
+  EXPECT_EQ(AsciiUpper("azAZ09@[`{\xC3\xA9"sv), "AZAZ09@[`{\xC3\xA9");
   EXPECT_TRUE(EqualsIgnoringAsciiCase("Location", "LOCATION"));
   EXPECT_FALSE(EqualsIgnoringAsciiCase("\xC3\xA9", "\xC3\x89"));
   EXPECT_FALSE(EqualsIgnoringAsciiCase("ab", "abc"));
