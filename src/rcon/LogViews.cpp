@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "base/AsciiCase.h"
 #include "players/WonIDDatabase.h"
 
 namespace {
@@ -35,18 +36,6 @@ std::string SaidText(const LogEvent& e) { return e.kind == LogKind::kTeamChat ? 
 sv TrimLeft(sv s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return s;
-}
-
-// Caseless (ASCII) text order, as the C library's caseless compare gives it.
-int CompareNoCase(sv a, sv b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // White on the team colour; black on white when the team has none.
@@ -239,7 +228,7 @@ int CompareLogEvents(const LogEvent& a, const LogEvent& b, LogListKind list, int
       tb = b.text;
     }
     const sv la = TrimLeft(ta), lb = TrimLeft(tb);
-    if (!CompareDigitTexts(la, lb, &result)) result = CompareNoCase(la, lb);
+    if (!CompareDigitTexts(la, lb, &result)) result = CompareIgnoringAsciiCase(la, lb);
   }
   return ascending ? -result : result;
 }

@@ -1,5 +1,6 @@
 #include "rcon/ServerGuard.h"
 
+#include "base/AsciiCase.h"
 #include "base/StringTests.h"
 #include "core/SettingsRecord.h"
 #include "rcon/RconSocket.h"
@@ -97,15 +98,6 @@ std::string GuardListError(const GuardRule* head) {
          " can be stored. Shorten or delete rules.";
 }
 
-std::string GuardLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') c = static_cast<char>(u - 'A' + 'a');
-  }
-  return out;
-}
-
 void PlayGuardSound(GuardSoundPlayer& player, std::string_view message) {
   const int index = GuardMessageIndex(message);
   if (index < 5) player.PlaySound(kGuardSoundNames[index]);
@@ -118,7 +110,7 @@ void RconSocketGuardSender::SendGuardCommand(const std::string& command) {
 void CheckServerGuard(std::string_view chatText, const CSettingsRecord* settings, GuardSoundPlayer& sounds,
                       GuardCommandSender* sender) {
   if (!settings || !settings->m_guardRules || !(settings->m_rcon_flags & 1) || settings->m_logReplayRunning) return;
-  std::string text = GuardLower(chatText);
+  std::string text = AsciiLower(chatText);
   static constexpr std::string_view kCommandWords[] = {"say ",        "say_team ",    "cm_say ",
                                                        "cm_sayadmin ", "cm_teamsay ", "admin_"};
   for (std::string_view prefix : kCommandWords) {
@@ -130,7 +122,7 @@ void CheckServerGuard(std::string_view chatText, const CSettingsRecord* settings
   }
   for (const GuardRule* rule = settings->m_guardRules; rule; rule = rule->next) {
     if (!rule->enabled) continue;
-    if (text.find(GuardLower(rule->word)) == std::string::npos) continue;
+    if (text.find(AsciiLower(rule->word)) == std::string::npos) continue;
     PlayGuardSound(sounds, rule->message);
     if (!rule->command.empty() && sender) sender->SendGuardCommand(rule->command);
   }

@@ -49,9 +49,6 @@ std::string GuardRuleFieldError(std::string_view word, std::string_view command)
 // cut, losing the last rule).
 std::string GuardListError(const GuardRule* head);
 
-// ASCII lower case; bytes above 127 stay as they are.
-std::string GuardLower(std::string_view text);
-
 // Plays the named sound (one of kGuardSoundNames).
 class GuardSoundPlayer {
  public:
