@@ -6,7 +6,6 @@ namespace {
 constexpr std::string_view kReplyPrefix("\xFF\xFF\xFF\xFF", 4);
 constexpr std::string_view kSplitPrefix("\xFE\xFF\xFF\xFF", 4);
 constexpr std::string_view kForward("LOGFWD -:");
-constexpr size_t kSplitHeader = 9;
 constexpr size_t kMinSplit = 14;
 
 char At(std::string_view s, size_t i) { return i < s.size() ? s[i] : '\0'; }
