@@ -2,6 +2,7 @@
 // The engine's own position: colour and piece kind per square, with the same
 // placement as bit sets for the ray masks. Cheap make and take back (the
 // material sums come back from the undo record); no allocation.
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,19 @@ struct AttackMasks {
 };
 inline constexpr AttackMasks kAttackMasks{};
 inline const AttackMasks& Masks() { return kAttackMasks; }
+
+// The counts behind kMaxMovesPerPosition: the lines leaving all squares (king
+// steps) sum to 420, every square has 3 or more, and none has more knight steps.
+constexpr bool MoveBoundCountsHold() {
+  int lines = 0;
+  for (int sq = 0; sq < 64; ++sq) {
+    const int here = std::popcount(kAttackMasks.king[sq]);
+    if (here < 3 || std::popcount(kAttackMasks.knight[sq]) > here) return false;
+    lines += here;
+  }
+  return lines == 420;
+}
+static_assert(MoveBoundCountsHold());
 
 // The first occupied square along a ray set (nearest to its origin).
 inline int NearestOnRay(uint64_t blockers, int d) {

@@ -36,7 +36,23 @@ struct ScoredMove {
 // Limits of the search tables.
 constexpr int kMaxPly = 64;
 constexpr int kMaxStackMoves = 4096;
-constexpr int kMaxMovesPerPosition = 256;  // more than any position has (218)
+// Room for every move list the generators write, for any placement SetUp
+// accepts (a free set-up with 26 queens has 263 moves, so the 218 of games
+// played from the start is no bound). Seen from its target square, the piece
+// that makes a move is a knight or the nearest piece on one of the lines
+// leaving that square: pawn steps and captures, the double step over an empty
+// square, en passant, king steps, castling (the king two squares off, the
+// square between empty) and slider moves all are. A target is never the
+// mover's own square, so with one move per line and per knight the from/to
+// pairs number at most the lines leaving the squares the side does not hold
+// plus the steps of its knights. The lines leaving all 64 squares are 420 (the
+// king steps over the whole board); no square has more knight steps than
+// lines, so a knight adds no more than its own square takes out of the sum,
+// and the king's square (3 lines or more) takes out at least 3: 417 pairs. A
+// promotion makes four moves of one pair. A last-rank square is reached by one
+// push (empty) or by two pawn captures at most (held by the enemy), not both:
+// 16 such pairs, 48 more moves. EnginePosition.h checks the counts from the masks.
+constexpr int kMaxMovesPerPosition = 420 - 3 + 16 * 3;
 
 // Scores.
 constexpr int kInfinity = 10000;

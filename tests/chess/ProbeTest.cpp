@@ -1,9 +1,17 @@
-// chess-probe's front doors: perft, legal and the UCI loop.
+// chess-probe's front doors: perft, legal and the UCI loop; and the engine
+// behind them on free placements with more moves than any game reaches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "chess/BoardPerft.h"
+#include "chess/ChessBoard.h"
+#include "chess/Fen.h"
+#include "chess/Search.h"
 #include "support/RunTool.h"
 
 namespace {
@@ -37,6 +45,54 @@ TEST(ChessProbe, UciPlaysFromAPosition) {
   const std::string moves = Probe({"uci"}, "position startpos moves e2e4 e7e5 g1f3\nd\n");
   EXPECT_NE(moves.find("Fen: rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 1"), std::string::npos)
       << moves;
+}
+
+// Every list of moves has room for these: the engine agrees with the board's
+// rules on the count, the leaves at depth 2, each move's text and a search.
+TEST(ChessProbe, CrowdedPlacementsKeepEveryMove) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    int legal;         // the board's count
+    uint64_t depth2;   // perft --board
+  } cases[] = {
+      {"26 queens", "knQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1", 263, 254},
+      {"26 queens, colours swapped", "qqqqqqqk/q6q/q6q/q6q/q6q/qq5q/PPq4q/KNqqqqqq b - - 0 1", 263, 254},
+      {"knights and rooks", "k2r3N/1n4RN/N2NN2N/N2NN2N/N2NN2N/N2NN2R/R4R2/NRR3RK w - - 0 1", 142, 1604},
+  };
+  auto searcher = std::make_unique<engine::Searcher>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FenPosition parsed;
+    TChessBoard board;
+    ASSERT_TRUE(ParseFen(c.fen, parsed));
+    ASSERT_TRUE(board.SetUpPosition(parsed.info, 1, parsed.whiteToMove));
+    std::vector<std::string> boardMoves;
+    for (const BoardMove& m : BoardLegalMoves(board)) boardMoves.push_back(BoardMoveText(m));
+    ASSERT_EQ(int(boardMoves.size()), c.legal);
+
+    engine::Position pos;
+    ASSERT_EQ(pos.SetFen(c.fen), "");
+    EXPECT_EQ(engine::Perft(pos, 1), uint64_t(c.legal));
+    EXPECT_EQ(engine::Perft(pos, 2), c.depth2);
+    for (const std::string& text : boardMoves) {
+      const engine::Move m = pos.FindMove(text);
+      EXPECT_EQ(m == engine::kNoMove ? "none" : engine::MoveText(m), text);
+    }
+    // The same count, moves and check flags as the board's listing.
+    auto fromCount = [](const std::string& out) {
+      const size_t at = out.find("\"count\":");
+      return at == std::string::npos ? out : out.substr(at);
+    };
+    const std::string listed = fromCount(Probe({"legal", c.fen, "--engine"}));
+    EXPECT_EQ(listed.rfind("\"count\":" + std::to_string(c.legal) + ",", 0), 0u) << listed;
+    EXPECT_EQ(listed, fromCount(Probe({"legal", c.fen})));
+
+    std::atomic<bool> stop{false};
+    const engine::SearchResult r = searcher->Think(pos, 2, stop);
+    EXPECT_EQ(r.depth, 2);
+    EXPECT_NE(pos.FindMove(engine::MoveText(r.best)), engine::kNoMove) << engine::MoveText(r.best);
+  }
 }
 
 }  // namespace
