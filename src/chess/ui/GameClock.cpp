@@ -1,11 +1,20 @@
 #include "chess/ui/GameClock.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Clock.h"
+int64_t TimeSource::MonotonicMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
-TGameClock::TGameClock(const Clock& clock) : m_clock(clock) {}
+const TimeSource& TimeSource::Steady() {
+  static const TimeSource steady;
+  return steady;
+}
+
+TGameClock::TGameClock(const TimeSource& time) : m_time(time) {}
 
 void TGameClock::Reset() {
   m_startMs = m_stopMs = m_accumulatedMs = 0;
@@ -14,26 +23,26 @@ void TGameClock::Reset() {
 
 void TGameClock::Start() {
   if (m_running) return;
-  m_startMs = m_clock.MonotonicMs();
+  m_startMs = m_time.MonotonicMs();
   m_stopMs = 0;
   m_running = true;
 }
 
 void TGameClock::Stop() {
   if (!m_running) return;
-  m_stopMs = m_clock.MonotonicMs();
+  m_stopMs = m_time.MonotonicMs();
   m_running = false;
   m_accumulatedMs += m_stopMs - m_startMs;
 }
 
 double TGameClock::TimeElapsed() const {
-  int64_t end = m_running ? m_clock.MonotonicMs() : m_stopMs;
+  int64_t end = m_running ? m_time.MonotonicMs() : m_stopMs;
   if (!m_running && m_stopMs == 0) return 0.0;
   return static_cast<double>(end - m_startMs) / 1000.0;
 }
 
 int64_t TGameClock::TotalMs() const {
-  return m_accumulatedMs + (m_running ? m_clock.MonotonicMs() - m_startMs : 0);
+  return m_accumulatedMs + (m_running ? m_time.MonotonicMs() - m_startMs : 0);
 }
 
 double TGameClock::TotalTimeElapsed() const { return static_cast<double>(TotalMs()) / 1000.0; }

@@ -2,14 +2,21 @@
 #include <cstdint>
 #include <string>
 
-class Clock;
+// Where the game clocks read the time: monotonic milliseconds. Tests hand
+// the window a source they move on by hand.
+class TimeSource {
+ public:
+  virtual ~TimeSource() = default;
+  virtual int64_t MonotonicMs() const;  // steady_clock
+  static const TimeSource& Steady();
+};
 
 // A chess clock that can be started and stopped; the time of all runs adds up.
 // Time comes from a monotonic millisecond clock, so a run across midnight or a
 // change of the wall clock counts exactly what went by.
 class TGameClock {
  public:
-  explicit TGameClock(const Clock& clock);
+  explicit TGameClock(const TimeSource& time);
 
   void Reset();
   void Start();
@@ -28,7 +35,7 @@ class TGameClock {
   static std::string Time2StrMs(int64_t ms);
 
  private:
-  const Clock& m_clock;
+  const TimeSource& m_time;
   int64_t m_startMs = 0;
   int64_t m_stopMs = 0;
   int64_t m_accumulatedMs = 0;

@@ -32,9 +32,7 @@
 #include "chess/ui/ColorGridButton.h"
 #include "chess/ui/OptionsForm.h"
 #include "chess/ui/PieceSets.h"
-#include "platform/AtomicFile.h"
-#include "platform/Clock.h"
-#include "platform/ui/TextCodec.h"
+#include "chess/ui/ReplaceFile.h"
 
 namespace {
 
@@ -61,8 +59,11 @@ CastleSet CastlingThePlacementAllows(const char* board, CastleSet rights) {
   return rights;
 }
 
-// A file name as the file system wants it (not the text codec of stored data).
+// A file name as the file system wants it.
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Text of the board and of the system (file names, error reasons) for the window.
+QString LocalText(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 // The head of a game file (only the placement matters, so a huge file is not
 // read whole). False with a reason when it is no plain file or cannot be read.
@@ -106,13 +107,13 @@ void Advance(int& moveNumber, bool& whiteToMove) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent, ChessDialogs* dialogs, const Clock* clock)
+TForm1::TForm1(QWidget* parent, ChessDialogs* dialogs, const TimeSource* time)
     : QMainWindow(parent),
       m_ownDialogs(dialogs ? nullptr : new QtChessDialogs),
       m_dialogs(dialogs ? dialogs : m_ownDialogs.get()),
-      m_clock(clock ? *clock : SystemClock::Instance()),
-      Clock1(m_clock),
-      Clock2(m_clock) {
+      m_time(time ? *time : TimeSource::Steady()),
+      Clock1(m_time),
+      Clock2(m_time) {
   setWindowTitle("Pawnix! 2.0");
   m_imageSet32 = PieceSets::Render(32);
   m_imageSet36 = PieceSets::Render(36);
@@ -357,9 +358,9 @@ void TForm1::BindBoard() {
   };
   m_board.OnRedrawSquare = [this](Square) { ChessBoard1->PositionChanged(); };
   m_board.OnRepaint = [this] { ChessBoard1->PositionChanged(); };
-  m_board.OnStatusText = [this](const std::string& text) { SetStatus(ToQString(text)); };
+  m_board.OnStatusText = [this](const std::string& text) { SetStatus(LocalText(text)); };
   m_board.OnEngineError = [this](const std::string& text, const std::string& caption) {
-    QString t = ToQString(text), c = ToQString(caption);
+    QString t = LocalText(text), c = LocalText(caption);
     // Shown once the hand-over has returned, never from inside the board.
     QTimer::singleShot(0, this, [this, t, c] { m_dialogs->Message(this, t, c, MessageIcon::Warning, true); });
   };
@@ -469,9 +470,9 @@ void TForm1::SaveGame1Click() {
 }
 
 bool TForm1::SaveGameTo(const QString& path) {
-  SaveResult r = AtomicFile::Save(LocalPath(path), m_board.Position() + "\n");
-  if (!r) ReportError(ToQString(r.error));
-  return r.ok;
+  const std::string error = ReplaceFile(LocalPath(path), m_board.Position() + "\n");
+  if (!error.empty()) ReportError(LocalText(error));
+  return error.empty();
 }
 
 void TForm1::OpenGame1Click() {
@@ -483,7 +484,7 @@ bool TForm1::OpenGameFrom(const QString& path) {
   std::string text, error;
   if (!ReadGameFile(LocalPath(path), text, error)) {
     // The game on the board stays as it is.
-    ReportError(QString("Cannot open file %1: %2").arg(path, ToQString(error)));
+    ReportError(QString("Cannot open file %1: %2").arg(path, LocalText(error)));
     return false;
   }
   // The "init"/"newgame" keyword is recognised with its line end.
@@ -510,9 +511,9 @@ void TForm1::Save1Click() {
 bool TForm1::SaveMovesTo(const QString& path) {
   std::string text;
   for (const auto& line : m_board.GetMoveList()) text += line + "\n";
-  SaveResult r = AtomicFile::Save(LocalPath(path), text);
-  if (!r) ReportError(ToQString(r.error));
-  return r.ok;
+  const std::string error = ReplaceFile(LocalPath(path), text);
+  if (!error.empty()) ReportError(LocalText(error));
+  return error.empty();
 }
 
 void TForm1::Print1Click() {
@@ -538,7 +539,7 @@ void TForm1::PrintMoves1Click() {
 
 void TForm1::PrintMoves(QPrinter& printer) {
   QStringList lines;
-  for (const auto& line : m_board.GetMoveList()) lines << ToQString(line);
+  for (const auto& line : m_board.GetMoveList()) lines << LocalText(line);
   QTextDocument doc;
   QFont mono("DejaVu Sans Mono");
   mono.setStyleHint(QFont::Monospace);
@@ -608,7 +609,7 @@ void TForm1::SetPlayer(int group, bool computer) {
 void TForm1::UpdateMoveList() {
   std::vector<std::string> lines = m_board.GetMoveList();
   ListBox1->clear();
-  for (const auto& line : lines) ListBox1->addItem(ToQString(line));
+  for (const auto& line : lines) ListBox1->addItem(LocalText(line));
   // The newest move stays in sight as the list grows.
   if (ListBox1->count() > 0) ListBox1->scrollToItem(ListBox1->item(ListBox1->count() - 1));
 

@@ -25,8 +25,8 @@ class TForm2;
 class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
-  // `dialogs` null: the real Qt dialogs. `clock` null: the system clock.
-  explicit TForm1(QWidget* parent = nullptr, ChessDialogs* dialogs = nullptr, const Clock* clock = nullptr);
+  // `dialogs` null: the real Qt dialogs. `time` null: the steady clock.
+  explicit TForm1(QWidget* parent = nullptr, ChessDialogs* dialogs = nullptr, const TimeSource* time = nullptr);
   ~TForm1() override;
 
   TChessBoard& Board() { return m_board; }
@@ -106,7 +106,7 @@ class TForm1 : public QMainWindow {
   TChessBoard m_board;
   std::unique_ptr<ChessDialogs> m_ownDialogs;
   ChessDialogs* m_dialogs;
-  const Clock& m_clock;
+  const TimeSource& m_time;
   QPrinter m_printer;
   QImage m_imageSet32, m_imageSet36;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chess/ui/GameClock.h"
-#include "platform/Clock.h"
+#include "chess/ui/ManualTime.h"
 
 TEST(GameClockText, Time2Str) {
   struct Case {
@@ -17,7 +17,7 @@ TEST(GameClockText, Time2Str) {
 }
 
 TEST(GameClockRuns, AddsUpRunsAndIgnoresRepeatedStartStop) {
-  FakeClock clock;
+  ManualTime clock;
   TGameClock c(clock);
   EXPECT_EQ(c.TotalTimeElapsed(), 0.0);
   c.Start();

@@ -27,10 +27,10 @@
 #include "chess/ui/ChessDialogs.h"
 #include "chess/ui/ColorGridButton.h"
 #include "chess/ui/MainForm.h"
+#include "chess/ui/ManualTime.h"
 #include "chess/ui/MouseHelpers.h"
 #include "chess/ui/OptionsForm.h"
 #include "chess/ui/ScriptedDialogs.h"
-#include "platform/Clock.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ std::string Placement(std::initializer_list<std::pair<Square, char>> pieces) {
 
 struct FormFixture {
   ScriptedDialogs dialogs;
-  FakeClock clock;
+  ManualTime clock;
   TempDir dir;
   TForm1 form{nullptr, &dialogs, &clock};
 
@@ -359,7 +359,7 @@ TEST(ChessGameFile, UnreadableFileIsReportedAndTheGameStays) {
 // information icon.
 TEST(ChessMessageBoxes, ErrorsShowTheCriticalIcon) {
   QtChessDialogs dialogs;
-  FakeClock clock;
+  ManualTime clock;
   TempDir dir;
   TForm1 form(nullptr, &dialogs, &clock);
   form.show();

@@ -1,0 +1,48 @@
+#include "chess/ui/ReplaceFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::string ReplaceFile(const std::string& path, std::string_view contents) {
+  std::string temp = path + ".tmpXXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  auto fail = [&](const char* what) {
+    const std::string why = std::string(what) + " \"" + path + "\": " + std::strerror(errno);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+    }
+    return why;
+  };
+  if (fd < 0) return fail("Cannot create a temporary file for");
+  if (::fchmod(fd, 0644) != 0) return fail("Cannot set the mode of");
+  while (!contents.empty()) {
+    const ssize_t n = ::write(fd, contents.data(), contents.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("Cannot write");
+    }
+    contents.remove_prefix(size_t(n));
+  }
+  if (::fsync(fd) != 0) return fail("Cannot flush");
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string why = fail(closed != 0 ? "Cannot close" : "Cannot replace");
+    ::unlink(temp.c_str());
+    return why;
+  }
+  // Make the rename itself durable.
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return "";
+}
