@@ -1,5 +1,8 @@
-// Country look-up: building the range tree from the set-up data, look-ups per
-// second, the pool's memory and the tree height against the AVL bound.
+// Country look-up: each step of building the program's range tree at start
+// (reading the set-up data, parsing it, putting the records into the tree),
+// the whole start path, look-ups per second, what the tree holds afterwards
+// and its height against the AVL bound. Goals: the start path under 30 ms,
+// the tree holding under 6 MB.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,19 +12,41 @@
 
 #include "core/CountryData.h"
 #include "core/IpCountryTree.h"
-#include "platform/AtomicFile.h"
+#include "platform/MappedFile.h"
 
 namespace {
 
-const std::vector<IpCountryRecord>& Data() {
-  const auto& t = IpCountryTable();
-  if (t.empty()) std::fprintf(stderr, "bench_country: no data at %s (run scripts/install-deps)\n", CountryDataPath().c_str());
-  return t;
+std::string DataText() {
+  MappedFile file;
+  if (!file.Open(CountryDataPath()))
+    std::fprintf(stderr, "bench_country: no data at %s (run scripts/install-deps)\n", CountryDataPath().c_str());
+  return std::string(file.Text());
 }
 
+const std::vector<IpCountryRecord>& Data() {
+  static const std::vector<IpCountryRecord> records = ReadCountryData();
+  return records;
+}
+
+// Reading: the start maps the file and has its pages read in at once.
+void BM_MapDataFile(benchmark::State& state) {
+  size_t size = 0;
+  for (auto _ : state) {
+    MappedFile file;
+    if (!file.Open(CountryDataPath())) {
+      state.SkipWithError("no country data");
+      return;
+    }
+    size = file.Text().size();
+    benchmark::DoNotOptimize(file.Text().data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+BENCHMARK(BM_MapDataFile)->Unit(benchmark::kMillisecond);
+
 void BM_ParseDataFile(benchmark::State& state) {
-  std::string text;
-  if (!ReadWholeFile(CountryDataPath(), text)) {
+  const std::string text = DataText();
+  if (text.empty()) {
     state.SkipWithError("no country data");
     return;
   }
@@ -36,6 +61,7 @@ void BM_ParseDataFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseDataFile)->Unit(benchmark::kMillisecond);
 
+// Putting the parsed records into the tree (sorted and disjoint: one pass).
 void BM_BuildTree(benchmark::State& state) {
   const auto& data = Data();
   if (data.empty()) {
@@ -57,6 +83,24 @@ void BM_BuildTree(benchmark::State& state) {
   state.counters["bytes_per_node"] = double(tree.MemoryBytes()) / n;
 }
 BENCHMARK(BM_BuildTree)->Unit(benchmark::kMillisecond);
+
+// What the program's start does (Build with no arguments): from the data
+// file to the built tree, and what stays held once it is built (the tree
+// alone: neither the text nor the parsed records are kept).
+void BM_StartBuild(benchmark::State& state) {
+  CIpCountryTree tree;
+  for (auto _ : state) {
+    tree.Build();
+    benchmark::DoNotOptimize(tree.Root());
+  }
+  if (tree.Count() == 0) {
+    state.SkipWithError("no country data");
+    return;
+  }
+  state.counters["nodes"] = tree.Count();
+  state.counters["held_MB"] = double(tree.MemoryBytes()) / 1e6;
+}
+BENCHMARK(BM_StartBuild)->Unit(benchmark::kMillisecond);
 
 // Random addresses: most fall in some range, some in none.
 void BM_Find(benchmark::State& state) {

@@ -1,9 +1,11 @@
 #include "core/CountryData.h"
 
+#include <array>
 #include <charconv>
 
+#include "base/AsciiCase.h"
 #include "core/CountryTable.h"
-#include "platform/AtomicFile.h"
+#include "platform/MappedFile.h"
 #include "platform/DataFolder.h"
 
 namespace {
@@ -13,58 +15,107 @@ bool ParseU32(std::string_view s, uint32_t& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+// The country index of every pair of letters, worked out once: the data
+// names a country on each of its several hundred thousand lines.
+int IndexOfDataCode(std::string_view code) {
+  static const auto table = [] {
+    std::array<int16_t, 26 * 26> t{};
+    for (int a = 0; a < 26; ++a)
+      for (int b = 0; b < 26; ++b) {
+        const char pair[2] = {static_cast<char>('A' + a), static_cast<char>('A' + b)};
+        t[a * 26 + b] = static_cast<int16_t>(CountryIndexForDataCode(std::string_view(pair, 2)));
+      }
+    return t;
+  }();
+  const auto letter = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' : -1; };
+  const int a = letter(AsciiUpper(code[0])), b = letter(AsciiUpper(code[1]));
+  return a < 0 || b < 0 ? CountryIndexForDataCode(code) : table[a * 26 + b];
+}
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return s;
 }
+
+// The form every line of the set-up data has, "digits,digits,CC" and a line
+// end, read straight from the text without the general path's searching and
+// trimming. Returns the length of the line with its end, or 0 for anything
+// else (the general path then reads it).
+size_t ReadPlainLine(std::string_view text, uint32_t& low, uint32_t& high, std::string_view& code) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto number = [&](uint32_t& out) {
+    const char* start = p;
+    uint64_t v = 0;
+    while (p < end && *p >= '0' && *p <= '9' && p - start < 11) v = v * 10 + uint64_t(*p++ - '0');
+    if (p == start || p == end || *p != ',' || v > 0xFFFFFFFFu) return false;
+    ++p;
+    out = static_cast<uint32_t>(v);
+    return true;
+  };
+  // Blanks around the code are the general path's to trim.
+  if (!number(low) || !number(high) || end - p < 2 || p[0] <= ' ' || p[1] <= ' ') return 0;
+  code = std::string_view(p, 2);
+  p += 2;
+  if (p == end) return text.size();
+  return *p == '\n' ? size_t(p + 1 - text.data()) : 0;
+}
 }  // namespace
 
-std::vector<IpCountryRecord> ParseCountryData(std::string_view text, CountryDataStats* stats) {
+void ForEachCountryRecord(std::string_view text, const std::function<void(const IpCountryRecord&)>& add,
+                          CountryDataStats* stats) {
   CountryDataStats local;
   CountryDataStats& st = stats ? *stats : local;
   st = {};
-  std::vector<IpCountryRecord> out;
-  // About 25 bytes a line in the real data.
-  out.reserve(text.size() / 24);
   while (!text.empty()) {
-    size_t eol = text.find('\n');
-    std::string_view line = Trim(text.substr(0, eol));
-    text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
-    if (line.empty() || line.front() == '#') continue;
-    ++st.lines;
-    size_t c1 = line.find(',');
-    size_t c2 = c1 == std::string_view::npos ? c1 : line.find(',', c1 + 1);
     uint32_t low = 0, high = 0;
-    if (c2 == std::string_view::npos || !ParseU32(Trim(line.substr(0, c1)), low) ||
-        !ParseU32(Trim(line.substr(c1 + 1, c2 - c1 - 1)), high) || high < low || high == 0) {
+    std::string_view code;
+    if (const size_t length = ReadPlainLine(text, low, high, code)) {
+      text.remove_prefix(length);
+      ++st.lines;
+    } else {
+      const size_t eol = text.find('\n');
+      const std::string_view line = Trim(text.substr(0, eol));
+      text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+      if (line.empty() || line.front() == '#') continue;
+      ++st.lines;
+      const size_t c1 = line.find(',');
+      const size_t c2 = c1 == std::string_view::npos ? c1 : line.find(',', c1 + 1);
+      if (c2 == std::string_view::npos || !ParseU32(Trim(line.substr(0, c1)), low) ||
+          !ParseU32(Trim(line.substr(c1 + 1, c2 - c1 - 1)), high)) {
+        ++st.malformed;
+        continue;
+      }
+      code = Trim(line.substr(c2 + 1));
+    }
+    if (high < low || high == 0 || code.size() != 2) {
       ++st.malformed;
       continue;
     }
-    std::string_view code = Trim(line.substr(c2 + 1));
-    if (code.size() != 2) {
-      ++st.malformed;
-      continue;
-    }
-    int index = CountryIndexForDataCode(code);
+    int index = IndexOfDataCode(code);
     if (index < 0) {
       ++st.noCountry;
       continue;
     }
-    out.push_back({low, high, static_cast<uint16_t>(index)});
+    ++st.accepted;
+    add(IpCountryRecord{low, high, static_cast<uint16_t>(index)});
   }
-  st.accepted = out.size();
+}
+
+std::vector<IpCountryRecord> ParseCountryData(std::string_view text, CountryDataStats* stats) {
+  std::vector<IpCountryRecord> out;
+  // About 25 bytes a line in the real data.
+  out.reserve(text.size() / 24);
+  ForEachCountryRecord(text, [&out](const IpCountryRecord& r) { out.push_back(r); }, stats);
   out.shrink_to_fit();
   return out;
 }
 
 std::string CountryDataPath() { return ResourceFolder() + "/generated/ip-country.csv"; }
 
-const std::vector<IpCountryRecord>& IpCountryTable() {
-  static const std::vector<IpCountryRecord> table = [] {
-    std::string text;
-    if (!ReadWholeFile(CountryDataPath(), text)) return std::vector<IpCountryRecord>{};
-    return ParseCountryData(text);
-  }();
-  return table;
+std::vector<IpCountryRecord> ReadCountryData() {
+  MappedFile file;
+  if (!file.Open(CountryDataPath())) return {};
+  return ParseCountryData(file.Text());
 }

@@ -1,7 +1,12 @@
 #pragma once
 // Balanced (AVL) search tree of IPv4 ranges, each mapped to a country index.
-// Nodes come from a pool: building the tree does one allocation per block,
-// and Find never allocates.
+//
+// Nodes live in a pool and are linked by 32-bit indices into it. A tree built
+// from sorted, disjoint ranges (the set-up data) is laid out in one pass as an
+// array in address order whose links are implied: the middle node of each
+// span is the span's root, so it needs no link storage at all; the first
+// Insert after such a build writes the links out. Node addresses stay valid
+// until Clear or the next Build; Find never allocates.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,8 +20,6 @@ struct IpCountryRecord {
 };
 
 struct CountryNode {
-  CountryNode* left;
-  CountryNode* right;
   uint32_t high;
   uint32_t low;
   int16_t country;
@@ -30,9 +33,11 @@ class CIpCountryTree {
   CIpCountryTree& operator=(const CIpCountryTree&) = delete;
   virtual ~CIpCountryTree();
 
-  // Empties the tree and inserts the program's range table (IpCountryTable()).
+  // Empties the tree and builds it from the set-up data (CountryDataPath());
+  // nothing of the file or its records is kept once the tree stands.
   void Build();
-  // Empties the tree and inserts `records` in order.
+  // Empties the tree and inserts `records` in order (one pass when they are
+  // sorted and disjoint, with the same look-ups as inserting them one by one).
   void Build(std::span<const IpCountryRecord> records);
   void Clear();
 
@@ -45,22 +50,37 @@ class CIpCountryTree {
   int Count() const { return m_count; }
   int Rotations() const { return m_rotations; }
   bool LastInsertAdded() const { return m_lastInsert != 0; }
-  const CountryNode* Root() const { return m_root; }
+  const CountryNode* Root() const;
+  const CountryNode* Left(const CountryNode* node) const { return Child(node, 0); }
+  const CountryNode* Right(const CountryNode* node) const { return Child(node, 1); }
   int Height() const;
-  size_t MemoryBytes() const;  // node pool, including unused slots
+  size_t MemoryBytes() const;  // node pool and links, including unused slots
 
  private:
-  CountryNode* NewNode();
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr uint32_t kBlockShift = 12;  // nodes after the first block come in blocks of 4096
+
+  CountryNode& At(uint32_t index) const;
+  uint32_t IndexOf(const CountryNode* node) const;
+  const CountryNode* Child(const CountryNode* node, int side) const;
+  uint32_t NewNode();
   void Reserve(size_t nodes);
+  void WriteLinks();
+  void TakeSortedNodes(uint32_t count);
 
   int32_t m_lastInsert = 0;
   int32_t m_count = 0;
-  CountryNode* m_root = nullptr;
+  uint32_t m_root = kNone;
   int32_t m_rotations = 0;
 
+  // Nodes 0 .. m_firstSize-1 sit in the first block (a build's exact size),
+  // later ones in blocks of 1 << kBlockShift.
+  std::unique_ptr<CountryNode[]> m_first;
+  uint32_t m_firstSize = 0;
   std::vector<std::unique_ptr<CountryNode[]>> m_blocks;
-  std::vector<size_t> m_blockSizes;
-  size_t m_used = 0;  // nodes handed out from the last block
+  // Left and right child of each node; empty while the links are implied.
+  std::vector<uint32_t> m_links;
+  bool m_implied = false;  // laid out by the one-pass build, links not written yet
 };
 
 // The program-wide tree.
