@@ -49,8 +49,6 @@
 
 namespace {
 
-constexpr uint32_t kVersionMark = 0x01010103;
-
 // The server list's status images: answered, timed out, new, being asked,
 // (unused), a buddy plays there, then the same again for sticky rows, which
 // carry a small bar on the left.
