@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Start-up comparison, side by side in one run: orv, a bare Qt window showing
+# the same rows (the toolkit's floor, orv-bench-barelist) and XQF (Debian's
+# xqf, when installed), each with the same N loopback servers already known
+# and no refresh at start. For each: the time from the spawn to the first
+# frame whose list area shows drawn rows, watched through X under Xvfb the
+# same way for all three (orv-bench-startwatch), and the resident memory 2 s
+# after that. Runs inside a loopback-only network namespace, like the tests.
+#
+#   bench/startup.sh [BUILD_DIR] [COUNTS] [RUNS]
+#   defaults: build "1000 10000" 5
+#
+# Goals: orv's time within 1.15x the bare window's; orv's memory with 10 000
+# servers within the bare window's plus 20 MiB.
+set -uo pipefail
+build="$(cd "${1:-build}" && pwd)"
+counts="${2:-1000 10000}"
+runs="${3:-5}"
+
+if [ -z "${ORV_BENCH_NS:-}" ]; then
+  if unshare -n true 2>/dev/null; then
+    exec unshare -n env ORV_BENCH_NS=1 bash -c 'ip link set lo up && exec "$0" "$@"' "$0" "$build" "$counts" "$runs"
+  fi
+  echo "startup: no network namespace here (unshare not allowed); refusing to run outside one" >&2
+  exit 1
+fi
+
+watch="$build/bench/orv-bench-startwatch"
+listhome="$build/bench/orv-bench-listhome"
+bare="$build/bench/orv-bench-barelist"
+orv="$build/orv"
+xqf="${XQF:-/usr/games/xqf}"
+for f in "$watch" "$listhome" "$bare" "$orv"; do
+  [ -x "$f" ] || { echo "startup: missing $f" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "startup: Xvfb is not installed" >&2; exit 1; }
+have_xqf=1
+[ -x "$xqf" ] || { have_xqf=0; echo "startup: XQF is not installed ($xqf); comparing orv with the bare window only"; }
+
+width=1100
+height=800
+work="$(mktemp -d)"
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own; Xvfb names its number once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "startup: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# Every program runs with a scratch home: no user file is read or written.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+
+# XQF's data: the same servers as favourites, with the names its cache keeps.
+make_xqf_home() {
+  local dir="$1" n="$2"
+  mkdir -p "$dir/.config/xqf" "$dir/.local/share/xqf"
+  "$listhome" --xqf "$dir/.config/xqf" "$n" "$width" "$height" && gzip -f "$dir/.config/xqf/srvinfo"
+}
+
+# Each program's server list in its window (x,y,w,h; every window at 0,0 in
+# the same size): below the column headings, over the server names, the same
+# height for all. The rows are drawn once 18 text lines show there.
+area_orv="100,155,260,440"
+area_bare="4,25,260,440"
+area_xqf="150,155,150,440"
+rows=18
+
+median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print -1; else print v[int((NR + 1) / 2)]}'; }
+best() { sort -n | head -n 1; }
+
+printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
+  servers runs orv_ms orv_med orv_MiB bare_ms bare_med bare_MiB xqf_ms xqf_med xqf_MiB "orv/bare" "MiB-bare"
+for n in $counts; do
+  orv_home="$work/orv-$n"
+  xqf_home="$work/xqf-$n"
+  mkdir -p "$orv_home"
+  "$listhome" "$orv_home" "$n" "$width" "$height" || { echo "startup: cannot write orv's data folder" >&2; exit 1; }
+  [ "$have_xqf" = 1 ] && make_xqf_home "$xqf_home" "$n"
+  : > "$work/orv.txt"; : > "$work/bare.txt"; : > "$work/xqf.txt"
+  for r in $(seq "$runs"); do
+    ORV_HOME="$orv_home" "$watch" --area "$area_orv" --rows "$rows" -- "$orv" >> "$work/orv.txt"
+    "$watch" --area "$area_bare" --rows "$rows" -- "$bare" "$n" "$width" "$height" >> "$work/bare.txt"
+    if [ "$have_xqf" = 1 ]; then
+      HOME="$xqf_home" XDG_CONFIG_HOME="$xqf_home/.config" "$watch" --area "$area_xqf" --rows "$rows" -- "$xqf" >> "$work/xqf.txt"
+    fi
+  done
+  field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p" "$work/$1.txt" | awk '$1 >= 0'; }
+  mib() { field "$1" rssKiB | median | awk '{printf "%.1f", $1 / 1024}'; }
+  orv_best=$(field orv rowsMs | best); orv_med=$(field orv rowsMs | median)
+  bare_best=$(field bare rowsMs | best); bare_med=$(field bare rowsMs | median)
+  if [ "$have_xqf" = 1 ]; then
+    xqf_best=$(field xqf rowsMs | best); xqf_med=$(field xqf rowsMs | median); xqf_mib=$(mib xqf)
+  else
+    xqf_best=-; xqf_med=-; xqf_mib=-
+  fi
+  orv_mib=$(mib orv); bare_mib=$(mib bare)
+  ratio=$(awk -v a="${orv_med:-0}" -v b="${bare_med:-0}" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
+  extra=$(awk -v a="$orv_mib" -v b="$bare_mib" 'BEGIN{printf "%.1f", a - b}')
+  printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
+    "$n" "$runs" "${orv_best:--}" "${orv_med:--}" "$orv_mib" "${bare_best:--}" "${bare_med:--}" "$bare_mib" \
+    "${xqf_best:--}" "${xqf_med:--}" "$xqf_mib" "$ratio" "$extra"
+  for p in orv bare xqf; do
+    failed=$(grep -c '"rowsMs":-1' "$work/$p.txt")
+    [ "$failed" -gt 0 ] && echo "  ($p: $failed of $runs runs showed no rows in time)"
+  done
+done
+echo "ms: spawn to the first frame with drawn rows (best, median); MiB: resident memory 2 s later (median);"
+echo "orv/bare: median times; MiB-bare: orv's memory above the bare window's. Goals: orv/bare <= 1.15, MiB-bare <= 20."

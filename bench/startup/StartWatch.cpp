@@ -1,0 +1,198 @@
+// orv-bench-startwatch: starts a program and watches its window through X
+// (the same way for every program, none of which is instrumented): the time
+// from the spawn to the first frame whose list area shows drawn rows, and
+// the program's resident memory a while after that.
+//
+//   orv-bench-startwatch --area X,Y,W,H [--rows N] [--rss-after-ms 2000]
+//                        [--timeout-ms 20000] [--shot FILE.ppm] -- PROGRAM ARGS...
+//
+// The area is in the program's top-level window (the largest viewable child
+// of the root window whose _NET_WM_PID is the program's). A pixel row of the
+// area is inked when it holds dark pixels; the rows are drawn once the area
+// shows at least N separate inked bands (text lines). Prints one JSON line:
+// {"mappedMs":..,"rowsMs":..,"rssKiB":..,"bands":..} (-1 for what never came)
+// and then ends the program.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int64_t NowUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }  // a window may go away while we look
+
+long WindowPid(Display* d, Window w, Atom pidAtom) {
+  Atom type;
+  int format;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+          Success &&
+      data && items == 1 && format == 32)
+    pid = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  return pid;
+}
+
+// The program's largest viewable top-level window, or 0.
+Window FindWindow(Display* d, pid_t pid, Atom pidAtom) {
+  Window root = DefaultRootWindow(d), parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
+  Window best = 0;
+  long bestArea = 0;
+  for (unsigned int i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+    if (WindowPid(d, children[i], pidAtom) != pid) continue;
+    const long area = long(a.width) * a.height;
+    if (area > bestArea) best = children[i], bestArea = area;
+  }
+  if (children) XFree(children);
+  return best;
+}
+
+bool Dark(unsigned long pixel, const XImage* img) {
+  auto channel = [pixel](unsigned long mask) {
+    if (!mask) return 0ul;
+    const int shift = __builtin_ctzl(mask);
+    return ((pixel & mask) >> shift) * 255 / (mask >> shift);
+  };
+  const unsigned long r = channel(img->red_mask), g = channel(img->green_mask), b = channel(img->blue_mask);
+  return r * 299 + g * 587 + b * 114 < 96 * 1000;
+}
+
+// Separate runs of pixel rows that hold at least two dark pixels.
+int InkedBands(XImage* img) {
+  int bands = 0;
+  bool inBand = false;
+  for (int y = 0; y < img->height; ++y) {
+    int dark = 0;
+    for (int x = 0; x < img->width && dark < 2; ++x) dark += Dark(XGetPixel(img, x, y), img);
+    const bool inked = dark >= 2;
+    if (inked && !inBand) ++bands;
+    inBand = inked;
+  }
+  return bands;
+}
+
+void WritePpm(const std::string& path, XImage* img) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << img->width << ' ' << img->height << "\n255\n";
+  for (int y = 0; y < img->height; ++y)
+    for (int x = 0; x < img->width; ++x) {
+      const unsigned long p = XGetPixel(img, x, y);
+      const char rgb[3] = {char((p & img->red_mask) >> 16), char((p & img->green_mask) >> 8),
+                           char(p & img->blue_mask)};
+      out.write(rgb, 3);
+    }
+}
+
+long RssKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: orv-bench-startwatch --area X,Y,W,H [--rows N] [--rss-after-ms MS] [--timeout-ms MS] "
+               "[--shot FILE.ppm] -- PROGRAM ARGS...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int ax = -1, ay = 0, aw = 0, ah = 0, rows = 8;
+  long rssAfterMs = 2000, timeoutMs = 20000;
+  std::string shot;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool more = i + 1 < argc;
+    if (a == "--") {
+      ++i;
+      break;
+    } else if (a == "--area" && more) {
+      if (std::sscanf(argv[++i], "%d,%d,%d,%d", &ax, &ay, &aw, &ah) != 4) return Usage();
+    } else if (a == "--rows" && more) {
+      rows = std::atoi(argv[++i]);
+    } else if (a == "--rss-after-ms" && more) {
+      rssAfterMs = std::atol(argv[++i]);
+    } else if (a == "--timeout-ms" && more) {
+      timeoutMs = std::atol(argv[++i]);
+    } else if (a == "--shot" && more) {
+      shot = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  if (i >= argc || ax < 0 || aw <= 0 || ah <= 0) return Usage();
+
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "startwatch: no X display\n");
+    return 1;
+  }
+  XSetErrorHandler(IgnoreXError);
+  const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+
+  const int64_t start = NowUs();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[i], argv + i);
+    _exit(127);
+  }
+  if (pid < 0) return 1;
+
+  long mappedMs = -1, rowsMs = -1;
+  int bands = 0;
+  Window w = 0;
+  while ((NowUs() - start) / 1000 < timeoutMs) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // it ended on its own
+    if (!w && (w = FindWindow(d, pid, pidAtom)) != 0) mappedMs = (NowUs() - start) / 1000;
+    if (w) {
+      XImage* img = XGetImage(d, w, ax, ay, unsigned(aw), unsigned(ah), AllPlanes, ZPixmap);
+      if (!img) w = 0;  // gone, or not yet as large as the area: look again
+      if (img) {
+        bands = InkedBands(img);
+        if (bands >= rows) rowsMs = (NowUs() - start) / 1000;
+        if (!shot.empty()) WritePpm(shot, img);  // the last frame looked at
+        XDestroyImage(img);
+        if (rowsMs >= 0) break;
+      }
+    }
+    usleep(1000);
+  }
+  long rss = -1;
+  if (rowsMs >= 0) {
+    const int64_t due = start + (rowsMs + rssAfterMs) * 1000;
+    while (NowUs() < due) usleep(10000);
+    rss = RssKiB(pid);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  XCloseDisplay(d);
+  std::printf("{\"mappedMs\":%ld,\"rowsMs\":%ld,\"rssKiB\":%ld,\"bands\":%d}\n", mappedMs, rowsMs, rss, bands);
+  return rowsMs >= 0 ? 0 : 1;
+}
