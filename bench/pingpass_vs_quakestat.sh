@@ -19,13 +19,8 @@ probe="$build/orv-probe"
 responder="$build/bench/orv-bench-responder"
 quakestat="${QUAKESTAT:-/usr/bin/quakestat}"
 
-if [ -z "${ORV_BENCH_NS:-}" ]; then
-  if unshare -n true 2>/dev/null; then
-    exec unshare -n env ORV_BENCH_NS=1 bash -c 'ip link set lo up && exec "$0" "$@"' "$0" "$build" "$counts" "$socket_counts"
-  fi
-  echo "pingpass: no network namespace here (unshare not allowed); refusing to run outside one" >&2
-  exit 1
-fi
+. "$(dirname "$0")/loopback-namespace.sh"
+in_loopback_namespace "$0" "$build" "$counts" "$socket_counts"
 for f in "$probe" "$responder" "$quakestat"; do
   [ -x "$f" ] || { echo "pingpass: missing $f" >&2; exit 1; }
 done

@@ -17,13 +17,8 @@ build="$(cd "${1:-build}" && pwd)"
 counts="${2:-1000 10000}"
 runs="${3:-5}"
 
-if [ -z "${ORV_BENCH_NS:-}" ]; then
-  if unshare -n true 2>/dev/null; then
-    exec unshare -n env ORV_BENCH_NS=1 bash -c 'ip link set lo up && exec "$0" "$@"' "$0" "$build" "$counts" "$runs"
-  fi
-  echo "startup: no network namespace here (unshare not allowed); refusing to run outside one" >&2
-  exit 1
-fi
+. "$(dirname "$0")/loopback-namespace.sh"
+in_loopback_namespace "$0" "$build" "$counts" "$runs"
 
 watch="$build/bench/orv-bench-startwatch"
 listhome="$build/bench/orv-bench-listhome"
