@@ -47,7 +47,8 @@ bool ReadArchiveString(ByteReader& in, std::string& out) {
   // so a damaged length never allocates more than the file holds.
   std::string_view text;
   if (!in.Span(n, text)) return false;
-  out.assign(text);
+  // Stored texts hold no NUL: a text ends at its first one.
+  out.assign(text.substr(0, text.find('\0')));
   return true;
 }
 

@@ -20,5 +20,6 @@ void AppendU32(std::string& out, uint32_t value);
 // Appends the length prefix and the text.
 void WriteArchiveString(std::string& out, std::string_view text);
 // Reads one string; false when the prefix or the text runs past the end (the
-// reader's position is then unspecified and `out` may hold a part).
+// reader's position is then unspecified and `out` may hold a part). The text
+// ends at its first NUL; the bytes after it are skipped.
 bool ReadArchiveString(ByteReader& in, std::string& out);

@@ -114,7 +114,9 @@ int CWonIDDatabase::ImportUserInfoIni(const std::string& path, int kinds, int gr
     uint32_t key = 0;
     bool isIp = false;
     if (!ParseLineKey(TrimBlanks(std::string_view(line).substr(0, comma)), kinds, &key, &isIp)) continue;
-    const std::string name = line.substr(comma + 1);
+    // A name ends at its first NUL, as every stored text does.
+    const std::string_view rest = std::string_view(line).substr(comma + 1);
+    const std::string name(rest.substr(0, rest.find('\0')));
     const uint32_t flags = static_cast<uint32_t>(groupFlags) | (isIp ? WonIDFlag::kIp : 0);
     ++m_processed;
     WonIDEntry* existing = FindEntry(key, isIp);

@@ -109,6 +109,52 @@ TEST_F(WonIDImportExportTest, OtherToolVersionsTwoAndThreeMapGroupsAndEscapeName
   EXPECT_EQ(Report(), "Processed 6 entries (0 added, 0 updated, 6 ignored)");
 }
 
+// Stored texts hold no NUL: every reader ends a text at its first one, and
+// what follows in the record is still read in its place.
+TEST_F(WonIDImportExportTest, EveryReaderEndsATextAtItsFirstNul) {
+  const std::string cut("ab\0cd", 5);
+  std::vector<wdb::Group> groups = wdb::DefaultGroups();
+  groups[14].name = cut;
+  const std::string wdbFile = wdb::File(3, groups, {{7, 14, 5, 5, ", " + cut + ",", cut}});
+  const std::string otherTool = wdb::U32(3) + wdb::U32(1) + OtherToolRecord(7, {cut}, cut, 1, 0);
+  const struct {
+    const char* what;
+    std::string file;
+    std::function<int(CWonIDDatabase&, const std::string&)> read;
+    const char* names;  // the stored list: a .wdb stores it whole, the others build it from the name
+    bool comment;       // the reader takes a comment
+    bool group;         // and group names
+  } cases[] = {
+      {"wdb load", wdbFile, [](CWonIDDatabase& d, const std::string& p) { return d.Load(p, true, 0); }, ", ab",
+       true, true},
+      {"wdb import", wdbFile,
+       [](CWonIDDatabase& d, const std::string& p) { return d.Load(p, false, WonIDRules::kReplace); }, ", ab", true,
+       true},
+      {"other tool", otherTool,
+       [](CWonIDDatabase& d, const std::string& p) { return d.ImportOtherToolDatabase(p, WonIDRules::kReplace); },
+       ", ab,", true, false},
+      {"user info", "7," + cut + "\n",
+       [](CWonIDDatabase& d, const std::string& p) { return d.ImportUserInfoIni(p, WonIDKinds::kBoth, 1, 0); },
+       ", ab,", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWonIDDatabase d(s.Get());
+    WriteFile(Path("nul"), c.file);
+    ASSERT_EQ(c.read(d, Path("nul")), 1);
+    const WonIDEntry* e = d.FindEntry(7, false);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->names, c.names);
+    if (c.comment) {
+      EXPECT_EQ(e->comment, "ab");
+    }
+    if (c.group) {
+      EXPECT_EQ(d.Groups()[14].name, "ab");
+      EXPECT_EQ(d.Groups()[15].name, "Custom group 3");  // the next record read in its place
+    }
+  }
+}
+
 // Key 0 is never found: an import that took it would add it once more on
 // every run. Both database imports skip it and count it as ignored.
 TEST_F(WonIDImportExportTest, KeyZeroIsNeverImported) {
