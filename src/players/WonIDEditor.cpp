@@ -243,8 +243,9 @@ bool CWonIDEditor::SaveCurrentFirst() {
   // A file that failed to load at start-up is not written over unasked.
   if (!m_db.MayReplaceCurrentFile()) return true;
   if (m_db.Save(path)) return true;
-  return m_prompt.Ask("Error saving current WonID database!\n\nContinue?", kWonIDErrorCaption, PromptButtons::YesNo,
-                      PromptIcon::Error) == PromptAnswer::Yes;
+  // Yes goes on without the unsaved changes: Enter stops.
+  return m_prompt.AskWithDefault("Error saving current WonID database!\n\nContinue?", kWonIDErrorCaption,
+                                 PromptButtons::YesNo, PromptIcon::Error, PromptAnswer::No) == PromptAnswer::Yes;
 }
 
 void CWonIDEditor::Changed() {

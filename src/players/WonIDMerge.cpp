@@ -53,7 +53,9 @@ int CWonIDDatabase::MergeImportedEntry(std::unique_ptr<WonIDEntry> imported, int
                                  "\r\n\r\nCurrent entry:\r\n" + EntryText(*existing, m_groups, ", bannedtxt") +
                                  "\r\nNew entry:\r\n" + EntryText(*imported, m_groups, ", banned") +
                                  "\r\n\r\nDo you want to replace the old entry with the new one?";
-    replace = m_services.prompt.Ask(question, "orv", PromptButtons::YesNo, PromptIcon::Error) == PromptAnswer::Yes;
+    // Yes drops the current entry's values: Enter keeps them.
+    replace = m_services.prompt.AskWithDefault(question, "orv", PromptButtons::YesNo, PromptIcon::Error,
+                                               PromptAnswer::No) == PromptAnswer::Yes;
   }
   if (!replace) {
     ++m_ignored;

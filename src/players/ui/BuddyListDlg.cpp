@@ -288,8 +288,8 @@ void CBuddyListDlg::OnEditBuddy() {
 void CBuddyListDlg::OnDeleteBuddy() {
   if (!MenuBuddy()) return;
   const std::string text = m_menuItemText;
-  if (m_services.prompt.Ask(BuddyDeleteQuestion(text), kBuddyDeleteCaption, PromptButtons::YesNo,
-                            PromptIcon::Question) != PromptAnswer::Yes)
+  if (m_services.prompt.AskWithDefault(BuddyDeleteQuestion(text), kBuddyDeleteCaption, PromptButtons::YesNo,
+                                       PromptIcon::Question, PromptAnswer::No) != PromptAnswer::Yes)
     return;
   BuddyRecord* buddy = MenuBuddy();  // the question box let the list change
   if (!buddy) return;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 #include "controls/DragDropTree.h"
 #include "core/ServerRecord.h"
@@ -21,12 +24,16 @@
 #include "core/ui/ServerListWidget.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/ui/QtEventLoop.h"
+#include "platform/ui/QtPrompt.h"
 #include "players/BuddyList.h"
 #include "players/BuddyTrackerLink.h"
+#include "players/WonIDDatabase.h"
+#include "players/WonIDEditor.h"
 #include "players/ui/BuddyListDlg.h"
 #include "players/ui/EditBuddyDlg.h"
 #include "players/ui/EditNicknameDlg.h"
 #include "support/FakeGameServer.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/ui/MainWindowHome.h"
@@ -315,5 +322,83 @@ TEST(BuddyListWindow, OpensWideEnoughForItsTitle) {
   EXPECT_GE(window->width(), window->TitleWidth());
   EXPECT_EQ(window->height(), 300);
   EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+  EXPECT_TRUE(dlg.close());
+}
+
+// The delete question in a real message box: Return takes its default, No,
+// and the buddy stays.
+TEST(BuddyListWindow, ReturnOnTheDeleteQuestionKeepsTheBuddy) {
+  ProgramBuddyList buddies;
+  DataHome home(kRunBeforeIni + "view=128\nBuddyData00=" + Stored(0, {"Ali"}) + "\nBuddyData01=" +
+                Stored(0, {"Zed"}) + "\nBuddyData02=\n");
+  QtPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg dlg(LoopbackOptions(&prompt, resolver));
+  dlg.show();
+  ASSERT_TRUE(WaitUntil([&] { return dlg.BuddyWindow() != nullptr; }, 3000));
+  CBuddyListDlg& window = *dlg.BuddyWindow();
+  CDragDropTree& tree = *window.Tree();
+  window.SetMenuItem(Root(tree, "Zed"));
+  QString asked;
+  WhenOpen<QMessageBox>([&](QMessageBox* box) {
+    asked = box->text();
+    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+  });
+  window.RunMenuCommand(145);
+  EXPECT_EQ(asked, "Are you sure you want to delete your buddy \"Zed\"?");
+  EXPECT_EQ(RootTexts(tree), (std::vector<std::string>{"Ali", "Zed"}));
+  EXPECT_TRUE(dlg.close());
+}
+
+// Questions whose Yes drops data ask with No as the button Enter presses.
+TEST(BuddyListWindow, QuestionsThatDropDataDefaultToNo) {
+  ProgramBuddyList buddies;
+  DataHome home(kRunBeforeIni + "view=128\nBuddyData00=" + Stored(0, {"Zed"}) + "\nBuddyData01=\n");
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  ScriptedFileChooser files;
+  CMainDlg dlg(LoopbackOptions(&prompt, resolver));
+  dlg.show();
+  ASSERT_TRUE(WaitUntil([&] { return dlg.BuddyWindow() != nullptr; }, 3000));
+  CBuddyListDlg& window = *dlg.BuddyWindow();
+  CWonIDDatabase& db = *dlg.WonIDDatabase();
+  const std::string databasePath = db.CurrentPath();
+  const struct {
+    const char* question;
+    std::function<void()> ask;
+  } cases[] = {
+      {"Are you sure you want to delete your buddy \"Zed\"?",
+       [&] {
+         window.SetMenuItem(Root(*window.Tree(), "Zed"));
+         window.RunMenuCommand(145);
+       }},
+      {"Do you want to replace the old entry with the new one?",
+       [&] {
+         db.CreateEntry(9, 0, ", a,", "");
+         auto imported = std::make_unique<WonIDEntry>();
+         imported->key = 9;
+         db.MergeImportedEntry(std::move(imported), WonIDRules::kReplace | WonIDRules::kAsk);
+       }},
+      {"Error saving current WonID database!",
+       [&] {
+         db.SetCurrentPath(home.File("missing/folder.wdb"));
+         CWonIDEditor editor(db, prompt, files, {});
+         files.paths = {home.File("other.wdb")};
+         editor.OnFileCommand(WonIDEditorCmd::kLoad);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    prompt.answers = {PromptAnswer::No};
+    const size_t before = prompt.shown.size();
+    c.ask();
+    ASSERT_GT(prompt.shown.size(), before);
+    const auto& shown = prompt.shown[before];
+    EXPECT_NE(shown.text.find(c.question), std::string::npos) << shown.text;
+    EXPECT_EQ(shown.buttons, PromptButtons::YesNo);
+    EXPECT_EQ(shown.defaultButton, std::optional<PromptAnswer>(PromptAnswer::No));
+  }
+  EXPECT_NE(Root(*window.Tree(), "Zed"), nullptr);
+  db.SetCurrentPath(databasePath);
   EXPECT_TRUE(dlg.close());
 }
