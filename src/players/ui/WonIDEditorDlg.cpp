@@ -284,8 +284,7 @@ void CWonIDEditorDlg::ShowFields() {
   m_shownComment = {ToQString(f.comment), f.comment};
   namesEdit->setText(m_shownNames.text);
   commentEdit->setText(m_shownComment.text);
-  const int at = groupCombo->findData(f.group);
-  groupCombo->setCurrentIndex(at < 0 ? 0 : at);
+  ShowGroup(f.group);
   bannedCheck->setChecked(f.banned);
   ShowButtons();
 }
@@ -301,6 +300,7 @@ void CWonIDEditorDlg::ShowButtons() {
 
 void CWonIDEditorDlg::ReloadGroups() {
   groupCombo->clear();
+  m_unnamedGroupItem = -1;
   QStringList names;
   for (int g = 0; g < kWonIDGroupCount; ++g) {
     if (m_db.Groups()[g].name.empty()) continue;
@@ -309,6 +309,21 @@ void CWonIDEditorDlg::ReloadGroups() {
   }
   // The group column shows its names whole (it only ever grows).
   list->SetColumnWidth(WonIDColumn::Group, CellColumnWidth(list, names, list->GetColumnWidth(WonIDColumn::Group), false));
+  ShowGroup(m_logic->Fields().group);
+}
+
+// The combo lists the named groups. An entry in a group without a name (a
+// database file brings its group names along) shows that group as an item of
+// its own, so the fields read back keep the group unless the user picks another.
+void CWonIDEditorDlg::ShowGroup(int group) {
+  if (m_unnamedGroupItem >= 0) groupCombo->removeItem(m_unnamedGroupItem);
+  m_unnamedGroupItem = -1;
+  int at = groupCombo->findData(group);
+  if (at < 0) {
+    groupCombo->addItem(QStringLiteral("(group %1)").arg(group), group);
+    at = m_unnamedGroupItem = groupCombo->count() - 1;
+  }
+  groupCombo->setCurrentIndex(at);
 }
 
 void CWonIDEditorDlg::UpdateMenuMarks() {
@@ -371,6 +386,7 @@ void CWonIDEditorDlg::RunCommand(int id) {
     default:
       if ((id >= kNew && id <= kExportBanned) || id == kImportUserInfo) {
         m_logic->OnFileCommand(id);
+        ReloadGroups();  // a loaded or imported file brings its group names
         ShowFields();
       }
       break;

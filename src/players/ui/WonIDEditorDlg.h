@@ -56,6 +56,7 @@ class CWonIDEditorDlg : public QDialog {
   void ShowFields();
   void ShowButtons();
   void ReloadGroups();
+  void ShowGroup(int group);
   void UpdateMenuMarks();
   void Find(bool askFirst);
 
@@ -78,4 +79,6 @@ class CWonIDEditorDlg : public QDialog {
   std::string m_findText;
   int m_findFlags = 30;
   bool m_updating = false;
+  // The combo's item for a group without a name, -1 when it has none.
+  int m_unnamedGroupItem = -1;
 };

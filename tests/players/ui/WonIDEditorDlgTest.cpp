@@ -1,6 +1,9 @@
 // The editor and its dialogs, driven through their controls offscreen.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +22,7 @@
 #include "core/ServerTable.h"
 #include "mainwin/ui/MainDlg.h"
 #include "players/WonIDEditor.h"
+#include "players/WdbBytes.h"
 #include "players/WonIDTestSupport.h"
 #include "platform/AtomicFile.h"
 #include "platform/ui/QtPrompt.h"
@@ -434,3 +438,67 @@ TEST(WonIDFileFilters, OtherToolFilterListsBothExtensions) {
 }
 
 }  // namespace
+
+// A .wdb import brings its group names, so an entry's group can have none.
+// Apply keeps the group an entry has unless the user picks another: one row
+// and two rows, with no control, the banned mark or the comment changed.
+TEST_F(WonIDEditorDlgTest, ApplyKeepsAGroupWithoutAName) {
+  db.Groups()[14].name.clear();
+  const struct {
+    const char* what;
+    bool twoRows;
+    std::function<void(CWonIDEditorDlg&)> change;
+  } cases[] = {
+      {"one row, nothing", false, [](CWonIDEditorDlg&) {}},
+      {"one row, banned", false, [](CWonIDEditorDlg& d) { d.bannedCheck->click(); }},
+      {"one row, comment", false, [](CWonIDEditorDlg& d) { TypeInto(d, d.commentEdit, "x"); }},
+      {"two rows, nothing", true, [](CWonIDEditorDlg&) {}},
+      {"two rows, banned", true, [](CWonIDEditorDlg& d) { d.bannedCheck->click(); }},
+      {"two rows, comment", true, [](CWonIDEditorDlg& d) { TypeInto(d, d.commentEdit, "x"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.Clear();
+    WonIDEntry* unnamed = db.CreateEntry(1, 14, "a", "");
+    WonIDEntry* named = db.CreateEntry(2, 13, "b", "");
+    unnamed->lastEdit = 1;  // the first row: the fields show its group
+    named->lastEdit = 2;
+    CWonIDEditorDlg dlg(nullptr, db, s.prompt, files, {});
+    dlg.list->SelectRow(dlg.list->FindItemByData(unnamed), true);
+    if (c.twoRows) dlg.list->SelectRow(dlg.list->FindItemByData(named), false);
+    EXPECT_EQ(dlg.groupCombo->currentData().toInt(), 14);
+    c.change(dlg);
+    dlg.addButton->click();
+    EXPECT_EQ(unnamed->Group(), 14);
+    EXPECT_EQ(named->Group(), 13);
+  }
+}
+
+// Load and import of a .wdb bring its group names: the group combo lists the
+// database's named groups after the command.
+TEST_F(WonIDEditorDlgTest, GroupComboFollowsALoadedOrImportedFile) {
+  TempDir dir;
+  std::vector<wdb::Group> groups = wdb::DefaultGroups();
+  groups[13].name = "Imported thirteen";
+  groups[14].name = "";
+  groups[20].name = "Imported twenty";
+  const std::string path = dir.Path() + "/other.wdb";
+  std::ofstream(path, std::ios::binary) << wdb::File(3, groups, {{5, 13, 5, 5, ",", ""}});
+  for (int command : {WonIDEditorCmd::kLoad, WonIDEditorCmd::kImportWdb}) {
+    SCOPED_TRACE(command);
+    db.ResetGroups();
+    CWonIDEditorDlg dlg(nullptr, db, s.prompt, files, {});
+    files.paths = {path};
+    if (command == WonIDEditorCmd::kImportWdb)
+      QTimer::singleShot(0, [] {
+        if (auto* rules = qobject_cast<QDialog*>(QApplication::activeModalWidget())) rules->accept();
+      });
+    dlg.RunCommand(command);
+    QStringList named, shown;
+    for (int g = 0; g < kWonIDGroupCount; ++g)
+      if (!db.Groups()[g].name.empty()) named << QString::fromStdString(db.Groups()[g].name);
+    for (int i = 0; i < dlg.groupCombo->count(); ++i) shown << dlg.groupCombo->itemText(i);
+    EXPECT_EQ(named.size(), 31);
+    EXPECT_EQ(shown, named);
+  }
+}
