@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -128,6 +129,8 @@ CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& pr
   list->SetColorCallback(RowColour, this);
   list->SetCompareFunction(CompareFn, this);
   layout->addWidget(list, 1);
+  // A sort by the heading is the order every refill keeps.
+  connect(list->header(), &QHeaderView::sectionClicked, this, [this] { ReadSelection(); });
 
   auto* grid = new QGridLayout;
   layout->addLayout(grid);

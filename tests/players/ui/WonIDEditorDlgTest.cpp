@@ -474,6 +474,53 @@ TEST_F(WonIDEditorDlgTest, ApplyKeepsAGroupWithoutAName) {
   }
 }
 
+// Rows in the order of each column, both ways, set by the heading: typing a
+// key and a view command refill the list in that order.
+TEST_F(WonIDEditorDlgTest, EveryRefillKeepsTheHeadingsOrder) {
+  const struct {
+    uint32_t key, flags;
+    const char* names;
+    const char* comment;
+    uint32_t created, lastEdit;
+  } rows[] = {{30, 1, ", carl,", "b", 300, 100}, {10, 3, ", anna,", "c", 200, 300}, {20, 2, ", bert,", "a", 100, 200}};
+  for (const auto& r : rows) {
+    WonIDEntry* e = db.CreateEntry(r.key, r.flags, r.names, r.comment);
+    e->created = r.created;
+    e->lastEdit = r.lastEdit;
+  }
+  CWonIDEditorDlg dlg(nullptr, db, s.prompt, files, {});
+  dlg.show();
+  QHeaderView* header = dlg.list->header();
+  const auto inOrder = [&](int column, bool ascending) {
+    for (int i = 0; i + 1 < dlg.list->GetItemCount(); ++i) {
+      const auto* a = static_cast<WonIDEntry*>(dlg.list->GetItemData(i));
+      const auto* b = static_cast<WonIDEntry*>(dlg.list->GetItemData(i + 1));
+      if (CompareRows(*a, *b, column, ascending) > 0) return false;
+    }
+    return true;
+  };
+  for (int column = 0; column < 6; ++column) {
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "column " << column << (ascending ? " up" : " down"));
+      for (int click = 0; click < 2 && !(dlg.list->GetSortColumn() == column &&
+                                           (dlg.list->IsSortAscending() != 0) == ascending);
+           ++click) {
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+      }
+      ASSERT_EQ(dlg.list->GetSortColumn(), column);
+      ASSERT_EQ(dlg.list->IsSortAscending() != 0, ascending);
+      ASSERT_TRUE(inOrder(column, ascending));
+      TypeInto(dlg, dlg.keyEdit, "9");
+      EXPECT_TRUE(inOrder(column, ascending)) << "after a key";
+      QTest::keyClick(dlg.windowHandle(), Qt::Key_O, Qt::ControlModifier);  // Hide group None
+      EXPECT_TRUE(inOrder(column, ascending)) << "after a view command";
+      QTest::keyClick(dlg.windowHandle(), Qt::Key_O, Qt::ControlModifier);
+      dlg.keyEdit->clear();
+    }
+  }
+}
+
 // Load and import of a .wdb bring its group names: the group combo lists the
 // database's named groups after the command.
 TEST_F(WonIDEditorDlgTest, GroupComboFollowsALoadedOrImportedFile) {
