@@ -8,6 +8,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/BuddyTrackerClient.h"
 #include "players/BuddyTrackerForms.h"
 
@@ -19,6 +20,7 @@ CBuddyAuthDlg::CBuddyAuthDlg(QWidget* parent, Prompt& prompt, int mode, const st
   const QString title = ToQString(mode == kRequest ? "Add " + who + " to my buddy list"
                                                    : who + " wants to add you to his/her buddy list!");
   setWindowTitle(title);
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   auto* first = new QLabel(title, this);
   first->setTextFormat(Qt::PlainText);

@@ -8,6 +8,7 @@
 
 #include "controls/LinkLabel.h"
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/BuddyTrackerForms.h"
 
 CBuddyDetailsDlg::CBuddyDetailsDlg(QWidget* parent, const tracker::UserDetails& d, UrlOpener& urls, Prompt& prompt)
@@ -16,6 +17,7 @@ CBuddyDetailsDlg::CBuddyDetailsDlg(QWidget* parent, const tracker::UserDetails& 
   const QString title = ToQString("Personal information of " + d.nickname + " (Buddy ID: " +
                                   std::to_string(d.userId) + ")");
   setWindowTitle(title);
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   auto* box = new QGroupBox(title, this);
   auto* form = new QFormLayout(box);

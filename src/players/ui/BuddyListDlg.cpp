@@ -16,6 +16,7 @@
 #include "core/SettingsRecord.h"
 #include "platform/Prompt.h"
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/BuddyList.h"
 #include "players/BuddyTrackerLink.h"
 #include "players/ui/EditBuddyDlg.h"
@@ -101,6 +102,7 @@ CBuddyListDlg::CBuddyListDlg(QWidget* mainWindow, BuddyWindowServices services, 
   resize(std::max(60, width), std::max(60, height));
   FillTree();
   UpdateTitle();
+  KeepTitleWhole(this);
 }
 
 CBuddyListDlg::~CBuddyListDlg() = default;
@@ -178,16 +180,6 @@ void CBuddyListDlg::UpdateStatusBar() { m_statusPart0->setText(ToQString(BuddySt
 
 void CBuddyListDlg::UpdateTitle() {
   setWindowTitle(ToQString(BuddyWindowTitle(m_services.tracker.OwnUserId())));
-  setMinimumWidth(TitleWidth());
-}
-
-int CBuddyListDlg::TitleWidth() const {
-  // The title in a bold face beside the window manager's icon and three
-  // buttons, each about a title bar's height wide.
-  QFont bold = font();
-  bold.setBold(true);
-  const int bar = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-  return QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * bar + 16;
 }
 
 void CBuddyListDlg::DeleteBuddyTreeItem(const BuddyRecord& buddy) {

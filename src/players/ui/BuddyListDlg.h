@@ -43,8 +43,6 @@ class CBuddyListDlg : public QDialog {
   // 5 px right of the main window, 75 px below its top; kept on its screen
   // with the window manager's frame counted.
   void PlaceBesideMainWindow();
-  // The narrowest width whose title bar shows the whole title.
-  int TitleWidth() const;
   // Rewrites the tree from the list; skipped while a drag runs.
   void FillTree();
   void UpdateStatusBar();

@@ -8,6 +8,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/BuddyTrackerClient.h"
 #include "players/BuddyTrackerForms.h"
 
@@ -15,6 +16,7 @@ CBuddyLoginDlg::CBuddyLoginDlg(QWidget* parent, Prompt& prompt, int id, const st
     : QDialog(parent), m_prompt(prompt), m_dontSaveWasSet(flags & 1) {
   setObjectName("BuddyLoginDlg");
   setWindowTitle("Change current buddy tracker user");
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   idEdit = new QLineEdit(id != 0 ? QString::number(id) : QString(), this);

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/BuddyList.h"
 #include "players/BuddyTrackerClient.h"
 #include "players/BuddyTrackerForms.h"
@@ -45,6 +46,7 @@ CBuddySearchDlg::CBuddySearchDlg(QWidget* parent, Prompt& prompt, CBuddyTrackerC
     : QDialog(parent), m_prompt(prompt), m_client(client), m_buddies(buddies), m_clock(clock) {
   setObjectName("BuddySearchDlg");
   setWindowTitle("Search and add tracker buddies");
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   auto field = [&](const char* label, int row, int col) {

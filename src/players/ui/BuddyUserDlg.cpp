@@ -14,6 +14,7 @@
 #include "core/CountryTable.h"
 #include "platform/Prompt.h"
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/BuddyTrackerClient.h"
 #include "players/BuddyTrackerForms.h"
 
@@ -29,6 +30,7 @@ CBuddyUserDlg::CBuddyUserDlg(QWidget* parent, Prompt& prompt, CBuddyTrackerClien
     : QDialog(parent), m_prompt(prompt), m_client(client), m_mode(mode) {
   setObjectName("BuddyUserDlg");
   setWindowTitle(mode == kEditMine ? "Edit my buddy tracker details" : "Create a new buddy tracker user");
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   auto* info = new QLabel(kInformation, this);
   info->setWordWrap(true);

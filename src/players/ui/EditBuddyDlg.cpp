@@ -11,6 +11,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/BuddyRecord.h"
 #include "players/ui/EditNicknameDlg.h"
 
@@ -22,6 +23,7 @@ CEditBuddyDlg::CEditBuddyDlg(QWidget* parent, Prompt& prompt, int mode)
     : QDialog(parent), m_prompt(prompt), m_mode(mode) {
   setObjectName("EditBuddyDlg");
   setWindowTitle("Edit Player");
+  KeepTitleWhole(this);
   auto* layout = new QHBoxLayout(this);
   list = new QTreeWidget(this);
   list->setObjectName("list1087");

@@ -9,12 +9,14 @@
 
 #include "platform/Prompt.h"
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/BuddyRecord.h"
 
 CEditNicknameDlg::CEditNicknameDlg(QWidget* parent, Prompt& prompt, const std::string& nickname, int type, bool add)
     : QDialog(parent), m_prompt(prompt), m_nickname(nickname), m_type(type) {
   setObjectName("EditNicknameDlg");
   setWindowTitle(add ? "Add nickname" : "Edit Nickname");
+  KeepTitleWhole(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("Nickname:", this));
   nicknameEdit = new QLineEdit(ToQString(nickname), this);

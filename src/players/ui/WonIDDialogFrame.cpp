@@ -4,8 +4,11 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
+#include "platform/ui/WindowFit.h"
+
 QVBoxLayout* StartWonIDDialog(QDialog& dlg, const QString& title) {
   dlg.setWindowTitle(title);
+  KeepTitleWhole(&dlg);
   return new QVBoxLayout(&dlg);
 }
 

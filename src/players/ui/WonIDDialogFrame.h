@@ -8,6 +8,8 @@
 class QDialog;
 class QVBoxLayout;
 
+// Sets the title (the dialog never gets narrower than it needs) and returns
+// the dialog's column layout.
 QVBoxLayout* StartWonIDDialog(QDialog& dlg, const QString& title);
 // OK runs `ok` when given, else accepts; Cancel, when there is one, rejects.
 // The caller places the row.

@@ -10,8 +10,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "players/WonIDDatabase.h"
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
+#include "players/WonIDDatabase.h"
 #include "players/ui/PlayerListIcons.h"
 #include "players/ui/WonIDDialogFrame.h"
 
@@ -27,6 +28,7 @@ QColor FromBgr(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) 
 
 CWonIDGroupsDlg::CWonIDGroupsDlg(QWidget* parent, CWonIDDatabase& db) : QDialog(parent), m_db(db) {
   setWindowTitle("Edit WonID / IP Database groups");
+  KeepTitleWhole(this);
   auto* grid = new QGridLayout(this);
   groups = new QTreeWidget(this);
   groups->setRootIsDecorated(false);

@@ -32,6 +32,7 @@
 #include "players/ui/BuddyListDlg.h"
 #include "players/ui/EditBuddyDlg.h"
 #include "players/ui/EditNicknameDlg.h"
+#include "platform/ui/WindowFit.h"
 #include "support/FakeGameServer.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompt.h"
@@ -318,8 +319,8 @@ TEST(BuddyListWindow, OpensWideEnoughForItsTitle) {
   ASSERT_TRUE(WaitUntil([&] { return dlg.BuddyWindow() != nullptr; }, 3000));
   CBuddyListDlg* window = dlg.BuddyWindow();
   const QFontMetrics metrics(window->font());
-  EXPECT_GT(window->TitleWidth(), metrics.horizontalAdvance(window->windowTitle()));
-  EXPECT_GE(window->width(), window->TitleWidth());
+  EXPECT_GT(TitleBarWidth(window), metrics.horizontalAdvance(window->windowTitle()));
+  EXPECT_GE(window->width(), TitleBarWidth(window));
   EXPECT_EQ(window->height(), 300);
   EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
   EXPECT_TRUE(dlg.close());

@@ -1,6 +1,6 @@
 #pragma once
-// The window walk: finds every label, button, check box, group title and
-// column heading of a window that shows less than its whole text, at the
+// The window walk: finds every label, button, check box, group title,
+// column heading and window title that shows less than its whole text, at the
 // size the window has. Pages of tab widgets and stacked widgets are shown in
 // turn, so one call covers a whole property sheet or options window.
 //
@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -188,6 +189,19 @@ struct Walker {
     }
   }
 
+  // A window is at least as wide as its title needs in the title bar: the
+  // title in a bold application font and three title-bar buttons, or the
+  // whole width the screen leaves.
+  void Title(QWidget* w) {
+    if (!w->isWindow() || w->windowTitle().isEmpty()) return;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int button = std::max(16, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+    int need = QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 3 * button;
+    if (const QScreen* screen = w->screen()) need = std::min(need, screen->availableGeometry().width() - 16);
+    if (w->width() < need) Add(w, w->windowTitle() + " (title)", need, w->width());
+  }
+
   // Checks what `area` shows now, then each page of the page containers
   // inside it.
   void Walk(QWidget* area) {
@@ -250,6 +264,7 @@ inline std::vector<CutText> FindCutTexts(QWidget* window, const QString& name) {
   if (!window->isVisible()) window->show();
   QApplication::processEvents();
   wholetexts::Walker walker{name, {}, {}, {}};
+  walker.Title(window);
   walker.Walk(window);
   return walker.found;
 }
