@@ -43,6 +43,7 @@ class CSortListModel : public QAbstractTableModel {
   struct Column {
     QString heading;
     int align = CSortListCtrl::AlignLeft;
+    bool wholeTextTip = false;
   };
 
   explicit CSortListModel(CSortListCtrl* list) : QAbstractTableModel(list), m_list(list) {}
@@ -82,6 +83,8 @@ class CSortListModel : public QAbstractTableModel {
       }
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(ToQtAlign(columns[index.column()].align));
+      case Qt::ToolTipRole:
+        return columns[index.column()].wholeTextTip ? data(index, Qt::DisplayRole) : QVariant();
       default:
         return {};
     }
@@ -344,6 +347,10 @@ bool CSortListCtrl::SetColumnHeading(int column, const std::string& heading) {
   if (column < 0 || column >= GetColumnCount()) return false;
   m_model->SetHeading(column, ToQString(heading));
   return true;
+}
+
+void CSortListCtrl::SetColumnWholeTextTip(int column) {
+  if (column >= 0 && column < GetColumnCount()) m_model->columns[column].wholeTextTip = true;
 }
 
 int CSortListCtrl::GetColumnWidth(int column) const {

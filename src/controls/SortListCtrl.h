@@ -75,6 +75,9 @@ class CSortListCtrl : public QTreeView {
   int GetColumnCount() const;
   bool DeleteColumn(int column);
   bool SetColumnHeading(int column, const std::string& heading);
+  // The column's cells show their whole text as a tooltip (a column held
+  // narrower than its widest text).
+  void SetColumnWholeTextTip(int column);
   int GetColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
   // widths: the owner's settings array; defaults may be empty. columnCount

@@ -10,6 +10,8 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "platform/ui/WindowFit.h"
+
 namespace {
 
 // Image 0: a nickname buddy (a star); 1: a player without a database entry.
@@ -90,6 +92,12 @@ int ListWidthForColumns(const QTreeView* list) {
   for (int c = 0; c < list->header()->count(); ++c)
     if (!list->isColumnHidden(c)) width += list->columnWidth(c);
   return width;
+}
+
+void CapColumnToScreen(QTreeView* list, int column, int margins, int least) {
+  const int others = ListWidthForColumns(list) - list->columnWidth(column);
+  const int cap = std::max(least, AvailableWindowWidth(list->window()) - margins - others);
+  if (list->columnWidth(column) > cap) list->setColumnWidth(column, cap);
 }
 
 void WidenColumnsToContents(QTreeView* list) {

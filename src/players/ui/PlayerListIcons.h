@@ -16,6 +16,10 @@ const std::vector<QIcon>& PlayerListIcons();
 int CellColumnWidth(const QAbstractItemView* list, const QStringList& texts, int least, bool icon = true);
 // The width a list needs to show all its columns side by side.
 int ListWidthForColumns(const QTreeView* list);
+// Holds a column no wider than the screen leaves it: the list's other
+// columns and `margins` (the window's own beside the list) stay within the
+// available width. Never below `least`.
+void CapColumnToScreen(QTreeView* list, int column, int margins, int least);
 // Widens every column of a list (never narrows it) to its heading and to the
 // rows it holds now, and the list to show them all.
 void WidenColumnsToContents(QTreeView* list);

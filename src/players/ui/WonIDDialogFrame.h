@@ -8,6 +8,9 @@
 class QDialog;
 class QVBoxLayout;
 
+// What a dialog leaves beside a list that fills its width.
+inline constexpr int kWonIDListMargins = 24;
+
 // Sets the title (the dialog never gets narrower than it needs) and returns
 // the dialog's column layout.
 QVBoxLayout* StartWonIDDialog(QDialog& dlg, const QString& title);

@@ -14,6 +14,8 @@
 
 #include "controls/SortListCtrl.h"
 #include "core/SettingsHelpers.h"
+#include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/WonIDEditor.h"
 #include "players/ui/PlayerListIcons.h"
 #include "players/ui/WonIDDialogFrame.h"
@@ -22,11 +24,13 @@
 #include "players/ui/WonIDImportExportDlg.h"
 #include "players/ui/WonIDImportRulesDlg.h"
 #include "players/ui/WonIDStatisticsDlg.h"
-#include "platform/ui/TextCodec.h"
 
 namespace {
 
 using namespace WonIDEditorCmd;
+
+// The Group column's heading width: it never gets narrower.
+constexpr int kGroupColumnWidth = 100;
 
 CWonIDEditorDlg* Self(void* context) { return static_cast<CWonIDEditorDlg*>(context); }
 
@@ -115,7 +119,7 @@ CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& pr
 
   list = new CSortListCtrl(1, this);
   const char* const headings[] = {"WonID/IP", "Group", "Names", "Comment", "Created", "Last edit"};
-  const int widths[] = {95, 100, 200, 200, 118, 118};
+  const int widths[] = {95, kGroupColumnWidth, 200, 200, 118, 118};
   for (int c = 0; c < 6; ++c) list->InsertColumn(c, headings[c], CSortListCtrl::AlignLeft, widths[c]);
   // The longest WonID and the longest address are shown whole, and so are the times.
   list->SetColumnWidth(WonIDColumn::Key, CellColumnWidth(list, {"4294967295", "255.255.255.255"}, widths[0]));
@@ -128,6 +132,7 @@ CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& pr
   list->SetImageCallback(RowImage, this);
   list->SetColorCallback(RowColour, this);
   list->SetCompareFunction(CompareFn, this);
+  list->SetColumnWholeTextTip(WonIDColumn::Group);
   layout->addWidget(list, 1);
   // A sort by the heading is the order every refill keeps.
   connect(list->header(), &QHeaderView::sectionClicked, this, [this] { ReadSelection(); });
@@ -138,6 +143,9 @@ CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& pr
   namesEdit = new QLineEdit(this);
   commentEdit = new QLineEdit(this);
   groupCombo = new QComboBox(this);
+  // A long group name is shown whole in the open list, not by a wider editor.
+  groupCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  groupCombo->setMinimumContentsLength(16);
   bannedCheck = new QCheckBox("Banned", this);
   grid->addWidget(new QLabel("WonID/IP:", this), 0, 0);
   grid->addWidget(keyEdit, 0, 1);
@@ -195,7 +203,7 @@ CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& pr
   list->SortByColumn(WonIDColumn::LastEdit, true);
   m_logic->RefillList();
   UpdateMenuMarks();
-  resize(std::max(900, ListWidthForColumns(list) + 24), 600);
+  resize(std::min(std::max(900, ListWidthForColumns(list) + kWonIDListMargins), AvailableWindowWidth(this)), 600);
 }
 
 CWonIDEditorDlg::~CWonIDEditorDlg() = default;
@@ -310,8 +318,10 @@ void CWonIDEditorDlg::ReloadGroups() {
     names << ToQString(m_db.Groups()[g].name);
     groupCombo->addItem(names.back(), g);
   }
-  // The group column shows its names whole (it only ever grows).
+  // The group column shows its names whole (it only ever grows) as far as
+  // the screen leaves room; a longer name is cut, whole in its tooltip.
   list->SetColumnWidth(WonIDColumn::Group, CellColumnWidth(list, names, list->GetColumnWidth(WonIDColumn::Group), false));
+  CapColumnToScreen(list, WonIDColumn::Group, kWonIDListMargins, kGroupColumnWidth);
   ShowGroup(m_logic->Fields().group);
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 #include "players/WonIDDatabase.h"
 #include "players/WonIDEditorText.h"
 #include "players/ui/PlayerListIcons.h"
@@ -41,6 +42,7 @@ CWonIDStatisticsDlg::CWonIDStatisticsDlg(QWidget* parent, const CWonIDDatabase& 
     if (group.name.empty()) continue;
     auto* item = new QTreeWidgetItem(list);
     item->setText(0, ToQString(group.name));
+    item->setToolTip(0, item->text(0));  // whole where the column cuts it
     item->setIcon(0, icons[GroupIconIndex(group.icon + 2)]);
     const auto c = counts(st.groups[g]);
     for (int i = 0; i < 6; ++i) {
@@ -49,9 +51,13 @@ CWonIDStatisticsDlg::CWonIDStatisticsDlg(QWidget* parent, const CWonIDDatabase& 
     }
   }
   WidenColumnsToContents(list);
+  // A long group name is cut rather than pushing the dialog off the screen;
+  // the counts beside it are a scroll away.
+  CapColumnToScreen(list, 0, kWonIDListMargins, widths[0]);
+  list->setMinimumWidth(std::min(ListWidthForColumns(list), AvailableWindowWidth(this) - kWonIDListMargins));
   layout->addWidget(list);
   layout->addWidget(WonIDDialogButtons(*this, false));
-  resize(std::max(680, sizeHint().width()), 480);
+  resize(std::min(std::max(680, sizeHint().width()), AvailableWindowWidth(this)), 480);
 }
 
 void CWonIDStatisticsDlg::Show(QWidget* parent, const CWonIDDatabase& db) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -305,12 +306,14 @@ TEST_F(WonIDEditorDlgTest, ListColumnsShowTheirLongestTextsWhole) {
   };
   CWonIDEditorDlg editor(nullptr, db, s.prompt, files, {});
   ExpectWholeTexts(&editor, "WonID editor");
-  for (int c : {WonIDColumn::Key, WonIDColumn::Group, WonIDColumn::Created, WonIDColumn::LastEdit})
-    fits(editor.list, c);
+  for (int c : {WonIDColumn::Key, WonIDColumn::Created, WonIDColumn::LastEdit}) fits(editor.list, c);
+  // Group names are whole unless the dialogs already fill the screen.
+  for (const CutText& c : FindCutCells(editor.list, WonIDColumn::Group, "WonID editor")) ADD_FAILURE() << c.Describe();
 
   CWonIDStatisticsDlg stats(nullptr, db);
   ExpectWholeTexts(&stats, "WonID statistics");
-  for (int c = 0; c < stats.list->columnCount(); ++c) fits(stats.list, c);
+  for (int c = 1; c < stats.list->columnCount(); ++c) fits(stats.list, c);
+  for (const CutText& c : FindCutCells(stats.list, 0, "WonID statistics")) ADD_FAILURE() << c.Describe();
 
   CWonIDGroupsDlg groups(nullptr, db);
   ExpectWholeTexts(&groups, "WonID groups");
@@ -519,6 +522,31 @@ TEST_F(WonIDEditorDlgTest, EveryRefillKeepsTheHeadingsOrder) {
       dlg.keyEdit->clear();
     }
   }
+}
+
+// A 300-character group name: the editor and the statistics stay inside the
+// screen with their buttons on it; the name is cut, whole in the cell's tooltip.
+TEST_F(WonIDEditorDlgTest, ALongGroupNameKeepsTheDialogsOnTheScreen) {
+  const std::string name(300, 'g');
+  db.Groups()[13].name = name;
+  db.CreateEntry(1, 13, "a", "");
+  const QRect screen = QApplication::primaryScreen()->availableGeometry();
+  CWonIDEditorDlg editor(nullptr, db, s.prompt, files, {});
+  editor.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(screen.contains(editor.frameGeometry())) << editor.frameGeometry().width();
+  for (QPushButton* b : editor.findChildren<QPushButton*>())
+    EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
+  EXPECT_EQ(editor.list->model()->index(0, WonIDColumn::Group).data(Qt::ToolTipRole).toString().toStdString(), name);
+  for (const CutText& c : FindCutCells(editor.list, WonIDColumn::Group, "WonID editor")) ADD_FAILURE() << c.Describe();
+  ExpectWholeTexts(&editor, "WonID editor");
+
+  CWonIDStatisticsDlg stats(nullptr, db);
+  stats.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(screen.contains(stats.frameGeometry())) << stats.frameGeometry().width();
+  for (const CutText& c : FindCutCells(stats.list, 0, "WonID statistics")) ADD_FAILURE() << c.Describe();
+  ExpectWholeTexts(&stats, "WonID statistics");
 }
 
 // Load and import of a .wdb bring its group names: the group combo lists the

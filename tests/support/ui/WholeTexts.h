@@ -26,6 +26,7 @@
 #include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QToolButton>
 #include <set>
 #include <string>
@@ -258,6 +259,30 @@ struct Walker {
 };
 
 }  // namespace wholetexts
+
+// Cells of a list column that show less than their whole text. A cell may be
+// cut only where its whole text would push the window past the width its
+// screen leaves (the column is held at that cap), and only when the cell's
+// tooltip holds the whole text.
+inline std::vector<CutText> FindCutCells(QTreeView* view, int column, const QString& name) {
+  std::vector<CutText> found;
+  const QWidget* window = view->window();
+  const QScreen* screen = window->screen();
+  const int room = screen ? screen->availableGeometry().width() - 16 : 1 << 20;
+  const QAbstractItemModel* model = view->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex index = model->index(row, column);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int need = view->sizeHintForIndex(index).width();
+    const int shown = view->columnWidth(column);
+    if (need <= shown) continue;
+    const bool heldAtScreen = window->frameGeometry().width() + need - shown > room;
+    if (heldAtScreen && index.data(Qt::ToolTipRole).toString() == text) continue;
+    found.push_back({name, {}, QStringLiteral("%1 row %2 column %3").arg(wholetexts::Describe(view)).arg(row).arg(column),
+                     text, need, shown});
+  }
+  return found;
+}
 
 // Every cut text of `window` (shown first if it is not), all its pages walked.
 inline std::vector<CutText> FindCutTexts(QWidget* window, const QString& name) {
