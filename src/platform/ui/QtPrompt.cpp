@@ -62,7 +62,9 @@ PromptAnswer QtPrompt::Show(const std::string& text, const std::string& caption,
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;
     case QMessageBox::Cancel: return PromptAnswer::Cancel;
-    default: return buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
+    case QMessageBox::Ok: return PromptAnswer::Ok;
+    // Ended without a button (a quit, the close box): the answer Esc gives.
+    default: return CautiousAnswer(buttons);
   }
 }
 
