@@ -57,8 +57,10 @@ bool CServerManager::ConfirmOverwriteOfUnreadFile(const std::string& path) {
                                ? " could not be read completely. Saving now replaces it with the servers "
                                  "that were read."
                                : " could not be read. Saving now replaces it with the servers in the list.";
-  const bool yes =
-      m_prompt.YesNo("The server list file " + path + what + "\n\nDo you want to overwrite it?", "Confirm saving");
+  // Yes replaces a file the program never read: Enter keeps it.
+  const bool yes = m_prompt.AskWithDefault("The server list file " + path + what + "\n\nDo you want to overwrite it?",
+                                           "Confirm saving", PromptButtons::YesNo, PromptIcon::Question,
+                                           PromptAnswer::No) == PromptAnswer::Yes;
   if (yes) m_unreadFile.clear();
   return yes;
 }

@@ -347,6 +347,7 @@ TEST(ServerManager, ListFileSurvivesFailedLoadsAndRecentFilesRotate) {
   EXPECT_FALSE(fx.manager->SaveServerList(damaged, true));
   EXPECT_NE(fx.prompt.shown.back().text.find("could not be read completely"), std::string::npos)
       << fx.prompt.shown.back().text;
+  EXPECT_EQ(fx.prompt.shown.back().defaultButton, PromptAnswer::No) << "Enter must not replace an unread file";
   std::string now;
   ASSERT_TRUE(ReadWholeFile(damaged, now));
   EXPECT_EQ(now, bytes) << "an unread file is never replaced without asking";
