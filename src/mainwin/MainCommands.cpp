@@ -26,6 +26,9 @@ void RunStopCommand(CServerManager& manager, CSettingsRecord& s, SessionSideActi
       side.SendTrackerStatus('B', nullptr);
       side.ApplyMessengerStatus(nullptr, 0);
       side.SetBannerText("");
+      // A lookup for the left game would answer into the next one.
+      side.StopBlacklistQuery();
+      side.WatchLeftGame();
       break;
     default: break;
   }

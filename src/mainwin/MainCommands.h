@@ -14,7 +14,8 @@ struct ServerRecord;
 // Stop (Esc): a fetch stops, a ping pass waits for its last answers, the
 // free-slot wait gives back the saved ping settings and the filter controls,
 // a running game is left (normal priority, tracker counter 0 and status 'B',
-// messenger status undone, banner stopped). Nothing in other states.
+// messenger status undone, banner stopped, an online lookup stopped; its
+// files go once it has ended). Nothing in other states.
 void RunStopCommand(CServerManager& manager, CSettingsRecord& settings, SessionSideActions& side,
                     const std::function<void()>& enableFilterControls);
 

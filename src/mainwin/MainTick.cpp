@@ -62,6 +62,7 @@ void CMainTick::Run() {
   m_host.BannerTick();
   m_host.RconTick();
   if (m_manager.GetState() == RunningGame) m_host.RunningGameTick();
+  m_host.LeftGameTick();
 
   switch (m_manager.GetState()) {
     case PingingAll:

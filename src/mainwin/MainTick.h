@@ -61,6 +61,8 @@ class MainTickHost {
   virtual void BannerTick() {}
   virtual void RconTick() {}
   virtual void RunningGameTick() {}
+  // A game Stop left running: the quiet look for its end.
+  virtual void LeftGameTick() {}
   // 17: start the game on the selected server once a slot is free.
   virtual void StartGameOnFreeSlot() {}
   // 19-20: repaints.

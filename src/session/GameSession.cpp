@@ -86,14 +86,16 @@ bool CGameSession::StartProgram(const std::string& program, const std::vector<st
 // --- the launch ------------------------------------------------------------------
 
 void CGameSession::StartGame(ServerRecord* record, int freeSlot) {
-  if (!record || m_s.manager.GetState() != Ready) return;
+  if (!record || m_s.manager.GetState() != Ready || Quitting()) return;
   Launch(*record, freeSlot);
 }
+
+bool CGameSession::Quitting() const { return m_window.QuitRequested(); }
 
 bool CGameSession::AskPassword(ServerRecord& record) {
   if (record.passwordMark != 'p' || !record.joinPassword.empty()) return true;
   const bool rconSession = m_window.RconSessionTo(record);
-  if (!m_window.EditServerOptions(record, ServerDialogTitle(record), !rconSession)) return false;
+  if (!m_window.EditServerOptions(record, ServerDialogTitle(record), !rconSession) || Quitting()) return false;
   if (!rconSession) m_window.CopyRconPasswordField(record);
   if (record.joinPassword.empty()) {
     Error("Can't connect to the server without the password!", "Error");
@@ -108,8 +110,10 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   // 2-4: markers, settings saved before anything changes, the list in quit mode.
   if (!freeSlot) punkBusterStarted = paladinStarted = 0;
   m_window.ReadControlsIntoSettings();
-  if (SaveResult saved = s.Save(); !saved.ok)
+  if (SaveResult saved = s.Save(); !saved.ok) {
     Error("The settings could not be saved.\n\n" + saved.error, "Error");
+    if (Quitting()) return false;
+  }
   if (s.m_OnRunGame == 2 && !freeSlot && !mgr.CurrentListFile().empty())
     mgr.SaveServerList(mgr.CurrentListFile(), true);
 
@@ -154,7 +158,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   // 10: the start-up dialog.
   if (s.m_view_game_options && !freeSlot) {
     std::optional<std::string> chosen = m_window.GameStartupDialog(record, configFile);
-    if (!chosen) return false;
+    if (!chosen || Quitting()) return false;
     if (!EqualsIgnoringAsciiCase(*chosen, configFile)) WriteSettingString(nameKey, *chosen);
   }
 
@@ -173,18 +177,22 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
     DefaultModKeys(record);
     WriteConsoleScript(record, config.folder, scriptWritten);
   }
+  if (Quitting()) {
+    if (scriptWritten) RemoveWrittenFiles();
+    return false;
+  }
   std::vector<std::string> args = BuildGameArguments(s, record, punkBusterStarted == 1, scriptWritten);
 
   // From here on, a launch that ends without the game takes back what it
   // wrote into the game's folder, as the game end would.
-  const bool templates = scriptWritten && InstallsIngameTemplates(s);
   auto notStarted = [&] {
-    if (scriptWritten) RemoveIngameFiles(templates);
+    if (scriptWritten) RemoveWrittenFiles();
     return false;
   };
 
   // 16: tools before connecting.
   RunTools(ToolEvent::Start, kToolBeforeConnect, &record);
+  if (Quitting()) return notStarted();
 
   // 17: free slots.
   if (FreeSlots(record) < 1) {
@@ -192,7 +200,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
         "There are no free slots on this Server!\r\nDo you want to wait for a free Slot?\r\n\r\n Press Yes to wait, "
         "No to connect",
         "Wait for free Slots", PromptButtons::YesNoCancel, PromptIcon::Question);
-    if (a == PromptAnswer::Cancel) return notStarted();
+    if (a == PromptAnswer::Cancel || Quitting()) return notStarted();
     if (a == PromptAnswer::Yes) {
       notStarted();
       return StartFreeSlotWait();
@@ -205,6 +213,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   } else if ((s.m_IRC_flags & 0x8000) || m_window.BotStopsWhenJoining()) {
     m_window.StopIrcBot();
   }
+  if (Quitting()) return notStarted();
   if (!s.m_IM_invisible) m_window.DeliverIrcScript(0, &record);
   m_window.ApplyMessengerStatus(&record, 1);
 
@@ -232,6 +241,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   }
   gameExePath = lastGameExe;
   for (int i = 0; i < kGameSearchRetries && !GameRunning(); ++i) Sleep(kGameSearchPauseMs);
+  mgr.SetRunningGameName(!record.info.description.empty() ? record.info.description : record.info.gameDir);
   mgr.SetState(RunningGame);
   m_window.ReadFilterControls();
   if (s.m_OnRunGame == 2) m_window.QuitAfterStart();
@@ -275,11 +285,14 @@ bool CGameSession::StartAnticheats(ServerRecord& record, const std::string& work
     for (WindowId w : WindowsOf(m_s.windows, kPunkBusterWindowTitle, kCheatingDeathWindowClass)) m_s.windows.Close(w);
   }
   const bool ask = s.m_PBaskBeforeStart != 0;
-  if (m.punkBuster && !pbWindow && !StartAnticheatTool(0, m.punkBuster, ask, &punkBusterStarted)) return false;
-  if (m.cheatingDeath && !cdWindow && !StartAnticheatTool(2, m.cheatingDeath, ask, nullptr)) return false;
+  // An optional tool refused by a quit's answer must not let the launch go on.
+  if (m.punkBuster && !pbWindow && (!StartAnticheatTool(0, m.punkBuster, ask, &punkBusterStarted) || Quitting()))
+    return false;
+  if (m.cheatingDeath && !cdWindow && (!StartAnticheatTool(2, m.cheatingDeath, ask, nullptr) || Quitting()))
+    return false;
   if (m.paladin) {
     if (s.m_PAPath.empty()) s.m_PAPath = workDir + "/paladin.exe";
-    if (!StartAnticheatTool(1, m.paladin, ask, &paladinStarted)) return false;
+    if (!StartAnticheatTool(1, m.paladin, ask, &paladinStarted) || Quitting()) return false;
     if (paladinStarted) punkBusterStarted = 1;
   }
   return true;
@@ -300,7 +313,14 @@ void CGameSession::WriteConsoleScript(ServerRecord& record, const std::string& c
     Error("Error setting server/AdminMod/ClanMod password or InGame control", kAppTitle);
     return;
   }
-  if (InstallsIngameTemplates(s)) {
+  // Remembered before the in-game files are written: a game that outlives
+  // the watch still gets its folder back. A new launch's record replaces an
+  // older one and ends the watch of a game Stop left running.
+  m_left.watched = false;
+  m_written = {configFolder, lastGameExe, InstallsIngameTemplates(s),
+               InstallsIngameTemplates(s) ? IngameBlocksOf(s) : 0};
+  RememberWrittenGameFiles(m_written);
+  if (m_written.scripts) {
     m_window.InstallIngameTemplates(configFolder);
     RemoveFile(configFolder + "condump000.txt");
   }
@@ -328,7 +348,7 @@ bool CGameSession::StartAnticheatTool(int tool, int mode, bool ask, uint8_t* mar
   const std::string* web[] = {&s.m_PBWebAddress, &s.m_PAWebAddress, &s.m_CDWebAddress};
   std::string* path[] = {&s.m_PBPath, &s.m_PAPath, &s.m_CDPath};
   if (ask && !m_s.prompt.YesNo(AnticheatQuestion(tool, mode, *web[tool]), "Do you want to start " + name + "?"))
-    return !required;
+    return !required && !Quitting();
   if (path[tool]->empty()) {
     PromptAnswer a = m_s.prompt.Ask(AnticheatMissingPathText(tool, mode, *web[tool]),
                                     AnticheatMissingPathCaption(tool), PromptButtons::OkCancel, PromptIcon::Warning);
@@ -336,7 +356,7 @@ bool CGameSession::StartAnticheatTool(int tool, int mode, bool ask, uint8_t* mar
       m_window.RefillModCombo();
       if (s.m_getwonids || s.m_getPelluxWonids) m_window.SwitchPlayerColumns();
     }
-    if (path[tool]->empty()) return !required;
+    if (path[tool]->empty() || Quitting()) return !required && !Quitting();
   }
   if (tool == 1) {
     if (marker) *marker = 1;
@@ -362,7 +382,7 @@ bool CGameSession::StartAnticheatTool(int tool, int mode, bool ask, uint8_t* mar
   }
   Error("Starting PunkBuster Timed out!", "Error");
   m_s.manager.SetState(Ready);
-  return !required;
+  return !required && !Quitting();
 }
 
 void CGameSession::StartAnticheatClients() {
@@ -434,6 +454,7 @@ void CGameSession::RunTools(ToolEvent event, int runMode, const ServerRecord* re
   const std::string* lines[] = {&m_s.settings.m_tool1_path, &m_s.settings.m_tool2_path,
                                 &m_s.settings.m_toolleaving_path};
   for (int slot = 0; slot < 3; ++slot) {
+    if (event != ToolEvent::Exit && Quitting()) return;  // a quit ends the chain of tools
     const ToolSlotMasks m = ToolSlot(slot);
     RunConfiguredTool(event, *lines[slot], m.wait, m.ask, m.closeAfterDisconnect, m.closeAfterQuit,
                       m.ModeValue(runMode), m.closeInstead, record, m.modeMask);
@@ -455,12 +476,14 @@ void CGameSession::PollWaitedTool() {
 
 // --- the game end --------------------------------------------------------------------
 
-bool CGameSession::GameRunning() {
+bool CGameSession::GameRunning() { return Runs(gamePid, gameExePath); }
+
+bool CGameSession::Runs(int pid, const std::string& program) {
   // Our child (a launcher script that execs the game keeps its id), or any
   // process of the game's executable.
-  if (gamePid > 0 && m_s.processes.IsRunning(gamePid)) return true;
+  if (pid > 0 && m_s.processes.IsRunning(pid)) return true;
   CProcessHelper helper(m_s.processes, m_s.windows, nullptr);
-  return !gameExePath.empty() && helper.FindProcess(gameExePath) != 0;
+  return !program.empty() && helper.FindProcess(program) != 0;
 }
 
 bool CGameSession::GameHasEnded() {
@@ -485,18 +508,41 @@ void CGameSession::GameEnd() {
   if (!s.m_IM_invisible) m_window.DeliverIrcScript(1, nullptr);
   m_window.SetBannerText("r");
   m_window.StopBlacklistQuery();
-  RemoveIngameFiles(s.m_HL_enable_ingame1 != 0);
+  RemoveWrittenFiles();
   lastGameCheck = m_s.clock.WallSeconds();
 }
 
 // The console script holds the passwords; the in-game scripts and the
 // blocks in the game's menu files are ours too.
-void CGameSession::RemoveIngameFiles(bool templates) {
-  const std::string& folder = m_s.settings.m_ingameFolder;
-  if (folder.empty()) return;
-  RemoveFile(folder + kConsoleScriptName);
-  if (!templates) return;
-  for (const char* f : kIngameScripts) RemoveFile(folder + f);
-  RemoveFile(folder + kIngameAnswerFile);
-  m_window.RemoveIngameTemplates(folder);
+void CGameSession::RemoveWrittenFiles() {
+  if (m_written.Empty()) return;
+  RemoveWrittenGameFiles(m_written);
+  m_written = {};
+  ForgetWrittenGameFiles();
+}
+
+void CGameSession::WatchLeftGame() {
+  if (m_written.Empty()) return;  // nothing of ours in the game's folder
+  m_left = {true, gamePid, gameExePath, m_s.clock.WallSeconds()};
+  gamePid = 0;
+}
+
+void CGameSession::LeftGameTick() {
+  if (!m_left.watched) return;
+  const int64_t now = m_s.clock.WallSeconds();
+  if (now <= m_left.lastCheck) return;
+  m_left.lastCheck = now;
+  if (Runs(m_left.pid, m_left.program)) return;
+  m_left.watched = false;
+  RemoveWrittenFiles();
+}
+
+void CGameSession::CleanUpAfterEarlierRun() {
+  m_written = ReadWrittenGameFiles();
+  if (m_written.Empty()) return;
+  if (Runs(0, m_written.program)) {
+    m_left = {true, 0, m_written.program, m_s.clock.WallSeconds()};
+    return;
+  }
+  RemoveWrittenFiles();
 }

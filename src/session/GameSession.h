@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ProcessSpawner.h"
+#include "session/WrittenGameFiles.h"
 
 struct ServerRecord;
 class CServerManager;
@@ -73,6 +74,15 @@ class CGameSession {
   // At program exit: anticheats and tools set for the exit.
   void ProgramExit();
 
+  // Stop left the running game alone: only a quiet once-a-second look for it
+  // remains, and once it has gone what its launch wrote is taken out.
+  void WatchLeftGame();
+  // Every tick; sends, shows and runs nothing.
+  void LeftGameTick();
+  // At program start: a game remembered from an earlier run that no longer
+  // runs gets its files taken out; one still running is watched.
+  void CleanUpAfterEarlierRun();
+
   // State of the current join.
   std::string lastGameExe;    // the game's executable
   std::string gameExePath;    // its copy once the game runs
@@ -90,16 +100,27 @@ class CGameSession {
   bool AskPassword(ServerRecord& record);
   bool StartAnticheats(ServerRecord& record, const std::string& workDir);
   void WriteConsoleScript(ServerRecord& record, const std::string& configFolder, bool& written);
-  // Takes "orvam.cfg" out of the in-game folder, with `templates` also the
-  // in-game scripts and the blocks added to the game's menu files.
-  void RemoveIngameFiles(bool templates);
+  // Takes out what the last launch wrote (as written, whatever the settings
+  // say now) and forgets it.
+  void RemoveWrittenFiles();
   bool GamePathQuestion(const ServerRecord& record);
   bool StartFreeSlotWait();
   bool GameRunning();
+  bool Runs(int pid, const std::string& program);
+  // A quit is pending: the launch goes no further.
+  bool Quitting() const;
   void Error(const std::string& text, const std::string& caption);
   void Sleep(int ms);
   bool Readable(const std::string& path) const;
 
   SessionSeams m_s;
   SessionWindow& m_window;
+  WrittenGameFiles m_written;  // what the last launch wrote, until it is taken out
+  // The game Stop left running, watched until it has gone.
+  struct LeftGame {
+    bool watched = false;
+    int pid = 0;
+    std::string program;
+    int64_t lastCheck = 0;
+  } m_left;
 };

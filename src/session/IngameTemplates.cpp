@@ -12,12 +12,12 @@
 
 namespace {
 
-// The game's own files that get a block, with the "HL_ingame_flags2" bit
-// that leaves each alone.
+// The game's own files that get a block, with their block bit (the
+// "HL_ingame_flags2" bit that leaves each alone).
 struct GameFileBlock {
   const char* templateName;
   const char* target;
-  int leaveAloneBit;
+  int bit;
 };
 constexpr GameFileBlock kGameFileBlocks[] = {
     {"commandmenu.txt", "commandmenu.txt", 1},
@@ -93,17 +93,20 @@ void InstallIngameTemplates(const std::string& folder, const std::string& templa
                             const CSettingsRecord& settings, const std::string& version) {
   const IngameTemplateValues values = IngameValuesFrom(settings, version);
   for (const char* name : kIngameScripts) InstallIngameTemplate(templateFolder + name, folder + name, 0, values);
+  const int blocks = IngameBlocksOf(settings);
   for (const GameFileBlock& f : kGameFileBlocks) {
-    if (settings.m_HL_ingame_flags2 & f.leaveAloneBit) continue;
+    if (!(blocks & f.bit)) continue;
     InstallIngameTemplate(templateFolder + f.templateName, folder + f.target, IngameTemplateFlag::kCopyOnly |
                           IngameTemplateFlag::kRemoveFirst, values);
   }
 }
 
-void RemoveIngameTemplates(const std::string& folder, const CSettingsRecord& settings) {
+int IngameBlocksOf(const CSettingsRecord& settings) { return ~settings.m_HL_ingame_flags2 & kIngameBlockBits; }
+
+void RemoveIngameTemplates(const std::string& folder, int blocks) {
   using namespace IngameTemplateFlag;
   for (const GameFileBlock& f : kGameFileBlocks) {
-    if (settings.m_HL_ingame_flags2 & f.leaveAloneBit) continue;
+    if (!(blocks & f.bit)) continue;
     InstallIngameTemplate("", folder + f.target, kCopyOnly | kRemoveOnly | kRemoveFirst, {});
   }
 }

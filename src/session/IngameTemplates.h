@@ -40,11 +40,16 @@ std::string ExpandIngameTemplate(const std::string& templ, int flags, const Inga
 // marker to its end marker. False when a start marker has no end.
 bool RemoveIngameBlock(const std::string& text, std::string& result);
 
+// The game's menu files that get a block: 1 "commandmenu.txt", 2
+// "gfx/shell/kb_act.lst" (the bits of "HL_ingame_flags2" that leave each alone).
+inline constexpr int kIngameBlockBits = 3;
+int IngameBlocksOf(const CSettingsRecord& settings);
+
 // What a launch installs into the config folder (ending in '/'), from the
-// templates in `templateFolder`; and what the game end takes out again.
+// templates in `templateFolder`; and the blocks the game end takes out again.
 void InstallIngameTemplates(const std::string& folder, const std::string& templateFolder,
                             const CSettingsRecord& settings, const std::string& version);
-void RemoveIngameTemplates(const std::string& folder, const CSettingsRecord& settings);
+void RemoveIngameTemplates(const std::string& folder, int blocks);
 
 // The templates shipped with the program.
 std::string IngameTemplateFolder();

@@ -31,14 +31,15 @@ class SessionSideActions {
   // The rcon General page's password field takes the record's rcon password
   // (only when the rcon section is shown and not connected).
   virtual void CopyRconPasswordField(const ServerRecord& record) {}
-  // In-game control files of the config folder: installed with the console
-  // script, their blocks removed at the game end.
+  // In-game control files of the config folder, installed with the console
+  // script (the session takes them out again).
   virtual void InstallIngameTemplates(const std::string& configFolder) {}
-  virtual void RemoveIngameTemplates(const std::string& configFolder) {}
   // The game has ended: an online cheater lookup still running stops.
   virtual void StopBlacklistQuery() {}
   // The options window on a start page; true when it ended with OK.
   virtual bool OpenOptionsPage(int startPage) { return false; }
+  // Stop left the game running: what its launch wrote goes once it has ended.
+  virtual void WatchLeftGame() {}
 };
 
 // The main window's part of a launch: reading its controls and its dialogs.
@@ -68,4 +69,7 @@ class SessionWindow : public SessionSideActions {
   virtual void RunWaitDialog(CWaitProcess& wait) {}
   // Asks the open "Waiting" dialog to close (its wait ended).
   virtual void CloseWaitDialog() {}
+  // A quit was asked for (close, a signal, the session's end): a launch
+  // stops after the dialog or box that was open and starts nothing.
+  virtual bool QuitRequested() const { return false; }
 };

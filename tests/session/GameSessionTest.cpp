@@ -315,6 +315,7 @@ TEST(GameLaunch, GameEndCleansUpAndRunsTheDisconnectTools) {
   SessionFixture fx;
   fx.server->joinPassword = "pw";
   fx.settings->m_HL_enable_ingame1 = 1;
+  fx.window.templateSettings = fx.settings.get();
   fx.settings->m_tool1_path = "/tools/after_tool %NAME";
   fx.settings->m_run_tool = kToolAfterDisconnect;
   fx.procs.Add(4242, fx.gameDir + "/hl_linux");
@@ -330,7 +331,7 @@ TEST(GameLaunch, GameEndCleansUpAndRunsTheDisconnectTools) {
   EXPECT_EQ(fx.manager->GetState(), Ready);
   EXPECT_FALSE(fx.ScriptExists());
   EXPECT_FALSE(std::filesystem::exists(fx.gameDir + "/cstrike/orv_out.cfg"));
-  EXPECT_TRUE(Has(fx.window.calls, "remove templates"));
+  EXPECT_FALSE(std::filesystem::exists(fx.gameDir + "/cstrike/orv_ingame.cfg"));
   EXPECT_TRUE(Has(fx.window.calls, "stop lookup"));
   EXPECT_TRUE(Has(fx.window.calls, "tracker B"));
   EXPECT_TRUE(Has(fx.window.calls, "banner 'r'"));

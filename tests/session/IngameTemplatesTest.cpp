@@ -112,7 +112,7 @@ TEST_F(IngameTemplateFiles, ShippedTemplatesInstallAndComeOutAgain) {
   EXPECT_NE(Read(P("commandmenu.txt")).find("orv_db"), std::string::npos);
   EXPECT_NE(Read(P("gfx/shell/kb_act.lst")).find("orv_db"), std::string::npos);
 
-  RemoveIngameTemplates(folder, settings);
+  RemoveIngameTemplates(folder, IngameBlocksOf(settings));
   EXPECT_EQ(Read(P("commandmenu.txt")), "\"1\" \"Game menu\" \"say hi\"\n");
   EXPECT_EQ(Read(P("gfx/shell/kb_act.lst")), "\"+attack\"\t\"Fire\"\n");
 

@@ -37,15 +37,11 @@ struct RecordingWindow : SessionWindow {
   void ApplyMessengerStatus(const ServerRecord* r, int joining) override { Note("messenger " + std::to_string(joining)); }
   void SetBannerText(const std::string& t) override { Note("banner '" + t + "'"); }
   void SendTrackerStatus(char status, const ServerRecord*) override { Note(std::string("tracker ") + status); }
-  // Set: the shipped templates are really installed and taken out again.
+  // Set: the shipped templates are really installed (the session takes them out).
   const CSettingsRecord* templateSettings = nullptr;
   void InstallIngameTemplates(const std::string& folder) override {
     Note("install templates");
     if (templateSettings) ::InstallIngameTemplates(folder, IngameTemplateFolder(), *templateSettings, "9.9");
-  }
-  void RemoveIngameTemplates(const std::string& folder) override {
-    Note("remove templates");
-    if (templateSettings) ::RemoveIngameTemplates(folder, *templateSettings);
   }
   void StopBlacklistQuery() override { Note("stop lookup"); }
   bool OpenOptionsPage(int page) override {

@@ -99,6 +99,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   CSortListCtrl* RulesList() const { return m_rulesList; }
   CRconSection* Rcon() const { return m_rcon.get(); }
   CGameSession* Session() const { return m_session.get(); }
+  CSessionUi* SessionUi() const { return m_sessionUi.get(); }
   // Links, help and web pages open through OpenUrl with this.
   UrlOpener& Urls() { return m_options.urlOpener ? *m_options.urlOpener : m_desktopUrls; }
   QAction* Action(int id) const;
@@ -181,6 +182,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   bool WaitingForTool() const override;
   void PollWaitedTool() override;
   void RunningGameTick() override;
+  void LeftGameTick() override;
   void StartGameOnFreeSlot() override;
 
   // The tray icon (MainDlgTray.cpp).

@@ -32,12 +32,13 @@
 #include "rcon/RconGeneral.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
+#include "session/GameSession.h"
 #include "session/ui/SessionUi.h"
 
 namespace {
 
-// Stop's side steps: the tracker and messenger ones go to the session's
-// stand-ins, the banner to the window's banner view.
+// Stop's side steps: the tracker, messenger and lookup ones go to the
+// session's stand-ins, the banner to the window's banner view.
 class StopSideSteps final : public SessionSideActions {
  public:
   StopSideSteps(CMainDlg& window, SessionSideActions* session) : m_window(window), m_session(session) {}
@@ -51,6 +52,12 @@ class StopSideSteps final : public SessionSideActions {
     if (m_session) m_session->ApplyMessengerStatus(record, joining);
   }
   void SetBannerText(const std::string& text) override { m_window.SetBannerText(text); }
+  void StopBlacklistQuery() override {
+    if (m_session) m_session->StopBlacklistQuery();
+  }
+  void WatchLeftGame() override {
+    if (CGameSession* game = m_window.Session()) game->WatchLeftGame();
+  }
 
  private:
   CMainDlg& m_window;

@@ -31,6 +31,7 @@ void CMainDlg::CreateSession() {
   ui.switchPlayerColumns = [this] { ShowPlayerExtraColumns(true); };
   ui.minimise = [this] { showMinimized(); };
   ui.quitAfterStart = [this] { RequestQuit(); };
+  ui.quitRequested = [this] { return m_quitRequested; };
   ui.rconSessionTo = [this](const ServerRecord& r) { return IsRconPeer(r); };
   // Joining a game stops the log stream ("StopLogsOnConnect").
   ui.rconLogReceiving = [this] { return m_rcon && m_rcon->Session().Log().Running(); };
@@ -58,6 +59,7 @@ void CMainDlg::CreateSession() {
       SessionSeams{*m_manager, *m_settings, *m_prompt, processes, *m_windowSystem, SystemClock::Instance(), nullptr,
                    nullptr},
       ui);
+  m_session->CleanUpAfterEarlierRun();
   ui.SetUpDesktop({processes, *m_windowSystem, m_options.http ? *m_options.http : CurlHttpClient::Instance(),
                    [this] { return WonIDDatabase(); }});
 }
@@ -107,6 +109,10 @@ void CMainDlg::RunningGameTick() {
       if (m_session) m_session->GameEnd();
     });
   }
+}
+
+void CMainDlg::LeftGameTick() {
+  if (m_session) m_session->LeftGameTick();
 }
 
 void CMainDlg::StartGameOnFreeSlot() {

@@ -80,8 +80,6 @@ void CSessionUi::InstallIngameTemplates(const std::string& folder) {
   ::InstallIngameTemplates(folder, IngameTemplateFolder(), m_settings, versionText);
 }
 
-void CSessionUi::RemoveIngameTemplates(const std::string& folder) { ::RemoveIngameTemplates(folder, m_settings); }
-
 void CSessionUi::StopBlacklistQuery() {
   if (m_ingame) m_ingame->StopBlacklistQuery();
 }

@@ -44,6 +44,7 @@ class CSessionUi : public SessionWindow {
 
   std::function<void()> readControls, readFilterControls, disableFilterControls, refillModCombo, switchPlayerColumns,
       minimise, quitAfterStart;
+  std::function<bool()> quitRequested;
   std::function<bool(const ServerRecord&)> rconSessionTo;
   std::function<bool(int)> openOptions;
   std::function<bool()> rconLogReceiving;
@@ -65,6 +66,7 @@ class CSessionUi : public SessionWindow {
   void SwitchPlayerColumns() override { Call(switchPlayerColumns); }
   void MinimiseMainWindow() override { Call(minimise); }
   void QuitAfterStart() override { Call(quitAfterStart); }
+  bool QuitRequested() const override { return quitRequested && quitRequested(); }
   bool RconSessionTo(const ServerRecord& record) const override { return rconSessionTo && rconSessionTo(record); }
   bool OpenOptionsPage(int page) override { return openOptions && openOptions(page); }
   bool RconLogReceiving() const override { return rconLogReceiving && rconLogReceiving(); }
@@ -99,7 +101,6 @@ class CSessionUi : public SessionWindow {
   // The main list's selected server; null when none.
   std::function<const ServerRecord*()> selectedServer;
   void InstallIngameTemplates(const std::string& folder) override;
-  void RemoveIngameTemplates(const std::string& folder) override;
   void StopBlacklistQuery() override;
 
  private:

@@ -79,6 +79,7 @@ TEST(SessionWindow, StartGameCommandAndTheTickEndsTheGame) {
     ASSERT_EQ(procs.spawns.size(), 1u);
     EXPECT_EQ(procs.spawns[0].program, gameDir + "/hl_linux");
     EXPECT_EQ(dlg.Manager()->GetState(), RunningGame);
+    EXPECT_EQ(dlg.StatusText(0), "Running game (cstrike) ...") << "no description: the game directory";
     EXPECT_TRUE(std::filesystem::exists(gameDir + "/cstrike/orvam.cfg"));
 
     procs.processes.clear();  // the game is gone

@@ -1,0 +1,291 @@
+// A launch in the real window interrupted the way the desktop does it: a quit
+// while one of its boxes or waits is open, Stop while the game runs, a quit
+// while the game runs. Nothing nobody asked for follows, and the game's
+// folder gets back to what it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/ServerManager.h"
+#include "core/SettingsRecord.h"
+#include "mainwin/MainMenuTable.h"
+#include "core/ui/ServerListWidget.h"
+#include "mainwin/ui/MainDlg.h"
+#include "platform/HttpClient.h"
+#include "session/GameSession.h"
+#include "session/HttpDownloader.h"
+#include "session/IngameControl.h"
+#include "session/LaunchRules.h"
+#include "session/ui/SessionUi.h"
+#include "support/FakeProcessSpawner.h"
+#include "support/HttpTestServer.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
+#include "support/ui/WindowKeys.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's own menu files, each ending in exactly one line feed.
+const std::string kMenu = "\"1\" \"Mine\" \"say hi\"\n";
+const std::string kKeys = "\"+attack\"\t\"Fire\"\n";
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A game installed in the data folder with its menu files, and a server of
+// it that asks for a join password.
+struct GameFolder {
+  std::string install, folder, program;
+  explicit GameFolder(const DataHome& home)
+      : install(home.dir.Path() + "/hl"), folder(install + "/cstrike/"), program(install + "/hl_linux") {
+    fs::create_directories(folder + "gfx/shell");
+    std::ofstream(folder + "config.cfg") << "";
+    std::ofstream(folder + "commandmenu.txt", std::ios::binary) << kMenu;
+    std::ofstream(folder + "gfx/shell/kb_act.lst", std::ios::binary) << kKeys;
+  }
+  bool Has(const char* name) const { return fs::exists(folder + name); }
+  // Nothing of the launch left: no script, no in-game files, the menu files as they were.
+  void ExpectAsBefore() const {
+    for (const char* f : {"orvam.cfg", "orv_ingame.cfg", "orv_help.cfg"}) EXPECT_FALSE(Has(f)) << f;
+    EXPECT_EQ(Read(folder + "commandmenu.txt"), kMenu);
+    EXPECT_EQ(Read(folder + "gfx/shell/kb_act.lst"), kKeys);
+  }
+};
+
+ServerRecord* AddServer(CMainDlg& dlg, const GameFolder& game, int players) {
+  CSettingsRecord& s = *dlg.Settings();
+  s.m_view_game_options = 0;
+  s.m_HL_enable_ingame1 = 1;
+  s.m_HL_ingame_flags2 = 0;
+  s.m_modLaunch[0] = {"", game.program, "cstrike"};
+  s.m_modLaunchCount = 1;
+  int row = -1;
+  ServerRecord* r = dlg.Manager()->AddServer("127.0.0.9", 27015, PackIPv4(127, 0, 0, 9), true, &row);
+  r->info.gameDir = "cstrike";
+  r->info.description = "Counter-Strike";
+  r->info.hostName = "Loopback";
+  r->joinPassword = "secret";
+  r->maxPlayers = 16;
+  r->players = players;
+  r->anticheatFlags = 0;
+  dlg.Manager()->SetSelectionMark(row);
+  return r;
+}
+
+bool GameSpawned(const FakeProcessSpawner& procs, const GameFolder& game) {
+  for (const auto& s : procs.spawns)
+    if (s.program == game.program) return true;
+  return false;
+}
+
+// Asks the window to quit, as a logout does, once a box or dialog with this
+// title is open.
+void QuitWhenOpen(CMainDlg& dlg, const QString& title, bool& seen) {
+  auto* timer = new QTimer(&dlg);
+  QObject::connect(timer, &QTimer::timeout, &dlg, [&dlg, title, &seen, timer] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w->windowTitle() != title) return;
+    seen = true;
+    timer->stop();
+    dlg.RequestQuit();
+  });
+  timer->start(10);
+}
+
+}  // namespace
+
+// A quit at the free-slot question, during the wait for a user tool, or at an
+// optional anticheat's question: the game never starts, and what the launch
+// wrote into the game's folder is gone again.
+TEST(LaunchInterrupt, AQuitWhileTheLaunchWaitsStartsNothingAndLeavesNothing) {
+  struct Case {
+    const char* title;
+    void (*setUp)(CSettingsRecord&, ServerRecord&, FakeProcessSpawner&);
+  } cases[] = {
+      {"Wait for free Slots", [](CSettingsRecord&, ServerRecord&, FakeProcessSpawner&) {}},
+      {"Waiting",
+       [](CSettingsRecord& s, ServerRecord&, FakeProcessSpawner& procs) {
+         s.m_tool1_path = "/tools/wait_tool";
+         s.m_run_tool = ToolSlot(0).ModeValue(kToolBeforeConnect) | ToolSlot(0).wait;
+         procs.Add(4242, "/elsewhere/other");  // the tool's id runs until the quit
+       }},
+      {"Do you want to start PunkBuster?",
+       [](CSettingsRecord& s, ServerRecord& r, FakeProcessSpawner&) {
+         s.m_PBenable = 0;
+         s.m_PBaskBeforeStart = 1;
+         s.m_PBPath = "/ac/pbsetup";
+         r.anticheatFlags = AnticheatFlag::kPunkBusterOptional;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    DataHome home(kRunBeforeIni);
+    GameFolder game(home);
+    ScriptedResolver resolver;
+    FakeProcessSpawner procs;
+    CMainDlg::Options o = LoopbackOptions(nullptr, resolver);  // real boxes
+    o.processes = &procs;
+    CMainDlg dlg(o);
+    ServerRecord* r = AddServer(dlg, game, 16);  // full
+    c.setUp(*dlg.Settings(), *r, procs);
+    bool seen = false;
+    QuitWhenOpen(dlg, c.title, seen);
+    dlg.RunCommand(Cmd::StartGame);
+    EXPECT_TRUE(seen) << "never asked";
+    EXPECT_FALSE(GameSpawned(procs, game));
+    EXPECT_NE(dlg.Manager()->GetState(), RunningGame);
+    game.ExpectAsBefore();
+    ASSERT_TRUE(WaitUntil([&] { return dlg.ShutdownDone(); }, 3000));
+    EXPECT_FALSE(GameSpawned(procs, game));
+  }
+}
+
+// Stop (Esc) leaves the game running; once it ends, what its launch wrote
+// goes, without anything sent or shown. A new launch into the same folder
+// ends that watch: its own files stay while its game runs.
+TEST(LaunchInterrupt, StopThenTheGameEndsTakesItsFilesOut) {
+  for (bool joinAgain : {false, true}) {
+    SCOPED_TRACE(joinAgain ? "joined again after Stop" : "Stop only");
+    DataHome home(kRunBeforeIni);
+    GameFolder game(home);
+    ScriptedPrompt prompt;
+    ScriptedResolver resolver;
+    FakeProcessSpawner procs;
+    CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
+    o.processes = &procs;
+    CMainDlg dlg(o);
+    AddServer(dlg, game, 3);
+    procs.Add(4242, game.program);
+    dlg.RunCommand(Cmd::StartGame);
+    ASSERT_EQ(dlg.Manager()->GetState(), RunningGame);
+    ASSERT_TRUE(game.Has("orvam.cfg"));
+    ASSERT_NE(Read(game.folder + "commandmenu.txt"), kMenu);
+
+    ASSERT_TRUE(windowkeys::Focus(dlg.ServerList()));
+    windowkeys::Key(&dlg, Qt::Key_Escape);
+    ASSERT_EQ(dlg.Manager()->GetState(), Ready);
+    QApplication::processEvents();
+    EXPECT_TRUE(game.Has("orvam.cfg")) << "the game still runs";
+
+    if (joinAgain) {
+      procs.spawnResult = {4243, 0};
+      procs.Add(4243, game.program);
+      dlg.RunCommand(Cmd::StartGame);
+      ASSERT_EQ(dlg.Manager()->GetState(), RunningGame);
+    }
+    const size_t spawns = procs.spawns.size();
+    const size_t shown = prompt.shown.size();
+    std::erase_if(procs.processes, [](const ProcessInfo& p) { return p.pid == 4242; });  // the first game ends
+    if (joinAgain) {
+      WaitUntil([] { return false; }, 2500);  // more than two of the watch's seconds
+      EXPECT_TRUE(game.Has("orvam.cfg")) << "the second launch's script was taken out";
+      EXPECT_EQ(dlg.Manager()->GetState(), RunningGame);
+    } else {
+      ASSERT_TRUE(WaitUntil([&] { return !game.Has("orvam.cfg"); }, 2000));
+      game.ExpectAsBefore();
+      EXPECT_EQ(procs.spawns.size(), spawns) << "no tool runs after Stop";
+    }
+    EXPECT_EQ(prompt.shown.size(), shown);
+  }
+}
+
+// A quit while the game runs, by hand or by the quit mode ("OnRunGame" 2):
+// the next start, with the game gone, takes its files out.
+TEST(LaunchInterrupt, QuitWhileTheGameRunsIsCleanedUpAtTheNextStart) {
+  for (bool quitMode : {false, true}) {
+    SCOPED_TRACE(quitMode ? "quit mode" : "quit by hand");
+    DataHome home(kRunBeforeIni);
+    GameFolder game(home);
+    ScriptedPrompt prompt;
+    ScriptedResolver resolver;
+    FakeProcessSpawner procs;
+    CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
+    o.processes = &procs;
+    procs.Add(4242, game.program);
+    {
+      CMainDlg dlg(o);
+      AddServer(dlg, game, 3);
+      dlg.Settings()->m_OnRunGame = quitMode ? 2 : 0;
+      dlg.RunCommand(Cmd::StartGame);
+      ASSERT_TRUE(game.Has("orvam.cfg"));
+      if (!quitMode) dlg.RequestQuit();
+      ASSERT_TRUE(WaitUntil([&] { return dlg.ShutdownDone(); }, 3000));
+      EXPECT_TRUE(game.Has("orvam.cfg")) << "taken out while the game runs";
+    }
+    {
+      CMainDlg again(o);  // the game still runs: its files stay
+      EXPECT_TRUE(game.Has("orvam.cfg"));
+    }
+    procs.processes.clear();
+    CMainDlg later(o);
+    game.ExpectAsBefore();
+  }
+}
+
+// Stop during an online cheater lookup (the reply trickles in): the lookup
+// ends with its partial reply, a new one right after is not refused, and the
+// next poll answers nothing about the old one.
+TEST(LaunchInterrupt, StopEndsARunningLookup) {
+  DataHome home(kRunBeforeIni);
+  GameFolder game(home);
+  HttpTestServer http(home.dir.Path());
+  ASSERT_TRUE(http.Running());
+  HttpTestServer::Reply trickle;
+  trickle.streamPiece = 4;
+  trickle.streamPauseMs = 100;
+  http.Set("/dbrequest.php", trickle);
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  FakeProcessSpawner procs;
+  CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
+  o.processes = &procs;
+  CMainDlg dlg(o);
+  AddServer(dlg, game, 3);
+  procs.Add(4242, game.program);
+  dlg.RunCommand(Cmd::StartGame);
+  ASSERT_EQ(dlg.Manager()->GetState(), RunningGame);
+  CIngameControl& ingame = *dlg.SessionUi()->Ingame();
+  const std::string reply = game.folder + "orv_blacklist_querry.tmp";
+  auto lookup = std::make_unique<CHttpDownloader>(CurlHttpClient::Instance());
+  lookup->url = http.Url("/dbrequest.php");
+  lookup->localFile = reply;
+  lookup->Start();
+  ingame.downloader = std::move(lookup);
+  ingame.blacklistQueryKind = 6;
+  ASSERT_TRUE(WaitUntil([&] { return http.Log().find("/dbrequest.php") != std::string::npos; }, 3000));
+
+  ASSERT_TRUE(windowkeys::Focus(dlg.ServerList()));
+  windowkeys::Key(&dlg, Qt::Key_Escape);
+  ASSERT_EQ(dlg.Manager()->GetState(), Ready);
+  EXPECT_EQ(ingame.downloader, nullptr);
+  EXPECT_EQ(ingame.blacklistQueryKind, -1);
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(reply); }, 2000)) << "a partial reply is left";
+
+  // The next game's first poll: nothing about the old lookup.
+  ingame.PollIngameControl();
+  EXPECT_FALSE(fs::exists(game.folder + kIngameAnswerFile)) << Read(game.folder + kIngameAnswerFile);
+  // A new lookup is taken, not refused as "already active".
+  CSettingsRecord& s = *dlg.Settings();
+  s.m_PV_looigu_kucp = "me";
+  s.m_XC_zvqgci_xx = "pw";
+  s.m_blacklistHost = "127.0.0.1";
+  std::ofstream(game.folder + "condump000.txt")
+      << "ORV_INGAME_CTRL_DB_ONLINE\n#      name userid uniqueid frag time ping loss adr\n"
+         "# 1 \"Alpha\" 12 12345 3 10:00 50 0 127.0.0.1:27005\n1 users\nORV_INGAME_CTRL_DB_ONLINE2\n";
+  ingame.PollIngameControl();
+  const std::string answer = Read(game.folder + kIngameAnswerFile);
+  EXPECT_NE(answer.find("lookup running"), std::string::npos) << answer;
+  EXPECT_EQ(answer.find("already active"), std::string::npos) << answer;
+}
