@@ -186,6 +186,10 @@ SaveResult WriteDWordArray(IniStore& ini, const std::vector<uint32_t>& values, s
 
 // --- the program-wide forms -------------------------------------------------------
 
+bool RefusedForUnreadFile(const SaveResult& result) {
+  return !result.ok && !SettingsFile().LoadError().empty();
+}
+
 int ReadSettingInt(std::string key, int def, std::string_view section) {
   return settings::ReadInt(SettingsFile(), section, key, def);
 }

@@ -47,6 +47,10 @@ inline constexpr size_t kUnlimited = 0;  // read the whole value
 // Every writer returns the save's result: a refused or failed write is never
 // dropped on the way to the user.
 
+// A write to "orv.ini" refused because the start could not read the file:
+// the start told the user so, and no save repeats it.
+bool RefusedForUnreadFile(const SaveResult& result);
+
 // Integer keys; section defaults to "orv".
 int ReadSettingInt(std::string key, int def, std::string_view section = kSettingsSection);
 // Writes "%u" when `isUnsigned` is non-zero, else "%i".

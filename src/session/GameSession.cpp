@@ -111,7 +111,8 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   if (!freeSlot) punkBusterStarted = paladinStarted = 0;
   m_window.ReadControlsIntoSettings();
   if (SaveResult saved = s.Save(); !saved.ok) {
-    Error("The settings could not be saved.\n\n" + saved.error, "Error");
+    // A file the start could not read was announced then, not at every launch.
+    if (!RefusedForUnreadFile(saved)) Error("The settings could not be saved.\n\n" + saved.error, "Error");
     if (Quitting()) return false;
   }
   if (s.m_OnRunGame == 2 && !freeSlot && !mgr.CurrentListFile().empty())

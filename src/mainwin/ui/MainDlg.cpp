@@ -19,6 +19,7 @@
 #include "core/ServerListView.h"
 #include "core/ServerPlayerTable.h"
 #include "core/ServerTable.h"
+#include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 #include "core/ui/FilterTreeView.h"
 #include "core/ui/PingProgressDlg.h"
@@ -27,6 +28,7 @@
 #include "core/ui/ServerPlayerList.h"
 #include "mainwin/HandlerSafePrompt.h"
 #include "mainwin/MainMenuTable.h"
+#include "mainwin/UnattendedQuitPrompt.h"
 #include "mainwin/ui/EditKeyClaim.h"
 #include "mainwin/ui/MainWebParts.h"
 #include "mainwin/ui/ToolbarImages.h"
@@ -77,6 +79,8 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : CTrayCompactDialog(parent
   m_safePrompt = std::make_unique<HandlerSafePrompt>(
       *m_prompt, [] { return HandlerScope::Active(); }, [this](std::function<void()> fn) { PostModal(std::move(fn)); });
   m_prompt = m_safePrompt.get();
+  m_unattendedPrompt = std::make_unique<UnattendedQuitPrompt>(*m_prompt, [this] { return m_quitUnattended; });
+  m_prompt = m_unattendedPrompt.get();
   if (m_options.files) {
     m_files = m_options.files;
   } else {
@@ -226,7 +230,8 @@ void CMainDlg::Shutdown() {
   m_leagues->StoreColumnWidths(*m_rulesLeagues);
   m_rulesList->SaveColumnWidths();
   m_playerList->SaveColumnWidths();
-  if (SaveResult leagues = m_leagues->Save(); !leagues.ok)
+  // A settings file the start could not read was announced then; its refusal is not repeated.
+  if (SaveResult leagues = m_leagues->Save(); !leagues.ok && !RefusedForUnreadFile(leagues))
     m_prompt->Message("The league settings could not be saved.\n\n" + leagues.error, "Error", PromptIcon::Error);
   if (m_serverList->GetSortColumn() >= 0) m_settings->m_SLlastSortColumn = m_serverList->StoredSortColumn();
   ReadFilterControls();
@@ -237,7 +242,8 @@ void CMainDlg::Shutdown() {
     SaveResult filters = m_filterTree->Save();
     if (saved.ok) saved = std::move(filters);
   }
-  if (!saved.ok) m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
+  if (!saved.ok && !RefusedForUnreadFile(saved))
+    m_prompt->Message("The settings could not be saved.\n\n" + saved.error, "Error", PromptIcon::Error);
   // The program's own resolver lives for the program, so its look-ups are
   // simply abandoned; one handed in (tests) is not used after the window.
   if (!MayAbandonLookups() && m_masterResolver) m_masterResolver->Wait();
@@ -276,6 +282,11 @@ void CMainDlg::RequestQuit() {
   m_quitRequested = true;
   CloseNestedLoops();
   PostClose();
+}
+
+void CMainDlg::RequestUnattendedQuit() {
+  m_quitUnattended = true;
+  RequestQuit();
 }
 
 // Context menus and modal dialogs end their loops, the topmost first.

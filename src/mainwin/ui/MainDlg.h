@@ -40,6 +40,7 @@ class CLeagueSet;
 class DynamicAddressResolver;
 class CRconSection;
 class HandlerSafePrompt;
+class UnattendedQuitPrompt;
 class CWonIDDatabase;
 class Clipboard;
 class CLanSearch;
@@ -112,6 +113,9 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   // Quit requested (also from inside a modal dialog): teardown happens in
   // the outermost loop.
   void RequestQuit();
+  // The same with nobody to answer (a signal, a logout): no box waits, every
+  // question takes the answer Esc gives, reports go to standard error.
+  void RequestUnattendedQuit();
   bool ShutdownDone() const { return m_shutdownDone; }
 
   // ServerManagerView
@@ -297,6 +301,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   std::unique_ptr<QtEventLoop> m_loop;
   std::unique_ptr<QtPrompt> m_ownPrompt;
   std::unique_ptr<HandlerSafePrompt> m_safePrompt;
+  std::unique_ptr<UnattendedQuitPrompt> m_unattendedPrompt;
   std::unique_ptr<FileChooser> m_ownFiles;
   std::unique_ptr<PingProgressRunner> m_ownProgress;
   std::unique_ptr<Resolver> m_ownResolver;
@@ -357,6 +362,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   bool m_shutdownDone = false;
   int m_modalDepth = 0;
   bool m_quitRequested = false;
+  bool m_quitUnattended = false;
   bool m_closePosted = false;
 
   // The game session: last, so it goes first (it uses the manager and settings).

@@ -1,7 +1,4 @@
 #include <QApplication>
-#include <QSocketNotifier>
-#include <csignal>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/ServerPlayerTable.h"
@@ -13,20 +10,12 @@
 #include "mainwin/RunningCopies.h"
 #include "mainwin/StartupDecision.h"
 #include "mainwin/ui/MainDlg.h"
+#include "mainwin/ui/QuitSignals.h"
 #include "platform/Clock.h"
 #include "platform/ProcessSpawner.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtPrompt.h"
 #include "players/BuddyList.h"
-
-namespace {
-int g_signalPipe[2] = {-1, -1};
-
-void OnTerminate(int) {
-  char c = 1;
-  (void)!::write(g_signalPipe[1], &c, 1);
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -69,20 +58,8 @@ int main(int argc, char** argv) {
     channel.SetReceiver([](const std::string& text) { g_pendingCommand = text; });
     channel.Listen(CInstanceChannel::SocketFolder(), static_cast<int>(::getpid()));
 
-    // A polite kill (logout, `kill`) closes the window the normal way, so the
-    // settings and the list are saved.
-    std::unique_ptr<QSocketNotifier> terminate;
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-      terminate = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-      QObject::connect(terminate.get(), &QSocketNotifier::activated, &dlg, [&dlg] {
-        char c;
-        while (::read(g_signalPipe[0], &c, 1) > 0) {
-        }
-        dlg.RequestQuit();
-      });
-      std::signal(SIGTERM, OnTerminate);
-      std::signal(SIGINT, OnTerminate);
-    }
+    // A polite kill (logout, `kill`) closes the window the normal way.
+    CQuitSignals quitSignals(dlg);
     // The window may sit in the tray with no window shown: it ends the program itself.
     app.setQuitOnLastWindowClosed(false);
     rc = app.exec();

@@ -15,7 +15,8 @@
 #include "support/ui/MainWindowHome.h"
 #include "support/ui/WaitUntil.h"
 
-TEST(MainDlgFiles, UnreadableSettingsAreReportedAtStartAndAtQuit) {
+// Told once at the start: the quit's refused save does not repeat it.
+TEST(MainDlgFiles, UnreadableSettingsAreReportedOnceAtStart) {
   DataHome home;
   ASSERT_EQ(::mkdir(home.File("orv.ini").c_str(), 0700), 0);  // exists, cannot be read as a file
   ScriptedPrompt prompt;
@@ -25,7 +26,8 @@ TEST(MainDlgFiles, UnreadableSettingsAreReportedAtStartAndAtQuit) {
     EXPECT_EQ(prompt.CountShown("could not be read"), 1u);
     EXPECT_TRUE(dlg.close());
   }
-  EXPECT_EQ(prompt.CountShown("could not be saved"), 1u) << "the failed save is not reported as success";
+  EXPECT_EQ(prompt.CountShown("could not be read"), 1u);
+  EXPECT_EQ(prompt.CountShown("could not be saved"), 0u) << "the start's message repeated";
   struct stat st{};
   ASSERT_EQ(::stat(home.File("orv.ini").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it was";

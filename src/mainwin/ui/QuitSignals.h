@@ -1,0 +1,20 @@
+#pragma once
+// A polite kill (a logout, `kill`, Ctrl+C) closes the window the normal way,
+// so the settings and the list are saved, but with nobody there to answer a
+// box. The signal only writes a byte into a pipe; the window's loop reads it.
+#include <memory>
+
+class CMainDlg;
+class QSocketNotifier;
+
+class CQuitSignals {
+ public:
+  // Handles SIGTERM and SIGINT for `window` while the object lives.
+  explicit CQuitSignals(CMainDlg& window);
+  ~CQuitSignals();
+  CQuitSignals(const CQuitSignals&) = delete;
+  CQuitSignals& operator=(const CQuitSignals&) = delete;
+
+ private:
+  std::unique_ptr<QSocketNotifier> m_notifier;
+};
