@@ -20,18 +20,22 @@ std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
   return std::string(home) + fallbackUnderHome;
 }
 
-// One argument of an Exec line in double quotes: the quoting rule escapes
-// " ` $ \ with a backslash, then the string-value rule doubles every
-// backslash, and % becomes %% so it is not read as a field code.
-std::string QuotedExecArgument(const std::string& arg) {
-  std::string out = "\"";
+// One argument of an Exec line: as it is when it holds none of the reserved
+// characters of the desktop entry rules, else in double quotes, where the
+// quoting rule escapes " ` $ \ with a backslash and then the string-value
+// rule doubles every backslash. % becomes %% either way, so it is not read
+// as a field code. (Openers that do not follow the quoting rules, such as
+// xdg-open without a known desktop, then still find a plain path.)
+std::string ExecArgument(const std::string& arg) {
+  const bool quote = arg.find_first_of(" \t\"'\\><~|&;$*?#()`") != std::string::npos;
+  std::string out = quote ? "\"" : "";
   for (char c : arg) {
-    if (c == '"' || c == '`' || c == '$') out += "\\\\";
-    if (c == '\\') out += "\\\\\\";
+    if (quote && (c == '"' || c == '`' || c == '$')) out += "\\\\";
+    if (quote && c == '\\') out += "\\\\\\";
     if (c == '%') out += '%';
     out += c;
   }
-  return out + "\"";
+  return quote ? out + "\"" : out;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -67,8 +71,8 @@ std::string UrlHandlerDesktopEntry(const std::string& program) {
              "Type=Application\n"
              "Name=Orvane Game-Server Link\n"
              "Exec=") +
-         QuotedExecArgument(program) +
-         " -URL:%u\n"
+         ExecArgument(program) +
+         " %u\n"
          "MimeType=" +
          kUrlSchemeMimeType +
          ";\n"

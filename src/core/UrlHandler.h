@@ -8,8 +8,8 @@
 inline constexpr const char* kUrlHandlerDesktopFile = "orv-url-handler.desktop";
 inline constexpr const char* kUrlSchemeMimeType = "x-scheme-handler/orv";
 
-// The desktop entry that starts `program` with -URL:<link>; "" when the path
-// cannot be written into an Exec line (line breaks).
+// The desktop entry that starts `program` with the link as its only
+// argument; "" when the path cannot be written into an Exec line (line breaks).
 std::string UrlHandlerDesktopEntry(const std::string& program);
 // `existing` mimeapps.list text with the orv scheme's default set to our
 // entry in [Default Applications]; every other line is kept as it was.

@@ -1,25 +1,24 @@
 #include "mainwin/PendingCommand.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "base/AsciiCase.h"
 #include "core/LinkPassword.h"
 
 std::string g_pendingCommand;
 
 std::optional<std::string> ParseUrlCommandLine(const std::vector<std::string>& args) {
   std::string line;
+  // Openers that fill a desktop entry's "%u" hand over the bare link as the
+  // only argument; it reads as if "-URL:" stood before it.
+  if (args.size() == 1 && StartsWithIgnoringAsciiCase(args[0], "orv://")) line = "-URL:";
   for (size_t i = 0; i < args.size(); ++i) {
     if (i) line += ' ';
     line += args[i];
   }
   if (line.compare(0, 5, "-URL:") != 0) return std::nullopt;
   std::string command = line.substr(5);
-  std::string lower = command;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower.compare(0, 6, "orv://") == 0) command.erase(0, 6);
+  if (StartsWithIgnoringAsciiCase(command, "orv://")) command.erase(0, 6);
   // A browser adds a trailing slash to the link.
-  if (!lower.empty() && lower.find_last_of('/') == lower.size() - 1 && !command.empty()) command.pop_back();
+  if (!command.empty() && command.back() == '/') command.pop_back();
   return command;
 }
 

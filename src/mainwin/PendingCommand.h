@@ -9,7 +9,8 @@ extern std::string g_pendingCommand;
 
 // The link of an "-URL:" command line: the arguments after the program name,
 // joined as one command line. Recognised only when it begins with exactly
-// "-URL:"; an "orv://" scheme (any case) and one trailing "/" are removed.
+// "-URL:", or when the only argument begins with "orv://" (any case); the
+// "orv://" scheme (any case) and one trailing "/" are removed.
 std::optional<std::string> ParseUrlCommandLine(const std::vector<std::string>& args);
 
 // What the tick does with a pending command: only raise the window

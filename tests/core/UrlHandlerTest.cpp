@@ -13,22 +13,30 @@ TEST(UrlHandler, DesktopEntryText) {
             "[Desktop Entry]\n"
             "Type=Application\n"
             "Name=Orvane Game-Server Link\n"
-            "Exec=\"/opt/orv/bin/orv\" -URL:%u\n"
+            "Exec=/opt/orv/bin/orv %u\n"
             "MimeType=x-scheme-handler/orv;\n"
             "NoDisplay=true\n"
             "Terminal=false\n");
 }
 
-TEST(UrlHandler, ExecLineQuotesThePath) {
+// Plain paths stay bare, so that openers which only split at blanks (xdg-open
+// without a known desktop) find the program; paths with blanks or reserved
+// characters are quoted by the desktop entry rules.
+TEST(UrlHandler, ExecLineQuotesThePathOnlyWhereNeeded) {
   struct Case {
     const char* path;
     const char* exec;
   } cases[] = {
-      {"/home/a b/orv", "Exec=\"/home/a b/orv\" -URL:%u\n"},
-      {"/x/\"q\"/orv", "Exec=\"/x/\\\\\"q\\\\\"/orv\" -URL:%u\n"},
-      {"/x/$HOME/`id`/orv", "Exec=\"/x/\\\\$HOME/\\\\`id\\\\`/orv\" -URL:%u\n"},
-      {"/x/back\\slash", "Exec=\"/x/back\\\\\\\\slash\" -URL:%u\n"},
-      {"/x/100%/orv", "Exec=\"/x/100%%/orv\" -URL:%u\n"},
+      {"/usr/games/orv", "Exec=/usr/games/orv %u\n"},
+      {"/opt/orv-1.0/bin/orv_x+y", "Exec=/opt/orv-1.0/bin/orv_x+y %u\n"},
+      {"/home/a b/orv", "Exec=\"/home/a b/orv\" %u\n"},
+      {"/x/\"q\"/orv", "Exec=\"/x/\\\\\"q\\\\\"/orv\" %u\n"},
+      {"/x/$HOME/`id`/orv", "Exec=\"/x/\\\\$HOME/\\\\`id\\\\`/orv\" %u\n"},
+      {"/x/back\\slash", "Exec=\"/x/back\\\\\\\\slash\" %u\n"},
+      {"/x/it's/orv", "Exec=\"/x/it's/orv\" %u\n"},
+      {"/x/a;b/orv", "Exec=\"/x/a;b/orv\" %u\n"},
+      {"/x/100%/orv", "Exec=/x/100%%/orv %u\n"},
+      {"/x/100% b/orv", "Exec=\"/x/100%% b/orv\" %u\n"},
   };
   for (const Case& c : cases) {
     std::string entry = UrlHandlerDesktopEntry(c.path);
@@ -89,7 +97,7 @@ TEST(UrlHandler, RegisterWritesOnlyWhenTheTextDiffers) {
 
   ASSERT_TRUE(registrar.Register("/usr/bin/orv"));
   ASSERT_TRUE(ReadWholeFile(registrar.DesktopFilePath(), entry));
-  EXPECT_NE(entry.find("Exec=\"/usr/bin/orv\" -URL:%u"), std::string::npos);
+  EXPECT_NE(entry.find("Exec=/usr/bin/orv %u"), std::string::npos);
 }
 
 // Every test program starts with HOME and the XDG folders in a scratch folder,

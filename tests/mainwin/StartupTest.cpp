@@ -28,6 +28,12 @@ TEST(UrlCommandLine, SchemeSlashAndCase) {
       {{"-URL:orv://host/"}, "host"},
       {{}, std::nullopt},
       {{"-URL:orv://a", "b/"}, "a b"},              // one command line
+      // A bare link as the only argument, as openers fill a desktop entry's %u.
+      {{"orv://127.0.0.5:27015/"}, "127.0.0.5:27015"},
+      {{"OrV://pw@127.0.0.5"}, "pw@127.0.0.5"},
+      {{"orv://a", "b"}, std::nullopt},             // only when it stands alone
+      {{"127.0.0.5:27015"}, std::nullopt},
+      {{"http://127.0.0.5/"}, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseUrlCommandLine(c.args), c.command);
 }
@@ -74,6 +80,8 @@ TEST(StartupDecision, SecondCopyRulesTable) {
       {"only one: warn once", {}, true, 1, 0, true, StartupResult::HandedOver, "activate", 1},
       {"only one: warned before", {}, true, 1, 1, true, StartupResult::HandedOver, "activate", 0},
       {"link always handed", {"-URL:orv://127.0.0.1:27016/"}, true, 0, 0, true, StartupResult::HandedOver,
+       "127.0.0.1:27016", 0},
+      {"bare link handed", {"orv://127.0.0.1:27016/"}, true, 0, 0, true, StartupResult::HandedOver,
        "127.0.0.1:27016", 0},
       {"no window yet", {"-URL:orv://127.0.0.1"}, true, 0, 0, false, StartupResult::RunNormally, "", 0},
   };

@@ -184,13 +184,9 @@ TEST(Install, LinkHandlerEntryIsTheOneOrvRegisters) {
   InstalledTree tree;
   ASSERT_TRUE(tree.Ok()) << tree.Output();
   const std::string installed = ReadText(tree.Path(std::string("share/applications/") + kUrlHandlerDesktopFile));
-  std::string registered = UrlHandlerDesktopEntry("orv");
-  const std::string quoted = "Exec=\"orv\" ";
-  ASSERT_NE(registered.find(quoted), std::string::npos) << registered;
-  registered.replace(registered.find(quoted), quoted.size(), "Exec=orv ");
-  EXPECT_EQ(installed, registered);
+  EXPECT_EQ(installed, UrlHandlerDesktopEntry("orv"));
   EXPECT_EQ(EntryValue(installed, "MimeType"), std::string(kUrlSchemeMimeType) + ";");
-  EXPECT_EQ(EntryValue(installed, "Exec"), "orv -URL:%u");
+  EXPECT_EQ(EntryValue(installed, "Exec"), "orv %u");
 }
 
 // The installed orv, started offscreen with a data folder that has run before
