@@ -4,8 +4,8 @@
 # make bench  - build and run the benchmarks
 # make fuzz   - build the fuzz targets with clang and libFuzzer
 # make fuzz-run [FUZZ_SECONDS=120 FUZZ_JOBS=4] - build them, run each in a loopback-only namespace (scripts/fuzz-run)
-# make install [PREFIX=/usr/local] - build, then install orv and chess under PREFIX
-# make package - build, then make a Debian package (build/orv_VERSION_ARCH.deb)
+# make install [PREFIX=/usr/local] - build, then install orv and chess (stripped) under PREFIX
+# make package - build, then make the Debian packages orv and chess (build/NAME_VERSION_ARCH.deb)
 BUILD ?= build
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo

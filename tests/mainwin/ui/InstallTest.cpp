@@ -60,22 +60,31 @@ class InstalledTree {
   ToolRun m_run;
 };
 
-// What the install must hold: the two programs, the shipped files of
-// resources/, the menu entries and the icons; nothing else (no probes, tests
-// or benchmarks).
-std::set<std::string> ExpectedFiles() {
-  std::set<std::string> files = {"bin/orv", "bin/chess", "share/orv/About.html"};
-  for (const char* entry : kDesktopEntries) files.insert(std::string("share/applications/") + entry);
+// What one program's install must hold, with the program in `programDir`
+// ("bin" for installs, "games" in the packages): the program, its menu
+// entries, icons, manual page, copyright and changelog, and for orv the
+// shipped files of resources/; nothing else (no probes, tests or benchmarks).
+std::set<std::string> ProgramFiles(const std::string& name, const std::string& programDir) {
+  std::set<std::string> files = {programDir + "/" + name, "share/applications/" + name + ".desktop",
+                                 "share/man/man6/" + name + ".6.gz", "share/doc/" + name + "/copyright",
+                                 "share/doc/" + name + "/changelog.gz"};
   for (int size : kIconSizes)
-    for (const char* name : {"orv", "chess"})
-      files.insert("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/" + name +
-                   ".png");
+    files.insert("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/" + name + ".png");
+  if (name != "orv") return files;
+  files.insert("share/applications/orv-url-handler.desktop");
+  files.insert("share/orv/About.html");
   const fs::path resources = fs::path(ORV_SOURCE_DIR) / "resources";
   for (const char* folder : {"Bots", "cfg_templates"})
     for (const auto& e : fs::directory_iterator(resources / folder))
       files.insert(std::string("share/orv/") + folder + "/" + e.path().filename().string());
   // Made by the set-up where Debian's country data could be had.
   if (fs::exists(resources / "generated/ip-country.csv")) files.insert("share/orv/generated/ip-country.csv");
+  return files;
+}
+
+std::set<std::string> ExpectedFiles() {
+  std::set<std::string> files = ProgramFiles("orv", "bin");
+  files.merge(ProgramFiles("chess", "bin"));
   return files;
 }
 
@@ -133,6 +142,20 @@ class OpenWatch {
   std::set<std::string> m_opened;
 };
 
+// The section names of an ELF file (readelf).
+std::set<std::string> SectionsOf(const std::string& file) {
+  std::set<std::string> names;
+  const ToolRun run = RunTool("/usr/bin/readelf", {"-S", "-W", file});
+  for (const std::string& line : run.Lines()) {
+    const size_t bracket = line.find("] ");
+    if (line.find('[') == std::string::npos || bracket == std::string::npos) continue;
+    std::istringstream words(line.substr(bracket + 2));
+    std::string name;
+    if (words >> name) names.insert(name);
+  }
+  return names;
+}
+
 }  // namespace
 
 TEST(Install, LayoutHoldsTheProgramsTheirFilesEntriesAndIcons) {
@@ -145,8 +168,10 @@ TEST(Install, LayoutHoldsTheProgramsTheirFilesEntriesAndIcons) {
   for (const std::string& f : expected) EXPECT_TRUE(found.count(f)) << "missing " << f;
   for (const std::string& f : found) EXPECT_TRUE(expected.count(f)) << "installed but not expected: " << f;
 
-  for (const char* program : {"bin/orv", "bin/chess"})
+  for (const char* program : {"bin/orv", "bin/chess"}) {
     EXPECT_EQ(::access(tree.Path(program).c_str(), X_OK), 0) << program;
+    EXPECT_EQ(SectionsOf(tree.Path(program)).count(".symtab"), 0u) << program << " is not stripped";
+  }
   EXPECT_EQ(ReadText(tree.Path("share/orv/About.html")), ReadText(fs::path(ORV_SOURCE_DIR) / "resources/About.html"));
   for (int size : kIconSizes) {
     for (const char* name : {"orv", "chess"}) {
@@ -222,41 +247,154 @@ TEST(Install, InstalledOrvReadsTheShareFolderBesideIt) {
   EXPECT_TRUE(watch.Opened().count(share + "/About.html"));
 }
 
-// The package of `make package`, where one was made: its fields and files.
-TEST(Install, PackageHasTheRuntimeDependsAndTheInstalledFiles) {
-  std::string deb;
-  for (const auto& e : fs::directory_iterator(ORV_BINARY_DIR)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("orv_", 0) == 0 && e.path().extension() == ".deb") deb = e.path().string();
-  }
-  if (deb.empty()) GTEST_SKIP() << "no package: `make package` has not run in this build folder";
+namespace {
 
-  const ToolRun info = RunTool("/usr/bin/dpkg-deb", {"--info", deb});
-  ASSERT_EQ(info.exitCode, 0) << info.err;
-  EXPECT_NE(info.out.find(" Package: orv\n"), std::string::npos) << info.out;
-  // Depends: exactly the runtime packages that scripts/install-deps installs.
-  const ToolRun depends = RunTool("/usr/bin/dpkg-deb", {"--field", deb, "Depends"});
-  ASSERT_EQ(depends.exitCode, 0) << depends.err;
-  std::set<std::string> listed, runtime;
-  std::istringstream fields(depends.out);
-  for (std::string name; std::getline(fields, name, ',');) {
+// The packages of `make package`, made from this build folder by cpack into a
+// scratch folder.
+class BuiltPackages {
+ public:
+  BuiltPackages() {
+    m_run = RunTool("/usr/bin/cpack", {"--config", std::string(ORV_BINARY_DIR) + "/CPackConfig.cmake", "-B", m_dir.Path()},
+                    nullptr, {}, 240000);
+  }
+  bool Ok() const { return m_run.exitCode == 0; }
+  std::string Output() const { return m_run.out + m_run.err; }
+  // The .deb of package `name`, or "".
+  std::string Deb(const std::string& name) const {
+    for (const auto& e : fs::directory_iterator(m_dir.Path()))
+      if (e.path().filename().string().rfind(name + "_", 0) == 0 && e.path().extension() == ".deb")
+        return e.path().string();
+    return "";
+  }
+  std::string Scratch() const { return m_dir.Path(); }
+
+ private:
+  TempDir m_dir;
+  ToolRun m_run;
+};
+
+std::string Field(const std::string& deb, const std::string& field) {
+  const ToolRun run = RunTool("/usr/bin/dpkg-deb", {"--field", deb, field});
+  std::string value = run.out;
+  while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
+  return value;
+}
+
+std::set<std::string> SplitList(const std::string& text) {
+  std::set<std::string> names;
+  std::istringstream in(text);
+  for (std::string name; std::getline(in, name, ',');) {
     name.erase(0, name.find_first_not_of(" \n"));
     name.erase(name.find_last_not_of(" \n") + 1);
-    listed.insert(name);
+    if (!name.empty()) names.insert(name);
   }
-  std::istringstream lines(ReadText(fs::path(ORV_SOURCE_DIR) / "scripts/runtime-packages"));
+  return names;
+}
+
+// scripts/runtime-packages/<name>: the packages it lists.
+std::set<std::string> RuntimeList(const std::string& name) {
+  std::set<std::string> runtime;
+  std::istringstream lines(ReadText(fs::path(ORV_SOURCE_DIR) / "scripts/runtime-packages" / name));
   for (std::string line; std::getline(lines, line);)
     if (!line.empty() && line[0] != '#') runtime.insert(line);
-  EXPECT_EQ(listed, runtime);
+  return runtime;
+}
 
-  const ToolRun contents = RunTool("/usr/bin/dpkg-deb", {"--contents", deb});
-  ASSERT_EQ(contents.exitCode, 0) << contents.err;
-  std::set<std::string> packaged;
-  for (const std::string& line : contents.Lines()) {
-    const size_t dot = line.find(" ./");
-    if (dot != std::string::npos && line.back() != '/') packaged.insert(line.substr(dot + 3));
+// The Debian packages that hold the shared libraries `program` links: its
+// NEEDED entries, found where the dynamic linker finds them (ldd) and looked
+// up with dpkg -S by folder and name, so the same names in other
+// architectures' folders do not count.
+std::set<std::string> LibraryPackages(const std::string& program) {
+  std::map<std::string, std::string> found;  // library name -> path
+  for (const std::string& line : RunTool("/usr/bin/ldd", {program}).Lines()) {
+    std::istringstream words(line);
+    std::string name, arrow, path;
+    words >> name >> arrow >> path;
+    if (arrow != "=>") path = name;
+    found[fs::path(name).filename().string()] = path;
   }
-  std::set<std::string> expected;
-  for (const std::string& f : ExpectedFiles()) expected.insert("usr/" + f);
-  EXPECT_EQ(packaged, expected);
+  std::vector<std::string> patterns = {"-S"};
+  for (const std::string& line : RunTool("/usr/bin/readelf", {"-d", "-W", program}).Lines()) {
+    const size_t from = line.find('[');
+    if (line.find("(NEEDED)") == std::string::npos || from == std::string::npos) continue;
+    const std::string name = line.substr(from + 1, line.find(']') - from - 1);
+    const fs::path path = found.count(name) ? found[name] : name;
+    patterns.push_back("*/" + path.parent_path().filename().string() + "/" + name);
+  }
+  std::set<std::string> packages;
+  for (const std::string& line : RunTool("/usr/bin/dpkg", patterns).Lines()) {
+    std::string package = line.substr(0, line.find(": "));
+    package = package.substr(0, package.find(':'));  // the architecture
+    packages.insert(package);
+  }
+  return packages;
+}
+
+}  // namespace
+
+// Both packages of one cpack run: Section games, the program in /usr/games,
+// menu entries naming it there, each with its own files and with Depends
+// exactly its own runtime list, whose shared libraries are those the program
+// links (no more, no fewer).
+TEST(Packages, EachHasItsOwnDependsFilesAndEntries) {
+  BuiltPackages packages;
+  ASSERT_TRUE(packages.Ok()) << packages.Output();
+  for (const std::string name : {"orv", "chess"}) {
+    SCOPED_TRACE(name);
+    const std::string deb = packages.Deb(name);
+    ASSERT_FALSE(deb.empty()) << packages.Output();
+    EXPECT_EQ(Field(deb, "Package"), name);
+    EXPECT_EQ(Field(deb, "Section"), "games");
+    const std::set<std::string> runtime = RuntimeList(name);
+    EXPECT_EQ(SplitList(Field(deb, "Depends")), runtime);
+    EXPECT_EQ(Field(deb, "Recommends"), name == "orv" ? "xdg-utils" : "");
+
+    const ToolRun contents = RunTool("/usr/bin/dpkg-deb", {"--contents", deb});
+    ASSERT_EQ(contents.exitCode, 0) << contents.err;
+    std::set<std::string> packaged;
+    for (const std::string& line : contents.Lines()) {
+      const size_t dot = line.find(" ./");
+      if (dot != std::string::npos && line.back() != '/') packaged.insert(line.substr(dot + 3));
+    }
+    std::set<std::string> expected;
+    for (const std::string& f : ProgramFiles(name, "games")) expected.insert("usr/" + f);
+    EXPECT_EQ(packaged, expected);
+
+    const std::string root = packages.Scratch() + "/" + name + "-root";
+    ASSERT_EQ(RunTool("/usr/bin/dpkg-deb", {"-x", deb, root}).exitCode, 0);
+    const std::string program = root + "/usr/games/" + name;
+    EXPECT_EQ(SectionsOf(program).count(".symtab"), 0u) << "not stripped";
+    std::set<std::string> libraries;
+    for (const std::string& p : runtime)
+      if (p.rfind("lib", 0) == 0) libraries.insert(p);
+    EXPECT_EQ(LibraryPackages(program), libraries);
+
+    const std::string entry = ReadText(root + "/usr/share/applications/" + name + ".desktop");
+    EXPECT_EQ(EntryValue(entry, "Exec"), "/usr/games/" + name);
+    if (name == "orv") {
+      EXPECT_EQ(ReadText(root + "/usr/share/applications/" + kUrlHandlerDesktopFile),
+                UrlHandlerDesktopEntry("/usr/games/orv"));
+    }
+  }
+}
+
+// lintian on both packages reports no error but the placeholder address the
+// project keeps for now (Maintainer and changelog; the placeholder licence of
+// its own code in the copyright files leaves no error).
+TEST(Packages, LintianFindsNoErrorButThePlaceholders) {
+  BuiltPackages packages;
+  ASSERT_TRUE(packages.Ok()) << packages.Output();
+  const std::string orv = packages.Deb("orv"), chess = packages.Deb("chess");
+  ASSERT_FALSE(orv.empty() || chess.empty()) << packages.Output();
+  const ToolRun lintian = RunTool("/usr/bin/lintian", {"--fail-on", "none", orv, chess}, nullptr, {}, 240000);
+  ASSERT_EQ(lintian.exitCode, 0) << lintian.out << lintian.err;
+  // The placeholder address as Maintainer and in the changelog's trailer line.
+  const std::set<std::string> placeholders = {"bogus-mail-host", "bogus-mail-host-in-debian-changelog"};
+  for (const std::string& line : lintian.Lines()) {
+    if (line.rfind("E: ", 0) != 0) continue;
+    std::istringstream words(line.substr(3));
+    std::string package, tag;
+    words >> package >> tag;
+    EXPECT_TRUE(placeholders.count(tag)) << line;
+  }
 }
