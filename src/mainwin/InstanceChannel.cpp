@@ -63,6 +63,11 @@ std::string CInstanceChannel::SocketPath(const std::string& folder, int pid) {
   return folder + "/" + std::to_string(pid) + ".sock";
 }
 
+bool CInstanceChannel::HasSocket(const std::string& folder, int pid) {
+  struct stat st{};
+  return !folder.empty() && ::lstat(SocketPath(folder, pid).c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 CInstanceChannel::CInstanceChannel(EventLoop& loop, const Clock& clock) : m_loop(loop), m_clock(clock) {}
 
 CInstanceChannel::~CInstanceChannel() { Close(); }

@@ -25,6 +25,8 @@ class CInstanceChannel {
   // else /tmp/orv-<uid>; created 0700 and refused when owned by someone else.
   static std::string SocketFolder();
   static std::string SocketPath(const std::string& folder, int pid);
+  // Whether the copy `pid` has its socket in `folder` (it can take a hand-over).
+  static bool HasSocket(const std::string& folder, int pid);
 
   CInstanceChannel(EventLoop& loop, const Clock& clock);
   ~CInstanceChannel();

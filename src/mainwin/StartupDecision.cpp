@@ -3,10 +3,28 @@
 #include "mainwin/PendingCommand.h"
 #include "platform/Prompt.h"
 
+namespace {
+
+// The other copies that could take a hand-over, in process order. Bounded:
+// no machine runs thousands of copies.
+std::vector<int> OtherCopies(const StartupEnvironment& env) {
+  std::vector<int> copies;
+  if (!env.findOrvProcess) return copies;
+  for (int n = 1; n <= 1000; ++n) {
+    const int pid = env.findOrvProcess(n);
+    if (pid == 0) break;
+    if (pid == env.ownPid) continue;
+    if (env.hasHandOverSocket && !env.hasHandOverSocket(pid)) continue;
+    copies.push_back(pid);
+  }
+  return copies;
+}
+
+}  // namespace
+
 StartupResult DecideStartup(const std::vector<std::string>& args, const StartupEnvironment& env) {
-  // The starting copy is one of the running ones: a second match means
-  // another copy runs.
-  const bool otherRunning = env.findOrvProcess && env.findOrvProcess(2) != 0;
+  const std::vector<int> others = OtherCopies(env);
+  const bool otherRunning = !others.empty();
 
   bool haveLink = false;
   if (auto link = ParseUrlCommandLine(args)) {
@@ -24,12 +42,7 @@ StartupResult DecideStartup(const std::vector<std::string>& args, const StartupE
     g_pendingCommand = "activate";
   }
 
-  // Bounded: no machine runs thousands of copies.
-  for (int n = 1; n <= 1000; ++n) {
-    const int pid = env.findOrvProcess(n);
-    if (pid == 0) break;
-    if (pid == env.ownPid) continue;
+  for (const int pid : others)
     if (env.handOver(pid, g_pendingCommand)) return StartupResult::HandedOver;
-  }
   return StartupResult::RunNormally;
 }

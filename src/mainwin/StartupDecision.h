@@ -9,6 +9,11 @@ class Prompt;
 struct StartupEnvironment {
   // Process id of the n-th running orv (n counted from 1), or 0.
   std::function<int(int n)> findOrvProcess;
+  // Whether the live copy `pid` has its hand-over socket in this start's
+  // runtime folder; a copy without one (another desktop session or data
+  // folder, or one still starting) can never take a hand-over and does not
+  // count as running. Unset: every copy counts.
+  std::function<bool(int pid)> hasHandOverSocket;
   // Hands `command` to the copy with that process id; false when it has no
   // main window (no listening socket) or did not answer.
   std::function<bool(int pid, const std::string& command)> handOver;

@@ -42,6 +42,7 @@ namespace {
 struct FakeWorld {
   std::vector<int> pids = {100};  // running orv copies, in process order
   std::map<int, bool> hasWindow;
+  std::map<int, bool> hasSocket;  // in this start's runtime folder
   std::vector<std::pair<int, std::string>> handed;
   std::map<std::string, int> ini;
   ScriptedPrompt prompt;
@@ -50,6 +51,7 @@ struct FakeWorld {
     StartupEnvironment e;
     e.ownPid = pids.back();
     e.findOrvProcess = [this](int n) { return n >= 1 && n <= static_cast<int>(pids.size()) ? pids[n - 1] : 0; };
+    e.hasHandOverSocket = [this](int pid) { return hasSocket[pid]; };
     e.handOver = [this](int pid, const std::string& cmd) {
       if (!hasWindow[pid]) return false;
       handed.emplace_back(pid, cmd);
@@ -74,6 +76,7 @@ TEST(StartupDecision, SecondCopyRulesTable) {
     StartupResult result;
     std::string handed;  // command handed over, if any
     size_t messages;
+    bool otherHasSocket = true;
   } cases[] = {
       {"alone", {}, false, 1, 0, true, StartupResult::RunNormally, "", 0},
       {"several allowed", {}, true, 0, 0, true, StartupResult::RunNormally, "", 0},
@@ -84,6 +87,11 @@ TEST(StartupDecision, SecondCopyRulesTable) {
       {"bare link handed", {"orv://127.0.0.1:27016/"}, true, 0, 0, true, StartupResult::HandedOver,
        "127.0.0.1:27016", 0},
       {"no window yet", {"-URL:orv://127.0.0.1"}, true, 0, 0, false, StartupResult::RunNormally, "", 0},
+      // A live copy of another desktop session or data folder: its socket is
+      // not in this start's runtime folder, so it is no running copy here.
+      {"only one: a copy elsewhere", {}, true, 1, 0, true, StartupResult::RunNormally, "", 0, false},
+      {"link: a copy elsewhere", {"-URL:orv://127.0.0.1"}, true, 1, 0, true, StartupResult::RunNormally, "", 0,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +99,7 @@ TEST(StartupDecision, SecondCopyRulesTable) {
     FakeWorld w;
     if (c.otherRuns) w.pids = {50, 100};
     w.hasWindow[50] = c.otherHasWindow;
+    w.hasSocket[50] = c.otherHasSocket;
     w.ini["OnlyOneInstance"] = c.onlyOne;
     w.ini["dont_view_again"] = c.dontViewAgain | 4;
     EXPECT_EQ(DecideStartup(c.args, w.Env()), c.result);
@@ -101,8 +110,10 @@ TEST(StartupDecision, SecondCopyRulesTable) {
       ASSERT_EQ(w.handed.size(), 1u);
       EXPECT_EQ(w.handed[0], std::make_pair(50, c.handed));
     }
-    if (c.otherRuns && c.onlyOne && c.args.empty()) {
+    if (c.otherRuns && c.otherHasSocket && c.onlyOne && c.args.empty()) {
       EXPECT_EQ(w.ini["dont_view_again"], 5) << "bit 0 set, others kept";
+    } else {
+      EXPECT_EQ(w.ini["dont_view_again"], c.dontViewAgain | 4) << "untouched";
     }
   }
   g_pendingCommand.clear();
@@ -116,6 +127,8 @@ TEST(InstanceChannel, HandsOverTextAndAnswers) {
   channel.SetReceiver([&](const std::string& t) { got = t; });
   ASSERT_TRUE(channel.Listen(dir.Path(), 4242));
   const std::string path = CInstanceChannel::SocketPath(dir.Path(), 4242);
+  EXPECT_TRUE(CInstanceChannel::HasSocket(dir.Path(), 4242));
+  EXPECT_FALSE(CInstanceChannel::HasSocket(dir.Path(), 4243));
 
   bool sent = false;
   std::thread sender([&] { sent = CInstanceChannel::Send(path, "pw@127.0.0.1:27016", 2000); });
@@ -134,6 +147,7 @@ TEST(InstanceChannel, HandsOverTextAndAnswers) {
 
   channel.Close();
   EXPECT_NE(access(path.c_str(), F_OK), 0) << "socket removed on close";
+  EXPECT_FALSE(CInstanceChannel::HasSocket(dir.Path(), 4242));
 }
 
 TEST(InstanceChannel, BadFramesAreDroppedAndStaleSocketsRemoved) {

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
       const std::vector<int> copies = RunningCopies(LinuxProcessSpawner::Instance().Processes(), self);
       return n >= 1 && n <= static_cast<int>(copies.size()) ? copies[n - 1] : 0;
     };
+    env.hasHandOverSocket = [&](int pid) { return CInstanceChannel::HasSocket(folder, pid); };
     env.handOver = [&](int pid, const std::string& command) {
       return !folder.empty() && CInstanceChannel::Send(CInstanceChannel::SocketPath(folder, pid), command);
     };
