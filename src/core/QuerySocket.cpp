@@ -75,10 +75,10 @@ void CQuerySocket::Report(const std::string& text, bool modal) { m_ctx.limiter.S
 
 // --- requests ------------------------------------------------------------------
 
-bool CQuerySocket::SendRequestBytes(const std::string& bytes, const Endpoint& to) {
+bool CQuerySocket::SendRequestBytes(const std::string& bytes, const Endpoint& to, bool reportErrors) {
   if (!m_socket.IsOpen()) return false;
   if (m_socket.SendTo(bytes.data(), bytes.size(), to) >= 0) return true;
-  if (!m_socket.WouldBlock()) {
+  if (reportErrors && !m_socket.WouldBlock()) {
     char buf[80];
     std::snprintf(buf, sizeof buf, "Error sending serverinfo request: %u", static_cast<unsigned>(m_socket.LastErrno()));
     Report(buf);

@@ -97,7 +97,7 @@ class CQuerySocket {
   bool StartDetailQuery(ServerRecord* record, int listRow, bool withPlayersList = true, bool withRulesList = true);
   // FF FF FF FF + payload + NUL to the record's address (port 0: its game port).
   bool SendQuery(std::string_view payload, int32_t port = 0);
-  bool SendRequestBytes(const std::string& bytes, const Endpoint& to);
+  bool SendRequestBytes(const std::string& bytes, const Endpoint& to, bool reportErrors = true);
 
   bool IsTimedOut(int64_t nowMs, int64_t timeoutMs, bool fastMode, int64_t fastModeMaxPingMs) const;
   void Reset(bool restoreStatus);

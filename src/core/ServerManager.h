@@ -13,6 +13,7 @@
 #include "core/QuerySocket.h"
 #include "core/ServerManagerState.h"
 #include "core/ServerRecord.h"
+#include "platform/NetworkInterfaces.h"
 
 class CServerTable;
 class CSettingsRecord;
@@ -72,6 +73,10 @@ struct ServerManagerHooks {
   std::function<bool(std::vector<ServerRecord*>&)> sortRows;
   // Sends every LAN scan datagram in place of the LAN socket (tests, tools).
   std::function<bool(const std::string& bytes, const Endpoint& to)> lanSend;
+  // The machine's IPv4 interfaces: a LAN scan also goes to the broadcast
+  // address of each that is up and can broadcast. Empty: the scan goes to
+  // lanBroadcastAddr alone (tests and tools aim it at a loopback address).
+  std::function<std::vector<NetInterface>()> lanInterfaces;
   // Mode 4's nickname-buddy test (image 0); the buddy list fills it in.
   std::function<bool(const std::string& name)> isNicknameBuddy;
   // Datagrams from the tracker endpoint at socket 0 go to the tracker client.

@@ -98,16 +98,27 @@ int CServerManager::StartLanScan() {
   if (first > last) return 0;
   m_lanSocket->BeginLanScan(static_cast<uint16_t>(first), static_cast<uint16_t>(last));
 
+  // The limited broadcast leaves only by the routing table, so on a network
+  // without a default route it fails (ENETUNREACH) while each network's own
+  // broadcast address goes out: the scan uses both, and the limited one's
+  // failure is worth a word only when it is the scan's only way out.
+  std::vector<uint32_t> targets{lanBroadcastAddr};
+  if (hooks.lanInterfaces)
+    for (uint32_t addr : LocalBroadcastAddresses(hooks.lanInterfaces()))
+      if (addr != lanBroadcastAddr) targets.push_back(addr);
+  const bool quietLimited = targets.size() > 1;
+
   const std::string request = BuildQueryRequest("infostring");
-  auto send = [&](uint32_t addr, int port) {
+  auto send = [&](uint32_t addr, int port, bool reportErrors) {
     const Endpoint to{addr, static_cast<uint16_t>(port)};
-    return hooks.lanSend ? hooks.lanSend(request, to) : m_lanSocket->SendRequestBytes(request, to);
+    return hooks.lanSend ? hooks.lanSend(request, to) : m_lanSocket->SendRequestBytes(request, to, reportErrors);
   };
   if (!hooks.lanSend) m_lanSocket->EnableBroadcast();
   bool result = false;
-  for (int port = first; port <= last; ++port) result = send(lanBroadcastAddr, port);
+  for (size_t t = 0; t < targets.size(); ++t)
+    for (int port = first; port <= last; ++port) result = send(targets[t], port, t > 0 || !quietLimited);
   if (m_settings.m_Lan_Flags & 0x20)
-    for (int port = first; port <= last; ++port) result = send(kLocalComputer, port);
+    for (int port = first; port <= last; ++port) result = send(kLocalComputer, port, true);
   return result ? 1 : 0;
 }
 

@@ -132,6 +132,50 @@ TEST(LanSearch, ScanSendsOneDatagramPerPortAndTarget) {
   }
 }
 
+// Each scan also goes to the broadcast address of every local network that is
+// up and can broadcast: on a LAN without a gateway the limited broadcast
+// cannot leave at all. The interfaces stand in for the machine's (loopback
+// addresses play the networks' broadcast addresses).
+TEST(LanSearch, ScanAlsoGoesToEachLocalNetworksBroadcast) {
+  const uint32_t netA = PackIPv4(127, 0, 9, 255), netB = PackIPv4(127, 0, 10, 255);
+  const NetInterface lo{"lo", kLocal, 0, true, false, false};
+  const NetInterface a{"eth0", PackIPv4(127, 0, 9, 1), netA, true, true, false};
+  const NetInterface b{"eth1", PackIPv4(127, 0, 10, 1), netB, true, true, false};
+  const NetInterface down{"eth2", PackIPv4(127, 0, 11, 1), PackIPv4(127, 0, 11, 255), false, true, false};
+  const NetInterface ptp{"ppp0", PackIPv4(127, 0, 12, 1), 0, true, false, true};
+  const struct {
+    const char* what;
+    std::vector<NetInterface> interfaces;
+    bool limitedFails;  // no default route: the limited broadcast cannot be sent
+    std::vector<uint32_t> targets;
+  } cases[] = {
+      {"no default route", {lo, a}, true, {kLan, netA}},
+      {"two interfaces, one down, a second address on one", {lo, a, down, b, a}, false, {kLan, netA, netB}},
+      {"a point-to-point interface only", {lo, ptp}, false, {kLan}},
+      {"the broadcast address itself", {lo, NetInterface{"eth0", PackIPv4(127, 0, 0, 3), kLan, true, true, false}},
+       false, {kLan}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture fx;
+    fx.Manual(27010, 27012);
+    fx.manager->hooks.lanInterfaces = [&] { return c.interfaces; };
+    fx.manager->hooks.lanSend = [&](const std::string&, const Endpoint& to) {
+      fx.sent.push_back(to);
+      return !(c.limitedFails && to.addr == kLan);
+    };
+    ASSERT_TRUE(fx.manager->CreateLanSocket());
+    for (int scan = 0; scan < 2; ++scan) {
+      fx.sent.clear();
+      EXPECT_EQ(fx.manager->StartLanScan(), 1);
+      std::vector<Endpoint> expected;
+      for (uint32_t ip : c.targets)
+        for (uint16_t port = 27010; port <= 27012; ++port) expected.push_back(Endpoint{ip, port});
+      EXPECT_EQ(fx.sent, expected);
+    }
+  }
+}
+
 TEST(LanSearch, NothingWithoutSocketOrWhenOff) {
   Fixture fx;
   fx.CountSends();

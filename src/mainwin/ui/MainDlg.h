@@ -79,7 +79,8 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
     // still running when the window goes are abandoned, never waited for.
     bool resolverOutlivesWindow = false;
     uint32_t localAddr = 0;            // sockets bind here (tests: 127.0.0.1)
-    uint32_t lanBroadcastAddr = 0xFFFFFFFF;  // LAN scans go here (tests: a loopback address)
+    uint32_t lanBroadcastAddr = 0xFFFFFFFF;  // LAN scans go here (tests: a loopback address), and
+                                             // with this default to each local network's broadcast
     bool startTimer = true;
     ProcessSpawner* processes = nullptr;  // null: the system's (games and tools start for real)
     TrayIconSeam* tray = nullptr;        // null: the desktop's tray

@@ -149,6 +149,8 @@ void CMainDlg::CreateServerManager(bool firstOfVersion) {
   services.buddies = g_buddyList;
   m_manager = std::make_unique<CServerManager>(services, *m_settings, kVersionText);
   m_manager->lanBroadcastAddr = m_options.lanBroadcastAddr;
+  // Each local network's own broadcast address too, unless the scans are aimed elsewhere (tests).
+  if (m_options.lanBroadcastAddr == 0xFFFFFFFF) m_manager->hooks.lanInterfaces = ListIPv4Interfaces;
   m_playerListLogic = std::make_unique<CServerPlayerList>(*m_playerList, m_manager->Players(), PlayerListIcons());
   m_playerListLogic->ShowIdentityColumns(m_settings->m_getwonids != 0 || m_settings->m_getPelluxWonids != 0);
   AttachMainListPainting(*this);
