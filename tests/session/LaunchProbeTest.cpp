@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 
+#include "core/ServerListFile.h"
+#include "core/ServerTable.h"
+#include "platform/AtomicFile.h"
+#include "platform/DatagramSocket.h"
+#include "players/WdbBytes.h"
 #include "support/ProcessTestUtil.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
@@ -61,4 +68,60 @@ TEST(LaunchProbe, GameDirectoryThatIsACommandOrOptionIsRefused) {
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(game + "/" + gameDir + "/orvam.cfg"));
   }
+}
+
+// Every probe command that builds a session reads the user's settings but
+// saves only into its own scratch folder: the user's server list, player
+// database and orv.ini stay byte for byte, whether the settings name them
+// by full path or inside the data folder.
+TEST(LaunchProbe, SessionsLeaveTheUsersDataFolderAsItWas) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const std::string data = dir.Path() + "/data", game = dir.Path() + "/hl";
+  fs::create_directories(data);
+  fs::create_directories(game + "/valve");
+  std::ofstream(game + "/valve/config.cfg") << "";
+  {
+    CServerTable table;
+    std::vector<ServerRecord*> rows;
+    for (uint8_t i = 1; i <= 8; ++i) {
+      const std::string address = "127.0.0." + std::to_string(i);
+      rows.push_back(table.FindOrAdd(address, 27015, PackIPv4(127, 0, 0, i)));
+    }
+    std::ofstream(data + "/servers.lst", std::ios::binary) << ServerListFile::Encode(table, {rows, 0, false});
+  }
+  const std::string listBytes = [&] {
+    std::string b;
+    ReadWholeFile(data + "/servers.lst", b);
+    return b;
+  }();
+  std::ofstream(data + "/old.lst", std::ios::binary) << listBytes;
+  std::ofstream(data + "/players.wdb", std::ios::binary)
+      << wdb::File(4, wdb::DefaultGroups(), {{0x0100007F, 0x183, 7, 6, ", a,", "note"}});
+  std::ofstream(data + "/orv.ini") << "[orv]\nLastFiles00=" << data << "/servers.lst\nLastFiles01=\\old.lst\n"
+                                   << "WonID_DB_lastPath=" << data << "/players.wdb\nrcon_savelogs=1\n"
+                                   << "G_Mod00=valve\nG_Path00=" << game << "/hl_linux\nG_Dir00=" << game << "\n";
+  auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(data)) ReadWholeFile(e.path().string(), files[e.path().string()]);
+    return files;
+  };
+  const auto before = snapshot();
+  ASSERT_EQ(before.size(), 4u);
+
+  const std::vector<std::vector<std::string>> commands = {
+      {"launch", "--dry-run", "--game", "valve", "127.0.0.7:27020"},
+      {"tools", "start"},
+      {"tools", "quit"},
+      {"tools", "connect"},
+      {"tools", "disconnect"},
+  };
+  setenv("ORV_HOME", data.c_str(), 1);
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    ToolRun run = RunTool(BuildProgram("orv-probe"), args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(snapshot(), before);
+  }
+  unsetenv("ORV_HOME");
 }

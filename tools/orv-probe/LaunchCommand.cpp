@@ -4,14 +4,17 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 
 #include "ServerProbeSupport.h"
 #include "common/Probe.h"
 #include "core/Address.h"
 #include "core/ServerManager.h"
 #include "core/ServerTable.h"
+#include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 #include "platform/Clock.h"
+#include "platform/DataFolder.h"
 #include "platform/EventLoop.h"
 #include "platform/ProcessSpawner.h"
 #include "platform/WindowSystem.h"
@@ -93,19 +96,58 @@ struct NoProgress : PingProgressRunner {
   void End() override {}
 };
 
-// Everything a session needs, without a window.
-// Copies the settings file into the probe's folder before anything reads it.
-struct CopiedIni {
-  explicit CopiedIni(std::string ini) {
-    if (ini.empty() && std::getenv("ORV_HOME")) ini = std::string(std::getenv("ORV_HOME")) + "/orv.ini";
+// The settings a session reads: a copy of `ini` (default: orv.ini of the data
+// folder) in the probe's scratch folder. Every file the program writes that
+// the copy names (server lists, the player database, the saved server log) is
+// copied beside it and named by its copy instead, and the scratch folder is
+// the data folder while the session lives: whatever the session saves lands
+// there, never in the user's files.
+class ScratchSettings {
+ public:
+  ScratchSettings(const ProbeHome& home, std::string ini) {
+    const char* userHome = std::getenv("ORV_HOME");
+    if (userHome) m_savedHome = userHome;
+    if (!home.Ok()) return;
+    if (ini.empty() && userHome) ini = std::string(userHome) + "/orv.ini";
     std::error_code ec;
     if (!ini.empty()) std::filesystem::copy_file(ini, SettingsFolder() + "/orv.ini", ec);
+    ForgetSettingsFiles();
+    int copies = 0;
+    auto keepInScratch = [&](const std::string& key) {
+      std::string value;
+      ReadSettingString(value, key, "", kSettingsFile, kSettingsSection, kUnlimited);
+      if (value.empty()) return;
+      const std::string path = ResolveDataPath(value);  // as the user's data folder has it
+      if (path.rfind(home.Path() + "/", 0) == 0) return;
+      const std::string copy = home.Path() + "/" + std::to_string(++copies) + "-" +
+                               std::filesystem::path(path).filename().string();
+      std::error_code copyError;
+      std::filesystem::copy_file(path, copy, copyError);
+      WriteSettingString(key, copy);
+    };
+    for (size_t i = 0; i < std::extent_v<decltype(CSettingsRecord::m_LastFiles)>; ++i) {
+      char key[32];
+      std::snprintf(key, sizeof key, "LastFiles%02zu", i);
+      keepInScratch(key);
+    }
+    for (const char* key : {"WonID_DB_lastPath", "rcon_savelogsFilename"}) keepInScratch(key);
+    ::setenv("ORV_HOME", home.Path().c_str(), 1);
   }
+  ~ScratchSettings() {
+    if (m_savedHome) ::setenv("ORV_HOME", m_savedHome->c_str(), 1);
+    else ::unsetenv("ORV_HOME");
+  }
+  ScratchSettings(const ScratchSettings&) = delete;
+  ScratchSettings& operator=(const ScratchSettings&) = delete;
+
+ private:
+  std::optional<std::string> m_savedHome;
 };
 
+// Everything a session needs, without a window.
 struct ProbeSession {
   ProbeHome home;
-  CopiedIni copied;
+  ScratchSettings copied;
   PollEventLoop loop;
   StderrPrompt prompt;
   ServerManagerView view;
@@ -119,9 +161,7 @@ struct ProbeSession {
   SessionWindow window;
   std::unique_ptr<CGameSession> session;
 
-  // The settings are a copy of `ini` (default: orv.ini of $ORV_HOME) in the
-  // probe's scratch folder, so the launch's save never touches the user's.
-  ProbeSession(bool dryRun, const std::string& ini) : copied(ini), processes(LinuxProcessSpawner::Instance(), dryRun) {
+  ProbeSession(bool dryRun, const std::string& ini) : copied(home, ini), processes(LinuxProcessSpawner::Instance(), dryRun) {
     settings.Load(&prompt);
     manager = std::make_unique<CServerManager>(
         CServerManager::Services{loop, SystemClock::Instance(), prompt, view, progress, table, PackIPv4(127, 0, 0, 1),
