@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string chosen = players.Choose();
   Check(chosen.empty() || (chosen.rfind(kPrefix, 0) == 0 && players.Exists(chosen)));
   bool anyPlayer = false;
-  for (const std::string& n : replies.names) anyPlayer |= n.rfind(kPrefix, 0) == 0;
+  // A player that cannot say its state counts as none.
+  for (const std::string& n : replies.names) anyPlayer |= n.rfind(kPrefix, 0) == 0 && !players.PlaybackStatus(n).empty();
   Check(chosen.empty() != anyPlayer);
 
   // The title: the players' own texts and the separators between them.

@@ -41,6 +41,8 @@ class LinuxDesktopMessaging final : public DesktopMessaging {
   intptr_t SendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
     return music_.Message(window, message, wParam, lParam);
   }
+  void BeginAction() override { music_.BeginAction(); }
+  void EndAction() override { music_.EndAction(); }
 
  private:
   std::array<char, kMircBlockSize> block_{};

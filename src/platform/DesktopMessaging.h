@@ -109,11 +109,30 @@ class DesktopMessaging {
   virtual bool SetWindowText(WindowId window, std::string_view text) { return false; }
   // The messenger's status object; none when it does not run.
   virtual std::unique_ptr<MessengerApi> CreateMessengerApi() { return nullptr; }
+
+  // One action on other programs (a join's music and messenger changes):
+  // the back-end may hold state for its length (see DesktopAction).
+  virtual void BeginAction() {}
+  virtual void EndAction() {}
+};
+
+// Marks one action for its scope; actions nest.
+class DesktopAction {
+ public:
+  explicit DesktopAction(DesktopMessaging& messaging) : m_messaging(messaging) { m_messaging.BeginAction(); }
+  ~DesktopAction() { m_messaging.EndAction(); }
+  DesktopAction(const DesktopAction&) = delete;
+  DesktopAction& operator=(const DesktopAction&) = delete;
+
+ private:
+  DesktopMessaging& m_messaging;
 };
 
 // The Linux back-end (see above). Music players are the exception: a player
 // on the session bus (MPRIS) shows as the music player's main window, class
 // "Winamp v2.x", and understands its commands, keys and state question.
+// Within an action a player that failed to answer is gone, and the volume
+// steps are applied together at the action's end.
 std::unique_ptr<DesktopMessaging> MakeLinuxDesktopMessaging();
 class MusicPlayers;
 std::unique_ptr<DesktopMessaging> MakeLinuxDesktopMessaging(std::unique_ptr<MusicPlayers> players);

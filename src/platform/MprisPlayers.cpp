@@ -3,6 +3,7 @@
 #include <systemd/sd-bus.h>
 
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 namespace {
@@ -11,7 +12,6 @@ constexpr const char* kPrefix = "org.mpris.MediaPlayer2.";
 constexpr const char* kPath = "/org/mpris/MediaPlayer2";
 constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
 constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
-constexpr uint64_t kCallTimeoutUs = 2'000'000;  // a hung player must not hang the window for long
 
 class Error {
  public:
@@ -57,7 +57,7 @@ std::vector<std::string> ReadTextVariant(sd_bus_message* m) {
 
 class MprisPlayers final : public MusicPlayers {
  public:
-  explicit MprisPlayers(std::string address) : m_address(std::move(address)) {}
+  MprisPlayers(std::string address, int callTimeoutMs) : m_address(std::move(address)), m_timeoutMs(callTimeoutMs) {}
   ~MprisPlayers() override { sd_bus_flush_close_unref(m_bus); }
 
   std::string Choose() override {
@@ -72,7 +72,7 @@ class MprisPlayers final : public MusicPlayers {
     if (sd_bus_message_read_strv(reply.m, &names) < 0 || !names) return {};
     std::vector<std::string> busNames;
     for (char** p = names; *p; ++p) {
-      busNames.emplace_back(*p);
+      if (!Silent(*p)) busNames.emplace_back(*p);
       std::free(*p);
     }
     std::free(names);
@@ -81,7 +81,7 @@ class MprisPlayers final : public MusicPlayers {
 
   bool Exists(const std::string& player) override {
     sd_bus* bus = Bus();
-    if (!bus || player.empty()) return false;
+    if (!bus || player.empty() || Silent(player)) return false;
     Error err;
     Message reply;
     int has = 0;
@@ -92,10 +92,11 @@ class MprisPlayers final : public MusicPlayers {
 
   std::string PlaybackStatus(const std::string& player) override {
     sd_bus* bus = Bus();
-    if (!bus) return {};
+    if (!bus || Silent(player)) return {};
     Error err;
     char* value = nullptr;
-    if (sd_bus_get_property_string(bus, player.c_str(), kPath, kPlayerInterface, "PlaybackStatus", &err.e, &value) < 0)
+    if (Failed(player, sd_bus_get_property_string(bus, player.c_str(), kPath, kPlayerInterface, "PlaybackStatus",
+                                                  &err.e, &value)))
       return {};
     std::string out = value ? value : "";
     std::free(value);
@@ -104,32 +105,36 @@ class MprisPlayers final : public MusicPlayers {
 
   bool Call(const std::string& player, const std::string& method) override {
     sd_bus* bus = Bus();
-    if (!bus) return false;
+    if (!bus || Silent(player)) return false;
     Error err;
     const char* interface = method == "Quit" ? kRootInterface : kPlayerInterface;
-    return sd_bus_call_method(bus, player.c_str(), kPath, interface, method.c_str(), &err.e, nullptr, "") >= 0;
+    return !Failed(player,
+                   sd_bus_call_method(bus, player.c_str(), kPath, interface, method.c_str(), &err.e, nullptr, ""));
   }
 
   bool AdjustVolume(const std::string& player, double delta) override {
     sd_bus* bus = Bus();
-    if (!bus) return false;
+    if (!bus || Silent(player)) return false;
     Error err;
     double volume = 0;
-    if (sd_bus_get_property_trivial(bus, player.c_str(), kPath, kPlayerInterface, "Volume", &err.e, 'd', &volume) < 0)
+    if (Failed(player,
+               sd_bus_get_property_trivial(bus, player.c_str(), kPath, kPlayerInterface, "Volume", &err.e, 'd', &volume)))
       return false;
     volume += delta;
     if (volume < 0) volume = 0;
     if (volume > 1) volume = 1;
     Error err2;
-    return sd_bus_set_property(bus, player.c_str(), kPath, kPlayerInterface, "Volume", &err2.e, "d", volume) >= 0;
+    return !Failed(player,
+                   sd_bus_set_property(bus, player.c_str(), kPath, kPlayerInterface, "Volume", &err2.e, "d", volume));
   }
 
   std::string Title(const std::string& player) override {
     sd_bus* bus = Bus();
-    if (!bus) return {};
+    if (!bus || Silent(player)) return {};
     Error err;
     Message reply;
-    if (sd_bus_get_property(bus, player.c_str(), kPath, kPlayerInterface, "Metadata", &err.e, &reply.m, "a{sv}") < 0)
+    if (Failed(player,
+               sd_bus_get_property(bus, player.c_str(), kPath, kPlayerInterface, "Metadata", &err.e, &reply.m, "a{sv}")))
       return {};
     std::vector<MprisMetadataEntry> metadata;
     if (sd_bus_message_enter_container(reply.m, 'a', "{sv}") < 0) return {};
@@ -145,7 +150,20 @@ class MprisPlayers final : public MusicPlayers {
     return MprisTitle(metadata);
   }
 
+  void BeginAction() override { ++m_actionDepth; }
+  void EndAction() override {
+    if (m_actionDepth > 0 && --m_actionDepth == 0) m_silent.clear();
+  }
+
  private:
+  bool Silent(const std::string& player) const { return m_silent.count(player) != 0; }
+  // True when `rc` is a failure; inside an action the player then counts as absent.
+  bool Failed(const std::string& player, int rc) {
+    if (rc >= 0) return false;
+    if (m_actionDepth > 0) m_silent.insert(player);
+    return true;
+  }
+
   sd_bus* Bus() {
     if (m_bus || m_tried) return m_bus;
     m_tried = true;
@@ -163,14 +181,17 @@ class MprisPlayers final : public MusicPlayers {
       sd_bus_unref(bus);
       return nullptr;
     }
-    sd_bus_set_method_call_timeout(bus, kCallTimeoutUs);
+    sd_bus_set_method_call_timeout(bus, static_cast<uint64_t>(m_timeoutMs) * 1000);
     m_bus = bus;
     return m_bus;
   }
 
   std::string m_address;
+  int m_timeoutMs;
   sd_bus* m_bus = nullptr;
   bool m_tried = false;
+  int m_actionDepth = 0;
+  std::set<std::string> m_silent;  // failed during the current action
 };
 
 }  // namespace
@@ -195,12 +216,13 @@ std::string ChooseMprisPlayer(const std::vector<std::string>& busNames,
   std::string first;
   for (const std::string& name : busNames) {
     if (name.rfind(kPrefix, 0) != 0) continue;
-    if (status(name) == "Playing") return name;
-    if (first.empty()) first = name;
+    const std::string state = status(name);
+    if (state == "Playing") return name;
+    if (first.empty() && !state.empty()) first = name;
   }
   return first;
 }
 
-std::unique_ptr<MusicPlayers> MakeMprisPlayers(const std::string& address) {
-  return std::make_unique<MprisPlayers>(address);
+std::unique_ptr<MusicPlayers> MakeMprisPlayers(const std::string& address, int callTimeoutMs) {
+  return std::make_unique<MprisPlayers>(address, callTimeoutMs);
 }

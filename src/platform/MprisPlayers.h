@@ -23,11 +23,23 @@ class MusicPlayers {
   virtual bool AdjustVolume(const std::string& player, double delta) = 0;
   // "artist - title" (or the title alone) of what it plays; "" when unknown.
   virtual std::string Title(const std::string& player) = 0;
+
+  // One action on the players (a join's music action and the messenger
+  // changes around it). Within it, a player whose call failed or timed out
+  // counts as absent until the action ends, so a player that never answers
+  // costs an action one time-out and not one per call. Actions nest.
+  virtual void BeginAction() {}
+  virtual void EndAction() {}
 };
+
+// Time a call may wait for a player's answer: a hung player must not hang
+// the window for long.
+inline constexpr int kMprisCallTimeoutMs = 2000;
 
 // The players on the bus at `address` ("" : the user's session bus). The
 // connection is made on first use; without a bus no player is ever found.
-std::unique_ptr<MusicPlayers> MakeMprisPlayers(const std::string& address = "");
+std::unique_ptr<MusicPlayers> MakeMprisPlayers(const std::string& address = "",
+                                               int callTimeoutMs = kMprisCallTimeoutMs);
 
 // One entry of a player's "Metadata" as read off the bus: its key and the
 // texts its value holds (one for a string, one per element of a list of
@@ -42,5 +54,6 @@ struct MprisMetadataEntry {
 std::string MprisTitle(const std::vector<MprisMetadataEntry>& metadata);
 // Choose's pick among the names on the bus: the first player whose
 // `status` is "Playing", else the first player; "" when none is a player.
+// A player whose status cannot be read ("") is never picked.
 std::string ChooseMprisPlayer(const std::vector<std::string>& busNames,
                               const std::function<std::string(const std::string&)>& status);

@@ -51,6 +51,35 @@ void WinampOnMpris::Toggle(const std::string& player) {
   else if (status == "Paused") m_players->Call(player, "Play");
 }
 
+void WinampOnMpris::Volume(const std::string& player, double delta) {
+  if (m_actionDepth == 0) {
+    m_players->AdjustVolume(player, delta);
+    return;
+  }
+  if (player != m_volumePlayer) {
+    // Another player within the same action: the first one's change is due now.
+    if (!m_volumePlayer.empty() && m_volumeDelta != 0) m_players->AdjustVolume(m_volumePlayer, m_volumeDelta);
+    m_volumePlayer = player;
+    m_volumeDelta = 0;
+  }
+  m_volumeDelta += delta;
+}
+
+void WinampOnMpris::BeginAction() {
+  ++m_actionDepth;
+  m_players->BeginAction();
+}
+
+void WinampOnMpris::EndAction() {
+  if (m_actionDepth == 0) return;
+  // The steps are due when the action that sent them ends, also inside a larger one.
+  if (!m_volumePlayer.empty() && m_volumeDelta != 0) m_players->AdjustVolume(m_volumePlayer, m_volumeDelta);
+  m_volumePlayer.clear();
+  m_volumeDelta = 0;
+  --m_actionDepth;
+  m_players->EndAction();
+}
+
 intptr_t WinampOnMpris::Message(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   if (window != kWindow) return 0;
   const std::string player = Player();
@@ -68,8 +97,8 @@ intptr_t WinampOnMpris::Message(WindowId window, uint32_t message, uintptr_t wPa
       case Act::Toggle: Toggle(player); break;
       case Act::Next: m_players->Call(player, "Next"); break;
       case Act::Previous: m_players->Call(player, "Previous"); break;
-      case Act::Louder: m_players->AdjustVolume(player, kVolumeStep); break;
-      case Act::Quieter: m_players->AdjustVolume(player, -kVolumeStep); break;
+      case Act::Louder: Volume(player, kVolumeStep); break;
+      case Act::Quieter: Volume(player, -kVolumeStep); break;
       case Act::None: break;
     }
     return 1;

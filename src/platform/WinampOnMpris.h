@@ -24,10 +24,20 @@ class WinampOnMpris {
   // A sent or posted message: the state answer for the question, else 0/1.
   intptr_t Message(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+  // One action (see MusicPlayers). Within it the volume commands add up, and
+  // their sum is applied once when the innermost action ends: one read and
+  // one write of the volume however many steps the action sends.
+  void BeginAction();
+  void EndAction();
+
  private:
   const std::string& Player();
   void Toggle(const std::string& player);
+  void Volume(const std::string& player, double delta);
 
   std::unique_ptr<MusicPlayers> m_players;
   std::string m_player;
+  int m_actionDepth = 0;
+  std::string m_volumePlayer;  // the player the pending volume change is for
+  double m_volumeDelta = 0;
 };

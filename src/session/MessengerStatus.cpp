@@ -340,6 +340,8 @@ void CMessengerStatus::MinimizeMessengers(bool hide) {
 }
 
 int CMessengerStatus::ApplyMessengerStatus(const ServerRecord* record, int starting) {
+  // One action: a music player that does not answer costs it one time-out.
+  const DesktopAction scope(m_s.messaging);
   CSettingsRecord& s = m_s.settings;
   if (s.m_ICQ_minimize == 2) {
     CProcessHelper helper(m_s.processes, m_s.windows, nullptr);

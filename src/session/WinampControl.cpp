@@ -59,6 +59,7 @@ void Winamp3(DesktopMessaging& m, WindowId w, int action) {
 }  // namespace
 
 void ControlWinamp(DesktopMessaging& messaging, int action) {
+  const DesktopAction scope(messaging);
   WindowId w = FindByClass(messaging, "Winamp v1.x");
   if (!w) w = FindByClass(messaging, "Winamp v2.x");
   if (w) return Winamp2(messaging, w, action);

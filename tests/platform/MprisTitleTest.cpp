@@ -28,4 +28,8 @@ TEST(MprisTitle, ThePlayingPlayerIsChosenElseTheFirst) {
   EXPECT_EQ(ChooseMprisPlayer({"org.freedesktop.DBus", a, b}, playingB), b);
   EXPECT_EQ(ChooseMprisPlayer({":1.5", a, b}, nonePlaying), a);
   EXPECT_EQ(ChooseMprisPlayer({"org.mpris.MediaPlayer", "org.freedesktop.Notifications"}, nonePlaying), "");
+  // A player that cannot say its state (it did not answer) is none.
+  auto aSilent = [&](const std::string& p) { return p == a ? std::string() : std::string("Paused"); };
+  EXPECT_EQ(ChooseMprisPlayer({a, b}, aSilent), b);
+  EXPECT_EQ(ChooseMprisPlayer({a}, aSilent), "");
 }

@@ -2,6 +2,7 @@
 // in-game commands reach a fake MPRIS player as its own calls.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -88,14 +89,52 @@ TEST_F(MusicPlayerTest, StoppedPlayerStaysStoppedAndStopIsUndoneByPlay) {
   EXPECT_EQ(player.Calls(), (Calls{"Stop", "Play", "Quit"}));
 }
 
-TEST_F(MusicPlayerTest, VolumeStepsOfOnePercent) {
-  FakeMprisPlayer player(bus.Address(), "fake", "Playing");
-  ASSERT_TRUE(player.Ready());
-  Apply(7, 1);
-  EXPECT_NEAR(player.Volume(), 0.2, 1e-6);
-  EXPECT_EQ(player.Calls().size(), 30u);
-  Apply(7, 0);
-  EXPECT_NEAR(player.Volume(), 0.5, 1e-6);
+// A join's action and its undo (a negative value: the end of a join with
+// that action) against a player that answers and one that never does. The
+// answering one ends at the right volume with one write of it; the silent one
+// costs each action at most one call that waits for its time-out, also with
+// every messenger switched on (each looks for its windows, the player's among
+// them, again and again).
+TEST_F(MusicPlayerTest, AnActionWaitsForASilentPlayerOnceAndSetsTheVolumeOnce) {
+  constexpr int kTimeoutMs = 400;
+  desk = MakeLinuxDesktopMessaging(MakeMprisPlayers(bus.Address(), kTimeoutMs));
+  const struct {
+    int action;
+    std::string status;  // of the answering player afterwards
+    double volume;       // from 0.5
+    Calls calls;
+  } cases[] = {
+      {4, "Paused", 0.5, {"Pause"}},
+      {7, "Playing", 0.2, {"Volume 0.20"}},
+      {13, "Playing", 0.0, {"Volume 0.00"}},
+      {-7, "Playing", 0.8, {"Volume 0.80"}},
+  };
+  auto run = [&](int action) { return action > 0 ? Apply(action, 1) : Apply(-action, 0); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    {
+      FakeMprisPlayer player(bus.Address(), "answers", "Playing");
+      ASSERT_TRUE(player.Ready());
+      run(c.action);
+      EXPECT_EQ(player.Status(), c.status);
+      EXPECT_NEAR(player.Volume(), c.volume, 1e-6);
+      EXPECT_EQ(player.Calls(), c.calls);
+    }
+    {
+      FakeMprisPlayer silent(bus.Address(), "silent", "Playing", FakeMprisPlayer::Answers::Never);
+      ASSERT_TRUE(silent.Ready());
+      s.m_ICQ_Enable = 0x3F;
+      s.m_ICQ_minimize = 1;
+      const auto started = std::chrono::steady_clock::now();
+      run(c.action);
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+      s.m_ICQ_Enable = 0;
+      s.m_ICQ_minimize = 0;
+      EXPECT_LE(silent.Calls().size(), 1u);
+      EXPECT_LT(ms, kTimeoutMs + 500);
+    }
+  }
 }
 
 TEST_F(MusicPlayerTest, PlayingPlayerIsPreferredAndInGameCommandsReachIt) {

@@ -39,6 +39,14 @@ int Method(sd_bus_message* m, void* userdata, sd_bus_error*) {
   return sd_bus_reply_method_return(m, "");
 }
 
+// Takes every method call addressed to the player and never replies.
+int Swallow(sd_bus_message* m, void* userdata, sd_bus_error*) {
+  if (!sd_bus_message_is_method_call(m, nullptr, nullptr)) return 0;
+  const char* member = sd_bus_message_get_member(m);
+  Self(userdata)->Record(member ? member : "");
+  return 1;
+}
+
 int GetStatus(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata, sd_bus_error*) {
   FakeMprisPlayer* p = Self(userdata);
   std::lock_guard<std::mutex> lock(p->mutex);
@@ -147,8 +155,9 @@ PrivateBus::~PrivateBus() {
   }
 }
 
-FakeMprisPlayer::FakeMprisPlayer(const std::string& address, const std::string& name, const std::string& s)
-    : status(s) {
+FakeMprisPlayer::FakeMprisPlayer(const std::string& address, const std::string& name, const std::string& s,
+                                 Answers answers)
+    : status(s), m_answers(answers) {
   m_thread = std::thread([this, address, name] { Run(address, name); });
   for (int i = 0; i < 500 && !m_ready && !m_failed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
@@ -190,12 +199,15 @@ void FakeMprisPlayer::Run(std::string address, std::string name) {
   sd_bus_slot* player = nullptr;
   const std::string busName = "org.mpris.MediaPlayer2." + name;
   bool ok = sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, address.c_str()) >= 0 &&
-            sd_bus_set_bus_client(bus, 1) >= 0 && sd_bus_start(bus) >= 0 &&
-            sd_bus_add_object_vtable(bus, &root, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2", kRootVtable,
-                                     this) >= 0 &&
-            sd_bus_add_object_vtable(bus, &player, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player",
-                                     kPlayerVtable, this) >= 0 &&
-            sd_bus_request_name(bus, busName.c_str(), 0) >= 0;
+            sd_bus_set_bus_client(bus, 1) >= 0 && sd_bus_start(bus) >= 0;
+  if (ok && m_answers == Answers::Never)
+    ok = sd_bus_add_filter(bus, &root, Swallow, this) >= 0;
+  else if (ok)
+    ok = sd_bus_add_object_vtable(bus, &root, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2", kRootVtable,
+                                  this) >= 0 &&
+         sd_bus_add_object_vtable(bus, &player, "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player",
+                                  kPlayerVtable, this) >= 0;
+  ok = ok && sd_bus_request_name(bus, busName.c_str(), 0) >= 0;
   if (!ok) {
     m_failed = true;
   } else {

@@ -26,8 +26,12 @@ class PrivateBus {
 
 class FakeMprisPlayer {
  public:
-  // Joins the bus as "org.mpris.MediaPlayer2." + `name`.
-  FakeMprisPlayer(const std::string& address, const std::string& name, const std::string& status = "Playing");
+  // Joins the bus as "org.mpris.MediaPlayer2." + `name`. A player that does
+  // not answer takes every call off the bus and records its member name
+  // ("Get", "Pause") but never replies, as a hung player does.
+  enum class Answers { Always, Never };
+  FakeMprisPlayer(const std::string& address, const std::string& name, const std::string& status = "Playing",
+                  Answers answers = Answers::Always);
   ~FakeMprisPlayer();
   FakeMprisPlayer(const FakeMprisPlayer&) = delete;
   FakeMprisPlayer& operator=(const FakeMprisPlayer&) = delete;
@@ -52,4 +56,5 @@ class FakeMprisPlayer {
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_ready{false};
   std::atomic<bool> m_failed{false};
+  Answers m_answers;
 };
