@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "controls/AddressEdit.h"
 #include "core/SettingsRecord.h"
 #include "core/ui/GamePathDlg.h"
 #include "platform/ui/TextCodec.h"
@@ -259,22 +259,12 @@ CPDOptionsExtended::CPDOptionsExtended(const OptionsServices& services, QWidget*
   m_manual->setObjectName("manual");
   m_ipLabel = new QLabel(" IP", master);
   m_portLabel = new QLabel("Port", master);
-  auto* address = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    m_address[i] = new QLineEdit(master);
-    m_address[i]->setObjectName(QString("address%1").arg(i));
-    m_address[i]->setMaxLength(3);
-    m_address[i]->setMaximumWidth(45);
-    m_address[i]->setValidator(new QIntValidator(0, 255, m_address[i]));
-    address->addWidget(m_address[i]);
-    if (i < 3) address->addWidget(new QLabel(".", master));
-  }
-  address->addStretch(1);
+  m_address = new CAddressEdit("address", master);
   m->addWidget(m_choose, 0, 0);
   m->addWidget(m_masterChoice, 0, 1, 1, 3);
   m->addWidget(m_manual, 1, 0);
   m->addWidget(m_ipLabel, 1, 1);
-  m->addLayout(address, 1, 2);
+  m->addWidget(m_address, 1, 2);
   m->addWidget(m_portLabel, 2, 1);
   m->addWidget(m_fields[4], 2, 2);
   layout->addWidget(master);
@@ -300,7 +290,7 @@ void CPDOptionsExtended::Init() {
   SetChecked(m_onlyOne, l.onlyOneInstance);
   (l.manual ? m_manual : m_choose)->setChecked(true);
   SetChecked(m_dontNotify, l.dontNotify);
-  for (int i = 0; i < 4; ++i) m_address[i]->setText(ToQString(l.address[i]));
+  for (int i = 0; i < 4; ++i) m_address->SetField(i, ToQString(l.address[i]));
   Rules();
 }
 
@@ -312,14 +302,14 @@ void CPDOptionsExtended::Pull() {
   l.onlyOneInstance = m_onlyOne->isChecked();
   l.dontNotify = m_dontNotify->isChecked();
   l.manual = m_manual->isChecked();
-  for (int i = 0; i < 4; ++i) l.address[i] = FromQString(m_address[i]->text());
+  for (int i = 0; i < 4; ++i) l.address[i] = FromQString(m_address->Field(i));
 }
 
 void CPDOptionsExtended::Rules() {
   Pull();
   for (QWidget* w : std::initializer_list<QWidget*>{m_ipLabel, m_portLabel, m_fields[4]})
     w->setEnabled(m_logic.AddressEnabled());
-  for (QLineEdit* a : m_address) a->setEnabled(m_logic.AddressEnabled());
+  m_address->setEnabled(m_logic.AddressEnabled());
   m_masterChoice->setEnabled(m_logic.ChoiceEnabled());
   m_fields[5]->setEnabled(m_logic.LimitCountEnabled());
   m_dontNotify->setEnabled(m_logic.DontNotifyEnabled());

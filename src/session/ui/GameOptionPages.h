@@ -3,6 +3,7 @@
 #include "session/OptionsGamePages.h"
 #include "session/ui/OptionsPage.h"
 
+class CAddressEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -65,6 +66,6 @@ class CPDOptionsExtended : public COptionsPage {
   QCheckBox *m_limit, *m_onlyOne, *m_dontNotify;
   QComboBox* m_masterChoice;
   QRadioButton *m_manual, *m_choose;
-  QLineEdit* m_address[4];
+  CAddressEdit* m_address = nullptr;
   QLabel *m_ipLabel, *m_portLabel;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include "support/ui/MainWindowHome.h"
 #include "support/ui/OptionsWindowFixture.h"
 #include "support/ui/WaitUntil.h"
+#include "support/ui/WindowKeys.h"
 #include <QTimer>
 
 namespace {
@@ -99,6 +101,44 @@ TEST_F(OptionsDlgTest, TreeSelectsPagesAndTheIrcItemShowsTheIrcPage) {
   EXPECT_EQ(dlg.CurrentPage(), kOptIrc);
   EXPECT_NE(qobject_cast<IRC_Settings*>(dlg.Page(kOptIrc)), nullptr);
   EXPECT_TRUE(dlg.Page(kOptIrc)->Initialised());
+}
+
+// The master address boxes take an address as an address control does: keys
+// typed at the window into the first box move on at "." and after a third
+// digit, and a whole address pasted into it fills all four boxes.
+TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
+  s.m_MasterManual = 1;
+  const struct {
+    const char* what;
+    const char* typed;  // null: pasted
+    const char* address;
+  } cases[] = {
+      {"three digits then dots", "127.0.0.3", "127.0.0.3"},
+      {"short numbers", "10.1.2.3", "10.1.2.3"},
+      {"pasted", nullptr, "192.168.0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.m_MasterIP = "127.64.200.52";
+    COptionsDlg dlg(nullptr, services, 0);
+    dlg.show();
+    dlg.ShowPage(kOptExtended);
+    QLineEdit* boxes[4];
+    for (int i = 0; i < 4; ++i) boxes[i] = Find<QLineEdit>(dlg, kOptExtended, ("address" + std::to_string(i)).c_str());
+    EXPECT_EQ(boxes[1]->text(), "64");
+    ASSERT_TRUE(windowkeys::Focus(boxes[0]));
+    boxes[0]->selectAll();
+    if (c.typed) {
+      windowkeys::Type(boxes[0], c.typed);
+    } else {
+      QApplication::clipboard()->setText(c.address);
+      windowkeys::Key(boxes[0], Qt::Key_V, Qt::ControlModifier);
+    }
+    const QStringList parts = QString(c.address).split('.');
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(boxes[i]->text(), parts[i]) << i;
+    dlg.findChild<QPushButton*>("ok")->click();
+    EXPECT_EQ(s.m_MasterIP, c.address);
+  }
 }
 
 TEST_F(OptionsDlgTest, OkStoresOneChangeOfEveryPage) {

@@ -1,0 +1,28 @@
+#pragma once
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+// An IPv4 address in four boxes, as an address control behaves: typing "."
+// or a third digit moves on to the next box, and a whole dotted address
+// pasted (or typed) into a box fills the boxes from there. Each box holds up
+// to three digits and never a value above 255. The boxes are named
+// "<name>0" to "<name>3".
+class CAddressEdit : public QWidget {
+ public:
+  explicit CAddressEdit(const QString& name, QWidget* parent = nullptr);
+
+  QLineEdit* Box(int i) const { return m_boxes[static_cast<size_t>(i)]; }
+  QString Field(int i) const { return Box(i)->text(); }
+  void SetField(int i, const QString& text) { Box(i)->setText(text); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Edited(int box, const QString& text);
+  void MoveTo(int box);
+
+  std::array<QLineEdit*, 4> m_boxes{};
+};
