@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/ui/PlayerSearchScopeDlg.h"
+#include "platform/ui/ScreenBoundMessageBox.h"
 #include "platform/ui/ValuePromptDlg.h"
 
 #include "platform/ui/TextCodec.h"
@@ -31,7 +32,7 @@ PromptAnswer QtPrompt::AskWithDefault(const std::string& text, const std::string
 
 PromptAnswer QtPrompt::Show(const std::string& text, const std::string& caption, PromptButtons buttons,
                             PromptIcon icon, std::optional<PromptAnswer> defaultButton) {
-  QMessageBox box(BoxParent());
+  CScreenBoundMessageBox box(BoxParent());
   box.setWindowTitle(ToQString(caption));
   // Texts can come from the network (server names, a version notice): never as markup.
   box.setTextFormat(Qt::PlainText);

@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/AboutDlg.h"
 #include "mainwin/ui/MainDlg.h"
+#include "mainwin/VersionCheck.h"
 #include "mainwin/ui/MainWebParts.h"
 #include "platform/AtomicFile.h"
 #include "core/SettingsRecord.h"
@@ -36,6 +41,9 @@ struct BoxAnswerer {
   struct Box {
     QString title, text;
     Qt::TextFormat format;
+    QRect frame, available;  // the box's outline and its screen's free area
+    QString shown;           // what its text label holds
+    int scrollRange = 0;     // how far the text scrolls (0: it does not)
   };
   std::vector<Box> boxes;
   BoxAnswerer() {
@@ -43,7 +51,11 @@ struct BoxAnswerer {
     QObject::connect(&timer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
-      boxes.push_back({box->windowTitle(), box->text(), box->textFormat()});
+      Box b{box->windowTitle(), box->text(), box->textFormat(), box->frameGeometry(),
+            box->screen()->availableGeometry(), {}, 0};
+      if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) b.shown = label->text();
+      if (auto* scroll = box->findChild<QScrollArea*>()) b.scrollRange = scroll->verticalScrollBar()->maximum();
+      boxes.push_back(b);
       box->accept();
     });
     timer.start();
@@ -95,6 +107,28 @@ TEST_F(MainWebPartsTest, VersionReplyNok0ShowsPlainTextThenEndsWithSettingsSaved
   EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos);
   EXPECT_NE(ini.find("VersionCheckURL=" + server.Url("/orv/%s.txt")), std::string::npos);
   EXPECT_NE(server.Log().find("/orv/V0_40.txt ORV"), std::string::npos);
+}
+
+// A notice as long as the check keeps (the text comes from a web server) is
+// shown whole, in a box that stays on the screen and scrolls.
+TEST_F(MainWebPartsTest, LongVersionNoticeScrollsInABoxThatFitsTheScreen) {
+  TempDir serverDir;
+  HttpTestServer server{serverDir.Path()};
+  ASSERT_TRUE(server.Running());
+  std::string notice;
+  for (int i = 0; notice.size() < kVersionMessageMax; ++i) notice += "Line " + std::to_string(i) + " of the notice.\n";
+  notice.resize(kVersionMessageMax);
+  server.Set("/V0_40.txt", {.body = "ORVVER:nok1 " + notice + "beyond the cap", .redirect = ""});
+  DataHome home(kRunBeforeIni + "VersionCheckURL=" + server.Url("/%s.txt") + "\n");
+  BoxAnswerer answerer;
+  CMainDlg dlg(LoopbackOptions(nullptr, resolver));
+  dlg.show();
+  ASSERT_TRUE(WaitUntil([&] { return !answerer.boxes.empty(); }, 15000));
+  const auto& box = answerer.boxes[0];
+  EXPECT_EQ(box.shown, QString::fromStdString(notice));
+  EXPECT_TRUE(box.available.contains(box.frame)) << box.frame.width() << "x" << box.frame.height();
+  EXPECT_GT(box.scrollRange, 0);
+  dlg.close();
 }
 
 TEST_F(MainWebPartsTest, VersionReplyNok1ShowsOnceAndTheProgramRunsOn) {
