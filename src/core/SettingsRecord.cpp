@@ -6,15 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/GuardRuleList.h"
 #include "core/SettingsHelpers.h"
 #include "core/SettingsKeys.h"
 #include "platform/Prompt.h"
 #include "platform/Resolver.h"
 
 CSettingsRecord* g_settings = nullptr;
-
-GuardRule* (*CSettingsRecord::s_parseGuardRules)(const std::string&) = nullptr;
-void (*CSettingsRecord::s_freeGuardRules)(GuardRule*) = nullptr;
 
 namespace {
 
@@ -218,11 +216,11 @@ void CSettingsRecord::SaveBuddies(IniStore& ini) {
 
 void CSettingsRecord::LoadGuardRules(IniStore&) {
   FreeGuardList();
-  if (s_parseGuardRules) m_guardRules = s_parseGuardRules(m_rcon_messagesGuard);
+  m_guardRules = ParseGuardRules(m_rcon_messagesGuard);
 }
 
 void CSettingsRecord::FreeGuardList() {
-  if (m_guardRules && s_freeGuardRules) s_freeGuardRules(m_guardRules);
+  FreeGuardRules(m_guardRules);
   m_guardRules = nullptr;
 }
 

@@ -49,11 +49,6 @@ class CSettingsRecord {
   int AddMod(const std::string& dir, const std::string& description);
   int FindMod(const std::string& dir) const;
 
-  // The Server Guard parses and frees its rule list through these (its own
-  // files set them); without them only the serialised text is kept.
-  static GuardRule* (*s_parseGuardRules)(const std::string& text);
-  static void (*s_freeGuardRules)(GuardRule* head);
-
   // 1. Messenger and IRC script
   int m_IM_invisible = 0;
   int m_IRC_skript_logtype = 2;

@@ -2,26 +2,13 @@
 // The server guard: rules that watch the players' chat for chosen words and
 // answer with a sound and an rcon command. Toolkit-free; the dialogs and the
 // real sound player live in rcon/ui.
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/GuardRuleList.h"
+
 class CRconSocket;
 class CSettingsRecord;
-
-// One rule; the rules form a singly linked list owned by whoever built it.
-struct GuardRule {
-  int32_t enabled = 0;  // 1 on, 0 off
-  std::string word;     // searched for in the chat text (lower-cased)
-  std::string message;  // sound name, see kGuardSoundNames; empty: none
-  std::string command;  // rcon command; empty: none
-  GuardRule* next = nullptr;
-};
-
-// Joins every field and every rule of the stored text: quote, backslash, quote.
-inline constexpr std::string_view kGuardSeparator = "\"\\\"";
-// The stored text's room ("rcon_messagesGuard").
-inline constexpr size_t kGuardTextMax = 4095;
 
 // The five sound names, indexes 0..4 of the rule dialog; index 5 is "No message".
 inline constexpr std::string_view kGuardSoundNames[5] = {"Default", "Asterix", "Exclamation", "Hand", "Question"};
@@ -30,16 +17,6 @@ inline constexpr int kGuardNoMessageIndex = 5;
 int GuardMessageIndex(std::string_view message);
 // Message of an index (beyond 4: the empty message).
 std::string GuardMessageForIndex(int index);
-
-// A new list from the stored text (empty text: null). Rules whose fields are
-// missing stay empty and disabled.
-GuardRule* ParseGuardRules(const std::string& text);
-// The stored text of a list (null: empty text).
-std::string SerializeGuardRules(const GuardRule* head);
-// Frees every rule of the list (null allowed).
-void FreeGuardRules(GuardRule* head);
-// Points the settings record's parse/free hooks at the functions above.
-void InstallGuardRuleHooks();
 
 // Why a word or command cannot be stored, or empty when it can: a separator
 // or a line break inside, or a trailing quote-backslash that would join the

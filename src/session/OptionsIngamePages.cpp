@@ -105,10 +105,8 @@ void CRconOptionsLogic::StoreRules(const GuardRule* rules) {
   m_settings.m_rcon_messagesGuard = SerializeGuardRules(rules);
   WriteSettingString("rcon_messagesGuard", m_settings.m_rcon_messagesGuard);
   // The live list the chat check reads follows the stored text.
-  if (CSettingsRecord::s_parseGuardRules && CSettingsRecord::s_freeGuardRules) {
-    CSettingsRecord::s_freeGuardRules(m_settings.m_guardRules);
-    m_settings.m_guardRules = CSettingsRecord::s_parseGuardRules(m_settings.m_rcon_messagesGuard);
-  }
+  FreeGuardRules(m_settings.m_guardRules);
+  m_settings.m_guardRules = ParseGuardRules(m_settings.m_rcon_messagesGuard);
 }
 
 void CRconOptionsLogic::FreeRules(GuardRule* rules) { FreeGuardRules(rules); }

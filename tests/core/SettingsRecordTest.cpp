@@ -11,6 +11,7 @@
 #include <map>
 
 #include "core/GameDefinition.h"
+#include "core/GuardRuleList.h"
 #include "core/SettingsHelpers.h"
 #include "core/SettingsKeys.h"
 #include "platform/AtomicFile.h"
@@ -297,30 +298,28 @@ TEST_F(SettingsRecordTest, TextKeysKeepTheirBufferLimitsExceptTheUsersLists) {
   EXPECT_EQ(r.m_LastFiles[0].size(), 199u);
 }
 
-namespace {
-int g_parsed = 0, g_freed = 0;
-GuardRule* FakeParse(const std::string& text) {
-  ++g_parsed;
-  return text.empty() ? nullptr : reinterpret_cast<GuardRule*>(&g_parsed);
-}
-void FakeFree(GuardRule*) { ++g_freed; }
-}  // namespace
+// The record parses its guard rules itself: no other layer has to be present
+// for the stored rules to become the live list, and saving keeps their text.
+TEST_F(SettingsRecordTest, GuardRulesLoadIntoTheLiveListAndSaveUnchanged) {
+  const std::string stored = R"(1"\"admin"\"Exclamation"\"say yes"\"0"\"tk"\""\"kick #1)";
+  WriteIni("[orv]\nrcon_messagesGuard=" + stored + "\n");
+  CSettingsRecord r(&resolver);
+  r.Load();
+  r.Load();  // a second load replaces the list instead of leaking or doubling it
+  ASSERT_NE(r.m_guardRules, nullptr);
+  EXPECT_EQ(r.m_guardRules->enabled, 1);
+  EXPECT_EQ(r.m_guardRules->word, "admin");
+  EXPECT_EQ(r.m_guardRules->message, "Exclamation");
+  EXPECT_EQ(r.m_guardRules->command, "say yes");
+  ASSERT_NE(r.m_guardRules->next, nullptr);
+  EXPECT_EQ(r.m_guardRules->next->enabled, 0);
+  EXPECT_EQ(r.m_guardRules->next->word, "tk");
+  EXPECT_EQ(r.m_guardRules->next->command, "kick #1");
+  EXPECT_EQ(r.m_guardRules->next->next, nullptr);
+  EXPECT_EQ(SerializeGuardRules(r.m_guardRules), stored);
 
-TEST_F(SettingsRecordTest, GuardRulesAreRebuiltOnLoadAndFreedWithTheRecord) {
-  CSettingsRecord::s_parseGuardRules = FakeParse;
-  CSettingsRecord::s_freeGuardRules = FakeFree;
-  g_parsed = g_freed = 0;
-  {
-    CSettingsRecord r(&resolver);
-    r.Load();
-    r.Load();
-    EXPECT_NE(r.m_guardRules, nullptr);
-    EXPECT_EQ(g_parsed, 2);
-    EXPECT_EQ(g_freed, 1);
-  }
-  EXPECT_EQ(g_freed, 2);
-  CSettingsRecord::s_parseGuardRules = nullptr;
-  CSettingsRecord::s_freeGuardRules = nullptr;
+  ASSERT_TRUE(r.Save().ok);
+  EXPECT_NE(ReadIni().find("rcon_messagesGuard=" + stored + "\n"), std::string::npos) << ReadIni();
 }
 
 TEST_F(SettingsRecordTest, SaveReportsAFolderThatCannotBeWritten) {

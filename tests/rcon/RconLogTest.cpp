@@ -140,7 +140,6 @@ struct RecordingRelay : LogRelayHook {
 };
 
 TEST_F(RconLogTest, ChatLineOverTheLogMakesTheGuardAnswerOnTheServer) {
-  InstallGuardRuleHooks();
   settings->m_guardRules = ParseGuardRules(settings->m_rcon_messagesGuard);  // the four default rules
   settings->m_rcon_flags |= 1;
   RecordingGuardSounds sounds;

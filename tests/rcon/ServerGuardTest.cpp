@@ -32,7 +32,6 @@ struct GuardFixture : ::testing::Test {
   RecordingSounds sounds;
   RecordingSender sender;
   void SetUp() override {
-    InstallGuardRuleHooks();
     Use(kDefaultText);
     settings.m_rcon_flags = 1;
   }
@@ -107,7 +106,6 @@ TEST(ServerGuardText, MalformedTextKeepsWhatCanBeRead) {
 }
 
 TEST(ServerGuardText, SettingsLoadBuildsTheLiveListThroughTheHooks) {
-  InstallGuardRuleHooks();
   CSettingsRecord settings;
   settings.Load();  // scratch home: no file, the defaults stay
   EXPECT_EQ(Rules(settings.m_guardRules).size(), 4u);

@@ -424,7 +424,6 @@ TEST_F(OptionsPagesTest, RconLineLimitAndDirectKeys) {
 }
 
 TEST_F(OptionsPagesTest, GuardEditorStoresItsRulesOnlyOnOk) {
-  InstallGuardRuleHooks();
   s.m_rcon_messagesGuard = "1\"\\\"admin\"\\\"Default\"\\\"say hi\"\\\"";
   CRconOptionsLogic page(s);
   EXPECT_FALSE(page.EditGuardRules([](GuardRule*& rules) {

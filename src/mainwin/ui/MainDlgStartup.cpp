@@ -41,7 +41,6 @@
 #include "players/WonIDDatabase.h"
 #include "players/ui/PlayerListIcons.h"
 #include "players/ui/WonIDEditorDlg.h"
-#include "rcon/ServerGuard.h"
 #include "rcon/ui/RconAdminPages.h"
 #include "rcon/ui/RconSection.h"
 #include "rcon/ui/RconSheet.h"
@@ -112,7 +111,6 @@ int CMainDlg::StoreVersionMark() {
 // The settings, the filters, the country tree, the master addresses and the leagues.
 void CMainDlg::LoadSettings() {
   m_filterTree = std::make_unique<CFilterTree>();
-  InstallGuardRuleHooks();  // the record reads its guard rules through these
   m_ownedSettings = std::make_unique<CSettingsRecord>(m_resolver);
   if (g_buddyList) AttachBuddyList(*m_ownedSettings, *g_buddyList);
   m_ownedSettings->Load(m_prompt);

@@ -36,7 +36,6 @@ struct GuardDialog {
   std::vector<int> shownMessages;
 
   explicit GuardDialog(const std::string& stored) {
-    InstallGuardRuleHooks();
     dlg = std::make_unique<CServerGuardDlg>(settings, nullptr, &prompt, &sounds);
     dlg->rules = ParseGuardRules(stored);
     dlg->runRuleDialog = [this](CGuardRuleDlg& rule) {
