@@ -5,18 +5,7 @@
 #include "rcon/RconSession.h"
 #include "rcon/RconStatus.h"
 
-namespace {
-std::string Trimmed(std::string s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  const size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-}  // namespace
-
-bool RconPageReaders::ReadVarReply(const std::string& text, bool logMessagesOnly) {
-  // The answer to a variable query: "name" is "value".
-  if (!logMessagesOnly || !session) return false;
+bool ReadVarAssignment(const std::string& text, std::string& name, std::string& value) {
   size_t q[4];
   size_t from = 0;
   for (size_t& at : q) {
@@ -24,9 +13,19 @@ bool RconPageReaders::ReadVarReply(const std::string& text, bool logMessagesOnly
     if (at == std::string::npos) return false;
     from = at + 1;
   }
-  const std::string name = Trimmed(text.substr(q[0] + 1, q[1] - q[0] - 1));
-  if (strcasecmp(name.c_str(), "mp_logmessages") != 0) return false;
-  session->connectLogMessages = text.substr(q[2] + 1, q[3] - q[2] - 1);
+  name = text.substr(q[0] + 1, q[1] - q[0] - 1);
+  const size_t b = name.find_first_not_of(" \t\r\n");
+  name = b == std::string::npos ? std::string() : name.substr(b, name.find_last_not_of(" \t\r\n") - b + 1);
+  value = text.substr(q[2] + 1, q[3] - q[2] - 1);
+  return true;
+}
+
+bool RconPageReaders::ReadVarReply(const std::string& text, bool logMessagesOnly) {
+  // Outside the connect sequence only the variables page reads these.
+  if (!logMessagesOnly) return false;
+  std::string name, value;
+  if (!ReadVarAssignment(text, name, value) || strcasecmp(name.c_str(), "mp_logmessages") != 0) return false;
+  if (session) session->connectLogMessages = value;
   return true;
 }
 

@@ -4,6 +4,10 @@
 class CRconSession;
 struct RconControlInputs;
 
+// The engine's answer to a variable query, "name" is "value": the name without
+// surrounding blanks and the value as sent. False when the four quotes are not all there.
+bool ReadVarAssignment(const std::string& text, std::string& name, std::string& value);
+
 // The administration pages' side of the reply routing. Replies carry no tag
 // saying what they answer; the session state does, and the routing hands each
 // reply to the reader of the page that asked. A page issue overrides the

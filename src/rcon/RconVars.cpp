@@ -16,14 +16,6 @@ const std::array<const char*, CRconVars::kCount> CRconVars::kTextNames = {
     "sv_gravity", "developer",  "mp_timelimit",  "mp_timeleft",       "mp_c4timer",
     "mp_roundtime", "mp_buytime", "mp_freezetime", "mp_hostagepenalty", "mp_logmessages"};
 
-namespace {
-std::string Trimmed(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-}  // namespace
-
 bool CRconVars::Ready() const { return session && session->State() == RconState::Ready; }
 
 int CRconVars::Expected() const {
@@ -39,35 +31,24 @@ void CRconVars::ResetValues() {
 void CRconVars::FillControlInputs(RconControlInputs& in) const { in.varsAllRead = valuesRead != 0; }
 
 bool CRconVars::ReadVarReply(const std::string& text, bool logMessagesOnly) {
-  // The engine answers a variable query with "name" is "value".
-  size_t q[4];
-  size_t from = 0;
-  for (size_t& at : q) {
-    at = text.find('"', from);
-    if (at == std::string::npos) return false;
-    from = at + 1;
-  }
-  const std::string name = Trimmed(text.substr(q[0] + 1, q[1] - q[0] - 1));
-  const std::string value = text.substr(q[2] + 1, q[3] - q[2] - 1);
+  // The connect sequence asks only for "mp_logmessages", as every page's reader does.
+  if (logMessagesOnly) return RconPageReaders::ReadVarReply(text, true);
+  std::string name, value;
+  if (!ReadVarAssignment(text, name, value)) return false;
   bool recognised = false;
-  if (!logMessagesOnly) {
-    for (int i = 0; i < kCount; ++i) {
-      if (strcasecmp(name.c_str(), kCheckNames[i]) != 0) continue;
-      checkValues[i] = std::atoi(value.c_str());
-      ++receivedCount;
-      recognised = true;
-    }
-    for (int i = 0; i < kCount - 1; ++i) {
-      if (strcasecmp(name.c_str(), kTextNames[i]) != 0) continue;
-      textValues[i] = value;
-      ++receivedCount;
-      recognised = true;
-    }
-  } else if (strcasecmp(name.c_str(), kTextNames[9]) == 0) {
-    if (session) session->connectLogMessages = value;
+  for (int i = 0; i < kCount; ++i) {
+    if (strcasecmp(name.c_str(), kCheckNames[i]) != 0) continue;
+    checkValues[i] = std::atoi(value.c_str());
+    ++receivedCount;
     recognised = true;
   }
-  if (recognised && !logMessagesOnly) {
+  for (int i = 0; i < kCount - 1; ++i) {
+    if (strcasecmp(name.c_str(), kTextNames[i]) != 0) continue;
+    textValues[i] = value;
+    ++receivedCount;
+    recognised = true;
+  }
+  if (recognised) {
     ShowFields();
     if (receivedCount == Expected() && session) {
       // "Apply" follows valuesRead through the refresh's enable rules.
