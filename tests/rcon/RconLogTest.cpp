@@ -1,10 +1,18 @@
 // The log stream against the fake server: start and stop, plain and
 // forwarded lines, the plug-in's handshake, the saved log, foreign senders.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "rcon/RconLog.h"
 #include "rcon/RconTestSupport.h"
@@ -125,6 +133,174 @@ TEST_F(RconLogTest, SendBuildsTheCommandFromTheSayTarget) {
   EXPECT_EQ(server->commands[n - 3], "admin_command admin_psay 12 there") << "single blanks, as the Console";
   EXPECT_EQ(server->commands[n - 2], "admin_command admin_kick Bob");
   EXPECT_EQ(server->commands[n - 1], "say \"x;y\"");
+}
+
+// The reading end of a FIFO on a thread of its own. It opens the FIFO after
+// `openAfterMs` (or at Open), then reads everything that comes, or with
+// `reads` false only holds it open. A reader that had to open or read on its
+// own after `rescueAfterMs` has freed a writer stuck in the FIFO: the test
+// fails on Rescued() instead of hanging.
+class FifoReader {
+ public:
+  FifoReader(std::string path, int openAfterMs, bool reads = true, int rescueAfterMs = 20000)
+      : m_path(std::move(path)), m_reads(reads) {
+    m_thread = std::thread([this, openAfterMs, rescueAfterMs] { Run(openAfterMs, rescueAfterMs); });
+  }
+  ~FifoReader() { Leave(); }
+  void Open() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_openNow = true;
+    m_cv.notify_all();
+  }
+  // Closes the reading end (after taking what is in the pipe).
+  void Leave() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_leave = true;
+      m_cv.notify_all();
+    }
+    if (m_thread.joinable()) m_thread.join();
+  }
+  bool IsOpen() const { return m_open; }
+  bool Rescued() const { return m_rescued; }
+  std::string Text() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_text;
+  }
+  bool WaitFor(const std::string& part, int ms = 3000) {
+    for (int waited = 0; waited < ms; waited += 10) {
+      if (Text().find(part) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+ private:
+  void Run(int openAfterMs, int rescueAfterMs) {
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      if (!m_cv.wait_for(lock, std::chrono::milliseconds(openAfterMs), [&] { return m_openNow || m_leave; }))
+        m_rescued = openAfterMs >= rescueAfterMs;
+      if (m_leave) return;
+    }
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    m_open = true;
+    const auto rescueAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(rescueAfterMs);
+    for (;;) {
+      bool leave;
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        leave = m_leave;
+      }
+      const bool rescue = !m_reads && std::chrono::steady_clock::now() > rescueAt;
+      if (rescue) m_rescued = true;
+      if (m_reads || rescue || leave) {
+        char buf[65536];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0) {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          m_text.append(buf, static_cast<size_t>(n));
+        }
+      }
+      if (leave) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_open = false;
+    ::close(fd);
+  }
+
+  std::string m_path;
+  bool m_reads;
+  std::thread m_thread;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  bool m_openNow = false, m_leave = false;
+  std::atomic<bool> m_open{false}, m_rescued{false};
+  std::string m_text;
+};
+
+class RconLogFifoTest : public RconLogTest {
+ protected:
+  void SetUp() override {
+    RconLogTest::SetUp();
+    settings->m_rcon_limitLines = 0;
+    settings->m_rcon_savelogs = 1;
+    settings->m_rcon_savelogsFilename = fifo;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  }
+  // Sends `count` lines of about 100 bytes and waits until the log has taken
+  // them (a few at a time: the socket's buffer holds some 80 datagrams).
+  bool SendLines(int count, const std::string& tag) {
+    constexpr int kBatch = 40;
+    for (int i = 0; i < count; i += kBatch) {
+      const size_t want = Events() + static_cast<size_t>(std::min(kBatch, count - i));
+      for (int j = i; j < count && j < i + kBatch; ++j)
+        if (!server->SendLogLine(GeneratedToken(0, "CT") + " say \"" + tag + " " + std::to_string(j) + " " +
+                                 std::string(40, 'x') + "\""))
+          return false;
+      if (!Pump([&] { return Events() == want; })) return false;
+    }
+    return true;
+  }
+  bool StartOnce() {
+    Log().OnStartStopLog();
+    return Log().Running() && Pump([&] { return Events() == 1; });  // the answer to "logaddress"
+  }
+  bool RefusedWithTheMessage() {
+    return !Log().Running() && Log().LogSocket() == nullptr && prompt.shown.size() == 1 &&
+           prompt.shown[0].text == "Can't open RCon log file!";
+  }
+  const std::string fifo = dir.Path() + "/rcon_fifo.log";
+};
+
+// Nobody reads the FIFO: "Start log" gives the message at once and leaves no
+// log socket (the late reader frees a start that hung in the open).
+TEST_F(RconLogFifoTest, WithoutAReaderStartLogRefusesAtOnce) {
+  FifoReader late(fifo, 2000, true, 2000);
+  Log().OnStartStopLog();
+  EXPECT_FALSE(late.Rescued()) << "the start hung in the open";
+  EXPECT_TRUE(RefusedWithTheMessage());
+}
+
+// A device is no log file: refused the same way (nothing is written to it).
+TEST_F(RconLogFifoTest, ADeviceIsRefused) {
+  settings->m_rcon_savelogsFilename = "/dev/null";
+  Log().OnStartStopLog();
+  EXPECT_TRUE(RefusedWithTheMessage());
+}
+
+// A reader gets the header and the lines; when it leaves, the stream goes on
+// (its lines are not saved) and a reader that comes back gets the new lines.
+TEST_F(RconLogFifoTest, AReaderThatLeavesAndComesBack) {
+  auto reader = std::make_unique<FifoReader>(fifo, 0);
+  ASSERT_TRUE(Pump([&] { return reader->IsOpen(); }));
+  ASSERT_TRUE(StartOnce());
+  ASSERT_TRUE(SendLines(3, "first"));
+  EXPECT_TRUE(reader->WaitFor("Orvane - RCon Log file\n"));
+  EXPECT_TRUE(reader->WaitFor("first 2 "));
+  reader.reset();  // leaves mid-stream
+
+  FifoReader back(fifo, 20000);  // opens itself only to free a stuck writer
+  ASSERT_TRUE(SendLines(3, "away"));
+  EXPECT_FALSE(back.Rescued()) << "a line hung in the open";
+  back.Open();
+  ASSERT_TRUE(Pump([&] { return back.IsOpen(); }));
+  ASSERT_TRUE(SendLines(3, "again"));
+  EXPECT_TRUE(back.WaitFor("again 2 "));
+  EXPECT_EQ(back.Text().find("away"), std::string::npos);
+  EXPECT_TRUE(Log().Running());
+}
+
+// A reader that keeps the FIFO open and never reads: the pipe fills up, the
+// lines beyond are dropped, and the log keeps taking 1 MB of lines.
+TEST_F(RconLogFifoTest, AReaderThatNeverReadsHoldsNothingUp) {
+  FifoReader holder(fifo, 0, false, 20000);
+  ASSERT_TRUE(Pump([&] { return holder.IsOpen(); }));
+  ASSERT_TRUE(StartOnce());
+  ASSERT_TRUE(SendLines(10000, "full"));  // about 1 MB
+  EXPECT_FALSE(holder.Rescued()) << "a write hung on the full pipe";
+  EXPECT_TRUE(Log().Running());
 }
 
 struct RecordingGuardSounds : GuardSoundPlayer {

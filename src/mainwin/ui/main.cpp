@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <csignal>
 #include <unistd.h>
 
 #include "core/ServerPlayerTable.h"
@@ -18,6 +19,9 @@
 #include "players/BuddyList.h"
 
 int main(int argc, char** argv) {
+  // A reader that goes away (the saved log as a FIFO, a child's pipe) makes a
+  // write fail, never ends the program.
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);
