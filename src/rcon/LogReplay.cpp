@@ -17,6 +17,7 @@ struct CLogReplay::Shared {
     std::string line;     // empty with `failed`
     bool failed = false;  // the file could not be opened, or reading it failed
     uint64_t fileBytes = 0, totalBytes = 0;
+    bool starts = false;  // the reader begins this file: it is announced before its first line
   };
   std::mutex mutex;
   std::deque<Item> items;
@@ -56,6 +57,10 @@ void CLogReplay::Start() {
   m_running = true;
   m_stop = false;
   m_errors.clear();
+  // A new run names no file until its reader begins one.
+  m_shared = std::make_shared<Shared>();
+  m_lastFile = SIZE_MAX;
+  m_fileBytes = m_totalBytes = 0;
   m_log.Session().Settings().m_logReplayRunning = 1;
   std::thread([shared = m_shared, files = m_files] {
     uint64_t total = 0;
@@ -73,6 +78,7 @@ void CLogReplay::Start() {
       }
     };
     for (size_t i = 0; i < files.size() && !shared->stop; ++i) {
+      push({i, {}, false, 0, total, true});
       // Never blocks on a FIFO; a folder or device is refused (fopen takes a folder).
       FILE* f = OpenReadableStream(files[i].path);
       if (!f) {
@@ -123,6 +129,7 @@ bool CLogReplay::Step(size_t maxLines) {
     }
     m_fileBytes = item.fileBytes;
     m_totalBytes = item.totalBytes;
+    if (item.starts) continue;
     if (item.failed) {
       m_errors += m_files[item.file].path + "\n";
       continue;

@@ -23,6 +23,8 @@ constexpr int kSizeRole = Qt::UserRole;
 std::string FromQ(const QString& s) { return s.toStdString(); }
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 int KiB(uint64_t bytes) { return static_cast<int>(bytes >> 10); }
+// The per-file label while no file of the run has begun.
+constexpr const char* kParsingNoFile = "Parsing file:";
 }  // namespace
 
 CParseLogfilesDlg::CParseLogfilesDlg(CRconLog& log, FileChooser* files, QWidget* parent)
@@ -45,7 +47,7 @@ CParseLogfilesDlg::CParseLogfilesDlg(CRconLog& log, FileChooser* files, QWidget*
   top->addWidget(new QLabel("Full parsing progress:", this));
   m_total = new QProgressBar(this);
   top->addWidget(m_total);
-  m_parsing = new QLabel("Parsing file:", this);
+  m_parsing = new QLabel(kParsingNoFile, this);
   top->addWidget(m_parsing);
   m_file = new QProgressBar(this);
   top->addWidget(m_file);
@@ -138,7 +140,7 @@ void CParseLogfilesDlg::OnTimer() {
   if (!m_replay) return;
   const bool done = m_replay->Step();
   const LogReplayProgress p = m_replay->Progress();
-  if (!p.parsingText.empty()) m_parsing->setText(ToQ(p.parsingText));
+  m_parsing->setText(p.parsingText.empty() ? QString(kParsingNoFile) : ToQ(p.parsingText));
   m_file->setRange(0, std::max(1, KiB(p.fileSize)));
   m_file->setValue(std::min(m_file->maximum(), KiB(p.fileBytes)));
   m_total->setRange(0, std::max(1, KiB(p.totalSize)));

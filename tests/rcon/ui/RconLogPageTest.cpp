@@ -264,6 +264,54 @@ TEST(RconLogPage, ReplayedLogShowsInTheListsOnlyWhenTheReplayEnds) {
   EXPECT_TRUE(w.dlg->close());
 }
 
+// A second run names its own file from the moment its reader begins it,
+// in the dialog and in the bot's relay, even while the file has given no
+// line yet (8 GB without a line feed).
+TEST(RconLogPage, ASecondReplayNamesItsOwnFileBeforeItsFirstLine) {
+  struct BotMessages final : LogRelayHook {
+    void RelayBotMessage(const std::string& text, int) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+  } bot;
+  LogWindow w;
+  w.Open(false);
+  w.Log().SetRelay(&bot);
+  const std::string first = w.home.File("first.log"), second = w.home.File("second.log");
+  std::ofstream(first) << GenerateLogMap().front().line << "\n";
+  std::ofstream(second).close();
+  std::filesystem::resize_file(second, 8ull << 30);  // sparse: no disk taken
+  ScriptedFileChooser files;
+  files.paths = {first, second};
+  CParseLogfilesDlg dialog(w.Log(), &files, w.dlg.get());
+  dialog.show();
+  QTimer closer;  // the result boxes
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* box = QApplication::activeModalWidget(); box && box != &dialog) box->close();
+  });
+  closer.start(20);
+  QLabel* label = nullptr;
+  for (QLabel* l : dialog.findChildren<QLabel*>())
+    if (l->text() == "Parsing file:") label = l;
+  ASSERT_NE(label, nullptr);
+
+  dialog.OnAddFiles();
+  dialog.OnStartStop();
+  ASSERT_TRUE(WaitUntil([&] { return !dialog.Running(); }, 5000));
+  EXPECT_EQ(label->text().toStdString(), "Parsing logfile " + first);
+
+  dialog.OnAddFiles();
+  dialog.OnStartStop();
+  EXPECT_TRUE(WaitUntil([&] { return label->text().toStdString() == "Parsing logfile " + second; }, 3000))
+      << label->text().toStdString();
+  EXPECT_TRUE(dialog.Running()) << "still in the line of the second file";
+  EXPECT_EQ(bot.messages, (std::vector<std::string>{"Parsing logfile first.log", "Finished parsing logfile",
+                                                    "Parsing logfile second.log"}));
+  dialog.OnStartStop();  // Stop
+  ASSERT_TRUE(WaitUntil([&] { return !dialog.Running(); }, 5000));
+  w.Log().SetRelay(nullptr);
+  dialog.close();
+  EXPECT_TRUE(w.dlg->close());
+}
+
 TEST(RconLogPage, JoiningAGameStopsTheLogStream) {
   LogWindow w;
   FakeProcessSpawner procs;
