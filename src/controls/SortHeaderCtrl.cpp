@@ -25,15 +25,15 @@ CSortHeaderCtrl::CSortHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, 
   // a shut column counts as hidden when widths are saved.
   setMinimumSectionSize(0);
   // Whoever sizes a column (stored widths, defaults, a drag), its heading
-  // stays whole; a wider width is kept.
+  // and its widest cell stay whole; a wider width is kept.
   connect(this, &QHeaderView::sectionResized, this,
           [this](int column, int, int size) {
-            if (size > 0) KeepHeadingWhole(column);
+            if (size > 0) KeepColumnWhole(column);
           });
   // A column inserted at the default width is never resized, so its heading
   // is looked at when it comes (anywhere among the others).
   connect(this, &QHeaderView::sectionCountChanged, this, [this](int, int newCount) {
-    for (int i = 0; i < newCount; ++i) KeepHeadingWhole(i);
+    for (int i = 0; i < newCount; ++i) KeepColumnWhole(i);
   });
 }
 
@@ -43,7 +43,7 @@ void CSortHeaderCtrl::setModel(QAbstractItemModel* newModel) {
   // A heading renamed after its width was set.
   if (newModel)
     connect(newModel, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
-      for (int i = std::max(first, 0); i <= last && i < count(); ++i) KeepHeadingWhole(i);
+      for (int i = std::max(first, 0); i <= last && i < count(); ++i) KeepColumnWhole(i);
     });
 }
 
@@ -177,10 +177,18 @@ int CSortHeaderCtrl::HeadingWidth(int column) const {
   return fontMetrics().horizontalAdvance(text) + 3 * d + 1;
 }
 
-void CSortHeaderCtrl::KeepHeadingWhole(int column) {
+void CSortHeaderCtrl::RaiseColumnMinimum(int column, int width) {
+  if (column < 0) return;
+  if (column >= static_cast<int>(m_minimums.size())) m_minimums.resize(column + 1, 0);
+  m_minimums[column] = std::max(m_minimums[column], width);
+  KeepColumnWhole(column);
+}
+
+void CSortHeaderCtrl::KeepColumnWhole(int column) {
   if (column < 0 || column >= count() || isSectionHidden(column)) return;
   int size = sectionSize(column);
   int need = HeadingWidth(column);
+  if (column < static_cast<int>(m_minimums.size())) need = std::max(need, m_minimums[column]);
   if (size > 0 && size < need) resizeSection(column, need);
 }
 

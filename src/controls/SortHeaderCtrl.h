@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QMenu;
 
@@ -55,6 +56,9 @@ class CSortHeaderCtrl : public QHeaderView {
   // The narrowest width that shows a column's whole heading, with room for
   // the sort mark (0 for a column without heading).
   int HeadingWidth(int column) const;
+  // A shown column is never narrower than this either (its widest cell);
+  // a smaller value than one given before keeps the larger.
+  void RaiseColumnMinimum(int column, int width);
   // Where paintSection draws a column's heading inside the section `rect`.
   QRect HeadingTextRect(const QRect& rect, int logicalIndex) const;
   // Column menu commands.
@@ -71,8 +75,8 @@ class CSortHeaderCtrl : public QHeaderView {
  private:
   // The room left and right of a heading, and the sort mark's width unit.
   int MarkMargin() const;
-  // Widens a shown column that would cut its heading.
-  void KeepHeadingWhole(int column);
+  // Widens a shown column that would cut its heading or its widest cell.
+  void KeepColumnWhole(int column);
   void DrawSortMark(QPainter* painter, const QRect& rect, int d) const;
 
   int m_columnCount = 13;
@@ -83,4 +87,5 @@ class CSortHeaderCtrl : public QHeaderView {
   bool m_ascending = true;
   int m_menuMode = 0;
   int m_pressed = -1;  // section held down by the mouse, drawn pressed
+  std::vector<int> m_minimums;  // per column, from RaiseColumnMinimum
 };

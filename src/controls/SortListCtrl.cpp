@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -351,6 +353,17 @@ bool CSortListCtrl::SetColumnHeading(int column, const std::string& heading) {
 
 void CSortListCtrl::SetColumnWholeTextTip(int column) {
   if (column >= 0 && column < GetColumnCount()) m_model->columns[column].wholeTextTip = true;
+}
+
+void CSortListCtrl::FitColumnToText(int column, const std::string& text) {
+  // Measured as the item delegate measures a cell, with the row image in
+  // the first column.
+  QStyleOptionViewItem opt;
+  initViewItemOption(&opt);
+  opt.features |= QStyleOptionViewItem::HasDisplay;
+  opt.text = ToQString(text);
+  if (column == 0 && !m_images.empty()) opt.features |= QStyleOptionViewItem::HasDecoration;
+  m_header->RaiseColumnMinimum(column, style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), this).width());
 }
 
 int CSortListCtrl::GetColumnWidth(int column) const {

@@ -80,6 +80,9 @@ class CSortListCtrl : public QTreeView {
   void SetColumnWholeTextTip(int column);
   int GetColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
+  // The column is never shown narrower than a cell holding `text` needs
+  // (its widest value); its stored width stays what it was.
+  void FitColumnToText(int column, const std::string& text);
   // widths: the owner's settings array; defaults may be empty. columnCount
   // is how many entries "Default column widths" restores.
   void SetColumnLayout(std::span<int> widths, int menuMode, std::span<const int> defaults, int columnCount);

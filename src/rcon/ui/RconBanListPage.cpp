@@ -120,6 +120,10 @@ CRconBanListPage::CRconBanListPage(CRconSession& session, QWidget* parent) : QWi
   m_list->SetTextCallback(CellText, &m_bans);
   m_list->SetImageCallback(RowImage, &m_bans);
   m_list->SetImageList(PlayerListIcons());
+  // The widest value each of the first columns holds shows whole.
+  for (const auto& [column, widest] : {std::pair{0, "WonID"}, std::pair{1, "255.255.255.255"},
+                                       std::pair{2, "permanent"}, std::pair{2, "10080.000min"}})
+    m_list->FitColumnToText(column, widest);
   m_list->SetColorCallback(CellColor, &m_bans);
   m_list->SetRowMenuCallback(
       [](void* context, CSortListCtrl*, int row, void* record, int x, int y) {

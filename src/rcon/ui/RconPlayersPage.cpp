@@ -24,6 +24,14 @@
 namespace {
 CRconPlayersPage* Page(void* context) { return static_cast<CRconPlayersPage*>(context); }
 
+// Sets the group's frame so that its contents rectangle is `innerHeight`
+// tall; returns that rectangle in the parent's coordinates.
+QRect PlaceGroup(QGroupBox* group, int x, int y, int width, int innerHeight) {
+  const QMargins frame = group->contentsMargins();
+  group->setGeometry(x, y, width, innerHeight + frame.top() + frame.bottom());
+  return group->geometry().marginsRemoved(frame);
+}
+
 QPushButton* MakeButton(const char* text, QWidget* parent, const char* name) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
@@ -59,6 +67,10 @@ CRconPlayersPage::CRconPlayersPage(CRconSession& session, QComboBox* sayTargets,
     std::copy(std::begin(kPlayerColumnDefaultWidths), std::end(kPlayerColumnDefaultWidths), s.m_PlayerListColumsRcon1);
   m_list->SetColumnLayout(std::span<int>(s.m_PlayerListColumsRcon1, RconPlayerColumn::Count), 1,
                           std::span<const int>(kPlayerColumnDefaultWidths, RconPlayerColumn::Count), RconPlayerColumn::Count);
+  // The stored widths stay the old ones; a WonID of 10 digits and a time
+  // of hours show whole all the same.
+  m_list->FitColumnToText(RconPlayerColumn::WonId, "4294967295");
+  m_list->FitColumnToText(RconPlayerColumn::Time, "99:59:59");
   m_list->m_playerMenu.listKind = 1;
   m_list->m_playerMenu.rconAllowed = 1;
   m_list->m_playerMenu.playerTable = &table;
@@ -262,26 +274,45 @@ void CRconPlayersPage::ResizeControls(int w, int h) {
   m_info->setGeometry(L + 10, h - 15 - m_infoLabel->height() / 2, static_cast<int>(0.7 * rest), m_infoLabel->height());
   m_info2->setGeometry(L + 15 + static_cast<int>(0.7 * rest), h - 15 - m_infoLabel->height() / 2,
                        static_cast<int>(0.3 * rest), m_infoLabel->height());
-  m_updateGroup->setGeometry(w - 310, 0, 305, 62);
-  m_banGroup->setGeometry(w - 310, 65, 305, 78);
-  m_adminGroup->setGeometry(w - 310, 146, 305, 52);
-  m_update->move(w - 300, 25);
-  m_kick->move(w - 100, 25);
-  m_autoUpdate->move(w - 200, 15);
-  m_interval->move(w - 200, 35);
-  m_seconds->move(w - 165, 37);
-  m_banIp->move(w - 300, 81);
-  m_banFor->move(w - 175, 83);
-  m_minutes->move(w - 130, 81);
-  m_minutesLabel->move(w - 60, 83);
-  m_permanent->move(w - 15 - m_permanent->width(), 103);  // whole, inside the group
-  m_banId->move(w - 300, 120);
-  m_banAndKick->move(w - 200, 122);
-  m_changeTeam->move(w - 300, 165);
-  m_bury->move(w - 195, 165);
-  m_slap->move(w - 155, 165);
-  m_slay->move(w - 115, 165);
-  m_voteKick->move(w - 75, 165);
+  // Each group's controls stand inside its contents rectangle (below the
+  // title, inside the frame), so none crosses a title or a frame line.
+  constexpr int kGap = 3;
+  const int x = w - 310, width = 305;
+  const int buttonH = m_update->height(), editH = m_interval->sizeHint().height();
+  for (QLineEdit* e : {m_interval, m_minutes}) e->resize(e->width(), editH);
+  auto centreY = [](const QRect& row, QWidget* c) { return row.top() + (row.height() - c->height()) / 2; };
+
+  const int updateRowH = std::max(buttonH, m_autoUpdate->height() + kGap + editH);
+  QRect r = PlaceGroup(m_updateGroup, x, 0, width, updateRowH);
+  const int middle = r.left() + 100;
+  m_update->move(r.left() + kGap, centreY(r, m_update));
+  m_kick->move(r.right() + 1 - kGap - m_kick->width(), centreY(r, m_kick));
+  m_autoUpdate->move(middle, r.top());
+  const QRect intervalRow(middle, r.top() + m_autoUpdate->height() + kGap, 0, editH);
+  m_interval->move(middle, intervalRow.top());
+  m_seconds->move(m_interval->geometry().right() + 1 + kGap, centreY(intervalRow, m_seconds));
+
+  const int banRowH = std::max(buttonH, editH);
+  r = PlaceGroup(m_banGroup, x, m_updateGroup->geometry().bottom() + 1 + kGap, width,
+                 2 * banRowH + m_permanent->height() + 2 * kGap);
+  const QRect forRow(r.left(), r.top(), r.width(), banRowH);
+  m_banIp->move(r.left() + kGap, centreY(forRow, m_banIp));
+  m_minutesLabel->move(r.right() + 1 - kGap - m_minutesLabel->width(), centreY(forRow, m_minutesLabel));
+  m_minutes->move(m_minutesLabel->x() - kGap - m_minutes->width(), centreY(forRow, m_minutes));
+  m_banFor->move(m_minutes->x() - kGap - m_banFor->width(), centreY(forRow, m_banFor));
+  m_permanent->move(r.right() + 1 - kGap - m_permanent->width(), forRow.bottom() + 1 + kGap);
+  const QRect idRow(r.left(), m_permanent->geometry().bottom() + 1 + kGap, r.width(), banRowH);
+  m_banId->move(r.left() + kGap, centreY(idRow, m_banId));
+  m_banAndKick->move(middle, centreY(idRow, m_banAndKick));
+
+  r = PlaceGroup(m_adminGroup, x, m_banGroup->geometry().bottom() + 1 + kGap, width, buttonH);
+  m_changeTeam->move(r.left() + kGap, r.top());
+  int right = r.right() + 1 - kGap;
+  for (QPushButton* b : {m_voteKick, m_slay, m_slap, m_bury}) {
+    right -= b->width();
+    b->move(right, r.top());
+    right -= 2;
+  }
   update();
 }
 

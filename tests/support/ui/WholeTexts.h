@@ -1,6 +1,7 @@
 #pragma once
-// The window walk: finds every label, button, check box, group title,
-// column heading and window title that shows less than its whole text, at the
+// The window walk: finds every label, button, check box, group title, column
+// heading, list cell and window title that shows less than its whole text,
+// and every control that crosses a group box's title or frame line, at the
 // size the window has. Pages of tab widgets and stacked widgets are shown in
 // turn, so one call covers a whole property sheet or options window.
 //
@@ -24,10 +25,11 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTextDocument>
-#include <QTreeView>
 #include <QToolButton>
+#include <QTreeView>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +55,8 @@ struct CutText {
   // "window|text" (the text's first line), the form of the known-failure lists.
   std::string Key() const { return (window + "|" + text.section(QLatin1Char('\n'), 0, 0)).toStdString(); }
 };
+
+inline std::vector<CutText> FindCutCells(QTreeView* view, int column, const QString& name);
 
 namespace wholetexts {
 
@@ -203,6 +207,41 @@ struct Walker {
     if (w->width() < need) Add(w, w->windowTitle() + " (title)", need, w->width());
   }
 
+  // Every cell of each shown column, as FindCutCells (below) judges it.
+  void Cells(QTreeView* v) {
+    if (!v->model() || v->isHeaderHidden()) return;
+    for (int c = 0; c < v->model()->columnCount(); ++c) {
+      if (v->isColumnHidden(c) || v->columnWidth(c) <= 0) continue;
+      for (CutText cut : FindCutCells(v, c, window)) {
+        cut.page = page;
+        if (seen.insert(cut.Describe()).second) found.push_back(cut);
+      }
+    }
+  }
+
+  // A control over a group box stands wholly inside the group's contents
+  // rectangle (below the title, inside the frame) or wholly beside it: none
+  // crosses the title or a frame line. Looked at: the group's own children
+  // and the widgets beside it in its parent.
+  void GroupCrossings(QGroupBox* g) {
+    const QRect inside = g->contentsRect();
+    std::vector<QWidget*> candidates;
+    for (QObject* o : g->children())
+      if (auto* w = qobject_cast<QWidget*>(o)) candidates.push_back(w);
+    if (QWidget* parent = g->parentWidget())
+      for (QObject* o : parent->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != g) candidates.push_back(w);
+    for (QWidget* w : candidates) {
+      if (!w->isVisible() || w->isWindow() || w->width() <= 0 || w->height() <= 0) continue;
+      const QRect r(g->mapFrom(g->window(), w->mapTo(g->window(), QPoint(0, 0))), w->size());
+      if (!r.intersects(g->rect()) || inside.contains(r) || r.contains(g->rect())) continue;
+      // Told as the control's height and the part of it inside the contents.
+      CutText cut{window, page, Describe(w) + QStringLiteral(" over the title or frame of a group"), g->title(),
+                  r.height(), r.intersected(inside).height()};
+      if (seen.insert(cut.Describe()).second) found.push_back(cut);
+    }
+  }
+
   // Checks what `area` shows now, then each page of the page containers
   // inside it.
   void Walk(QWidget* area) {
@@ -214,7 +253,11 @@ struct Walker {
       if (auto* l = qobject_cast<QLabel*>(w)) Label(l);
       else if (auto* b = qobject_cast<QAbstractButton*>(w)) Button(b);
       else if (auto* h = qobject_cast<QHeaderView*>(w)) Header(h);
-      if (auto* g = qobject_cast<QGroupBox*>(w)) GroupTitle(g);
+      else if (auto* v = qobject_cast<QTreeView*>(w)) Cells(v);
+      if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        GroupTitle(g);
+        GroupCrossings(g);
+      }
     }
     for (QWidget* w : widgets) {
       if (w == area || !w->isVisible() || !IsOutermostContainer(w, area)) continue;
