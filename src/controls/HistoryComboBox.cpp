@@ -1,5 +1,6 @@
 #include "controls/HistoryComboBox.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -63,6 +64,12 @@ CHistoryComboBox::CHistoryComboBox(QWidget* parent) : QComboBox(parent) {
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);  // the completion is our own
   lineEdit()->installEventFilter(this);  // the right click lands on the edit; keys come through the combo
+  // While the drop-down is open its list has the focus: Enter there picks
+  // the entry and closes the list, and is no window shortcut. The list's
+  // own handler picks on the shortcut check but leaves it unclaimed, so the
+  // window's Enter ("Start game") would run as well. Installed after the
+  // list's own filter (view() makes it), this one sees the key first.
+  view()->installEventFilter(this);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] { OnEditUpdate(); });
   // A chosen item goes into the edit field.
   connect(this, &QComboBox::activated, this, [this](int index) {
@@ -113,6 +120,11 @@ void CHistoryComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CHistoryComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::ShortcutOverride &&
+      IsEnterKey(static_cast<QKeyEvent*>(event)->key())) {
+    event->accept();  // claimed; the list's handler still picks the entry
+    return false;
+  }
   if (watched == lineEdit()) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:

@@ -8,13 +8,17 @@
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "controls/HistoryComboBox.h"
+#include "core/SettingsRecord.h"
 #include "rcon/RconLog.h"
 #include "rcon/ui/RconAdminModPage.h"
 #include "rcon/ui/RconConsolePage.h"
 #include "rcon/ui/RconLogPage.h"
+#include "support/FakeProcessSpawner.h"
 #include "support/ui/RconWindowHome.h"
 #include "support/ui/WaitUntil.h"
 
@@ -30,10 +34,11 @@ class RconTypedCommands : public ::testing::Test, public RconWindowHome {
     if (!std::getenv("DISPLAY") || QGuiApplication::platformName() != "xcb")
       GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     ASSERT_TRUE(keys.Ok());
-    OpenWindow();
+    OpenWindow([this](CMainDlg::Options& o) { o.processes = &procs; });
     ServerRecord* r = ShowSectionAndAddServer();
     ASSERT_NE(r, nullptr);
     r->clanModVersion = "1.0";  // the Admin Mod page's Vote Say needs a plug-in
+    MakeGameReady(*r);
     StartLogIn(r);
     ASSERT_TRUE(WaitConnected()) << Status().toStdString();
     General().findChild<QLineEdit*>("rconLogTo")->setText("127.0.0.1");
@@ -46,6 +51,22 @@ class RconTypedCommands : public ::testing::Test, public RconWindowHome {
   }
   void TearDown() override {
     if (dlg) dlg->close();
+  }
+  // The selected server could be joined at once: a stray "Start game" would
+  // reach the process seam.
+  void MakeGameReady(ServerRecord& r) {
+    CSettingsRecord& s = *dlg->Settings();
+    const std::string gameDir = home.File("hl");
+    std::filesystem::create_directories(gameDir + "/cstrike");
+    std::ofstream(gameDir + "/cstrike/config.cfg") << "";
+    s.m_view_game_options = 0;
+    s.m_modLaunch[0] = {"", gameDir + "/hl_linux", "cstrike"};
+    s.m_modLaunchCount = 1;
+    r.info.gameDir = "cstrike";
+    r.info.hostName = "Loopback";
+    r.joinPassword = "pw";
+    r.maxPlayers = 8;
+    r.anticheatFlags = 0;
   }
   // Types lower-case letters and blanks into the combo, then the Enter key.
   void TypeInto(CHistoryComboBox* combo, const std::string& text, KeySym enter) {
@@ -65,6 +86,7 @@ class RconTypedCommands : public ::testing::Test, public RconWindowHome {
   }
 
   RealInput keys;
+  FakeProcessSpawner procs;
 };
 
 }  // namespace
@@ -95,4 +117,52 @@ TEST_F(RconTypedCommands, ConsoleLogAndAdminModCommandLinesSendOnEnter) {
   EXPECT_TRUE(WaitUntil([&] { return console->lineEdit()->text() == "say typed on the console"; }))
       << console->lineEdit()->text().toStdString();
   EXPECT_TRUE(prompt.shown.empty()) << "no game was started";
+}
+
+// An entry picked from a command line's drop-down (Alt+Down, Down, then
+// Return or the keypad's Enter closes the list) and sent with the next
+// Return or Enter: the server gets it once, and no key is left over for the
+// window's own Enter ("Start game", which would also stop the log stream).
+TEST_F(RconTypedCommands, EnterAfterPickingFromTheDropDownSendsTheEntryAndStartsNoGame) {
+  auto* log = dynamic_cast<CRconLogPage*>(Sheet().widget(CRconSheet::Log));
+  auto* admin = dynamic_cast<CRconAdminModPage*>(Sheet().widget(CRconSheet::AdminMod));
+  ASSERT_TRUE(log && admin);
+  const struct {
+    const char* name;
+    int page;
+    CHistoryComboBox* combo;
+    std::string prefix;  // what the page puts before the entry ("Identify" is on)
+  } lines[] = {{"Console", CRconSheet::Console, Sheet().ConsolePage()->CommandCombo(), ""},
+               {"Log", CRconSheet::Log, log->CommandCombo(), "say "},
+               {"Admin Say", CRconSheet::AdminMod, admin->Combo(CRconAdminModPage::AdminSay),
+                "cm_say @@@@ Message from 'ADMIN': "}};
+  const struct {
+    const char* name;
+    KeySym key;
+  } enters[] = {{"Return", XK_Return}, {"keypad Enter", XK_KP_Enter}};
+  int row = 0;
+  for (const auto& line : lines) {
+    for (const auto& pick : enters) {
+      for (const auto& send : enters) {
+        SCOPED_TRACE(std::string(line.name) + ": picked with " + pick.name + ", sent with " + send.name);
+        const std::string entry = "picked entry " + std::to_string(++row);
+        Sheet().setCurrentIndex(line.page);
+        line.combo->ResetContent();
+        line.combo->AddItem(entry);
+        line.combo->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return line.combo->hasFocus(); }));
+        keys.KeyWith(XK_Alt_L, XK_Down);
+        ASSERT_TRUE(WaitUntil([&] { return line.combo->view()->isVisible(); })) << "the list opens";
+        keys.Key(XK_Down);
+        keys.Key(pick.key);
+        ASSERT_TRUE(WaitUntil([&] { return !line.combo->view()->isVisible(); })) << "the list closes";
+        ASSERT_TRUE(WaitUntil([&] { return line.combo->lineEdit()->text() == QString::fromStdString(entry); }))
+            << line.combo->lineEdit()->text().toStdString();
+        keys.Key(send.key);
+        EXPECT_TRUE(ReceivedOnce(line.prefix + entry));
+        EXPECT_TRUE(procs.spawns.empty()) << "a game was started";
+        ASSERT_TRUE(dlg->Rcon()->Session().Log().Running()) << "the log stream was stopped";
+      }
+    }
+  }
 }

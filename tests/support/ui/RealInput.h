@@ -35,6 +35,15 @@ class RealInput {
     XTestFakeKeyEvent(m_display, code, False, CurrentTime);
     Flush();
   }
+  // A key with a modifier held (Alt+Down).
+  void KeyWith(KeySym modifier, KeySym sym) {
+    const KeyCode mod = XKeysymToKeycode(m_display, modifier), code = XKeysymToKeycode(m_display, sym);
+    XTestFakeKeyEvent(m_display, mod, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    XTestFakeKeyEvent(m_display, mod, False, CurrentTime);
+    Flush();
+  }
 
  private:
   // Let the X server deliver and Qt handle what was sent.
