@@ -282,17 +282,17 @@ void CRconPlayersPage::ResizeControls(int w, int h) {
   for (QLineEdit* e : {m_interval, m_minutes}) e->resize(e->width(), editH);
   auto centreY = [](const QRect& row, QWidget* c) { return row.top() + (row.height() - c->height()) / 2; };
 
-  const int updateRowH = std::max(buttonH, m_autoUpdate->height() + kGap + editH);
-  QRect r = PlaceGroup(m_updateGroup, x, 0, width, updateRowH);
-  const int middle = r.left() + 100;
+  // One row each for Update and Admin Mod, three for Ban: the page's
+  // default height holds the three groups with their titles.
+  const int rowH = std::max(buttonH, editH);
+  QRect r = PlaceGroup(m_updateGroup, x, 0, width, rowH);
+  const int middle = r.left() + 88;
   m_update->move(r.left() + kGap, centreY(r, m_update));
-  m_kick->move(r.right() + 1 - kGap - m_kick->width(), centreY(r, m_kick));
-  m_autoUpdate->move(middle, r.top());
-  const QRect intervalRow(middle, r.top() + m_autoUpdate->height() + kGap, 0, editH);
-  m_interval->move(middle, intervalRow.top());
-  m_seconds->move(m_interval->geometry().right() + 1 + kGap, centreY(intervalRow, m_seconds));
+  m_autoUpdate->move(middle, centreY(r, m_autoUpdate));
+  m_interval->move(m_autoUpdate->geometry().right() + 1 + kGap, centreY(r, m_interval));
+  m_seconds->move(m_interval->geometry().right() + 1 + kGap, centreY(r, m_seconds));
 
-  const int banRowH = std::max(buttonH, editH);
+  const int banRowH = rowH;
   r = PlaceGroup(m_banGroup, x, m_updateGroup->geometry().bottom() + 1 + kGap, width,
                  2 * banRowH + m_permanent->height() + 2 * kGap);
   const QRect forRow(r.left(), r.top(), r.width(), banRowH);
@@ -304,6 +304,7 @@ void CRconPlayersPage::ResizeControls(int w, int h) {
   const QRect idRow(r.left(), m_permanent->geometry().bottom() + 1 + kGap, r.width(), banRowH);
   m_banId->move(r.left() + kGap, centreY(idRow, m_banId));
   m_banAndKick->move(middle, centreY(idRow, m_banAndKick));
+  m_kick->move(r.right() + 1 - kGap - m_kick->width(), centreY(idRow, m_kick));
 
   r = PlaceGroup(m_adminGroup, x, m_banGroup->geometry().bottom() + 1 + kGap, width, buttonH);
   m_changeTeam->move(r.left() + kGap, r.top());
