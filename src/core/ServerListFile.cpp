@@ -86,7 +86,7 @@ void AppendRecord(std::string& out, const ServerRecord& r, uint32_t omit) {
 
 std::string Encode(CServerTable& table, const SaveInput& in, uint32_t* written) {
   table.ForEach([](ServerRecord& r) { r.flags &= ~ServerFlag::kListMark; });
-  std::string out = "ORVV";
+  std::string out(kMagic);
   out.push_back(static_cast<char>(kVersion));
   Put32(out, 0);  // the count, filled in below
   uint32_t count = 0;
@@ -117,7 +117,7 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
   size_t start = 0;
   bool haveCount = false;
   uint32_t count = 0;
-  if (bytes.compare(0, 4, "ORVV") == 0) {
+  if (StartsWithMagic(bytes)) {
     res.version = static_cast<int8_t>(bytes[4]);
     if (res.version > kVersion || res.version < 0) {
       res.status = LoadResult::Status::NewerVersion;

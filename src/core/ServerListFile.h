@@ -14,6 +14,9 @@ class CServerTable;
 namespace ServerListFile {
 
 constexpr int kVersion = 6;
+// The mark at the start of the files since version 1.
+constexpr std::string_view kMagic = "ORVV";
+inline bool StartsWithMagic(std::string_view bytes) { return bytes.substr(0, kMagic.size()) == kMagic; }
 constexpr size_t kMaxString = 148;
 
 // Save-omission bits.

@@ -36,7 +36,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 // Servers in a list file's image: the header's count, or any record bytes in a
 // file of a version without one.
 bool ImageHoldsServers(const std::string& image) {
-  if (image.size() < 4 || image.compare(0, 4, "ORVV") != 0) return !image.empty();
+  if (!ServerListFile::StartsWithMagic(image)) return !image.empty();
   if (image.size() < 9) return image.size() > 5;
   if (static_cast<signed char>(image[4]) < 2) return image.size() > 5;
   return (static_cast<uint8_t>(image[5]) | static_cast<uint8_t>(image[6]) | static_cast<uint8_t>(image[7]) |

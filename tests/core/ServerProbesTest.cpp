@@ -156,6 +156,41 @@ TEST(PingPassProbe, RefusesBadInput) {
   }
 }
 
+// A refused line is echoed only in part: a long text line by its first 80
+// bytes, a binary server-list file (one long "line") named as what it is.
+TEST(PingPassProbe, EchoesOnlyTheStartOfARefusedLine) {
+  TempDir dir;
+  PollEventLoop loop;
+  const std::string longLine = "x" + std::string(500, 'y');
+  WriteText(dir.Path() + "/long.txt", "127.0.0.1\n\n" + longLine + "\n");
+  std::string binary("ORVV\x06\x02\x00\x00\x00", 9);
+  binary += std::string(3000, '\x01') + std::string(2000, 'z');
+  WriteText(dir.Path() + "/servers.lst", binary);
+  const struct {
+    std::string file;
+    const char* error;
+    const char* line;
+    std::string text;
+  } cases[] = {
+      {"long.txt", "not an address", "3", Quoted(longLine.substr(0, 80))},
+      {"servers.lst", "a server-list file", "1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ProbeRun run = RunProbe(loop, {"ping-pass", dir.Path() + "/" + c.file});
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.lines.size(), 1u);
+    const std::string& out = run.lines[0];
+    EXPECT_NE(Field(out, "error").find(c.error), std::string::npos) << out;
+    EXPECT_EQ(Field(out, "line"), c.line);
+    if (!c.text.empty()) {
+      EXPECT_EQ(Field(out, "text"), c.text);
+    }
+    EXPECT_LT(out.size(), 80u * 6 + 100) << "at most 80 bytes, escaped";
+    EXPECT_EQ(Field(out, "text").rfind("\"ORVV", 0), c.text.empty() ? 0u : std::string::npos);
+  }
+}
+
 TEST(MasterProbe, FetchesEveryBatchAndSendsTheFilters) {
   PollEventLoop loop;
   std::vector<Endpoint> listed;

@@ -12,6 +12,7 @@
 #include "ServerProbeSupport.h"
 #include "common/Probe.h"
 #include "core/Address.h"
+#include "core/ServerListFile.h"
 #include "core/ServerManager.h"
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
@@ -54,6 +55,9 @@ struct Address {
   int port;
 };
 
+// Bytes of a refused line that the error repeats.
+constexpr size_t kEchoedBytes = 80;
+
 bool ReadAddresses(const std::string& path, std::vector<Address>& out) {
   std::ifstream in(path);
   if (!in) {
@@ -73,7 +77,11 @@ bool ReadAddresses(const std::string& path, std::vector<Address>& out) {
     int port = 0;
     const std::string normalized = NormalizeAddress(text, text.size(), &ip, &port, PortMode::Optional);
     if (normalized.empty() || port < 0 || port > 65535) {
-      JsonLine().Str("error", "not an address").Int("line", number).Str("text", text).Print();
+      // A binary file is one long "line": only its start is echoed.
+      const char* what = number == 1 && ServerListFile::StartsWithMagic(line)
+                             ? "not an address: a server-list file"
+                             : "not an address";
+      JsonLine().Str("error", what).Int("line", number).Str("text", text.substr(0, kEchoedBytes)).Print();
       return false;
     }
     out.push_back({normalized, ip, port ? port : kDefaultGamePort});
