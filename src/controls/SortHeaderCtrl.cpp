@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionHeader>
 #include <algorithm>
 #include <cstdlib>
@@ -58,9 +59,11 @@ int CSortHeaderCtrl::SetSortIndicator(int column, bool ascending) {
 }
 
 void CSortHeaderCtrl::SetColumnWidths(std::span<int> widths, int menuMode, std::span<const int> defaults) {
-  // Stored widths come from orv.ini, maybe edited by hand: kept within what a
-  // section can be, so the sign flip of hiding and showing always works.
-  const int most = maximumSectionSize();
+  // Stored widths come from orv.ini, maybe edited by hand: no wider than the
+  // screen (a hidden column keeps its sign), which also keeps them within
+  // what a section can be, so the sign flip of hiding and showing works.
+  const QScreen* s = screen();
+  const int most = std::min(maximumSectionSize(), s ? std::max(1, s->geometry().width()) : maximumSectionSize());
   for (int& w : widths) w = std::clamp(w, -most, most);
   m_widths = widths;
   m_defaults = defaults;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QScreen>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -309,21 +310,29 @@ TEST_F(SortListLayoutTest, HidingAndShowingAColumnKeepsItsWidthInTheSign) {
   EXPECT_EQ(widths[2], 10);
 }
 
-// Widths edited by hand in orv.ini, at the ends of the integer range: kept
-// to what a section can be, so a column hidden at the lowest one still
-// comes back when shown.
+// Widths edited by hand in orv.ini, at the ends of the integer range or just
+// wider than the screen: no wider than the screen, a hidden column keeping
+// its sign, so it still comes back when shown, as wide as the screen.
 TEST_F(SortListLayoutTest, ExtremeStoredWidthsStillHideAndShow) {
+  const int screen = list.screen()->geometry().width();
   widths[0] = std::numeric_limits<int>::min();
   widths[1] = std::numeric_limits<int>::max();
+  widths[2] = screen + 1;
+  widths[3] = -(screen + 1);
+  widths[4] = screen;
   list.SetColumnLayout(widths, 1, defaults, 5);
   CSortHeaderCtrl* h = list.SortHeader();
-  const int most = h->maximumSectionSize();
   EXPECT_EQ(h->ColumnWidth(0), 0);
-  EXPECT_EQ(h->ColumnWidth(1), most);
+  EXPECT_EQ(h->ColumnWidth(1), screen);
+  EXPECT_EQ(h->ColumnWidth(2), screen);
+  EXPECT_EQ(h->ColumnWidth(3), 0);
+  EXPECT_EQ(h->ColumnWidth(4), screen);
+  EXPECT_EQ(std::vector<int>(widths.begin(), widths.begin() + 5),
+            (std::vector<int>{-screen, screen, screen, -screen, screen}));
   std::unique_ptr<QMenu> menu = h->BuildColumnMenu();
   FindAction(*menu, CSortHeaderCtrl::kToggleColumnFirstId + 0)->trigger();
-  EXPECT_EQ(h->ColumnWidth(0), most);
-  EXPECT_EQ(widths[0], most);
+  EXPECT_EQ(h->ColumnWidth(0), screen);
+  EXPECT_EQ(widths[0], screen);
 }
 
 TEST_F(SortListLayoutTest, SaveTurnsAColumnDraggedShutIntoItsNegativeWidth) {
