@@ -2,12 +2,14 @@
 
 #include <QAbstractItemModel>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionHeader>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -177,7 +179,10 @@ int CSortHeaderCtrl::HeadingWidth(int column) const {
   QString text = model() ? model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
   if (text.isEmpty()) return 0;
   const int d = MarkMargin();
-  return fontMetrics().horizontalAdvance(text) + 3 * d + 1;
+  // The exact width, rounded up: the text is cut when its room falls short
+  // of it by any fraction of a pixel.
+  const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+  return textWidth + 3 * d + 1;
 }
 
 void CSortHeaderCtrl::RaiseColumnMinimum(int column, int width) {

@@ -645,7 +645,8 @@ TEST_F(SortListLayoutTest, ShownColumnsKeepTheirHeadingsWhole) {
     QRect section(0, 0, h->sectionSize(c.column), h->height());
     h->SetSortIndicator(c.column, true);  // the sort mark takes room too
     QString heading = list.model()->headerData(c.column, Qt::Horizontal).toString();
-    EXPECT_GE(h->HeadingTextRect(section, c.column).width(), h->fontMetrics().horizontalAdvance(heading)) << c.what;
+    const int room = h->HeadingTextRect(section, c.column).width();
+    EXPECT_EQ(h->fontMetrics().elidedText(heading, Qt::ElideRight, room), heading) << c.what;
   }
   h->resizeSection(0, 0);  // dragged shut: hidden, as before
   EXPECT_EQ(h->ColumnWidth(0), 0);

@@ -76,7 +76,12 @@ namespace {
 // the walk too, so the list only shrinks. Empty it as the windows are fixed.
 const std::set<std::string> kKnownCutTexts = {
     // The server list's address column (100 px) cuts a full address with its port.
-    "Main window|127.0.0.1:27015", "Main window with rcon|127.0.0.1:27015", "Main window with leagues|127.0.0.1:27015"};
+    "Main window|127.0.0.1:27015", "Main window with rcon|127.0.0.1:27015", "Main window with leagues|127.0.0.1:27015",
+    // The filter panel has a fixed width, as wide as the "Filter" box above
+    // it: its longest values are cut there.
+    "Main window with filters|View all and only favorits",
+    "Main window with filters|secure (VAC/VSM) only",
+};
 
 struct Walk : ::testing::Test {
   DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
@@ -149,6 +154,16 @@ TEST_F(Walk, MainWindowWithRulesAndLeagueColumns) {
   ASSERT_EQ(dlg->RulesList()->GetColumnCount(), 4);
   Check(dlg.get(), "Main window with leagues");
   ExpectKnownStillCut("Main window with leagues");
+  dlg->close();
+}
+
+// The filter panel slid in: the tree's items at the panel's fixed width.
+TEST_F(Walk, MainWindowWithTheFilterPanel) {
+  auto dlg = OpenMainWindow();
+  dlg->ToggleFilterPanel();
+  ASSERT_TRUE(dlg->FilterPanelShown());
+  Check(dlg.get(), "Main window with filters");
+  ExpectKnownStillCut("Main window with filters");
   dlg->close();
 }
 

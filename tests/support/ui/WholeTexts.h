@@ -1,9 +1,10 @@
 #pragma once
 // The window walk: finds every label, button, check box, group title, column
-// heading, list cell and window title that shows less than its whole text,
-// and every control that crosses a group box's title or frame line, at the
-// size the window has. Pages of tab widgets and stacked widgets are shown in
-// turn, so one call covers a whole property sheet or options window.
+// heading, list cell, tree item and window title that shows less than its
+// whole text, and every control that crosses a group box's title or frame
+// line, at the size the window has. Pages of tab widgets and stacked widgets
+// are shown in turn, so one call covers a whole property sheet or options
+// window; lists are sorted by each column in turn.
 //
 //   ExpectWholeTexts(&dlg, "Options");       // a gtest failure per cut text
 //   std::vector<CutText> cut = FindCutTexts(&dlg, "Options");
@@ -14,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,11 +32,14 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
+#include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "controls/SortHeaderCtrl.h"
+#include "controls/SortListCtrl.h"
 
 struct CutText {
   QString window;  // the name the caller gave the window
@@ -164,8 +169,35 @@ struct Walker {
     if (shown < need) Add(g, PlainText(g->title()), need, shown);
   }
 
+  // Column headings as they are drawn: a heading shows whole when drawing it
+  // in its room cuts nothing off. A list with the sort mark is sorted by
+  // every column in turn (the mark takes room), then put back.
   void Header(QHeaderView* h) {
     if (h->orientation() != Qt::Horizontal || !h->model()) return;
+    auto* sortHeader = qobject_cast<CSortHeaderCtrl*>(h);
+    if (!sortHeader) {
+      Headings(h, -1);
+      return;
+    }
+    auto* list = qobject_cast<CSortListCtrl*>(h->parentWidget());
+    const int column = sortHeader->GetSortColumn();
+    const bool ascending = sortHeader->IsSortAscending() != 0;
+    const auto sortBy = [&](int c, bool up) {
+      if (list && c >= 0)
+        list->SortByColumn(c, up);
+      else
+        sortHeader->SetSortIndicator(c, up);
+    };
+    sortBy(-1, true);
+    Headings(h, -1);
+    for (int c = 0; c < h->count(); ++c) {
+      sortBy(c, true);
+      Headings(h, c);
+    }
+    sortBy(column, ascending);
+  }
+
+  void Headings(QHeaderView* h, int sorted) {
     auto* sortHeader = qobject_cast<CSortHeaderCtrl*>(h);
     for (int i = 0; i < h->count(); ++i) {
       if (h->isSectionHidden(i) || h->sectionSize(i) <= 0) continue;
@@ -186,9 +218,11 @@ struct Walker {
                                                                               : QStyleOptionHeader::SortUp;
         textRect = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
       }
-      int need = h->fontMetrics().horizontalAdvance(text);
-      if (textRect.width() < need) {
-        CutText c{window, page, Describe(h) + QStringLiteral(" column %1").arg(i), text, need, textRect.width()};
+      if (h->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()) != text) {
+        const int need = static_cast<int>(std::ceil(QFontMetricsF(h->font()).horizontalAdvance(text)));
+        QString where = Describe(h) + QStringLiteral(" column %1").arg(i);
+        if (sorted >= 0) where += QStringLiteral(" (sorted by column %1)").arg(sorted);
+        CutText c{window, page, where, text, need, textRect.width()};
         if (seen.insert(c.Describe()).second) found.push_back(c);
       }
     }
@@ -242,6 +276,35 @@ struct Walker {
     }
   }
 
+  // Items of a tree (the lists' cells have their own rule): every item shown,
+  // that is under expanded rows, against the room its column leaves it.
+  void TreeItems(QTreeView* t) {
+    QAbstractItemModel* m = t->model();
+    if (!m || qobject_cast<CSortListCtrl*>(t)) return;
+    const std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
+      for (int r = 0; r < m->rowCount(parent); ++r) {
+        for (int col = 0; col < m->columnCount(parent); ++col) {
+          if (t->isColumnHidden(col)) continue;
+          const QModelIndex i = m->index(r, col, parent);
+          const QString text = i.data(Qt::DisplayRole).toString();
+          if (text.isEmpty()) continue;
+          QStyleOptionViewItem opt;
+          opt.initFrom(t);
+          opt.font = t->font();
+          opt.fontMetrics = t->fontMetrics();
+          opt.decorationSize = t->iconSize().isValid() ? t->iconSize() : QSize(16, 16);
+          opt.widget = t;
+          const int need = t->itemDelegateForIndex(i)->sizeHint(opt, i).width();
+          const int shown = t->visualRect(i).width();
+          if (shown < need) Add(t, text, need, shown);
+        }
+        const QModelIndex first = m->index(r, 0, parent);
+        if (t->isExpanded(first)) rows(first);
+      }
+    };
+    rows(t->rootIndex());
+  }
+
   // Checks what `area` shows now, then each page of the page containers
   // inside it.
   void Walk(QWidget* area) {
@@ -253,7 +316,10 @@ struct Walker {
       if (auto* l = qobject_cast<QLabel*>(w)) Label(l);
       else if (auto* b = qobject_cast<QAbstractButton*>(w)) Button(b);
       else if (auto* h = qobject_cast<QHeaderView*>(w)) Header(h);
-      else if (auto* v = qobject_cast<QTreeView*>(w)) Cells(v);
+      else if (auto* v = qobject_cast<QTreeView*>(w)) {
+        Cells(v);
+        TreeItems(v);
+      }
       if (auto* g = qobject_cast<QGroupBox*>(w)) {
         GroupTitle(g);
         GroupCrossings(g);
