@@ -1,6 +1,7 @@
 #include "mainwin/MainLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 constexpr int kMinRconHeight = 230;
@@ -155,17 +156,39 @@ WindowEdges ApplySizingLimits(SizingEdge edge, WindowEdges r, bool rconOnlyWithS
   return r;
 }
 
+WindowEdges FitIntoArea(const WindowEdges& r, const WindowEdges& area) {
+  const int width = std::min(r.Width(), area.Width()), height = std::min(r.Height(), area.Height());
+  const int left = std::clamp(r.left, area.left, area.right - width);
+  const int top = std::clamp(r.top, area.top, area.bottom - height);
+  return {left, top, left + width, top + height};
+}
+
 WindowEdges CompactWindowRect(const WindowEdges& stored, const WindowEdges& screen) {
   const int sw = screen.Width(), sh = screen.Height();
   if (stored.left == -1)
     return {screen.left + 40, screen.top + sh / 3, screen.left + sw - 80, screen.top + 2 * (sh / 3)};
-  WindowEdges r = stored;
-  if (r.Width() <= 0 || r.Height() <= 0) {
+  if (stored.Width() <= 0 || stored.Height() <= 0) {
     // Nothing sensible stored: the default band.
     return CompactWindowRect(WindowEdges{-1, -1, -1, -1}, screen);
   }
-  const int width = std::min(r.Width(), sw), height = std::min(r.Height(), sh);
-  const int left = std::clamp(r.left, screen.left, screen.right - width);
-  const int top = std::clamp(r.top, screen.top, screen.bottom - height);
-  return {left, top, left + width, top + height};
+  return FitIntoArea(stored, screen);
+}
+
+namespace {
+int64_t OverlapArea(const WindowEdges& a, const WindowEdges& b) {
+  const int64_t w = std::min<int64_t>(a.right, b.right) - std::max<int64_t>(a.left, b.left);
+  const int64_t h = std::min<int64_t>(a.bottom, b.bottom) - std::max<int64_t>(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+}  // namespace
+
+WindowEdges FitWindowToScreens(const WindowEdges& stored, std::span<const WindowEdges> screens, size_t primary) {
+  if (screens.empty()) return stored;
+  size_t best = primary < screens.size() ? primary : 0;
+  int64_t most = 0;
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const int64_t overlap = OverlapArea(stored, screens[i]);
+    if (overlap > most) most = overlap, best = i;
+  }
+  return FitIntoArea(stored, screens[best]);
 }

@@ -2,6 +2,8 @@
 // The main window's layout arithmetic, toolkit-free: client size, view word,
 // filter panel and the stored pane sizes in; rectangles and the clamped pane
 // sizes out. The window applies the result to its controls.
+#include <cstddef>
+#include <span>
 #include <string>
 
 // Bits of the settings word "view".
@@ -112,7 +114,17 @@ inline int MinWindowHeight(bool rconOnlyWithSheet) {
 // never smaller than the minimum.
 WindowEdges ApplySizingLimits(SizingEdge edge, WindowEdges r, bool rconOnlyWithSheet);
 
+// `r` moved into `area`, shrunk to it first when larger; one that lies
+// inside is kept as it is.
+WindowEdges FitIntoArea(const WindowEdges& r, const WindowEdges& area);
+
 // The compact window's rectangle: the stored one (left -1: none yet) or the
 // default band across the screen's middle third. One that does not lie on
 // the screen moves onto it (shrunk to the screen when larger).
 WindowEdges CompactWindowRect(const WindowEdges& stored, const WindowEdges& screen);
+
+// A stored window rectangle fitted into the usable area of the screen it
+// overlaps most (of `screens`, the usable areas; the primary one when it
+// overlaps none), so that a window saved on a larger or a missing screen
+// comes back whole and within reach.
+WindowEdges FitWindowToScreens(const WindowEdges& stored, std::span<const WindowEdges> screens, size_t primary);

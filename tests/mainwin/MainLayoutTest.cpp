@@ -252,6 +252,31 @@ TEST(MainLayout, CompactRectangleDefaultsAndStaysOnTheScreen) {
   }
 }
 
+// A stored main window goes onto the screen it overlaps most (the primary
+// one, here the second, when it overlaps none) and into that screen's
+// usable area; one that already fits is kept.
+TEST(MainLayout, StoredWindowFitsTheScreenItOverlapsMost) {
+  const WindowEdges screens[] = {{1600, 0, 3520, 1160}, {0, 30, 1600, 1000}};
+  struct Case {
+    const char* name;
+    WindowEdges stored, want;
+  };
+  const Case cases[] = {
+      {"fits the first: kept", {100, 40, 1100, 690}, {100, 40, 1100, 690}},
+      {"fits the second: kept", {1700, 100, 2700, 750}, {1700, 100, 2700, 750}},
+      {"larger than the second: its usable area", {0, 0, 2560, 1400}, {0, 30, 1600, 1000}},
+      {"mostly on the first, reaching over", {1400, 100, 2400, 750}, {1600, 100, 2600, 750}},
+      {"off to the right: the primary", {3600, 100, 4600, 750}, {600, 100, 1600, 750}},
+      {"above and left: the primary", {-3000, -2000, -2000, -1350}, {0, 30, 1000, 680}},
+      {"below the status area", {100, 900, 1100, 1550}, {100, 350, 1100, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FitWindowToScreens(c.stored, screens, 1), c.want);
+  }
+  EXPECT_EQ(FitWindowToScreens({5, 5, 50, 50}, {}, 0), (WindowEdges{5, 5, 50, 50})) << "no screen known";
+}
+
 TEST(FilterPanelAuto, OpensAfterRestingOnTheStripAndClosesAfterLeaving) {
   using A = CFilterPanelAuto::Action;
   int64_t now = 1'000'000;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 #include "controls/HistoryComboBox.h"
 #include "controls/SortListCtrl.h"
@@ -272,8 +273,15 @@ void CMainDlg::FinishLists() {
 
 void CMainDlg::RestoreWindowPlacement() {
   if (m_settings->m_WindowPos_x >= 0 && m_settings->m_WindowPos_cx >= 0) {
-    setGeometry(m_settings->m_WindowPos_x, m_settings->m_WindowPos_y, std::max(200, m_settings->m_WindowPos_cx),
-                std::max(150, m_settings->m_WindowPos_cy));
+    // A window stored on a larger screen, or on one that is gone, comes back
+    // whole on the screen it overlaps most. Hand-edited values are first
+    // kept far from where the edges would overflow.
+    constexpr int kFar = 1 << 24;
+    const int x = std::min(m_settings->m_WindowPos_x, kFar);
+    const int y = std::clamp(m_settings->m_WindowPos_y, -kFar, kFar);
+    const int cx = std::clamp(m_settings->m_WindowPos_cx, 200, kFar);
+    const int cy = std::clamp(m_settings->m_WindowPos_cy, 150, kFar);
+    PlaceOnScreen({x, y, x + cx, y + cy});
     if (m_settings->m_isWindowMaximized > 0) setWindowState(windowState() | Qt::WindowMaximized);
     m_settings->m_isWindowMaximized = 0;
   }

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <vector>
 
 #include "mainwin/TrayIconPlan.h"
 
@@ -45,9 +46,19 @@ class QtTray final : public TrayIconSeam {
   std::unique_ptr<QSystemTrayIcon> m_icon;
 };
 
+}  // namespace
+
 WindowEdges EdgesOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-}  // namespace
+WindowEdges FitToScreens(const WindowEdges& r) {
+  std::vector<WindowEdges> areas;
+  size_t primary = 0;
+  for (const QScreen* s : QGuiApplication::screens()) {
+    if (s == QGuiApplication::primaryScreen()) primary = areas.size();
+    areas.push_back(EdgesOf(s->availableGeometry()));
+  }
+  return FitWindowToScreens(r, areas, primary);
+}
 
 std::unique_ptr<TrayIconSeam> MakeDesktopTray() { return std::make_unique<QtTray>(); }
 
@@ -134,6 +145,34 @@ void CTrayCompactDialog::resizeEvent(QResizeEvent* event) {
 WindowEdges CTrayCompactDialog::ScreenEdges() const {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   return s ? EdgesOf(s->availableGeometry()) : WindowEdges{0, 0, 1024, 768};
+}
+
+void CTrayCompactDialog::PlaceOnScreen(const WindowEdges& r) {
+  const WindowEdges fitted = FitToScreens(r);
+  setGeometry(fitted.left, fitted.top, fitted.Width(), fitted.Height());
+  m_fitFrame = true;
+}
+
+void CTrayCompactDialog::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!m_fitFrame) return;
+  m_fitFrame = false;
+  QTimer::singleShot(0, this, [this] { FitFrameToScreens(kFrameTries); });
+}
+
+// The window manager puts its frame around the window a moment after it
+// shows: looked for a few times, then the window is fitted as it is.
+void CTrayCompactDialog::FitFrameToScreens(int triesLeft) {
+  if (!isVisible() || isMaximized() || isFullScreen() || m_compactMode) return;
+  const QRect frame = frameGeometry(), client = geometry();
+  if (frame == client && triesLeft > 0) {
+    QTimer::singleShot(kFrameWaitMs, this, [this, triesLeft] { FitFrameToScreens(triesLeft - 1); });
+    return;
+  }
+  const WindowEdges fitted = FitToScreens(EdgesOf(frame));
+  if (fitted == EdgesOf(frame)) return;
+  setGeometry(fitted.left + client.x() - frame.x(), fitted.top + client.y() - frame.y(),
+              fitted.Width() - (frame.width() - client.width()), fitted.Height() - (frame.height() - client.height()));
 }
 
 void CTrayCompactDialog::ApplyTopmost(bool on) {

@@ -23,6 +23,12 @@ class TrayIconSeam {
 
 std::unique_ptr<TrayIconSeam> MakeDesktopTray();
 
+// A widget rectangle as window edges (right and bottom exclusive).
+WindowEdges EdgesOf(const QRect& r);
+// A window rectangle fitted into the usable area of the screen it overlaps
+// most, of the screens there are now.
+WindowEdges FitToScreens(const WindowEdges& r);
+
 // The main window's base: minimising puts it into the tray, and the compact
 // (rcon-only) mode turns it into a small window, optionally on top.
 class CTrayCompactDialog : public QMainWindow {
@@ -70,9 +76,16 @@ class CTrayCompactDialog : public QMainWindow {
   virtual bool SizingCompactWindow() const { return m_compactMode; }
   // The screen the window is on, in the coordinates of its geometry.
   WindowEdges ScreenEdges() const;
+  // Places the window at `r`, fitted to the screens. The frame is not known
+  // before the window shows: once it is, the window with its frame is
+  // fitted again.
+  void PlaceOnScreen(const WindowEdges& r);
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ApplyTopmost(bool on);
+  static constexpr int kFrameTries = 10, kFrameWaitMs = 50;
+  void FitFrameToScreens(int triesLeft);
 
   bool m_minimiseToTray = true;
   bool m_inTray = false;
@@ -82,6 +95,7 @@ class CTrayCompactDialog : public QMainWindow {
   WindowEdges m_compact{-1, -1, -1, -1};
   bool m_alwaysOnTop = false;
   bool m_compactMode = false;
+  bool m_fitFrame = false;  // fit the frame into the screen at the next show
   std::unique_ptr<TrayIconSeam> m_ownTray;
   TrayIconSeam* m_tray = nullptr;
 };

@@ -1,9 +1,12 @@
-// The main window fitted to what it shows: whole column headings at their
-// narrowest, sorted or not.
+// The main window fitted to the screen it opens on and to the user's sizes:
+// whole column headings at their narrowest, sorted or not; a stored window
+// too large for the screen or off it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,9 +15,11 @@
 #include "controls/SortListCtrl.h"
 #include "core/ui/ServerListWidget.h"
 #include "mainwin/ui/MainDlg.h"
+#include "platform/AtomicFile.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/ui/MainWindowHome.h"
+#include "support/ui/ScreenOfSize.h"
 
 namespace {
 
@@ -31,7 +36,18 @@ struct FitWindow {
     dlg->show();
     dlg->LayOutForView();
   }
+  std::string IniAfterClose() {
+    EXPECT_TRUE(dlg->close());
+    dlg.reset();
+    std::string ini;
+    EXPECT_TRUE(ReadWholeFile(home.File("orv.ini"), ini));
+    return ini;
+  }
 };
+
+bool HasKey(const std::string& ini, const std::string& key, int value) {
+  return ini.find("\n" + key + "=" + std::to_string(value) + "\n") != std::string::npos;
+}
 
 // An application font whose letters are fractions of a pixel wide, for one test.
 struct FractionalFont {
@@ -80,4 +96,46 @@ TEST(MainWindowFit, HeadingsStayWholeAtTheirNarrowestSortedOrNot) {
     }
   }
   EXPECT_GT(roundedDown, 0) << "the font gives no heading a width that rounds down";
+}
+
+// A stored window larger than the screen, or off it, comes back inside the
+// screen's usable area, frame and all, and that is what the next start
+// finds; one that fits stays where it was.
+TEST(MainWindowFit, AStoredWindowComesBackInsideTheScreen) {
+  if (!OnScreenOfSize(1600, 1000)) return;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  enum Want { kKept, kScreen, kAtRightEdge };
+  const struct {
+    const char* name;
+    QRect stored;
+    Want want;
+  } cases[] = {
+      {"larger than the screen", {0, 0, 2560, 1400}, kScreen},
+      {"larger and below it", {10, 2000, 2560, 1400}, kScreen},
+      {"off to the right", {3000, 100, 1000, 650}, kAtRightEdge},
+      {"fits: kept", {100, 50, 1000, 650}, kKept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FitWindow w("WindowPos_x=" + std::to_string(c.stored.x()) + "\nWindowPos_y=" + std::to_string(c.stored.y()) +
+                "\nWindowPos_cx=" + std::to_string(c.stored.width()) +
+                "\nWindowPos_cy=" + std::to_string(c.stored.height()) + "\n");
+    w.dlg->show();
+    QApplication::processEvents();  // the frame is fitted once the window shows
+    const QRect frame = w.dlg->frameGeometry(), placed = w.dlg->geometry();
+    EXPECT_TRUE(screen.contains(frame));
+    switch (c.want) {
+      case kKept: EXPECT_EQ(placed, c.stored); break;
+      case kScreen: EXPECT_EQ(frame, screen); break;
+      case kAtRightEdge:
+        EXPECT_EQ(frame.right(), screen.right());
+        EXPECT_EQ(placed.size(), c.stored.size());
+        EXPECT_EQ(placed.y(), c.stored.y());
+        break;
+    }
+    const std::string ini = w.IniAfterClose();
+    EXPECT_TRUE(HasKey(ini, "WindowPos_x", placed.x()) && HasKey(ini, "WindowPos_y", placed.y()) &&
+                HasKey(ini, "WindowPos_cx", placed.width()) && HasKey(ini, "WindowPos_cy", placed.height()))
+        << ini;
+  }
 }
