@@ -20,10 +20,13 @@ MainLayout ComputeMainLayout(const MainLayoutInput& in) {
   const bool rules = (in.view & ViewBit::kRules) != 0;
   out.rconOnly = (in.view & ViewBit::kRconOnly) != 0;
 
-  // A dropped splitter changes the size of the pane it borders.
+  // A dropped splitter changes the size of the pane it borders. The list
+  // sizes move from where their bars are drawn (below).
   out.cxRcon = std::max(kMinRconHeight, in.cxRcon + in.rconDrag);
-  out.cxPlayer = std::max(kMinPlayerHeight, in.cxPlayer - in.playerDrag);
-  out.cxServer = in.cxServer + in.serverDrag;
+  out.cxPlayer = std::max(kMinPlayerHeight, in.cxPlayer);
+  out.cxServer = in.cxServer;
+  out.keptPlayer = out.cxPlayer;
+  out.keptServer = out.cxServer;
 
   const int t = in.group.y + in.bannerHeight + 10;
   out.top = t;
@@ -50,11 +53,21 @@ MainLayout ComputeMainLayout(const MainLayoutInput& in) {
       // A stored width from a wider window (or a wild drag) must not push the
       // server list out: it keeps 60 pixels and the bar beside it stays on
       // the window, where it can be dragged back.
-      out.cxServer = std::max(0, std::min(out.cxServer, w - p - 11 - kMinServerListWidth));
+      const auto fit = [&](int cx) { return std::max(0, std::min(cx, w - p - 11 - kMinServerListWidth)); };
+      out.cxServer = fit(out.cxServer);
+      if (in.serverDrag != 0) out.cxServer = out.keptServer = fit(out.cxServer + in.serverDrag);
+      // The widest any window on this screen leaves for the lists.
+      const int most = in.screenWidth - 11 - kMinServerListWidth;
+      if (in.screenWidth > 0 && (out.keptServer > most || out.keptServer < 0)) out.keptServer = out.cxServer;
     }
     if (players && rules) {
       // The strip between the right-hand lists stays inside the panes.
-      out.cxPlayer = std::max(kMinPlayerHeight, std::min(out.cxPlayer, c - 3));
+      const auto fit = [&](int cy) { return std::max(kMinPlayerHeight, std::min(cy, c - 3)); };
+      out.cxPlayer = fit(out.cxPlayer);
+      if (in.playerDrag != 0) out.cxPlayer = out.keptPlayer = fit(out.cxPlayer - in.playerDrag);
+      // The tallest panes a window on this screen has: without the rcon section.
+      const int most = in.screenHeight - t - sb - 5 - 3;
+      if (in.screenHeight > 0 && out.keptPlayer > most) out.keptPlayer = out.cxPlayer;
     }
     const int listWidth = (players || rules) ? w - out.cxServer - p - 11 : w - p - 7;
     out.serverList = {listLeft, t, listWidth, c};

@@ -45,6 +45,8 @@ struct MainLayoutInput {
   int panelWidth = kFilterGroupBox.w;
   bool rconSheet = true;  // the rcon sheet exists
   int cxRcon = -1, cxServer = 300, cxPlayer = 150;
+  // The largest client area a window on this screen can have (0: not known).
+  int screenWidth = 0, screenHeight = 0;
   // Distance (old - new) reported by a splitter bar that was just dropped.
   int rconDrag = 0, playerDrag = 0, serverDrag = 0;
 };
@@ -58,10 +60,16 @@ struct SplitterPlace {
 };
 
 struct MainLayout {
-  // The pane sizes the layout used, to be stored back: cx_rcon at least 230
-  // and low enough for the lists, cx_server low enough for a 60-pixel server
-  // list, cx_player low enough for the strip below it to stay in the panes.
+  // The pane sizes the layout used: cx_rcon at least 230 and low enough for
+  // the lists, cx_server low enough for a 60-pixel server list, cx_player
+  // low enough for the strip below it to stay in the panes.
   int cxRcon = 0, cxServer = 0, cxPlayer = 0;
+  // The sizes to store back. The rcon height is stored as used. The two
+  // list sizes keep what the user left: this window's limits change only
+  // what is drawn, so a bigger window or a hidden pane gets them back. A
+  // drag stores the size it dropped at; a size that could never fit the
+  // screen is stored as used.
+  int keptServer = 0, keptPlayer = 0;
   int top = 0;         // top of the panes
   int paneHeight = 0;  // height of the server list and the filter tree
   bool rconOnly = false;

@@ -277,6 +277,48 @@ TEST(MainLayout, StoredWindowFitsTheScreenItOverlapsMost) {
   EXPECT_EQ(FitWindowToScreens({5, 5, 50, 50}, {}, 0), (WindowEdges{5, 5, 50, 50})) << "no screen known";
 }
 
+// The list sizes to store: what the user left, while the layout lowers them
+// for this window; a drag stores where it dropped; a size that could never
+// fit the screen (its largest client area) is stored as drawn.
+TEST(MainLayout, StoredListSizesOutliveTheWindowsLimits) {
+  struct Case {
+    const char* name;
+    int w, h, view;
+    bool panel;
+    int cxServer, cxPlayer, screenW, screenH, serverDrag, playerDrag;
+    int drawnServer, keptServer, drawnPlayer, keptPlayer;
+  };
+  const Case cases[] = {
+      {"panel in: drawn narrower, kept", 1000, 650, 0x18, true, 760, 150, 1600, 900, 0, 0, 728, 760, 150, 150},
+      {"rcon section: drawn lower, kept", 1000, 400, 0x38, false, 300, 150, 1600, 900, 0, 0, 300, 300, 71, 150},
+      {"no screen known: kept", 1000, 400, 0x38, false, 5000, 5000, 0, 0, 0, 0, 929, 5000, 71, 5000},
+      {"wider and taller than the screen: as drawn", 1000, 650, 0x18, false, 5000, 5000, 1600, 900, 0, 0, 929, 929,
+       566, 566},
+      {"just fits the screen: kept", 1000, 650, 0x18, false, 1529, 816, 1600, 900, 0, 0, 929, 1529, 566, 816},
+      {"one more: as drawn", 1000, 650, 0x18, false, 1530, 817, 1600, 900, 0, 0, 929, 929, 566, 566},
+      {"negative width: as drawn", 1000, 650, 0x18, false, -50, 150, 1600, 900, 0, 0, 0, 0, 150, 150},
+      {"drags move the drawn bars and store them", 1000, 400, 0x38, true, 760, 150, 1600, 900, -20, 10, 708, 708, 61,
+       61},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainLayoutInput in = Input(c.w, c.h, c.view);
+    in.panelShown = c.panel;
+    in.cxServer = c.cxServer;
+    in.cxPlayer = c.cxPlayer;
+    in.screenWidth = c.screenW;
+    in.screenHeight = c.screenH;
+    in.serverDrag = c.serverDrag;
+    in.playerDrag = c.playerDrag;
+    const MainLayout l = ComputeMainLayout(in);
+    EXPECT_EQ(l.cxServer, c.drawnServer);
+    EXPECT_EQ(l.keptServer, c.keptServer);
+    EXPECT_EQ(l.cxPlayer, c.drawnPlayer);
+    EXPECT_EQ(l.keptPlayer, c.keptPlayer);
+    EXPECT_EQ(l.playerList.w, c.drawnServer);
+  }
+}
+
 TEST(FilterPanelAuto, OpensAfterRestingOnTheStripAndClosesAfterLeaving) {
   using A = CFilterPanelAuto::Action;
   int64_t now = 1'000'000;

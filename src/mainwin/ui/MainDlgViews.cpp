@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -201,15 +202,21 @@ void CMainDlg::LayoutControls() {
   if (v.rconSplit.IsMoving()) in.rconDrag = v.rconSplit.GetDistance();
   if (v.listSplit.IsMoving()) in.playerDrag = v.listSplit.GetDistance();
   if (v.paneSplit.IsMoving()) in.serverDrag = v.paneSplit.GetDistance();
+  if (const QScreen* s = screen()) {
+    // The client area of a window as large as the screen allows: the frame,
+    // menu, toolbar and status bar take what they take now.
+    const QSize most = s->availableGeometry().size() - (frameGeometry().size() - v.client->size());
+    in.screenWidth = std::max(1, most.width());
+    in.screenHeight = std::max(1, most.height());
+  }
   const MainLayout l = ComputeMainLayout(in);
   v.layout = l;
-  // What the layout used is stored, but only for the size the window really
-  // has: a layout before it is shown would lower the stored sizes to a
-  // window that is not there yet.
+  // The sizes are stored only for the size the window really has: a layout
+  // before it is shown would lower them to a window that is not there yet.
   if (isVisible()) {
     m_settings->m_cx_rcon = l.cxRcon;
-    m_settings->m_cx_server = l.cxServer;
-    m_settings->m_cx_player = l.cxPlayer;
+    m_settings->m_cx_server = l.keptServer;
+    m_settings->m_cx_player = l.keptPlayer;
   }
 
   if (l.lists) {

@@ -1,6 +1,7 @@
 // The main window fitted to the screen it opens on and to the user's sizes:
 // whole column headings at their narrowest, sorted or not; a stored window
-// too large for the screen or off it.
+// too large for the screen or off it; pane sizes that the layout lowers for
+// the moment only.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +14,9 @@
 
 #include "controls/SortHeaderCtrl.h"
 #include "controls/SortListCtrl.h"
+#include "core/SettingsRecord.h"
 #include "core/ui/ServerListWidget.h"
+#include "mainwin/MainLayout.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/AtomicFile.h"
 #include "support/ScriptedPrompt.h"
@@ -137,5 +140,48 @@ TEST(MainWindowFit, AStoredWindowComesBackInsideTheScreen) {
     EXPECT_TRUE(HasKey(ini, "WindowPos_x", placed.x()) && HasKey(ini, "WindowPos_y", placed.y()) &&
                 HasKey(ini, "WindowPos_cx", placed.width()) && HasKey(ini, "WindowPos_cy", placed.height()))
         << ini;
+  }
+}
+
+// The layout lowers the list sizes to fit the window for what it draws; the
+// stored sizes stay as the user left them, unless they could never fit the
+// screen. The rcon height is lowered for good, as before.
+TEST(MainWindowFit, PaneSizesKeepWhatTheUserLeft) {
+  if (!OnScreenOfSize(1600, 1000)) return;
+  {
+    SCOPED_TRACE("the filter panel in and out");
+    FitWindow w("view=24\ncx_server=760\n");
+    w.Show(1000, 650);
+    EXPECT_EQ(w.dlg->PlayerList()->width(), 760);
+    w.dlg->ToggleFilterPanel();
+    ASSERT_TRUE(w.dlg->FilterPanelShown());
+    EXPECT_LT(w.dlg->PlayerList()->width(), 760) << "drawn narrower while the panel is in";
+    EXPECT_EQ(w.dlg->Settings()->m_cx_server, 760);
+    w.dlg->ToggleFilterPanel();
+    EXPECT_EQ(w.dlg->PlayerList()->width(), 760);
+    EXPECT_TRUE(HasKey(w.IniAfterClose(), "cx_server", 760));
+  }
+  {
+    SCOPED_TRACE("a tall rcon section shown, then hidden");
+    FitWindow w("view=24\ncx_player=150\ncx_rcon=450\n");
+    w.Show(1000, 650);
+    w.dlg->RunCommand(32834);  // the rcon section
+    const MainLayout& l = w.dlg->CurrentLayout();
+    EXPECT_LT(l.cxPlayer, 150) << "drawn lower beside the rcon section";
+    EXPECT_EQ(w.dlg->Settings()->m_cx_player, 150);
+    EXPECT_LT(l.cxRcon, 450) << "the rcon section gives way to the lists";
+    EXPECT_EQ(w.dlg->Settings()->m_cx_rcon, l.cxRcon) << "and that height is stored";
+    w.dlg->RunCommand(32834);
+    EXPECT_EQ(w.dlg->PlayerList()->height(), 150);
+    EXPECT_TRUE(HasKey(w.IniAfterClose(), "cx_player", 150));
+  }
+  {
+    SCOPED_TRACE("wider than the screen");
+    FitWindow w("view=24\ncx_server=5000\n");
+    w.Show(1000, 650);
+    const int used = w.dlg->CurrentLayout().cxServer;
+    EXPECT_LT(used, 5000);
+    EXPECT_EQ(w.dlg->Settings()->m_cx_server, used);
+    EXPECT_TRUE(HasKey(w.IniAfterClose(), "cx_server", used));
   }
 }
