@@ -276,11 +276,14 @@ struct Walker {
     }
   }
 
-  // Items of a tree (the lists' cells have their own rule): every item shown,
-  // that is under expanded rows, against the room its column leaves it.
+  // Items of a tree (flat lists' cells have their own rule): every item
+  // shown, that is under expanded rows, against the room its column leaves.
   void TreeItems(QTreeView* t) {
     QAbstractItemModel* m = t->model();
     if (!m || qobject_cast<CSortListCtrl*>(t)) return;
+    bool tree = false;
+    for (int r = 0; r < m->rowCount() && !tree; ++r) tree = m->hasChildren(m->index(r, 0));
+    if (!tree) return;
     const std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
       for (int r = 0; r < m->rowCount(parent); ++r) {
         for (int col = 0; col < m->columnCount(parent); ++col) {
