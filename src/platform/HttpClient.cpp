@@ -1,43 +1,69 @@
 #include "platform/HttpClient.h"
 
+#include "platform/DynamicLibrary.h"
 #include "platform/HttpHeaderReader.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstring>
-#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// The libcurl functions the requests call.
+#define ORV_CURL_FUNCTIONS(X) \
+  X(curl_global_init)         \
+  X(curl_easy_init)           \
+  X(curl_easy_setopt)         \
+  X(curl_easy_strerror)       \
+  X(curl_easy_pause)          \
+  X(curl_easy_cleanup)        \
+  X(curl_multi_init)          \
+  X(curl_multi_add_handle)    \
+  X(curl_multi_remove_handle) \
+  X(curl_multi_perform)       \
+  X(curl_multi_info_read)     \
+  X(curl_multi_poll)          \
+  X(curl_multi_cleanup)
+
+// libcurl, opened and set up when the first request starts.
+struct CurlApi : LibraryTable {
+  std::string Bind(DynamicLibrary& library) {
+    ORV_CURL_FUNCTIONS(ORV_LIBRARY_BIND)
+    if (!library.Error().empty()) return library.Error();
+    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? "" : "curl_global_init failed";
+  }
+  ORV_CURL_FUNCTIONS(ORV_LIBRARY_POINTER)
+};
 
 // Unread bytes above this pause the transfer until the reader catches up.
 constexpr size_t kUnreadLimit = 256 * 1024;
 
 class CurlRequest final : public HttpRequest {
  public:
-  CurlRequest() = default;
+  explicit CurlRequest(const CurlApi& curl) : m_curl(curl) {}
   ~CurlRequest() override {
-    if (m_multi && m_easy) curl_multi_remove_handle(m_multi, m_easy);
-    if (m_easy) curl_easy_cleanup(m_easy);
-    if (m_multi) curl_multi_cleanup(m_multi);
+    if (m_multi && m_easy) m_curl.curl_multi_remove_handle(m_multi, m_easy);
+    if (m_easy) m_curl.curl_easy_cleanup(m_easy);
+    if (m_multi) m_curl.curl_multi_cleanup(m_multi);
   }
   CurlRequest(const CurlRequest&) = delete;
   CurlRequest& operator=(const CurlRequest&) = delete;
 
   bool Open(const std::string& url, const HttpRequestOptions& options, std::string* error) {
-    m_easy = curl_easy_init();
-    m_multi = curl_multi_init();
+    m_easy = m_curl.curl_easy_init();
+    m_multi = m_curl.curl_multi_init();
     if (!m_easy || !m_multi) {
       if (error) *error = "The HTTP library could not be started.";
       return false;
     }
     CURLcode rc = CURLE_OK;
     auto set = [&](CURLoption opt, auto value) {
-      if (rc == CURLE_OK) rc = curl_easy_setopt(m_easy, opt, value);
+      if (rc == CURLE_OK) rc = m_curl.curl_easy_setopt(m_easy, opt, value);
     };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -51,12 +77,12 @@ class CurlRequest final : public HttpRequest {
     set(CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader);
     set(CURLOPT_HEADERDATA, this);
     if (rc != CURLE_OK) {
-      if (error) *error = curl_easy_strerror(rc);
+      if (error) *error = m_curl.curl_easy_strerror(rc);
       return false;
     }
     // Closing must never wait for a host-name look-up still running.
-    curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L);
-    if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) {
+    m_curl.curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L);
+    if (m_curl.curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) {
       if (error) *error = "The HTTP request could not be started.";
       return false;
     }
@@ -67,11 +93,11 @@ class CurlRequest final : public HttpRequest {
   Status Poll() override {
     if (m_status == Status::Done || m_status == Status::Failed) return m_status;
     int running = 0;
-    if (curl_multi_perform(m_multi, &running) != CURLM_OK) return Fail("The HTTP library failed.");
+    if (m_curl.curl_multi_perform(m_multi, &running) != CURLM_OK) return Fail("The HTTP library failed.");
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg* msg = m_curl.curl_multi_info_read(m_multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
-      if (msg->data.result != CURLE_OK) return Fail(curl_easy_strerror(msg->data.result));
+      if (msg->data.result != CURLE_OK) return Fail(m_curl.curl_easy_strerror(msg->data.result));
       m_headers.SetDone();
       m_status = Status::Done;
     }
@@ -93,12 +119,12 @@ class CurlRequest final : public HttpRequest {
     }
     if (m_paused && Available() < kUnreadLimit) {
       m_paused = false;
-      curl_easy_pause(m_easy, CURLPAUSE_CONT);  // may deliver the held bytes at once
+      m_curl.curl_easy_pause(m_easy, CURLPAUSE_CONT);  // may deliver the held bytes at once
     }
     return n;
   }
   std::string Error() const override { return m_error; }
-  void Wait(int maxMs) override { curl_multi_poll(m_multi, nullptr, 0, maxMs, nullptr); }
+  void Wait(int maxMs) override { m_curl.curl_multi_poll(m_multi, nullptr, 0, maxMs, nullptr); }
 
  private:
   Status Fail(std::string why) {
@@ -125,6 +151,7 @@ class CurlRequest final : public HttpRequest {
     return n;
   }
 
+  const CurlApi& m_curl;
   CURL* m_easy = nullptr;
   CURLM* m_multi = nullptr;
   Status m_status = Status::Pending;
@@ -141,11 +168,16 @@ void HttpRequest::Wait(int maxMs) {
   std::this_thread::sleep_for(std::chrono::milliseconds(std::min(maxMs, 10)));
 }
 
+CurlHttpClient::CurlHttpClient() : m_library(kCurlLibrary) {}
+
 std::unique_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url, const HttpRequestOptions& options,
                                                  std::string* error) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  auto request = std::make_unique<CurlRequest>();
+  const CurlApi& curl = LoadedLibrary<CurlApi>(m_library);
+  if (!curl.error.empty()) {
+    if (error) *error = "The HTTP library could not be loaded: " + curl.error;
+    return nullptr;
+  }
+  auto request = std::make_unique<CurlRequest>(curl);
   if (!request->Open(url, options, error)) return nullptr;
   return request;
 }

@@ -50,11 +50,19 @@ class HttpClient {
                                            std::string* error = nullptr) = 0;
 };
 
-// libcurl, one multi handle per request. Proxies come from the environment
-// as curl reads them (http_proxy, https_proxy, all_proxy, no_proxy).
+// libcurl, one multi handle per request. The library is opened when the
+// first request starts, so a run without HTTP never loads it; without it
+// every request fails to start. Proxies come from the environment as curl
+// reads them (http_proxy, https_proxy, all_proxy, no_proxy).
 class CurlHttpClient final : public HttpClient {
  public:
+  CurlHttpClient();
+  // Opens `library` in place of libcurl (tests name one that does not exist).
+  explicit CurlHttpClient(const char* library) : m_library(library) {}
   std::unique_ptr<HttpRequest> Get(const std::string& url, const HttpRequestOptions& options,
                                    std::string* error = nullptr) override;
   static CurlHttpClient& Instance();
+
+ private:
+  const char* m_library;
 };

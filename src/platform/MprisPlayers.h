@@ -37,9 +37,12 @@ class MusicPlayers {
 inline constexpr int kMprisCallTimeoutMs = 2000;
 
 // The players on the bus at `address` ("" : the user's session bus). The
-// connection is made on first use; without a bus no player is ever found.
+// bus library (libsystemd, or `library` when tests name another) is loaded
+// and the connection made on first use; without either no player is ever
+// found.
 std::unique_ptr<MusicPlayers> MakeMprisPlayers(const std::string& address = "",
-                                               int callTimeoutMs = kMprisCallTimeoutMs);
+                                               int callTimeoutMs = kMprisCallTimeoutMs,
+                                               const char* library = nullptr);
 
 // One entry of a player's "Metadata" as read off the bus: its key and the
 // texts its value holds (one for a string, one per element of a list of

@@ -114,6 +114,22 @@ TEST_F(HttpDownloaderTest, NobodyListeningFailsWithTheConnectMessage) {
   EXPECT_FALSE(Exists(file));
 }
 
+// Without the HTTP library a download fails with the loader's reason and
+// leaves no file.
+TEST_F(HttpDownloaderTest, WithoutTheHttpLibraryTheDownloadFailsWithTheReason) {
+  server.Set("/x", R("body"));
+  CurlHttpClient missing("liborv-missing.so.0");
+  auto d = std::make_unique<CHttpDownloader>(missing);
+  d->url = server.Url("/x");
+  d->localFile = file;
+  d->Start();
+  EXPECT_EQ(WaitForEnd(*d), CHttpDownloader::kFailed);
+  EXPECT_EQ(d->ErrorText(),
+            "An error occurred while attempting to download the file, Error:The HTTP library could not be loaded: "
+            "liborv-missing.so.0: cannot open shared object file: No such file or directory");
+  EXPECT_FALSE(Exists(file));
+}
+
 TEST_F(HttpDownloaderTest, FileThatCannotBeOpenedFailsAtOnce) {
   auto d = std::make_unique<CHttpDownloader>(CurlHttpClient::Instance());
   d->url = server.Url("/x");

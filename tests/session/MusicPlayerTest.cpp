@@ -76,6 +76,22 @@ TEST_F(MusicPlayerTest, JoinPausesAndTheEndResumes) {
   EXPECT_EQ(player.Calls(), (Calls{"Pause", "Play"}));
 }
 
+// Without the bus library a running player is never found: the join action
+// leaves it alone and every command fails, as with no player on the bus.
+TEST_F(MusicPlayerTest, WithoutTheBusLibraryNoPlayerIsFound) {
+  FakeMprisPlayer player(bus.Address(), "fake", "Playing");
+  ASSERT_TRUE(player.Ready());
+  std::unique_ptr<MusicPlayers> players = MakeMprisPlayers(bus.Address(), kMprisCallTimeoutMs, "liborv-missing.so.0");
+  EXPECT_EQ(players->Choose(), "");
+  EXPECT_FALSE(players->Exists("org.mpris.MediaPlayer2.fake"));
+  EXPECT_FALSE(players->Call("org.mpris.MediaPlayer2.fake", "Pause"));
+  desk = MakeLinuxDesktopMessaging(std::move(players));
+  EXPECT_TRUE(desk->TopLevelWindows().empty());
+  Apply(4, 1);
+  EXPECT_EQ(player.Status(), "Playing");
+  EXPECT_TRUE(player.Calls().empty());
+}
+
 TEST_F(MusicPlayerTest, StoppedPlayerStaysStoppedAndStopIsUndoneByPlay) {
   FakeMprisPlayer player(bus.Address(), "fake", "Stopped");
   ASSERT_TRUE(player.Ready());

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include "BuildPaths.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +18,12 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "core/UrlHandler.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
+#include "platform/DynamicLibrary.h"
 #include "support/ProcessTestUtil.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
@@ -300,27 +305,24 @@ std::set<std::string> RuntimeList(const std::string& name) {
   return runtime;
 }
 
-// The Debian packages that hold the shared libraries `program` links: its
-// NEEDED entries, found where the dynamic linker finds them (ldd) and looked
-// up with dpkg -S by folder and name, so the same names in other
-// architectures' folders do not count.
-std::set<std::string> LibraryPackages(const std::string& program) {
-  std::map<std::string, std::string> found;  // library name -> path
-  for (const std::string& line : RunTool("/usr/bin/ldd", {program}).Lines()) {
-    std::istringstream words(line);
-    std::string name, arrow, path;
-    words >> name >> arrow >> path;
-    if (arrow != "=>") path = name;
-    found[fs::path(name).filename().string()] = path;
-  }
-  std::vector<std::string> patterns = {"-S"};
+// The shared libraries `program` links: its NEEDED entries.
+std::vector<std::string> NeededLibraries(const std::string& program) {
+  std::vector<std::string> needed;
   for (const std::string& line : RunTool("/usr/bin/readelf", {"-d", "-W", program}).Lines()) {
     const size_t from = line.find('[');
-    if (line.find("(NEEDED)") == std::string::npos || from == std::string::npos) continue;
-    const std::string name = line.substr(from + 1, line.find(']') - from - 1);
-    const fs::path path = found.count(name) ? found[name] : name;
-    patterns.push_back("*/" + path.parent_path().filename().string() + "/" + name);
+    if (line.find("(NEEDED)") != std::string::npos && from != std::string::npos)
+      needed.push_back(line.substr(from + 1, line.find(']') - from - 1));
   }
+  return needed;
+}
+
+// The Debian packages holding the libraries at `paths`, looked up with
+// dpkg -S by folder and name, so the same names in other architectures'
+// folders do not count.
+std::set<std::string> PackagesOf(const std::vector<fs::path>& paths) {
+  std::vector<std::string> patterns = {"-S"};
+  for (const fs::path& path : paths)
+    patterns.push_back("*/" + path.parent_path().filename().string() + "/" + path.filename().string());
   std::set<std::string> packages;
   for (const std::string& line : RunTool("/usr/bin/dpkg", patterns).Lines()) {
     std::string package = line.substr(0, line.find(": "));
@@ -330,12 +332,47 @@ std::set<std::string> LibraryPackages(const std::string& program) {
   return packages;
 }
 
+// The Debian packages that hold the shared libraries `program` links, found
+// where the dynamic linker finds them (ldd).
+std::set<std::string> LibraryPackages(const std::string& program) {
+  std::map<std::string, std::string> found;  // library name -> path
+  for (const std::string& line : RunTool("/usr/bin/ldd", {program}).Lines()) {
+    std::istringstream words(line);
+    std::string name, arrow, path;
+    words >> name >> arrow >> path;
+    if (arrow != "=>") path = name;
+    found[fs::path(name).filename().string()] = path;
+  }
+  std::vector<fs::path> paths;
+  for (const std::string& name : NeededLibraries(program))
+    paths.push_back(found.count(name) ? fs::path(found[name]) : fs::path(name));
+  return PackagesOf(paths);
+}
+
+// The Debian packages that hold the libraries orv opens itself on first use,
+// found where the dynamic linker finds them for this process.
+std::set<std::string> OpenedLibraryPackages() {
+  std::vector<fs::path> paths;
+  for (const char* soname : kOpenedLibraries) {
+    void* library = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
+    link_map* map = nullptr;
+    if (!library || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map) {
+      ADD_FAILURE() << soname << " cannot be opened";
+      continue;
+    }
+    paths.push_back(map->l_name);
+  }
+  return PackagesOf(paths);
+}
+
 }  // namespace
 
 // Both packages of one cpack run: Section games, the program in /usr/games,
 // menu entries naming it there, each with its own files and with Depends
 // exactly its own runtime list, whose shared libraries are those the program
-// links (no more, no fewer).
+// links and, for orv, those it opens itself on first use (no more, no fewer).
+// orv does not link the libraries it opens itself, so a start that never
+// needs them does not load them.
 TEST(Packages, EachHasItsOwnDependsFilesAndEntries) {
   BuiltPackages packages;
   ASSERT_TRUE(packages.Ok()) << packages.Output();
@@ -367,7 +404,14 @@ TEST(Packages, EachHasItsOwnDependsFilesAndEntries) {
     std::set<std::string> libraries;
     for (const std::string& p : runtime)
       if (p.rfind("lib", 0) == 0) libraries.insert(p);
-    EXPECT_EQ(LibraryPackages(program), libraries);
+    std::set<std::string> used = LibraryPackages(program);
+    if (name == "orv") {
+      const std::vector<std::string> needed = NeededLibraries(program);
+      for (const char* soname : kOpenedLibraries)
+        EXPECT_EQ(std::count(needed.begin(), needed.end(), soname), 0) << soname << " is linked";
+      used.merge(OpenedLibraryPackages());
+    }
+    EXPECT_EQ(used, libraries);
 
     const std::string entry = ReadText(root + "/usr/share/applications/" + name + ".desktop");
     EXPECT_EQ(EntryValue(entry, "Exec"), "/usr/games/" + name);
