@@ -263,6 +263,15 @@ void CMainDlg::Shutdown() {
   m_wonidDb.reset();  // saves the player database; reports a failure itself
 }
 
+void CMainDlg::paintEvent(QPaintEvent* event) {
+  CTrayCompactDialog::paintEvent(event);
+  if (m_painted) return;
+  m_painted = true;
+  QTimer::singleShot(0, this, [this] {
+    if (m_rcon && !m_shutdownDone) m_rcon->Sheet();
+  });
+}
+
 void CMainDlg::closeEvent(QCloseEvent* event) {
   if (m_modalDepth > 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
     // Never tear down inside a nested loop: close the menus and dialogs; the

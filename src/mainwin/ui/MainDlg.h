@@ -230,6 +230,8 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The first picture is on the screen: what it did not need is made now.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void CloseNestedLoops();
@@ -361,6 +363,7 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   std::unique_ptr<CWonIDDatabase> m_wonidDb;
 
   bool m_shutdownDone = false;
+  bool m_painted = false;
   int m_modalDepth = 0;
   bool m_quitRequested = false;
   bool m_quitUnattended = false;

@@ -237,6 +237,11 @@ void CMainDlg::CreateRconSection() {
                           [this](std::function<void()> fn) { PostModal(std::move(fn)); }, m_options.localAddr,
                           m_resolver},
       *m_settings, kVersionText, this, m_sessionUi ? m_sessionUi->Desktop() : nullptr);
+  // The sheet is made on first use: it gets what the window gives its pages then.
+  m_rcon->onSheetMade = [this](CRconSheet& sheet) {
+    if (m_wonidDb) SetRconBanListDatabase(sheet, m_wonidDb.get());
+    HookRconSheetPlayerMenus(*this, sheet);
+  };
   m_rcon->Session().General().reselectServer = [this] {
     if (ServerRecord* r = m_manager ? m_manager->SelectedRecord() : nullptr) m_rcon->SetServer(*r, false);
   };
@@ -296,7 +301,7 @@ void CMainDlg::CreatePlayerDatabase() {
     if (QAction* a = Action(id)) a->setCheckable(true);
   ApplyCommandStates(m_wonidDb->UpdateMenu());
   m_manager->Players().AttachDatabase(m_wonidDb.get());
-  if (m_rcon && m_rcon->Sheet()) SetRconBanListDatabase(*m_rcon->Sheet(), m_wonidDb.get());
+  if (m_rcon && m_rcon->SheetMade()) SetRconBanListDatabase(*m_rcon->Sheet(), m_wonidDb.get());
   m_rcon->Session().PlayerTable().SetDatabase(m_wonidDb.get());
   InstallMainPlayerListMenu(*this);
   m_manager->Players().onLinksChanged = [this] { m_playerList->RedrawAll(); };

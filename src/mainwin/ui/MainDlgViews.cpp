@@ -111,7 +111,7 @@ void CMainDlg::BuildClientArea(QWidget* banner) {
   for (QWidget* w : {static_cast<QWidget*>(m_serverList), static_cast<QWidget*>(m_playerList),
                      static_cast<QWidget*>(m_rulesList)})
     w->setParent(client);
-  if (m_rcon && m_rcon->Sheet()) m_rcon->Sheet()->setParent(client);  // shown by the view
+  if (m_rcon) m_rcon->SetSheetParent(client);  // shown by the view
   v.banner = banner;
   v.rconBar = new QFrame(client);
   v.rconBar->setObjectName("rconSplitter1220");
@@ -195,7 +195,7 @@ void CMainDlg::LayoutControls() {
   in.view = m_settings->m_view;
   in.panelShown = v.panelShown;
   in.panelWidth = v.panelWidth;
-  in.rconSheet = m_rcon && m_rcon->Sheet();
+  in.rconSheet = m_rcon != nullptr;  // made once it is placed
   in.cxRcon = m_settings->m_cx_rcon;
   in.cxServer = m_settings->m_cx_server;
   in.cxPlayer = m_settings->m_cx_player;
@@ -240,8 +240,8 @@ void CMainDlg::LayoutControls() {
   placeGrab(v.listGrab, l.listSplitter.hot, false, rightLists == (ViewBit::kPlayers | ViewBit::kRules));
   placeGrab(v.paneGrab, l.paneSplitter.hot, true, rightLists != 0);
   if (v.banner) v.banner->move(kFilterGroupBox.Right() + 5, kFilterGroupBox.y + 6);
-  CRconSheet* sheet = m_rcon ? m_rcon->Sheet() : nullptr;
-  if (l.sheetPlaced && sheet) {
+  CRconSheet* sheet = l.sheetPlaced && m_rcon ? m_rcon->Sheet() : nullptr;
+  if (sheet) {
     QRect r = ToQRect(l.sheet);
     if (l.rconSplitterShown) {
       // The bar stays visible above the sheet's tabs.

@@ -138,13 +138,15 @@ void InstallMainPlayerListMenu(CMainDlg& dlg) {
   list->m_playerMenu.listKind = 5;
   list->m_playerMenu.rconAllowed = 0;
   list->SetRowMenuCallback(OnMainListMenu, menus);
+  if (rcon->SheetMade()) HookRconSheetPlayerMenus(dlg, *rcon->Sheet());  // else once it is made
+}
+
+void HookRconSheetPlayerMenus(CMainDlg& dlg, CRconSheet& sheet) {
   // The pages carry no meta-object of their own: found by place, not by class.
-  if (CRconSheet* sheet = rcon->Sheet()) {
-    if (auto* page = dynamic_cast<CRconPlayersPage*>(sheet->widget(CRconSheet::Players)))
-      SetMainPlayerCommandHooks(dlg, page->Commands().hooks);
-    if (auto* log = dynamic_cast<CRconLogPage*>(sheet->widget(CRconSheet::Log)))
-      for (int i = 0; i < kLogListCount; ++i)
-        if (CRconLogListPage* page = log->ListPage(static_cast<LogListKind>(i)))
-          SetMainPlayerCommandHooks(dlg, page->Commands().hooks);
-  }
+  if (auto* page = dynamic_cast<CRconPlayersPage*>(sheet.widget(CRconSheet::Players)))
+    SetMainPlayerCommandHooks(dlg, page->Commands().hooks);
+  if (auto* log = dynamic_cast<CRconLogPage*>(sheet.widget(CRconSheet::Log)))
+    for (int i = 0; i < kLogListCount; ++i)
+      if (CRconLogListPage* page = log->ListPage(static_cast<LogListKind>(i)))
+        SetMainPlayerCommandHooks(dlg, page->Commands().hooks);
 }

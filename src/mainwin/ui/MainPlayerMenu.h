@@ -1,5 +1,6 @@
 #pragma once
 class CMainDlg;
+class CRconSheet;
 struct PlayerCommandHooks;
 
 // The player menu on the main window's players list (the rows of the
@@ -9,6 +10,8 @@ struct PlayerCommandHooks;
 // gets the main window's parts: the rcon server's row, joining it, the
 // database notice, the buddy list and the extended player info.
 void InstallMainPlayerListMenu(CMainDlg& dlg);
+// The same parts for the player menus of the rcon sheet's pages.
+void HookRconSheetPlayerMenus(CMainDlg& dlg, CRconSheet& sheet);
 
 // The main window's parts of the player commands.
 void SetMainPlayerCommandHooks(CMainDlg& dlg, PlayerCommandHooks& hooks);

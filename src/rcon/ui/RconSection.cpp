@@ -25,8 +25,7 @@ CRconSection::CRconSection(RconSessionServices services, CSettingsRecord& settin
     : QObject(parent) {
   if (!services.post) services.post = QueuedPoster(this);
   m_session = std::make_unique<CRconSession>(std::move(services), settings, std::move(versionText));
-  m_sheet = new CRconSheet(*m_session, parent);
-  m_sheet->hide();
+  m_sheetParent = parent;
   CreateIrcBot(desktop);
   // "Remember Password" keeps the typed password in the server's record.
   m_session->General().storeServerPassword = [](uint32_t ip, int32_t port, const std::string& password) {
@@ -44,20 +43,46 @@ CRconSection::~CRconSection() {
   delete m_sheet.data();
 }
 
+CRconSheet* CRconSection::Sheet() {
+  if (!m_sheetMade) MakeSheet();
+  return m_sheet.data();
+}
+
+void CRconSection::MakeSheet() {
+  m_sheetMade = true;
+  m_sheet = new CRconSheet(*m_session, m_sheetParent);
+  m_sheet->hide();
+  if (auto* logPage = dynamic_cast<CRconLogPage*>(m_sheet->widget(CRconSheet::Log))) {
+    CSettingsRecord& settings = m_session->Settings();
+    logPage->SetBotPage(new CIrcBotPage(*m_bot, *m_desktop, m_session->Services().prompt, [&settings] {
+      return std::make_pair(settings.m_installFolder, ResourceFolder());
+    }));
+  }
+  if (onSheetMade) onSheetMade(*m_sheet);
+}
+
+void CRconSection::SetSheetParent(QWidget* parent) {
+  m_sheetParent = parent;
+  if (m_sheet) m_sheet->setParent(parent);
+}
+
 bool CRconSection::Shown() const { return m_session->General().sheetCreated != 0; }
 
 void CRconSection::SetShown(bool shown) {
   CRconGeneral& g = m_session->General();
   if (shown == Shown()) return;
+  CRconSheet* sheet = Sheet();
   if (!shown) {
     g.StorePageSettings();
     g.sheetCreated = 0;
-    m_sheet->hide();
+    if (sheet) sheet->hide();
     return;
   }
   g.sheetCreated = 1;
-  m_sheet->ShowPage(m_session->Settings().m_lastRconPage);
-  m_sheet->show();
+  if (sheet) {
+    sheet->ShowPage(m_session->Settings().m_lastRconPage);
+    sheet->show();
+  }
   g.RefreshConnectionState();
 }
 
@@ -66,6 +91,7 @@ void CRconSection::CreateIrcBot(DesktopMessaging* desktop) {
     m_ownDesktop = MakeLinuxDesktopMessaging();
     desktop = m_ownDesktop.get();
   }
+  m_desktop = desktop;
   CRconSession& session = *m_session;
   CSettingsRecord& settings = session.Settings();
   const RconSessionServices& services = session.Services();
@@ -77,14 +103,10 @@ void CRconSection::CreateIrcBot(DesktopMessaging* desktop) {
       },
       [&session] { return session.Log().Running(); }});
   session.Log().SetRelay(m_bot.get());
-  auto* logPage = dynamic_cast<CRconLogPage*>(m_sheet->widget(CRconSheet::Log));
-  if (!logPage) return;
-  logPage->SetBotPage(new CIrcBotPage(*m_bot, *desktop, services.prompt, [&settings] {
-    return std::make_pair(settings.m_installFolder, ResourceFolder());
-  }));
 }
 
 void CRconSection::Tick() {
+  if (!m_sheetMade) MakeSheet();  // its pages load settings the bot and the logic use
   if (m_bot) m_bot->Pump();  // replayed lines at their delay
   m_session->TimeoutStep();
   m_session->Players().Tick();  // fading marks: page clock and repaint every 500 ms

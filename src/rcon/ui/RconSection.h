@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "rcon/RconSession.h"
@@ -14,7 +15,8 @@ class CRconSheet;
 // The main window's rcon section: the session (socket, routing, General page
 // logic) and the sheet that shows it. The main window owns one for the whole
 // run, shows or hides the sheet, runs Tick() from its 100-ms tick and
-// Shutdown() before it goes.
+// Shutdown() before it goes. The sheet's pages are many widgets that no one
+// sees at start: it is made on first use, at the latest by the first tick.
 class CRconSection final : public QObject {
  public:
   // `desktop`: where the IRC bot finds its channels (null: the Linux back-end).
@@ -23,7 +25,13 @@ class CRconSection final : public QObject {
   ~CRconSection() override;
 
   CRconSession& Session() { return *m_session; }
-  CRconSheet* Sheet() const { return m_sheet.data(); }
+  // Makes the sheet when it is not made yet.
+  CRconSheet* Sheet();
+  bool SheetMade() const { return m_sheetMade; }
+  // Where the sheet lies (now, or once it is made).
+  void SetSheetParent(QWidget* parent);
+  // Runs once the sheet is made, before anyone else uses it.
+  std::function<void(CRconSheet&)> onSheetMade;
   CIrcBot& Bot() { return *m_bot; }
   bool Shown() const;
   // Shows or hides the section; the routing takes replies only while shown.
@@ -38,9 +46,13 @@ class CRconSection final : public QObject {
 
  private:
   void CreateIrcBot(DesktopMessaging* desktop);
+  void MakeSheet();
 
   std::unique_ptr<CRconSession> m_session;
+  QPointer<QWidget> m_sheetParent;
   QPointer<CRconSheet> m_sheet;
+  bool m_sheetMade = false;
+  DesktopMessaging* m_desktop = nullptr;
   std::unique_ptr<DesktopMessaging> m_ownDesktop;
   std::unique_ptr<CIrcBot> m_bot;
 };
