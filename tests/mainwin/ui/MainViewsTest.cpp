@@ -95,6 +95,30 @@ struct ViewsWindow {
 
 }  // namespace
 
+// The rcon section's sheet (eight pages of widgets no one sees at start) is
+// not made while the window is built: it comes once the window has painted.
+// A window closed before then stores the section's settings as it read them.
+TEST(MainViews, TheRconSheetComesAfterTheFirstPicture) {
+  {
+    DataHome home{kRunBeforeIni + "GetListOnStartup=0\nrcon_LogIP=127.0.0.9\nrcon_LogPort=27555\nrcon_savepass=0\n"};
+    ScriptedPrompt prompt;
+    ScriptedResolver resolver;
+    CMainDlg dlg(TimerlessOptions(&prompt, resolver));
+    EXPECT_FALSE(dlg.Rcon()->SheetMade());
+    ASSERT_TRUE(dlg.close());
+    std::string ini;
+    ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini));
+    for (const char* line : {"rcon_LogIP=127.0.0.9\n", "rcon_LogPort=27555\n", "rcon_savepass=0\n"})
+      EXPECT_NE(ini.find(line), std::string::npos) << line;
+  }
+  ViewsWindow w;
+  EXPECT_FALSE(w.dlg->Rcon()->SheetMade());
+  ASSERT_TRUE(WaitUntil([&] { return w.dlg->Rcon()->SheetMade(); }, 3000));
+  EXPECT_FALSE(w.dlg->Rcon()->Sheet()->isVisible());
+  EXPECT_EQ(w.dlg->Rcon()->Sheet()->parentWidget(), w.dlg->ClientArea());
+  ASSERT_TRUE(w.dlg->close());
+}
+
 TEST(MainViews, ViewAllStores184AndShowsEveryPane) {
   ViewsWindow w;
   w.dlg->Settings()->m_view = 0x08;
