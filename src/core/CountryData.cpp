@@ -1,12 +1,19 @@
 #include "core/CountryData.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <memory>
 
 #include "base/AsciiCase.h"
+#include "base/ReadableFile.h"
 #include "core/CountryTable.h"
-#include "platform/MappedFile.h"
 #include "platform/DataFolder.h"
+#include "platform/MappedFile.h"
 
 namespace {
 bool ParseU32(std::string_view s, uint32_t& out) {
@@ -17,9 +24,9 @@ bool ParseU32(std::string_view s, uint32_t& out) {
 
 // The country index of every pair of letters, worked out once: the data
 // names a country on each of its several hundred thousand lines.
-int IndexOfDataCode(std::string_view code) {
+const std::array<int16_t, kCountryCodePairs>& DataCodeIndices() {
   static const auto table = [] {
-    std::array<int16_t, 26 * 26> t{};
+    std::array<int16_t, kCountryCodePairs> t{};
     for (int a = 0; a < 26; ++a)
       for (int b = 0; b < 26; ++b) {
         const char pair[2] = {static_cast<char>('A' + a), static_cast<char>('A' + b)};
@@ -27,9 +34,13 @@ int IndexOfDataCode(std::string_view code) {
       }
     return t;
   }();
+  return table;
+}
+
+int IndexOfDataCode(std::string_view code) {
   const auto letter = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' : -1; };
   const int a = letter(AsciiUpper(code[0])), b = letter(AsciiUpper(code[1]));
-  return a < 0 || b < 0 ? CountryIndexForDataCode(code) : table[a * 26 + b];
+  return a < 0 || b < 0 ? CountryIndexForDataCode(code) : DataCodeIndices()[a * 26 + b];
 }
 
 std::string_view Trim(std::string_view s) {
@@ -118,4 +129,79 @@ std::vector<IpCountryRecord> ReadCountryData() {
   MappedFile file;
   if (!file.Open(CountryDataPath())) return {};
   return ParseCountryData(file.Text());
+}
+
+std::string CountryTablePathFor(const std::string& dataPath) {
+  const size_t dot = dataPath.rfind('.');
+  const size_t slash = dataPath.rfind('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? dataPath.substr(0, dot) : dataPath) + ".bin";
+}
+
+std::optional<CountryDataSum> CountryDataChecksum(const std::string& path) {
+  const int fd = OpenReadableFile(path);
+  if (fd < 0) return std::nullopt;
+  CountryDataSum sum;
+  for (int j = 0; j < kCountrySumLanes; ++j) sum[j] = 2166136261u + uint32_t(j);
+  constexpr size_t kGroup = kCountrySumLanes * sizeof(uint32_t);
+  constexpr size_t kBuffer = size_t(1) << 16;
+  const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kBuffer);
+  auto add = [&sum](const unsigned char* group) {
+    uint32_t w[kCountrySumLanes];
+    std::memcpy(w, group, kGroup);
+    for (int j = 0; j < kCountrySumLanes; ++j) sum[j] = (sum[j] ^ w[j]) * 16777619u;
+  };
+  size_t held = 0;  // bytes of an unfinished group at the buffer's start
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.get() + held, kBuffer - held);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    held += size_t(n);
+    const size_t whole = held - held % kGroup;
+    for (size_t i = 0; i < whole; i += kGroup) add(buffer.get() + i);
+    std::memmove(buffer.get(), buffer.get() + whole, held - whole);
+    held -= whole;
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  if (held) {
+    std::memset(buffer.get() + held, 0, kGroup - held);
+    add(buffer.get());
+  }
+  return sum;
+}
+
+std::span<const CountryNode> MapCountryTable(const std::string& dataPath, MappedFile& file) {
+  struct stat data {};
+  if (::stat(dataPath.c_str(), &data) != 0 || !S_ISREG(data.st_mode)) return {};
+  if (!file.Open(CountryTablePathFor(dataPath), nullptr, MappedFile::kOnDemand)) return {};
+  const std::string_view bytes = file.Text();
+  auto refuse = [&file] {
+    file.Close();
+    return std::span<const CountryNode>();
+  };
+  CountryTableHeader h;
+  if (bytes.size() < sizeof h) return refuse();
+  std::memcpy(&h, bytes.data(), sizeof h);
+  if (std::memcmp(h.magic, kCountryTableMagic, sizeof h.magic) != 0 || h.version != kCountryTableVersion ||
+      h.byteOrder != kCountryTableByteOrder || h.nodeSize != sizeof(CountryNode) || h.count == 0 ||
+      h.count > uint32_t(INT32_MAX) || (bytes.size() - sizeof h) / sizeof(CountryNode) != h.count ||
+      (bytes.size() - sizeof h) % sizeof(CountryNode) != 0)
+    return refuse();
+  // Made with other country indices than this program's.
+  if (std::memcmp(h.codeIndex, DataCodeIndices().data(), sizeof h.codeIndex) != 0) return refuse();
+  // Made from other text: a copy may carry the time along or not, so a
+  // changed time is settled by the checksum.
+  if (h.dataSize != uint64_t(data.st_size)) return refuse();
+  if (h.dataTime != int64_t(data.st_mtim.tv_sec)) {
+    const auto sum = CountryDataChecksum(dataPath);
+    if (!sum || *sum != h.dataSum) return refuse();
+  }
+  // The mapping starts on a page boundary and the header's size is a
+  // multiple of the nodes' alignment.
+  return {reinterpret_cast<const CountryNode*>(bytes.data() + sizeof h), h.count};
 }

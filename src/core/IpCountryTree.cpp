@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/CountryData.h"
-#include "platform/MappedFile.h"
+#include "core/CountryTable.h"
 
 CIpCountryTree g_ipCountryTree;
 
@@ -31,6 +31,13 @@ void SetImpliedBalances(CountryNode* nodes, uint32_t lo, uint32_t hi) {
   SetImpliedBalances(nodes, mid + 1, hi);
 }
 
+// Each range after the one before it, none reversed.
+bool SortedAndDisjoint(const CountryNode* nodes, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i)
+    if (nodes[i].low > nodes[i].high || (i > 0 && nodes[i].low <= nodes[i - 1].high)) return false;
+  return true;
+}
+
 // Line ends in `text`, eight bytes at a time.
 size_t CountLineEnds(std::string_view text) {
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kNewlines = 0x0A0A0A0A0A0A0A0Aull;
@@ -48,6 +55,9 @@ size_t CountLineEnds(std::string_view text) {
 }  // namespace
 
 void CIpCountryTree::Clear() {
+  m_table.Close();
+  m_mapped = false;
+  m_sorted = nullptr;
   m_first.reset();
   m_firstSize = 0;
   m_blocks.clear();
@@ -71,6 +81,8 @@ CountryNode& CIpCountryTree::At(uint32_t index) const {
 }
 
 uint32_t CIpCountryTree::IndexOf(const CountryNode* node) const {
+  if (m_implied)
+    return node >= m_sorted && node < m_sorted + m_count ? static_cast<uint32_t>(node - m_sorted) : kNone;
   if (node >= m_first.get() && node < m_first.get() + m_firstSize) return static_cast<uint32_t>(node - m_first.get());
   for (size_t b = 0; b < m_blocks.size(); ++b) {
     const CountryNode* start = m_blocks[b].get();
@@ -111,28 +123,57 @@ void CIpCountryTree::WriteLinks() {
   m_implied = false;
 }
 
-// The set-up data is parsed straight into the nodes, from the file's pages:
-// no copy of the text and no list of records is made on the way.
-void CIpCountryTree::Build() {
+void CIpCountryTree::Build() { Build(CountryDataPath()); }
+
+// The binary table is the implied tree's array as it stands. Without one the
+// text is parsed straight into the nodes, from the file's pages: no copy of
+// the text and no list of records is made on the way.
+void CIpCountryTree::Build(const std::string& dataPath) {
   Clear();
+  const std::span<const CountryNode> table = MapCountryTable(dataPath, m_table);
+  if (!table.empty()) {
+    m_sorted = table.data();
+    m_count = static_cast<int32_t>(table.size());
+    m_root = Middle(0, static_cast<uint32_t>(table.size()));
+    m_implied = true;
+    m_mapped = true;
+    m_lastInsert = 1;
+    return;
+  }
   MappedFile file;
-  if (!file.Open(CountryDataPath())) return;
+  if (!file.Open(dataPath)) return;
   const std::string_view text = file.Text();
   Reserve(CountLineEnds(text) + 1);  // a node a line at most
   uint32_t n = 0;
-  bool sorted = true;
   ForEachCountryRecord(text, [&](const IpCountryRecord& r) {
-    sorted = sorted && (n == 0 || r.low > m_first[n - 1].high);
     m_first[n++] = CountryNode{r.high, r.low, static_cast<int16_t>(r.country), 0};
   });
-  if (sorted) {
-    TakeSortedNodes(n);
+  TakeNodes(n);
+}
+
+// The first `count` nodes become the tree: the implied one when they are
+// sorted and disjoint, else they go in one by one, in order.
+void CIpCountryTree::TakeNodes(uint32_t count) {
+  if (SortedAndDisjoint(m_first.get(), count)) {
+    TakeSortedNodes(count);
     return;
   }
-  std::vector<IpCountryRecord> records(n);
-  for (uint32_t i = 0; i < n; ++i)
+  std::vector<IpCountryRecord> records(count);
+  for (uint32_t i = 0; i < count; ++i)
     records[i] = {m_first[i].low, m_first[i].high, static_cast<uint16_t>(m_first[i].country)};
   Build(records);
+}
+
+// A mapped table's nodes move into the tree's own memory, for Insert to
+// change; its balance factors are worked out afresh rather than trusted.
+void CIpCountryTree::OwnMappedNodes() {
+  const uint32_t count = static_cast<uint32_t>(m_count);
+  auto nodes = std::make_unique_for_overwrite<CountryNode[]>(count);
+  std::memcpy(nodes.get(), m_sorted, count * sizeof(CountryNode));
+  Clear();
+  m_first = std::move(nodes);
+  m_firstSize = count;
+  TakeNodes(count);
 }
 
 void CIpCountryTree::Build(std::span<const IpCountryRecord> records) {
@@ -159,14 +200,19 @@ void CIpCountryTree::TakeSortedNodes(uint32_t count) {
   m_count = static_cast<int32_t>(count);
   if (count == 0) return;
   SetImpliedBalances(m_first.get(), 0, count);
+  m_sorted = m_first.get();
   m_root = Middle(0, count);
   m_implied = true;
   m_lastInsert = 1;
 }
 
 CountryNode* CIpCountryTree::Insert(uint32_t high, uint32_t low, int country) {
+  if (high < low) {
+    m_lastInsert = 0;
+    return nullptr;
+  }
+  if (m_mapped) OwnMappedNodes();
   m_lastInsert = 0;
-  if (high < low) return nullptr;
   if (m_implied) WriteLinks();
   auto link = [this](uint32_t node, int dir) -> uint32_t& { return m_links[2 * size_t(node) + (dir > 0)]; };
 
@@ -251,11 +297,11 @@ const CountryNode* CIpCountryTree::Find(uint32_t address) const {
     uint32_t lo = 0, hi = static_cast<uint32_t>(m_count);
     while (lo < hi) {
       const uint32_t mid = Middle(lo, hi);
-      const CountryNode& n = m_first[mid];
+      const CountryNode& n = m_sorted[mid];
       if (address < n.low) {
         hi = mid;
       } else if (address <= n.high) {
-        return &n;
+        return IsCountryIndex(n.country) ? &n : nullptr;
       } else {
         lo = mid + 1;
       }
@@ -267,7 +313,7 @@ const CountryNode* CIpCountryTree::Find(uint32_t address) const {
     if (address < n.low) {
       p = m_links[2 * size_t(p)];
     } else if (address <= n.high) {
-      return &n;
+      return IsCountryIndex(n.country) ? &n : nullptr;
     } else {
       p = m_links[2 * size_t(p) + 1];
     }
@@ -275,7 +321,10 @@ const CountryNode* CIpCountryTree::Find(uint32_t address) const {
   return nullptr;
 }
 
-const CountryNode* CIpCountryTree::Root() const { return m_root == kNone ? nullptr : &At(m_root); }
+const CountryNode* CIpCountryTree::Root() const {
+  if (m_root == kNone) return nullptr;
+  return m_implied ? &m_sorted[m_root] : &At(m_root);
+}
 
 const CountryNode* CIpCountryTree::Child(const CountryNode* node, int side) const {
   const uint32_t index = node ? IndexOf(node) : kNone;
@@ -291,7 +340,7 @@ const CountryNode* CIpCountryTree::Child(const CountryNode* node, int side) cons
   }
   const uint32_t mid = Middle(lo, hi);
   if (side == 0) hi = mid; else lo = mid + 1;
-  return lo < hi ? &m_first[Middle(lo, hi)] : nullptr;
+  return lo < hi ? &m_sorted[Middle(lo, hi)] : nullptr;
 }
 
 int CIpCountryTree::Height() const {

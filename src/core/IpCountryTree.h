@@ -5,13 +5,20 @@
 // from sorted, disjoint ranges (the set-up data) is laid out in one pass as an
 // array in address order whose links are implied: the middle node of each
 // span is the span's root, so it needs no link storage at all; the first
-// Insert after such a build writes the links out. Node addresses stay valid
-// until Clear or the next Build; Find never allocates.
+// Insert after such a build writes the links out. Build() maps that array
+// straight from the binary table set-up writes beside the data, when there is
+// a valid one: no parsing and no memory of its own, and only the pages
+// look-ups touch are read in. Node addresses stay valid until Clear, the next
+// Build, or the first Insert after a mapped build (which moves the nodes into
+// the tree's own memory); Find never allocates.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
+
+#include "platform/MappedFile.h"
 
 struct IpCountryRecord {
   uint32_t low;   // host byte order, first octet most significant
@@ -33,9 +40,11 @@ class CIpCountryTree {
   CIpCountryTree& operator=(const CIpCountryTree&) = delete;
   virtual ~CIpCountryTree();
 
-  // Empties the tree and builds it from the set-up data (CountryDataPath());
-  // nothing of the file or its records is kept once the tree stands.
+  // Empties the tree and builds it from the set-up data (CountryDataPath()):
+  // maps the data's binary table when it belongs to the data, else parses
+  // the text; nothing of the text or its records is kept once the tree stands.
   void Build();
+  void Build(const std::string& dataPath);
   // Empties the tree and inserts `records` in order (one pass when they are
   // sorted and disjoint, with the same look-ups as inserting them one by one).
   void Build(std::span<const IpCountryRecord> records);
@@ -44,7 +53,8 @@ class CIpCountryTree {
   // Null when high < low; the overlapping node when the range overlaps one
   // already present (nothing inserted); else the new node.
   CountryNode* Insert(uint32_t high, uint32_t low, int country);
-  // The node whose range holds `address` (host byte order), or null; 0 is never found.
+  // The node whose range holds `address` (host byte order), or null; 0 is
+  // never found, nor a range whose country is no country index.
   const CountryNode* Find(uint32_t address) const;
 
   int Count() const { return m_count; }
@@ -54,7 +64,8 @@ class CIpCountryTree {
   const CountryNode* Left(const CountryNode* node) const { return Child(node, 0); }
   const CountryNode* Right(const CountryNode* node) const { return Child(node, 1); }
   int Height() const;
-  size_t MemoryBytes() const;  // node pool and links, including unused slots
+  size_t MemoryBytes() const;  // node pool and links, including unused slots (not a mapped table)
+  bool Mapped() const { return m_mapped; }  // the nodes are the binary table's pages
 
  private:
   static constexpr uint32_t kNone = 0xFFFFFFFFu;
@@ -66,7 +77,9 @@ class CIpCountryTree {
   uint32_t NewNode();
   void Reserve(size_t nodes);
   void WriteLinks();
+  void TakeNodes(uint32_t count);
   void TakeSortedNodes(uint32_t count);
+  void OwnMappedNodes();
 
   int32_t m_lastInsert = 0;
   int32_t m_count = 0;
@@ -81,6 +94,10 @@ class CIpCountryTree {
   // Left and right child of each node; empty while the links are implied.
   std::vector<uint32_t> m_links;
   bool m_implied = false;  // laid out by the one-pass build, links not written yet
+  // The nodes of an implied tree: the first block, or the mapped table.
+  const CountryNode* m_sorted = nullptr;
+  MappedFile m_table;
+  bool m_mapped = false;
 };
 
 // The program-wide tree.

@@ -8,14 +8,16 @@
 
 #include "base/ReadableFile.h"
 
-MappedFile::~MappedFile() {
-  if (m_data) ::munmap(m_data, m_size);
-}
+MappedFile::~MappedFile() { Close(); }
 
-bool MappedFile::Open(const std::string& path, std::string* error) {
+void MappedFile::Close() {
   if (m_data) ::munmap(m_data, m_size);
   m_data = nullptr;
   m_size = 0;
+}
+
+bool MappedFile::Open(const std::string& path, std::string* error, Pages pages) {
+  Close();
   uint64_t size = 0;
   const int fd = OpenReadableFile(path, error, &size);
   if (fd < 0) return false;
@@ -23,8 +25,8 @@ bool MappedFile::Open(const std::string& path, std::string* error) {
     ::close(fd);
     return true;
   }
-  // Read in all at once: the callers go through every byte.
-  void* data = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  const int flags = MAP_PRIVATE | (pages == kReadAll ? MAP_POPULATE : 0);
+  void* data = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, flags, fd, 0);
   const int err = errno;
   ::close(fd);
   if (data == MAP_FAILED) {

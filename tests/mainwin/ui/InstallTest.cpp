@@ -83,7 +83,8 @@ std::set<std::string> ProgramFiles(const std::string& name, const std::string& p
     for (const auto& e : fs::directory_iterator(resources / folder))
       files.insert(std::string("share/orv/") + folder + "/" + e.path().filename().string());
   // Made by the set-up where Debian's country data could be had.
-  if (fs::exists(resources / "generated/ip-country.csv")) files.insert("share/orv/generated/ip-country.csv");
+  for (const char* made : {"ip-country.csv", "ip-country.bin"})
+    if (fs::exists(resources / "generated" / made)) files.insert(std::string("share/orv/generated/") + made);
   return files;
 }
 
