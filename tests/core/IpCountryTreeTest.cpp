@@ -5,11 +5,9 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "core/CountryData.h"
 #include "core/CountryTable.h"
 #include "core/IpCountryTree.h"
+#include "platform/AtomicFile.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 
@@ -190,15 +189,12 @@ TEST(IpCountryTree, SortedBuildAnswersAsInsertingOneByOneAndTakesLaterInserts) {
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string bytes;
+  ReadWholeFile(path, bytes);
+  return bytes;
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { ASSERT_TRUE(AtomicFile::Save(path, bytes)); }
 
 // Writes the binary table of `data` next to it with set-up's writer.
 void WriteTable(const std::string& data) {
