@@ -1,5 +1,6 @@
 #include "core/ServerListFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -139,7 +140,18 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
   }
   const int v = res.version;
   Reader in(bytes, start);
+  // The smallest record (of the first version) is 24 bytes: a damaged count
+  // reserves no more than the file can hold.
+  if (haveCount) res.rows.reserve(std::min<size_t>(count, (bytes.size() - start) / 24));
+  // A record new to the table has no row yet; the records met before (a
+  // server listed twice, or one the table held already) are looked up here,
+  // a set made only once the first of them shows up.
   std::unordered_set<const ServerRecord*> withRow;
+  auto firstRow = [&](ServerRecord* r) {
+    if (table.Added() && withRow.empty()) return true;
+    if (withRow.empty()) withRow.insert(res.rows.begin(), res.rows.end());
+    return withRow.insert(r).second;
+  };
   auto fail = [&](const char* message) {
     res.status = LoadResult::Status::Damaged;
     res.message = message;
@@ -209,7 +221,7 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
     r->alias = std::move(tmp.alias);
     r->dynamicHost = std::move(tmp.dynamicHost);
     r->spareText2 = std::move(tmp.spareText2);
-    if ((v < 6 || (r->flags & ServerFlag::kListMark)) && withRow.insert(r).second) res.rows.push_back(r);
+    if ((v < 6 || (r->flags & ServerFlag::kListMark)) && firstRow(r)) res.rows.push_back(r);
   }
   return res;
 }

@@ -111,23 +111,28 @@ bool CServerManager::LoadServerList(const std::string& path, bool quietWhenMissi
     return false;
   }
   auto res = ServerListFile::Decode(bytes, m_table);
-  for (ServerRecord* r : res.rows) InsertServerRow(r, -1);
-  if (res.status != ServerListFile::LoadResult::Status::Ok) {
+  using Status = ServerListFile::LoadResult::Status;
+  if (res.status != Status::Ok) {
     m_unreadFile = path;
     m_unreadFilePartly = true;
-    if (res.status == ServerListFile::LoadResult::Status::NewerVersion) {
-      m_prompt.Message(res.message, "Error", PromptIcon::Error);
-      if (res.closeProgram) {
-        m_saveAllowed = false;
-        m_quitRequested = true;
-      }
-      return false;
-    }
-    m_prompt.Message(res.message, "Error", PromptIcon::Error);
   }
-  // Keep the file's order (the list's "keep the order" sort).
+  if (res.status == Status::NewerVersion) {  // nothing was read
+    m_prompt.Message(res.message, "Error", PromptIcon::Error);
+    if (res.closeProgram) {
+      m_saveAllowed = false;
+      m_quitRequested = true;
+    }
+    return false;
+  }
+  // The rows in the file's order (the list's "keep the order" sort), after
+  // the rows shown already; the list hears of them in one go, not row by row.
+  const int first = ShownRows();
+  m_rows.insert(m_rows.end(), res.rows.begin(), res.rows.end());
+  if (m_selectionMark >= first) m_selectionMark += static_cast<int>(res.rows.size());
   m_view.RowsReset();
-  return res.status == ServerListFile::LoadResult::Status::Ok;
+  // The records read before the damage stay, shown behind the message.
+  if (res.status != Status::Ok) m_prompt.Message(res.message, "Error", PromptIcon::Error);
+  return res.status == Status::Ok;
 }
 
 void CServerManager::AddRecentFile(const std::string& path) {

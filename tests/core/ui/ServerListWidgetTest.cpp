@@ -12,12 +12,14 @@
 #include <QSlider>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "controls/SortHeaderCtrl.h"
 #include "core/IpCountryTree.h"
+#include "core/ServerListFile.h"
 #include "core/ServerListView.h"
 #include "core/ServerManager.h"
 #include "core/ServerTable.h"
@@ -25,6 +27,7 @@
 #include "core/ui/FindServerDlg.h"
 #include "core/ui/PingProgressDlg.h"
 #include "core/ui/ServerListWidget.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/DatagramSocket.h"
 #include "platform/ui/QtEventLoop.h"
@@ -185,6 +188,69 @@ TEST(ServerListWidget, PingPassRunsThroughTheProgressDialogAndFillsTheList) {
   // Selecting a row makes it the manager's selection.
   b.list->SelectRow(1);
   EXPECT_EQ(b.manager->SelectionMark(), 1);
+}
+
+// A list file of version `version` with one record per port: names "s<port>",
+// marked for a row unless the port is in `hidden`; `cut` bytes go off the end.
+std::string ListImage(int version, const std::vector<int>& ports, const std::vector<int>& hidden = {}, size_t cut = 0) {
+  std::string image(ServerListFile::kMagic);
+  image.push_back(static_cast<char>(version));
+  for (int i = 0; i < 4; ++i) image.push_back(static_cast<char>((ports.size() >> (8 * i)) & 0xFF));
+  for (int port : ports) {
+    ServerRecord r;
+    r.ip = kLoopback;
+    r.port = port;
+    r.info.hostName = "s" + std::to_string(port);
+    if (std::find(hidden.begin(), hidden.end(), port) == hidden.end()) r.flags = ServerFlag::kListMark;
+    ServerListFile::AppendRecord(image, r, 0);
+  }
+  image.resize(image.size() - cut);
+  return image;
+}
+
+// A loaded file reaches the list as the manager's rows, in the file's order,
+// after the rows shown already; the selection stays on its record.
+TEST(ServerListWidget, ALoadedListShowsTheFileRowsInItsOrder) {
+  struct Case {
+    const char* what;
+    std::string image;
+    std::vector<int> shownBefore;  // rows added before the load; the first is selected
+    std::vector<int> rows;         // the ports shown after the load
+    bool ok;
+  };
+  const Case cases[] = {
+      {"file order, not key order", ListImage(6, {27019, 27015, 27017}), {}, {27019, 27015, 27017}, true},
+      {"unmarked records get no row", ListImage(6, {27015, 27016, 27017, 27018}, {27016, 27018}), {}, {27015, 27017},
+       true},
+      {"a record listed twice shows once", ListImage(6, {27015, 27016, 27015}), {}, {27015, 27016}, true},
+      {"before version 6 every record shows", ListImage(5, {27016, 27015}, {27016}), {}, {27016, 27015}, true},
+      {"after the rows already shown", ListImage(6, {27016, 27017}), {27020, 27021}, {27020, 27021, 27016, 27017},
+       true},
+      {"records before the damage stay", ListImage(6, {27015, 27016, 27017}, {}, 3), {27020}, {27020, 27015, 27016},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Browser b;
+    for (int port : c.shownBefore) b.manager->AddServer("127.0.0.1", port, kLoopback, true);
+    if (!c.shownBefore.empty()) b.list->SelectRow(0);
+    const ServerRecord* selected = b.manager->SelectedRecord();
+    const std::string path = b.dir.Path() + "/list.cfg";
+    ASSERT_TRUE(AtomicFile::Save(path, c.image));
+    EXPECT_EQ(b.manager->LoadServerList(path), c.ok);
+    EXPECT_EQ(b.prompt.shown.size(), c.ok ? 0u : 1u);
+    b.ExpectRowsInStep();
+    std::vector<int> ports;
+    for (const ServerRecord* r : b.manager->Rows()) ports.push_back(r->port);
+    EXPECT_EQ(ports, c.rows);
+    EXPECT_EQ(b.manager->SelectedRecord(), selected);
+    EXPECT_EQ(b.list->GetSelectionMark(), b.manager->SelectionMark());
+    // The filter works on what was read.
+    b.settings->m_f_maps = "de_dust2";
+    b.manager->ApplyFilters(0);
+    b.ExpectRowsInStep();
+    EXPECT_EQ(b.manager->ShownRows(), b.table.Count()) << "no answers yet: every server stays";
+  }
 }
 
 TEST(ServerListWidget, StopClosesTheDialogAndThePassDrains) {
