@@ -1,11 +1,13 @@
 #include "mainwin/ui/ToolbarImages.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -121,8 +123,15 @@ void UseInstalledIconThemes() {
     if (!paths.contains(f) && QDir(f).exists()) paths << f;
   QIcon::setThemeSearchPaths(paths);
   // Without a desktop (offscreen, a bare window manager) no theme is named:
-  // the base theme, with the installed Adwaita behind the desktop's own.
-  if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
+  // the installed Adwaita, which falls back to the base theme as every theme
+  // does, else the base theme alone. (Naming the base theme first would look
+  // through each of its hundreds of folders for every image before Adwaita.)
+  if (QIcon::themeName().isEmpty()) {
+    const bool adwaita = std::any_of(paths.cbegin(), paths.cend(), [](const QString& folder) {
+      return QFileInfo::exists(folder + QStringLiteral("/Adwaita/index.theme"));
+    });
+    QIcon::setThemeName(adwaita ? QStringLiteral("Adwaita") : QStringLiteral("hicolor"));
+  }
   const QString fallback = QIcon::fallbackThemeName();
   if (fallback.isEmpty() || fallback == QLatin1String("hicolor")) QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
