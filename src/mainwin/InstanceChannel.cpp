@@ -1,5 +1,6 @@
 #include "mainwin/InstanceChannel.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -66,6 +67,25 @@ std::string CInstanceChannel::SocketPath(const std::string& folder, int pid) {
 bool CInstanceChannel::HasSocket(const std::string& folder, int pid) {
   struct stat st{};
   return !folder.empty() && ::lstat(SocketPath(folder, pid).c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+bool CInstanceChannel::HasOtherSockets(const std::string& folder, int ownPid) {
+  if (folder.empty()) return false;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  const std::string own = std::to_string(ownPid) + ".sock";
+  bool found = false;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name(e->d_name);
+    if (!name.ends_with(".sock") || name == own) continue;
+    struct stat st{};
+    if (::lstat((folder + "/" + e->d_name).c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
 }
 
 CInstanceChannel::CInstanceChannel(EventLoop& loop, const Clock& clock) : m_loop(loop), m_clock(clock) {}

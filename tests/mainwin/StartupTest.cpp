@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "mainwin/InstanceChannel.h"
+#include "platform/AtomicFile.h"
 #include "mainwin/PendingCommand.h"
 #include "mainwin/RunningCopies.h"
 #include "mainwin/StartupDecision.h"
@@ -129,6 +130,11 @@ TEST(InstanceChannel, HandsOverTextAndAnswers) {
   const std::string path = CInstanceChannel::SocketPath(dir.Path(), 4242);
   EXPECT_TRUE(CInstanceChannel::HasSocket(dir.Path(), 4242));
   EXPECT_FALSE(CInstanceChannel::HasSocket(dir.Path(), 4243));
+  // Another copy's socket is seen; one's own, or a file by a socket's name, is not.
+  EXPECT_TRUE(CInstanceChannel::HasOtherSockets(dir.Path(), 4243));
+  EXPECT_FALSE(CInstanceChannel::HasOtherSockets(dir.Path(), 4242));
+  ASSERT_TRUE(AtomicFile::Save(CInstanceChannel::SocketPath(dir.Path(), 4244), "not a socket"));
+  EXPECT_FALSE(CInstanceChannel::HasOtherSockets(dir.Path(), 4242));
 
   bool sent = false;
   std::thread sender([&] { sent = CInstanceChannel::Send(path, "pw@127.0.0.1:27016", 2000); });

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 #include "core/ServerPlayerTable.h"
@@ -34,9 +35,14 @@ int main(int argc, char** argv) {
     const std::string folder = CInstanceChannel::SocketFolder();
     StartupEnvironment env;
     env.ownPid = static_cast<int>(::getpid());
+    // The processes are listed once, and only when another copy left its socket.
+    std::optional<std::vector<int>> copies;
     env.findOrvProcess = [&](int n) {
-      const std::vector<int> copies = RunningCopies(LinuxProcessSpawner::Instance().Processes(), self);
-      return n >= 1 && n <= static_cast<int>(copies.size()) ? copies[n - 1] : 0;
+      if (!copies)
+        copies = CInstanceChannel::HasOtherSockets(folder, env.ownPid)
+                     ? RunningCopies(LinuxProcessSpawner::Instance().Processes(), self)
+                     : std::vector<int>{};
+      return n >= 1 && n <= static_cast<int>(copies->size()) ? (*copies)[n - 1] : 0;
     };
     env.hasHandOverSocket = [&](int pid) { return CInstanceChannel::HasSocket(folder, pid); };
     env.handOver = [&](int pid, const std::string& command) {
