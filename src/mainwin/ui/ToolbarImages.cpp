@@ -122,11 +122,12 @@ void UseInstalledIconThemes() {
   for (const QString& f : IconFolders())
     if (!paths.contains(f) && QDir(f).exists()) paths << f;
   QIcon::setThemeSearchPaths(paths);
-  // Without a desktop (offscreen, a bare window manager) no theme is named:
-  // the installed Adwaita, which falls back to the base theme as every theme
-  // does, else the base theme alone. (Naming the base theme first would look
-  // through each of its hundreds of folders for every image before Adwaita.)
-  if (QIcon::themeName().isEmpty()) {
+  // Without a desktop (offscreen, a bare window manager) no theme is named,
+  // or only the base theme: the installed Adwaita then, which falls back to
+  // the base theme as every theme does, else the base theme alone. (Naming
+  // the base theme first would look through each of its hundreds of folders
+  // for every image before Adwaita.)
+  if (const QString named = QIcon::themeName(); named.isEmpty() || named == QLatin1String("hicolor")) {
     const bool adwaita = std::any_of(paths.cbegin(), paths.cend(), [](const QString& folder) {
       return QFileInfo::exists(folder + QStringLiteral("/Adwaita/index.theme"));
     });
