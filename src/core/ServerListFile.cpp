@@ -73,16 +73,16 @@ void AppendRecord(std::string& out, const ServerRecord& r, uint32_t omit) {
   PutString(out, r.info.hostName);
   PutString(out, omit & kOmitJoinPasswords ? kEmpty : r.joinPassword);
   PutString(out, omit & kOmitRconPasswords ? kEmpty : r.rconPassword);
-  PutString(out, r.spareText1);
+  PutString(out, r.spareText1.str());
   Put32(out, static_cast<uint32_t>(r.pelluxPort));
   Put32(out, r.flags & ~kTransientFlags);
-  PutString(out, omitPlugin ? kEmpty : r.adminModKey);
-  PutString(out, omitPlugin ? kEmpty : r.adminModPassword);
-  PutString(out, omitPlugin ? kEmpty : r.clanModKey);
-  PutString(out, omitPlugin ? kEmpty : r.clanModPassword);
+  PutString(out, omitPlugin ? kEmpty : r.adminModKey.str());
+  PutString(out, omitPlugin ? kEmpty : r.adminModPassword.str());
+  PutString(out, omitPlugin ? kEmpty : r.clanModKey.str());
+  PutString(out, omitPlugin ? kEmpty : r.clanModPassword.str());
   PutString(out, r.alias);
-  PutString(out, r.dynamicHost);
-  PutString(out, r.spareText2);
+  PutString(out, r.dynamicHost.str());
+  PutString(out, r.spareText2.str());
 }
 
 std::string Encode(CServerTable& table, const SaveInput& in, uint32_t* written) {
@@ -161,7 +161,13 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
   while (haveCount ? res.recordsRead < count : !in.AtEnd()) {
     uint32_t ip, port;
     if (!in.U32(ip) || !in.U32(port)) return fail("Invalid file1");
-    ServerRecord tmp;  // read whole before it touches the table
+    // The record is read whole before it touches the table.
+    struct {
+      uint8_t publicPassword = 0;
+      int32_t pelluxPort = 0;
+      std::string hostName, joinPassword, rconPassword, spareText1, adminModKey, adminModPassword, clanModKey,
+          clanModPassword, alias, dynamicHost, spareText2;
+    } tmp;
     uint32_t maxField, anticheat, favorite, reserved;
     uint8_t os, type;
     if (!in.U32(maxField) || !in.U8(os) || !in.U8(type) || !in.U32(anticheat) || !in.U32(favorite))
@@ -172,7 +178,7 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
       if (!in.U8(pub)) return fail("Invalid file1");
       tmp.publicPassword = pub <= 1 ? pub : 0;
     }
-    if (!in.Str(tmp.info.hostName)) return fail("Invalid file2");
+    if (!in.Str(tmp.hostName)) return fail("Invalid file2");
     if (!in.Str(tmp.joinPassword)) return fail("Invalid file3");
     if (v >= 1 && !in.Str(tmp.rconPassword)) return fail("Invalid file4");
     uint32_t flags = ServerFlag::kListMark;
@@ -208,7 +214,7 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
     r->anticheatFlags = anticheat;
     r->favorite = favorite;
     r->publicPassword = tmp.publicPassword;
-    r->info.hostName = std::move(tmp.info.hostName);
+    r->info.hostName = std::move(tmp.hostName);
     r->joinPassword = std::move(tmp.joinPassword);
     r->rconPassword = std::move(tmp.rconPassword);
     r->spareText1 = std::move(tmp.spareText1);

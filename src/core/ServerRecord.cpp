@@ -1,6 +1,14 @@
 #include "core/ServerRecord.h"
 
 #include <new>
+#include <ostream>
+
+const std::string& SparseText::Empty() {
+  static const std::string empty;
+  return empty;
+}
+
+std::ostream& operator<<(std::ostream& out, const SparseText& text) { return out << text.str(); }
 
 ServerRecord* CreateServerRecord(const std::string& addressText, int32_t port, uint32_t ip) {
   ServerRecord* r = new (std::nothrow) ServerRecord;

@@ -1,6 +1,72 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
+#include <memory>
 #include <string>
+#include <string_view>
+
+// A text field most records leave empty: an empty one costs a pointer, where
+// a std::string costs 32 bytes in every record. Reads as a const std::string.
+class SparseText {
+ public:
+  SparseText() = default;
+  SparseText(const SparseText& other) { Assign(other.str()); }
+  SparseText(SparseText&&) noexcept = default;
+  SparseText(std::string_view text) { Assign(text); }
+  SparseText(const std::string& text) { Assign(text); }
+  SparseText(const char* text) { Assign(text); }
+  SparseText& operator=(const SparseText& other) {
+    if (this != &other) Assign(other.str());
+    return *this;
+  }
+  SparseText& operator=(SparseText&&) noexcept = default;
+  SparseText& operator=(std::string_view text) {
+    Assign(text);
+    return *this;
+  }
+  SparseText& operator=(const std::string& text) {
+    Assign(text);
+    return *this;
+  }
+  SparseText& operator=(const char* text) {
+    Assign(text);
+    return *this;
+  }
+
+  const std::string& str() const { return m_text ? *m_text : Empty(); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  bool empty() const { return !m_text || m_text->empty(); }
+  size_t size() const { return str().size(); }
+  size_t length() const { return str().size(); }
+  const char* c_str() const { return str().c_str(); }
+  const char* data() const { return str().data(); }
+  // Keeps the text's memory for the next value (rules answers refill these).
+  void clear() {
+    if (m_text) m_text->clear();
+  }
+
+  friend bool operator==(const SparseText& a, const SparseText& b) { return a.str() == b.str(); }
+  friend bool operator==(const SparseText& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const SparseText& a, std::string_view b) { return a.str() == b; }
+  friend bool operator==(const SparseText& a, const char* b) { return a.str() == b; }
+  friend std::string operator+(const std::string& a, const SparseText& b) { return a + b.str(); }
+  friend std::string operator+(std::string&& a, const SparseText& b) { return std::move(a) + b.str(); }
+  friend std::string operator+(const char* a, const SparseText& b) { return a + b.str(); }
+  friend std::string operator+(const SparseText& a, const std::string& b) { return a.str() + b; }
+  friend std::string operator+(const SparseText& a, const char* b) { return a.str() + b; }
+
+ private:
+  static const std::string& Empty();
+  void Assign(std::string_view text) {
+    if (m_text)
+      m_text->assign(text);
+    else if (!text.empty())
+      m_text = std::make_unique<std::string>(text);
+  }
+  std::unique_ptr<std::string> m_text;
+};
+std::ostream& operator<<(std::ostream& out, const SparseText& text);
 
 // The five strings of a server-info answer; kept and destroyed as one unit.
 struct ServerInfoStrings {
@@ -52,7 +118,9 @@ constexpr uint32_t kNoPing = 0xFFFFFFFF;
 constexpr uint16_t kCountryNotLooked = 0xFFFF;
 constexpr uint16_t kCountryNone = 0xFFFE;
 
-// One game server. The record is also the node of its CServerTable.
+// One game server. The record is also the node of its CServerTable. The
+// texts most servers never have are SparseText: a list of many servers holds
+// little more than their addresses and names.
 struct ServerRecord {
   ServerRecord* left = nullptr;
   ServerRecord* right = nullptr;
@@ -80,21 +148,21 @@ struct ServerRecord {
   int32_t friendlyFire = -1;
   uint8_t publicPassword = 0;
   int8_t slotOverride = 0;
-  std::string spareText1;
+  SparseText spareText1;
   int32_t pelluxPort = 0;
   uint32_t flags = 0;
-  std::string adminModKey;
-  std::string adminModPassword;
-  std::string clanModPassword;
-  std::string clanModKey;
+  SparseText adminModKey;
+  SparseText adminModPassword;
+  SparseText clanModPassword;
+  SparseText clanModKey;
   std::string alias;
-  std::string timeLeft;
-  std::string adminModVersion;
-  std::string clanModVersion;
-  std::string dynamicHost;
-  std::string spareText2;
+  SparseText timeLeft;
+  SparseText adminModVersion;
+  SparseText clanModVersion;
+  SparseText dynamicHost;
+  SparseText spareText2;
   int32_t lastAnswerTime = 0;
-  std::string addonSummary;
+  SparseText addonSummary;
 };
 
 // A new record with the defaults, not linked into any table; null when memory ran out.

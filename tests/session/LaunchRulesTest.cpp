@@ -164,21 +164,27 @@ TEST(LaunchRules, ConsoleScriptLines) {
 
 TEST(LaunchRules, SecretsAndServerDataChecks) {
   const std::string bad[] = {"a\"b", "a\rb", "a\nb", std::string("a\x01", 2), "a\x7f"};
-  std::string ServerRecord::*fields[] = {&ServerRecord::joinPassword,     &ServerRecord::rconPassword,
-                                         &ServerRecord::adminModPassword, &ServerRecord::adminModKey,
-                                         &ServerRecord::clanModPassword,  &ServerRecord::clanModKey};
+  using Setter = void (*)(ServerRecord&, const std::string&);
+  const Setter fields[] = {
+      [](ServerRecord& r, const std::string& v) { r.joinPassword = v; },
+      [](ServerRecord& r, const std::string& v) { r.rconPassword = v; },
+      [](ServerRecord& r, const std::string& v) { r.adminModPassword = v; },
+      [](ServerRecord& r, const std::string& v) { r.adminModKey = v; },
+      [](ServerRecord& r, const std::string& v) { r.clanModPassword = v; },
+      [](ServerRecord& r, const std::string& v) { r.clanModKey = v; },
+  };
   CSettingsRecord s;
   s.m_rcon_setPass = 1;
   for (auto field : fields) {
     for (const std::string& v : bad) {
       ServerRecord r = Server();
-      r.*field = v;
+      field(r, v);
       std::string msg = CheckLaunchSecrets(s, r);
       EXPECT_NE(msg.find("double quote or a control character"), std::string::npos);
       EXPECT_EQ(msg.find(v), std::string::npos) << "the secret is never echoed";
     }
     ServerRecord ok = Server();
-    ok.*field = "pass; word %NAME";
+    field(ok, "pass; word %NAME");
     EXPECT_EQ(CheckLaunchSecrets(s, ok), "");
   }
   // An rcon password that "rcon_setPass" leaves out of the script is not looked at.
