@@ -143,8 +143,13 @@ class CSortListModel : public QAbstractTableModel {
     if (tail.empty()) return;
     const int first = static_cast<int>(rows.size());
     beginInsertRows({}, first, first + static_cast<int>(tail.size()) - 1);
-    rows.insert(rows.end(), tail.begin(), tail.end());
-    tail.clear();
+    // A list filled from empty takes the held-back rows as they are; either
+    // way the backlog keeps no memory once it is announced.
+    if (rows.empty())
+      rows.swap(tail);
+    else
+      rows.insert(rows.end(), tail.begin(), tail.end());
+    tail = std::vector<Row>();
     endInsertRows();
   }
 
