@@ -20,7 +20,7 @@
 #include "mainwin/ui/MainDlg.h"
 #include "platform/AtomicFile.h"
 #include "platform/DatagramSocket.h"
-#include "startup/BenchRows.h"
+#include "startup/BenchList.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/ui/MainWindowHome.h"
@@ -29,27 +29,12 @@ namespace {
 
 constexpr int kServers = 10000;
 
-// The list file orv-bench-listhome writes: names, slot counts, every record with a row.
-std::string ListImage() {
-  CServerTable table;
-  ServerListFile::SaveInput in;
-  for (int i = 0; i < kServers; ++i) {
-    ServerRecord* r = table.FindOrAdd(bench::ServerAddress(i), bench::kServerPort,
-                                      PackIPv4(127, 1, uint8_t(i >> 8), uint8_t(i & 0xFF)));
-    if (!r) continue;
-    r->info.hostName = bench::ServerName(i);
-    r->maxPlayers = bench::ServerMaxPlayers(i);
-    in.viewRows.push_back(r);
-  }
-  return ServerListFile::Encode(table, in);
-}
-
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
 void BM_LoadListOf10000ServersIntoMainWindow(benchmark::State& state) {
   DataHome home(kRunBeforeIni + "SLlastSortColumn=3\n");
   const std::string path = home.File("list.cfg");
-  AtomicFile::Save(path, ListImage());
+  AtomicFile::Save(path, bench::ListFileImage(kServers));
   ScriptedPrompt prompt;
   ScriptedResolver resolver;
   CMainDlg::Options o = TimerlessOptions(&prompt, resolver);
@@ -81,7 +66,7 @@ void BM_LoadListOf10000ServersIntoMainWindow(benchmark::State& state) {
 BENCHMARK(BM_LoadListOf10000ServersIntoMainWindow)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeListOf10000Servers(benchmark::State& state) {
-  const std::string image = ListImage();
+  const std::string image = bench::ListFileImage(kServers);
   for (auto _ : state) {
     CServerTable table;
     auto res = ServerListFile::Decode(image, table);

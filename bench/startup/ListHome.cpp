@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "BenchRows.h"
+#include "BenchList.h"
 #include "core/ServerListFile.h"
 #include "core/ServerTable.h"
 #include "core/SettingsHelpers.h"
@@ -59,18 +59,8 @@ int main(int argc, char** argv) {
   if (xqf) return WriteXqfFolder(dir, count, width, height);
   setenv("ORV_HOME", dir.c_str(), 1);
 
-  CServerTable table;
-  ServerListFile::SaveInput in;
-  for (int i = 0; i < count; ++i) {
-    ServerRecord* r = table.FindOrAdd(bench::ServerAddress(i), bench::kServerPort,
-                                      PackIPv4(127, 1, uint8_t(i >> 8), uint8_t(i & 0xFF)));
-    if (!r) continue;
-    r->info.hostName = bench::ServerName(i);
-    r->maxPlayers = bench::ServerMaxPlayers(i);
-    in.viewRows.push_back(r);
-  }
   const std::string list = dir + "/orvslist1.cfg";
-  if (SaveResult s = AtomicFile::Save(list, ServerListFile::Encode(table, in), 0600); !s) {
+  if (SaveResult s = AtomicFile::Save(list, bench::ListFileImage(count), 0600); !s) {
     std::fprintf(stderr, "listhome: %s\n", s.error.c_str());
     return 1;
   }
