@@ -14,12 +14,16 @@
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/QuitSignals.h"
 #include "platform/Clock.h"
+#include "platform/LargePages.h"
 #include "platform/ProcessSpawner.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtPrompt.h"
 #include "players/BuddyList.h"
 
 int main(int argc, char** argv) {
+  // The start touches tens of megabytes for the first time (the server list
+  // above all): in huge pages where the system offers them.
+  UseLargePagesForHeap(size_t(32) << 20);
   // A reader that goes away (the saved log as a FIFO, a child's pipe) makes a
   // write fail, never ends the program.
   std::signal(SIGPIPE, SIG_IGN);
