@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include "BuildPaths.h"
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/DataFolder.h"
+#include "support/TempDir.h"
 
 // Copies the test child (or another program) to `path`, executable. A copy,
 // not a link: /proc shows a link's target, and the tests want the new name.
@@ -93,3 +98,25 @@ inline std::vector<std::string> OrvProgramEnvironment(const std::string& home, c
       "PATH=/usr/bin:/bin",
   };
 }
+
+// A scratch home for started copies of orv: the program, its runtime folder
+// for the sockets, the settings of a program that has run before (none for a
+// first start) and the environment over them. `ready`: all of it was made.
+struct OrvProgramHome {
+  TempDir dir;
+  std::string orv = std::string(ORV_BINARY_DIR) + "/orv";
+  std::string run = dir.Path() + "/run";
+  std::vector<std::string> env = OrvProgramEnvironment(dir.Path(), run);
+  bool ready = MakeFolders(run);
+  explicit OrvProgramHome(bool firstStart = false) {
+    if (!firstStart)
+      ready = ready && AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n");
+  }
+  std::string File(const char* name) const { return dir.Path() + "/" + name; }
+  // Whether the copy `pid` listens for hand-overs (its window is up) within `ms`.
+  bool Listening(pid_t pid, int ms) const {
+    const std::string socket = run + "/" + std::to_string(pid) + ".sock";
+    struct stat st{};
+    return PollUntil([&] { return stat(socket.c_str(), &st) == 0; }, ms);
+  }
+};

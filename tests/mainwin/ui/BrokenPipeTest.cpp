@@ -5,17 +5,11 @@
 #include "BuildPaths.h"
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
-#include "platform/AtomicFile.h"
-#include "platform/DataFolder.h"
 #include "support/ProcessTestUtil.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -31,14 +25,10 @@ unsigned long long IgnoredSignals(pid_t pid) {
 
 TEST(BrokenPipe, TheProgramIgnoresSigpipe) {
   if (!getenv("ORV_LOOPBACK_ONLY")) GTEST_SKIP() << "needs the loopback-only namespace";
-  const std::string orv = std::string(ORV_BINARY_DIR) + "/orv";
-  TempDir home;
-  const std::string run = home.Path() + "/run";
-  ASSERT_TRUE(MakeFolders(run));
-  ASSERT_TRUE(AtomicFile::Save(home.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n"));
-  const std::vector<std::string> env = OrvProgramEnvironment(home.Path(), run);
-  std::vector<char*> argv{const_cast<char*>(orv.c_str()), nullptr}, envp;
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  OrvProgramHome home;
+  ASSERT_TRUE(home.ready);
+  std::vector<char*> argv{const_cast<char*>(home.orv.c_str()), nullptr}, envp;
+  for (const std::string& e : home.env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   // Started with SIGPIPE at its default, as from a shell.
   posix_spawnattr_t attr;
@@ -49,11 +39,9 @@ TEST(BrokenPipe, TheProgramIgnoresSigpipe) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, orv.c_str(), nullptr, &attr, argv.data(), envp.data()), 0);
+  ASSERT_EQ(posix_spawn(&pid, home.orv.c_str(), nullptr, &attr, argv.data(), envp.data()), 0);
   posix_spawnattr_destroy(&attr);
-  const std::string socket = run + "/" + std::to_string(pid) + ".sock";
-  struct stat st{};
-  EXPECT_TRUE(PollUntil([&] { return stat(socket.c_str(), &st) == 0; }, 15000)) << "the window never came up";
+  EXPECT_TRUE(home.Listening(pid, 15000)) << "the window never came up";
   EXPECT_TRUE(IgnoredSignals(pid) & (1ull << (SIGPIPE - 1)));
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitExitCode(pid, 15000), 0);

@@ -2,7 +2,6 @@
 #include "BuildPaths.h"
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,23 +11,8 @@
 #include "core/ServerListFile.h"
 #include "core/ServerTable.h"
 #include "platform/AtomicFile.h"
-#include "platform/DataFolder.h"
 #include "platform/DatagramSocket.h"
 #include "support/ProcessTestUtil.h"
-#include "support/TempDir.h"
-
-namespace {
-
-bool WaitForFile(const std::string& path, int ms) {
-  struct stat st{};
-  for (int waited = 0; waited < ms; waited += 20) {
-    if (stat(path.c_str(), &st) == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-}  // namespace
 
 // A second orv started with a link hands it to the running copy and exits;
 // the running copy adds the server with the link's join password.
@@ -36,19 +20,14 @@ TEST(HandOver, SecondCopyPassesItsLinkToTheFirst) {
   // The real program looks up its master servers' names at start: only
   // where no look-up can leave this machine.
   if (!getenv("ORV_LOOPBACK_ONLY")) GTEST_SKIP() << "needs the loopback-only namespace";
-  const std::string orv = std::string(ORV_BINARY_DIR) + "/orv";
-  TempDir home;
-  const std::string run = home.Path() + "/run";
-  ASSERT_TRUE(MakeFolders(run));
-  // Not a first start: no questions on the screen.
-  ASSERT_TRUE(AtomicFile::Save(home.Path() + "/orv.ini", "[orv]\nORV_Version=16843011\nAutoPing=0\n"));
-  const std::vector<std::string> env = OrvProgramEnvironment(home.Path(), run);
+  OrvProgramHome home;  // not a first start: no questions on the screen
+  ASSERT_TRUE(home.ready);
 
-  pid_t first = SpawnWithEnvironment({orv}, env);
+  pid_t first = SpawnWithEnvironment({home.orv}, home.env);
   ASSERT_GT(first, 0);
-  ASSERT_TRUE(WaitForFile(run + "/" + std::to_string(first) + ".sock", 15000)) << "first copy never listened";
+  ASSERT_TRUE(home.Listening(first, 15000)) << "first copy never listened";
 
-  pid_t second = SpawnWithEnvironment({orv, "-URL:orv://pw@127.0.0.1:27016/"}, env);
+  pid_t second = SpawnWithEnvironment({home.orv, "-URL:orv://pw@127.0.0.1:27016/"}, home.env);
   ASSERT_GT(second, 0);
   EXPECT_EQ(WaitExitCode(second, 15000), 0) << "the second copy hands over and exits";
 
@@ -57,7 +36,7 @@ TEST(HandOver, SecondCopyPassesItsLinkToTheFirst) {
   EXPECT_EQ(WaitExitCode(first, 15000), 0);
 
   std::string bytes;
-  ASSERT_TRUE(ReadWholeFile(home.Path() + "/orvslist1.cfg", bytes));
+  ASSERT_TRUE(ReadWholeFile(home.File("orvslist1.cfg"), bytes));
   CServerTable table;
   auto res = ServerListFile::Decode(bytes, table);
   ASSERT_EQ(res.status, ServerListFile::LoadResult::Status::Ok);
@@ -72,18 +51,16 @@ TEST(HandOver, SecondCopyPassesItsLinkToTheFirst) {
 // chain stops, and the settings are saved in full.
 TEST(HandOver, SigtermDuringTheFirstStartDialogsEndsTheProgram) {
   if (!getenv("ORV_LOOPBACK_ONLY")) GTEST_SKIP() << "needs the loopback-only namespace";
-  const std::string orv = std::string(ORV_BINARY_DIR) + "/orv";
-  TempDir home;  // empty: a first start
-  const std::string run = home.Path() + "/run";
-  ASSERT_TRUE(MakeFolders(run));
-  pid_t pid = SpawnWithEnvironment({orv}, OrvProgramEnvironment(home.Path(), run));
+  OrvProgramHome home(true);  // a first start
+  ASSERT_TRUE(home.ready);
+  pid_t pid = SpawnWithEnvironment({home.orv}, home.env);
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitForFile(run + "/" + std::to_string(pid) + ".sock", 15000)) << "never listened";
+  ASSERT_TRUE(home.Listening(pid, 15000)) << "never listened";
   // The first ticks bring up About; an earlier SIGTERM must end the program all the same.
   std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitExitCode(pid, 15000), 0) << "a dialog of the chain kept the program";
   std::string ini;
-  ASSERT_TRUE(ReadWholeFile(home.Path() + "/orv.ini", ini));
+  ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini));
   EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos) << "settings not saved:\n" << ini;
 }

@@ -90,6 +90,20 @@ bool GameSpawned(const FakeProcessSpawner& procs, const GameFolder& game) {
   return false;
 }
 
+// What every launch here needs: a data folder with the game installed, the
+// fakes, and the window's options over them (real boxes when asked for).
+struct LaunchScene {
+  DataHome home{kRunBeforeIni};
+  GameFolder game{home};
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  FakeProcessSpawner procs;
+  CMainDlg::Options o;
+  explicit LaunchScene(bool realBoxes = false) : o(LoopbackOptions(realBoxes ? nullptr : &prompt, resolver)) {
+    o.processes = &procs;
+  }
+};
+
 // Asks the window to quit, as a logout does, once a box or dialog with this
 // title is open.
 void QuitWhenOpen(CMainDlg& dlg, const QString& title, bool& seen) {
@@ -131,12 +145,8 @@ TEST(LaunchInterrupt, AQuitWhileTheLaunchWaitsStartsNothingAndLeavesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    DataHome home(kRunBeforeIni);
-    GameFolder game(home);
-    ScriptedResolver resolver;
-    FakeProcessSpawner procs;
-    CMainDlg::Options o = LoopbackOptions(nullptr, resolver);  // real boxes
-    o.processes = &procs;
+    LaunchScene scene(true);  // real boxes
+    auto& [home, game, prompt, resolver, procs, o] = scene;
     CMainDlg dlg(o);
     ServerRecord* r = AddServer(dlg, game, 16);  // full
     c.setUp(*dlg.Settings(), *r, procs);
@@ -158,13 +168,8 @@ TEST(LaunchInterrupt, AQuitWhileTheLaunchWaitsStartsNothingAndLeavesNothing) {
 TEST(LaunchInterrupt, StopThenTheGameEndsTakesItsFilesOut) {
   for (bool joinAgain : {false, true}) {
     SCOPED_TRACE(joinAgain ? "joined again after Stop" : "Stop only");
-    DataHome home(kRunBeforeIni);
-    GameFolder game(home);
-    ScriptedPrompt prompt;
-    ScriptedResolver resolver;
-    FakeProcessSpawner procs;
-    CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
-    o.processes = &procs;
+    LaunchScene scene;
+    auto& [home, game, prompt, resolver, procs, o] = scene;
     CMainDlg dlg(o);
     AddServer(dlg, game, 3);
     procs.Add(4242, game.program);
@@ -206,13 +211,8 @@ TEST(LaunchInterrupt, StopThenTheGameEndsTakesItsFilesOut) {
 TEST(LaunchInterrupt, QuitWhileTheGameRunsIsCleanedUpAtTheNextStart) {
   for (bool quitMode : {false, true}) {
     SCOPED_TRACE(quitMode ? "quit mode" : "quit by hand");
-    DataHome home(kRunBeforeIni);
-    GameFolder game(home);
-    ScriptedPrompt prompt;
-    ScriptedResolver resolver;
-    FakeProcessSpawner procs;
-    CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
-    o.processes = &procs;
+    LaunchScene scene;
+    auto& [home, game, prompt, resolver, procs, o] = scene;
     procs.Add(4242, game.program);
     {
       CMainDlg dlg(o);
@@ -238,19 +238,14 @@ TEST(LaunchInterrupt, QuitWhileTheGameRunsIsCleanedUpAtTheNextStart) {
 // ends with its partial reply, a new one right after is not refused, and the
 // next poll answers nothing about the old one.
 TEST(LaunchInterrupt, StopEndsARunningLookup) {
-  DataHome home(kRunBeforeIni);
-  GameFolder game(home);
+  LaunchScene scene;
+  auto& [home, game, prompt, resolver, procs, o] = scene;
   HttpTestServer http(home.dir.Path());
   ASSERT_TRUE(http.Running());
   HttpTestServer::Reply trickle;
   trickle.streamPiece = 4;
   trickle.streamPauseMs = 100;
   http.Set("/dbrequest.php", trickle);
-  ScriptedPrompt prompt;
-  ScriptedResolver resolver;
-  FakeProcessSpawner procs;
-  CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
-  o.processes = &procs;
   CMainDlg dlg(o);
   AddServer(dlg, game, 3);
   procs.Add(4242, game.program);
