@@ -1,0 +1,38 @@
+#include "platform/ui/StartupWarmUp.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <QDBusConnection>
+#include <QImageReader>
+
+StartupWarmUp::StartupWarmUp() : m_thread([this] { Run(); }) {}
+
+StartupWarmUp::~StartupWarmUp() { Join(); }
+
+void StartupWarmUp::ApplicationMade() {
+  std::lock_guard lock(m_mutex);
+  m_applicationMade = true;
+  m_changed.notify_all();
+}
+
+void StartupWarmUp::Join() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_ending = true;
+    m_changed.notify_all();
+  }
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void StartupWarmUp::Run() {
+  // Loads the default configuration and the font caches it names, once for
+  // the process; the toolkit's own call then finds them loaded.
+  FcInit();
+  {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_applicationMade || m_ending; });
+    if (!m_applicationMade) return;
+  }
+  QDBusConnection::sessionBus();
+  QImageReader::supportedImageFormats();
+}

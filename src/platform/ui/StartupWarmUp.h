@@ -1,0 +1,48 @@
+#pragma once
+// Work the toolkit does on first use that no window has to wait for: done on
+// a helper thread while the main thread makes the application object and the
+// window, so the first picture comes sooner.
+//
+//   StartupWarmUp warmUp;            // first thing in main()
+//   QApplication app(argc, argv);
+//   warmUp.ApplicationMade();
+//   ... (the warm-up ends before the application object goes: Join())
+//
+// - The font configuration: read and parsed once per process (several
+//   milliseconds of configuration files); the font database asks for it with
+//   the first text measured. It needs no application object.
+// - The session bus: the accessibility bridge connects to it with the first
+//   widget text and waits for the connection (where no bus is running, for
+//   the bus's launcher to be looked for and to fail). The connection is the
+//   toolkit's one shared connection: made here, it is ready when asked for.
+// - The image plug-ins: the first image read (the menu bar's) loads every
+//   installed image format plug-in to learn what it reads.
+// Each piece is safe to do from another thread and ends the same whichever
+// thread asks first; a piece not done yet when the main thread needs it is
+// simply done there, or waited for.
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class StartupWarmUp {
+ public:
+  StartupWarmUp();
+  ~StartupWarmUp();
+  StartupWarmUp(const StartupWarmUp&) = delete;
+  StartupWarmUp& operator=(const StartupWarmUp&) = delete;
+
+  // The application object exists: the parts that need it may start.
+  void ApplicationMade();
+  // Waits for the warm-up to end; call before the application object goes.
+  // A warm-up whose application was never made ends without those parts.
+  void Join();
+
+ private:
+  void Run();
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_applicationMade = false;
+  bool m_ending = false;
+  std::thread m_thread;
+};
