@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -78,6 +80,13 @@ bool CInstanceChannel::HasOtherSockets(const std::string& folder, int ownPid) {
   while (const dirent* e = ::readdir(dir)) {
     const std::string_view name(e->d_name);
     if (!name.ends_with(".sock") || name == own) continue;
+    // A socket left by a copy that is gone (it was killed, or crashed) is no
+    // copy to hand over to: its pid names no process.
+    const std::string_view number = name.substr(0, name.size() - 5);
+    int pid = 0;
+    if (const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), pid);
+        ec == std::errc() && end == number.data() + number.size() && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+      continue;
     struct stat st{};
     if (::lstat((folder + "/" + e->d_name).c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
       found = true;

@@ -27,8 +27,9 @@ class CInstanceChannel {
   static std::string SocketPath(const std::string& folder, int pid);
   // Whether the copy `pid` has its socket in `folder` (it can take a hand-over).
   static bool HasSocket(const std::string& folder, int pid);
-  // Whether a copy other than `ownPid` left a socket in `folder` (without one,
-  // no copy can take a hand-over and the processes need not be listed).
+  // Whether a copy other than `ownPid` that is still running left a socket in
+  // `folder` (without one, no copy can take a hand-over and the processes need
+  // not be listed).
   static bool HasOtherSockets(const std::string& folder, int ownPid);
 
   CInstanceChannel(EventLoop& loop, const Clock& clock);

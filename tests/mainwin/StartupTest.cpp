@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -130,11 +131,25 @@ TEST(InstanceChannel, HandsOverTextAndAnswers) {
   const std::string path = CInstanceChannel::SocketPath(dir.Path(), 4242);
   EXPECT_TRUE(CInstanceChannel::HasSocket(dir.Path(), 4242));
   EXPECT_FALSE(CInstanceChannel::HasSocket(dir.Path(), 4243));
-  // Another copy's socket is seen; one's own, or a file by a socket's name, is not.
-  EXPECT_TRUE(CInstanceChannel::HasOtherSockets(dir.Path(), 4243));
+  // Another running copy's socket is seen; one's own, a file by a socket's
+  // name, or the socket of a copy that is gone, is not.
+  const int self = static_cast<int>(::getpid());
+  CInstanceChannel running(loop, SystemClock::Instance());
+  ASSERT_TRUE(running.Listen(dir.Path(), self));
+  EXPECT_TRUE(CInstanceChannel::HasOtherSockets(dir.Path(), 4242));
+  running.Close();
   EXPECT_FALSE(CInstanceChannel::HasOtherSockets(dir.Path(), 4242));
-  ASSERT_TRUE(AtomicFile::Save(CInstanceChannel::SocketPath(dir.Path(), 4244), "not a socket"));
+  ASSERT_TRUE(AtomicFile::Save(CInstanceChannel::SocketPath(dir.Path(), self), "not a socket"));
   EXPECT_FALSE(CInstanceChannel::HasOtherSockets(dir.Path(), 4242));
+  ASSERT_EQ(::unlink(CInstanceChannel::SocketPath(dir.Path(), self).c_str()), 0);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  CInstanceChannel killed(loop, SystemClock::Instance());
+  ASSERT_TRUE(killed.Listen(dir.Path(), static_cast<int>(gone)));
+  EXPECT_FALSE(CInstanceChannel::HasOtherSockets(dir.Path(), 4242)) << "its pid names no process";
+  killed.Close();
 
   bool sent = false;
   std::thread sender([&] { sent = CInstanceChannel::Send(path, "pw@127.0.0.1:27016", 2000); });
