@@ -159,3 +159,12 @@ void CPingProgressDlg::End() {
   m_endRequested = true;
   if (isVisible()) done(QDialog::Rejected);
 }
+
+void CLazyPingProgressDlg::RunModal(PingProgress& progress) {
+  if (!m_dialog) m_dialog = std::make_unique<CPingProgressDlg>(m_parent);
+  m_dialog->RunModal(progress);
+}
+
+void CLazyPingProgressDlg::End() {
+  if (m_dialog) m_dialog->End();
+}

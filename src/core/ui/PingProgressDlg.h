@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -61,4 +62,17 @@ class CPingProgressDlg : public QDialog, public PingProgressRunner {
   PingProgress* m_model = nullptr;
   PingProgress m_own;  // parameters set without a running pass
   bool m_endRequested = false;
+};
+
+// The dialog made when the first pass shows it: a window that never pings
+// makes none of its widgets.
+class CLazyPingProgressDlg final : public PingProgressRunner {
+ public:
+  explicit CLazyPingProgressDlg(QWidget* parent) : m_parent(parent) {}
+  void RunModal(PingProgress& progress) override;
+  void End() override;
+
+ private:
+  QWidget* m_parent;
+  std::unique_ptr<CPingProgressDlg> m_dialog;
 };

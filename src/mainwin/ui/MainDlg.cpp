@@ -90,7 +90,7 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : CTrayCompactDialog(parent
   if (m_options.progress) {
     m_progress = m_options.progress;
   } else {
-    m_ownProgress = std::make_unique<CPingProgressDlg>(this);
+    m_ownProgress = std::make_unique<CLazyPingProgressDlg>(this);
     m_progress = m_ownProgress.get();
   }
   if (m_options.resolver) {
