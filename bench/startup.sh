@@ -8,14 +8,15 @@
 # after that. Runs inside a loopback-only network namespace, like the tests.
 #
 #   bench/startup.sh [BUILD_DIR] [COUNTS] [RUNS]
-#   defaults: build "1000 10000" 5
+#   defaults: build "1000 10000" 9 (a start varies by +-10 ms from run to run
+#   on a virtual machine; nine runs keep the medians steadier)
 #
 # Goals: orv's time within 1.15x the bare window's; orv's memory with 10 000
 # servers within the bare window's plus 20 MiB.
 set -uo pipefail
 build="$(cd "${1:-build}" && pwd)"
 counts="${2:-1000 10000}"
-runs="${3:-5}"
+runs="${3:-9}"
 
 . "$(dirname "$0")/loopback-namespace.sh"
 in_loopback_namespace "$0" "$build" "$counts" "$runs"
