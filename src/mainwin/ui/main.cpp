@@ -40,8 +40,6 @@ int main(int argc, char** argv) {
 
   // Another copy may take over this start (a link, or only one copy allowed).
   {
-    ProcessInfo self;
-    ReadProcess(static_cast<int>(::getpid()), self);
     QtPrompt prompt;
     const std::string folder = CInstanceChannel::SocketFolder();
     StartupEnvironment env;
@@ -49,10 +47,14 @@ int main(int argc, char** argv) {
     // The processes are listed once, and only when another copy left its socket.
     std::optional<std::vector<int>> copies;
     env.findOrvProcess = [&](int n) {
-      if (!copies)
-        copies = CInstanceChannel::HasOtherSockets(folder, env.ownPid)
-                     ? RunningCopies(LinuxProcessSpawner::Instance().Processes(), self)
-                     : std::vector<int>{};
+      if (!copies) {
+        copies.emplace();
+        if (CInstanceChannel::HasOtherSockets(folder, env.ownPid)) {
+          ProcessInfo self;
+          ReadProcess(env.ownPid, self);
+          copies = RunningCopies(LinuxProcessSpawner::Instance().Processes(), self);
+        }
+      }
       return n >= 1 && n <= static_cast<int>(copies->size()) ? (*copies)[n - 1] : 0;
     };
     env.hasHandOverSocket = [&](int pid) { return CInstanceChannel::HasSocket(folder, pid); };
