@@ -34,20 +34,35 @@ CSortHeaderCtrl::CSortHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, 
             if (size > 0) KeepColumnWhole(column);
           });
   // A column inserted at the default width is never resized, so its heading
-  // is looked at when it comes (anywhere among the others).
+  // is looked at when it comes: an inserted one on its own once it is in
+  // (below), all of them when a model arrives or is reset.
   connect(this, &QHeaderView::sectionCountChanged, this, [this](int, int newCount) {
+    if (m_columnsArriving) return;
     for (int i = 0; i < newCount; ++i) KeepColumnWhole(i);
   });
 }
 
 void CSortHeaderCtrl::setModel(QAbstractItemModel* newModel) {
-  if (model()) disconnect(model(), &QAbstractItemModel::headerDataChanged, this, nullptr);
+  for (const QMetaObject::Connection& c : m_modelConnections) disconnect(c);
+  m_modelConnections.clear();
+  m_columnsArriving = false;
   QHeaderView::setModel(newModel);
+  if (!newModel) return;
+  const auto keepWhole = [this](int first, int last) {
+    for (int i = std::max(first, 0); i <= last && i < count(); ++i) KeepColumnWhole(i);
+  };
   // A heading renamed after its width was set.
-  if (newModel)
-    connect(newModel, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
-      for (int i = std::max(first, 0); i <= last && i < count(); ++i) KeepColumnWhole(i);
-    });
+  m_modelConnections.push_back(connect(newModel, &QAbstractItemModel::headerDataChanged, this,
+                                       [keepWhole](Qt::Orientation, int first, int last) { keepWhole(first, last); }));
+  m_modelConnections.push_back(connect(newModel, &QAbstractItemModel::columnsAboutToBeInserted, this,
+                                       [this] { m_columnsArriving = true; }));
+  // Connected after the header's own handling: the sections are in when the
+  // inserted ones are looked at.
+  m_modelConnections.push_back(connect(newModel, &QAbstractItemModel::columnsInserted, this,
+                                       [this, keepWhole](const QModelIndex&, int first, int last) {
+                                         m_columnsArriving = false;
+                                         keepWhole(first, last);
+                                       }));
 }
 
 CSortHeaderCtrl::~CSortHeaderCtrl() = default;

@@ -83,6 +83,8 @@ class CSortHeaderCtrl : public QHeaderView {
   std::span<int> m_widths;
   std::span<const int> m_defaults;
   int m_menuLimit = -1;
+  std::vector<QMetaObject::Connection> m_modelConnections;
+  bool m_columnsArriving = false;  // between a model's column insertion and its end
   int m_sortColumn = -1;
   bool m_ascending = true;
   int m_menuMode = 0;
