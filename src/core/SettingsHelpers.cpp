@@ -36,8 +36,9 @@ void SetSettingsFolder(const std::string& folder) { FolderOverride() = folder; }
 IniStore& SettingsFile(std::string_view fileName) {
   // File names match without case, as they did on the original's file system.
   auto& stores = Stores();
-  std::string path = SettingsFolder() + "/" + std::string(fileName);
-  std::string id = SettingsFolder() + "/" + AsciiLower(fileName);
+  const std::string folder = SettingsFolder();
+  std::string path = folder + "/" + std::string(fileName);
+  std::string id = folder + "/" + AsciiLower(fileName);
   auto& slot = stores[id];
   if (!slot) slot = std::make_unique<IniStore>(path, 0600);
   return *slot;

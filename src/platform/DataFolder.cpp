@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 bool MakeFolders(const std::string& path, unsigned mode) {
   if (path.empty()) return false;
+  struct stat st{};
+  // Asked at every settings read: a folder that is there costs one look.
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
   std::string partial;
   size_t pos = 0;
   while (pos != std::string::npos) {
@@ -25,7 +28,6 @@ bool MakeFolders(const std::string& path, unsigned mode) {
     }
     pos = next;
   }
-  struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
