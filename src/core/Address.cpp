@@ -1,6 +1,7 @@
 #include "core/Address.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -76,9 +77,14 @@ void UnpackAddress(uint32_t packed, uint8_t octets[4]) {
 std::string FormatPackedAddress(uint32_t packed) {
   uint8_t o[4];
   UnpackAddress(packed, o);
+  // A saved list formats every address it loads: no printf here.
   char text[16];
-  std::snprintf(text, sizeof text, "%d.%d.%d.%d", o[0], o[1], o[2], o[3]);
-  return text;
+  char* end = text;
+  for (int i = 0; i < 4; ++i) {
+    if (i) *end++ = '.';
+    end = std::to_chars(end, text + sizeof text, o[i]).ptr;
+  }
+  return std::string(text, end);
 }
 
 int ParseAddressPort(const char* text, uint32_t* ip, int* port, std::string* normalized) {

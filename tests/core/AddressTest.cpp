@@ -114,6 +114,17 @@ TEST(NormalizeAddress, ExaminesOnlyTheGivenLengthAndPacks) {
   EXPECT_EQ(NormalizeAddress("10.20.30.40", 0, nullptr, nullptr, PortMode::Optional), "");
 }
 
+TEST(FormatPackedAddress, WritesEachOctetInDecimalWithoutPadding) {
+  struct Case {
+    uint8_t a, b, c, d;
+    const char* text;
+  } cases[] = {{0, 0, 0, 0, "0.0.0.0"},
+               {255, 255, 255, 255, "255.255.255.255"},
+               {127, 0, 10, 1, "127.0.10.1"},
+               {9, 99, 100, 200, "9.99.100.200"}};
+  for (const Case& c : cases) EXPECT_EQ(FormatPackedAddress(Packed(c.a, c.b, c.c, c.d)), c.text);
+}
+
 TEST(ResolveHostPort, SplitsThePortAndUsesTheFirstAddress) {
   ScriptedResolver resolver({{"master.test", "127.0.0.5"}});
   struct Case {
