@@ -26,6 +26,7 @@ std::optional<std::string> SplitReassembler::Add(std::string_view d, const Endpo
     index = LooksLikeFirstPart(d, m_firstType) ? 0 : 1;
   }
   std::string payload(d.substr(kHeader));
+  if (m_slots.empty()) m_slots.resize(kSlots);
 
   Slot* slot = nullptr;
   for (Slot& s : m_slots)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/DatagramSocket.h"
 
@@ -40,7 +41,8 @@ class SplitReassembler {
     uint64_t stamp = 0;
     std::array<std::optional<std::string>, kMaxParts> parts;
   };
-  std::array<Slot, kSlots> m_slots;
+  // kSlots of them from the first split answer on: most sockets never get one.
+  std::vector<Slot> m_slots;
   uint64_t m_counter = 0;
   int m_firstType;
 };
