@@ -10,8 +10,17 @@
 void UseLargePagesForHeap(size_t reserve) {
   constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
   if (mallopt(M_TOP_PAD, static_cast<int>(reserve)) != 1) return;
-  const auto before = reinterpret_cast<uintptr_t>(::sbrk(0));
-  if (before == uintptr_t(-1)) return;
+  const auto start = reinterpret_cast<uintptr_t>(::sbrk(0));
+  if (start == uintptr_t(-1)) return;
+  // The heap's end is first moved up to a huge page boundary, so that all it
+  // grows by from here lies in whole huge pages; else the rest of the huge
+  // page it ends in (up to 2 MB) would be filled 4 KB at a time. The part
+  // skipped is never touched: address space, no memory. The allocator takes
+  // a heap end moved by someone else in its stride.
+  const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t before =
+      aligned == start || ::sbrk(static_cast<intptr_t>(aligned - start)) != reinterpret_cast<void*>(-1) ? aligned
+                                                                                                       : start;
   // Blocks below the size that is mapped on its own come from the heap's end:
   // the heap grows by `reserve` once the free space at its end runs out.
   void* probes[16] = {};
@@ -21,7 +30,7 @@ void UseLargePagesForHeap(size_t reserve) {
     after = reinterpret_cast<uintptr_t>(::sbrk(0));
   }
   for (void* p : probes) std::free(p);
-  const uintptr_t start = (before + kHugePage - 1) & ~(kHugePage - 1), end = after & ~(kHugePage - 1);
-  if (after == uintptr_t(-1) || end <= start) return;
-  ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // refused where there are none: no harm
+  const uintptr_t first = (before + kHugePage - 1) & ~(kHugePage - 1), end = after & ~(kHugePage - 1);
+  if (after == uintptr_t(-1) || end <= first) return;
+  ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);  // refused where there are none: no harm
 }
