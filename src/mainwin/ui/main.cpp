@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   {
     CMainDlg dlg;
     dlg.show();
+    ReadyFirstPicture(dlg);
 
     // Other copies hand their links over once the window is there.
     QtEventLoop loop;
