@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "base/ReadableFile.h"
+#include "platform/LargePages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,6 +124,9 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* error
   };
   if (size > maxBytes) return tooLarge();
   out.reserve(static_cast<size_t>(size));
+  // A large file's buffer is fresh memory: faulted in at once rather than a
+  // page at a time as the copy reaches it (the server list at start).
+  if (size >= (256u << 10)) FaultInForWriting(out.data(), static_cast<size_t>(size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);

@@ -34,3 +34,17 @@ void UseLargePagesForHeap(size_t reserve) {
   if (after == uintptr_t(-1) || end <= first) return;
   ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);  // refused where there are none: no harm
 }
+
+void FaultInForWriting(const void* start, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<uintptr_t>(start);
+  const uintptr_t first = (begin + page - 1) & ~(page - 1);
+  const uintptr_t end = (begin + bytes) & ~(page - 1);
+  // Refused by older systems: the pages fault in one by one as before.
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}

@@ -11,3 +11,9 @@
 // that much when it shrinks, so the advised part stays the heap's. Call first
 // thing in main(). Does nothing where the system offers no huge pages.
 void UseLargePagesForHeap(size_t reserve);
+
+// Makes the whole 4 KB pages of [start, start + bytes) present and writable
+// with one call, instead of a fault for each page as a copy or a paint first
+// reaches it. Their contents stay as they are. Only advice: does nothing where
+// the system has no such call.
+void FaultInForWriting(const void* start, size_t bytes);

@@ -38,6 +38,23 @@ TEST(AtomicFile, WriterFailingHalfWayLeavesOldFile) {
   EXPECT_EQ(dir.FileCount(), 1u);
 }
 
+// Sizes around the read buffer's and the size from which the buffer is faulted
+// in at once, and one that ends inside a page.
+TEST(AtomicFile, ReadWholeFileReadsEveryByteOfAnySize) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/list.cfg";
+  for (size_t size : {size_t(0), size_t(1), size_t(65535), size_t(65537), size_t(262143), size_t(262144),
+                      size_t(1048576 + 123)}) {
+    std::string image(size, '\0');
+    for (size_t i = 0; i < size; ++i) image[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
+    ASSERT_TRUE(AtomicFile::Save(path, image));
+    std::string text = "left over";
+    ASSERT_TRUE(ReadWholeFile(path, text)) << size;
+    EXPECT_EQ(text.size(), size);
+    EXPECT_TRUE(text == image) << "contents differ at size " << size;
+  }
+}
+
 TEST(AtomicFile, UnwritableFolderReportsWhy) {
   SaveResult r = AtomicFile::Save("/nonexistent-folder-for-test/x.cfg", "data");
   EXPECT_FALSE(r.ok);

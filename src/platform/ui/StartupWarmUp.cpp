@@ -2,15 +2,13 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <QBackingStore>
 #include <QDBusConnection>
 #include <QImage>
 #include <QImageReader>
 #include <QWidget>
-#include <cstdint>
+
+#include "platform/LargePages.h"
 
 StartupWarmUp::StartupWarmUp() : m_thread([this] { Run(); }) {}
 
@@ -45,7 +43,6 @@ void StartupWarmUp::Run() {
 }
 
 void ReadyFirstPicture(QWidget& window) {
-#ifdef MADV_POPULATE_WRITE
   QBackingStore* store = window.isVisible() ? window.backingStore() : nullptr;
   if (!store) return;
   // Made here in the size the first paint would make it in: that paint then
@@ -53,13 +50,5 @@ void ReadyFirstPicture(QWidget& window) {
   if (store->size() != window.size()) store->resize(window.size());
   const auto* picture = dynamic_cast<const QImage*>(store->paintDevice());
   if (!picture || picture->isNull()) return;
-  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto bits = reinterpret_cast<uintptr_t>(picture->constBits());
-  const uintptr_t first = (bits + page - 1) & ~(page - 1);
-  const uintptr_t end = (bits + static_cast<uintptr_t>(picture->sizeInBytes())) & ~(page - 1);
-  // Refused by older systems: the first paint faults the pages in as before.
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-  (void)window;
-#endif
+  FaultInForWriting(picture->constBits(), static_cast<size_t>(picture->sizeInBytes()));
 }
