@@ -1,7 +1,11 @@
 #pragma once
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // Case folding of ASCII letters only, free of the C locale: names, keys and
 // protocol words compare the same whatever the user's locale, and bytes of
@@ -35,9 +39,26 @@ constexpr bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_vi
 }
 
 // -1, 0 or 1; folded bytes compare as unsigned, and a prefix sorts first.
+// Bytes that are equal as they stand are equal folded: runs of them (the
+// shared start of the names in a sorted list) are passed eight at a time.
 constexpr int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!std::is_constant_evaluated()) {
+        while (i + 8 <= n) {
+          std::uint64_t x = 0, y = 0;
+          std::memcpy(&x, a.data() + i, 8);
+          std::memcpy(&y, b.data() + i, 8);
+          if (x != y) {
+            i += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;  // the first byte that differs
+            break;
+          }
+          i += 8;
+        }
+        if (i >= n) break;
+      }
+    }
     const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
     const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
     if (x != y) return x < y ? -1 : 1;

@@ -37,11 +37,26 @@ TEST(AsciiCaseTest, CompareOrdersFoldedBytesUnsigned) {
       {"_", "a", -1},      // '_' (0x5F) before letters once folded
       {"\xE9", "z", 1},    // high bytes after ASCII, not before
       {"\x7F", "\x80", -1},
+      // Longer than a word: the difference before, on and after 8-byte edges,
+      // a case-only difference inside an otherwise equal word, and a prefix.
+      {"Bench server 1234 | all maps", "Bench server 1234 | all maps", 0},
+      {"Bench server 1234 | all maps", "BENCH SERVER 1234 | ALL MAPS", 0},
+      {"Bench sErver 1", "Bench server 2", -1},
+      {"abcdefgX", "abcdefgy", -1},
+      {"abcdefghI", "abcdefghj", -1},
+      {"abcdefghijklmnoP", "abcdefghijklmnoq", -1},
+      {"abcdefghijklmnop\xE9", "abcdefghijklmnopz", 1},
+      {"abcdefgh_", "abcdefghA", -1},
+      {"abcdefghijklmnop", "ABCDEFGHIJKLMNOPQ", -1},
+      {"Server 10 of the long names", "Server 9 of the long names", -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CompareIgnoringAsciiCase(c.a, c.b), c.expected) << c.a << " / " << c.b;
     EXPECT_EQ(CompareIgnoringAsciiCase(c.b, c.a), -c.expected) << c.b << " / " << c.a;
   }
 }
+
+static_assert(CompareIgnoringAsciiCase("Bench server 10", "BENCH SERVER 9") == -1);
+static_assert(CompareIgnoringAsciiCase("abcdefghijklmnop", "ABCDEFGHIJKLMNOP") == 0);
 
 }  // namespace
