@@ -38,26 +38,34 @@ constexpr bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_vi
   return text.size() >= prefix.size() && EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
+namespace ascii_case_detail {
+
+// The first index from `i` on, below `n`, where a and b differ as they stand
+// (n where they don't); eight bytes at a time.
+inline std::size_t FirstDifference(std::string_view a, std::string_view b, std::size_t i, std::size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t x = 0, y = 0;
+      std::memcpy(&x, a.data() + i, 8);
+      std::memcpy(&y, b.data() + i, 8);
+      if (x != y) return i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+    }
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+}  // namespace ascii_case_detail
+
 // -1, 0 or 1; folded bytes compare as unsigned, and a prefix sorts first.
 // Bytes that are equal as they stand are equal folded: runs of them (the
-// shared start of the names in a sorted list) are passed eight at a time.
+// shared start of the names in a sorted list) are passed a word at a time.
 constexpr int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if constexpr (std::endian::native == std::endian::little) {
-      if (!std::is_constant_evaluated()) {
-        while (i + 8 <= n) {
-          std::uint64_t x = 0, y = 0;
-          std::memcpy(&x, a.data() + i, 8);
-          std::memcpy(&y, b.data() + i, 8);
-          if (x != y) {
-            i += static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;  // the first byte that differs
-            break;
-          }
-          i += 8;
-        }
-        if (i >= n) break;
-      }
+    if (!std::is_constant_evaluated()) {
+      i = ascii_case_detail::FirstDifference(a, b, i, n);
+      if (i == n) break;
     }
     const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
     const auto y = static_cast<unsigned char>(AsciiLower(b[i]));

@@ -18,9 +18,9 @@ void UseLargePagesForHeap(size_t reserve) {
   // skipped is never touched: address space, no memory. The allocator takes
   // a heap end moved by someone else in its stride.
   const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t before =
-      aligned == start || ::sbrk(static_cast<intptr_t>(aligned - start)) != reinterpret_cast<void*>(-1) ? aligned
-                                                                                                       : start;
+  uintptr_t before = start;
+  if (aligned != start && ::sbrk(static_cast<intptr_t>(aligned - start)) != reinterpret_cast<void*>(-1))
+    before = aligned;
   // Blocks below the size that is mapped on its own come from the heap's end:
   // the heap grows by `reserve` once the free space at its end runs out.
   void* probes[16] = {};
