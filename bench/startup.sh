@@ -104,6 +104,13 @@ for n in $counts; do
   printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
     "$n" "$runs" "${orv_best:--}" "${orv_med:--}" "$orv_mib" "${bare_best:--}" "${bare_med:--}" "$bare_mib" \
     "${xqf_best:--}" "${xqf_med:--}" "$xqf_mib" "$ratio" "$extra"
+  # The main thread's processor time up to the rows moves much less from run
+  # to run than the wall-clock time: a steadier view of the same comparison.
+  orv_cpu=$(field orv mainCpuMs | median); bare_cpu=$(field bare mainCpuMs | median)
+  xqf_cpu=-; [ "$have_xqf" = 1 ] && xqf_cpu=$(field xqf mainCpuMs | median)
+  printf '        main thread on a processor until the rows (median ms): orv %s, bare %s, XQF %s (orv/bare %s)\n' \
+    "${orv_cpu:--}" "${bare_cpu:--}" "${xqf_cpu:--}" \
+    "$(awk -v a="${orv_cpu:-0}" -v b="${bare_cpu:-0}" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')"
   for p in orv bare xqf; do
     failed=$(grep -c '"rowsMs":-1' "$work/$p.txt")
     [ "$failed" -gt 0 ] && echo "  ($p: $failed of $runs runs showed no rows in time)"

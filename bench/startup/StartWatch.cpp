@@ -10,8 +10,10 @@
 // of the root window whose _NET_WM_PID is the program's). A pixel row of the
 // area is inked when it holds dark pixels; the rows are drawn once the area
 // shows at least N separate inked bands (text lines). Prints one JSON line:
-// {"mappedMs":..,"rowsMs":..,"rssKiB":..,"bands":..} (-1 for what never came)
-// and then ends the program.
+// {"mappedMs":..,"rowsMs":..,"mainCpuMs":..,"rssKiB":..,"bands":..} (-1 for
+// what never came; mainCpuMs: the time the program's main thread had run on
+// a processor when the rows were seen, which varies less from run to run
+// than the wall-clock time) and then ends the program.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -33,6 +35,13 @@ int64_t NowUs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
+// The time the process's main thread has spent on a processor, in ms; -1 when unknown.
+long MainThreadCpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+  long long ns = -1;
+  return in >> ns && ns >= 0 ? static_cast<long>(ns / 1000000) : -1;
 }
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }  // a window may go away while we look
@@ -165,7 +174,7 @@ int main(int argc, char** argv) {
   }
   if (pid < 0) return 1;
 
-  long mappedMs = -1, rowsMs = -1;
+  long mappedMs = -1, rowsMs = -1, mainCpuMs = -1;
   int bands = 0;
   Window w = 0;
   while ((NowUs() - start) / 1000 < timeoutMs) {
@@ -176,7 +185,10 @@ int main(int argc, char** argv) {
       if (!img) w = 0;  // gone, or not yet as large as the area: look again
       if (img) {
         bands = InkedBands(img);
-        if (bands >= rows) rowsMs = (NowUs() - start) / 1000;
+        if (bands >= rows) {
+          rowsMs = (NowUs() - start) / 1000;
+          mainCpuMs = MainThreadCpuMs(pid);
+        }
         if (!shot.empty()) WritePpm(shot, img);  // the last frame looked at
         XDestroyImage(img);
         if (rowsMs >= 0) break;
@@ -193,6 +205,7 @@ int main(int argc, char** argv) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   XCloseDisplay(d);
-  std::printf("{\"mappedMs\":%ld,\"rowsMs\":%ld,\"rssKiB\":%ld,\"bands\":%d}\n", mappedMs, rowsMs, rss, bands);
+  std::printf("{\"mappedMs\":%ld,\"rowsMs\":%ld,\"mainCpuMs\":%ld,\"rssKiB\":%ld,\"bands\":%d}\n", mappedMs,
+              rowsMs, mainCpuMs, rss, bands);
   return rowsMs >= 0 ? 0 : 1;
 }
