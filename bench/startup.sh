@@ -72,6 +72,8 @@ rows=18
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print -1; else print v[int((NR + 1) / 2)]}'; }
 best() { sort -n | head -n 1; }
+# a / b to two places; 0 when b is missing or 0.
+ratio_of() { awk -v a="${1:-0}" -v b="${2:-0}" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}'; }
 
 printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
   servers runs orv_ms orv_med orv_MiB bare_ms bare_med bare_MiB xqf_ms xqf_med xqf_MiB "orv/bare" "MiB-bare"
@@ -99,7 +101,7 @@ for n in $counts; do
     xqf_best=-; xqf_med=-; xqf_mib=-
   fi
   orv_mib=$(mib orv); bare_mib=$(mib bare)
-  ratio=$(awk -v a="${orv_med:-0}" -v b="${bare_med:-0}" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
+  ratio=$(ratio_of "$orv_med" "$bare_med")
   extra=$(awk -v a="$orv_mib" -v b="$bare_mib" 'BEGIN{printf "%.1f", a - b}')
   printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
     "$n" "$runs" "${orv_best:--}" "${orv_med:--}" "$orv_mib" "${bare_best:--}" "${bare_med:--}" "$bare_mib" \
@@ -109,8 +111,7 @@ for n in $counts; do
   orv_cpu=$(field orv mainCpuMs | median); bare_cpu=$(field bare mainCpuMs | median)
   xqf_cpu=-; [ "$have_xqf" = 1 ] && xqf_cpu=$(field xqf mainCpuMs | median)
   printf '        main thread on a processor until the rows (median ms): orv %s, bare %s, XQF %s (orv/bare %s)\n' \
-    "${orv_cpu:--}" "${bare_cpu:--}" "${xqf_cpu:--}" \
-    "$(awk -v a="${orv_cpu:-0}" -v b="${bare_cpu:-0}" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')"
+    "${orv_cpu:--}" "${bare_cpu:--}" "${xqf_cpu:--}" "$(ratio_of "$orv_cpu" "$bare_cpu")"
   for p in orv bare xqf; do
     failed=$(grep -c '"rowsMs":-1' "$work/$p.txt")
     [ "$failed" -gt 0 ] && echo "  ($p: $failed of $runs runs showed no rows in time)"
