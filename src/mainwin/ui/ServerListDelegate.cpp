@@ -28,9 +28,15 @@ std::map<std::string, QPixmap>& FlagCache() {
 }
 
 // A small badge: rounded box in `back` with one or two letters.
-QPixmap Badge(const QColor& back, const char* letters, const QColor& ink = Qt::white) {
-  QPixmap pm(kStripIconSize, kStripIconSize);
+// A clear picture of the strip's image size, in plain memory (any thread may draw it).
+QImage ClearStripPicture() {
+  QImage pm(kStripIconSize, kStripIconSize, QImage::Format_ARGB32_Premultiplied);
   pm.fill(Qt::transparent);
+  return pm;
+}
+
+QImage Badge(const QColor& back, const char* letters, const QColor& ink = Qt::white) {
+  QImage pm = ClearStripPicture();
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(back.darker(150));
@@ -45,9 +51,8 @@ QPixmap Badge(const QColor& back, const char* letters, const QColor& ink = Qt::w
   return pm;
 }
 
-QPixmap Padlock() {
-  QPixmap pm(kStripIconSize, kStripIconSize);
-  pm.fill(Qt::transparent);
+QImage Padlock() {
+  QImage pm = ClearStripPicture();
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
@@ -63,9 +68,8 @@ QPixmap Padlock() {
 }
 
 // A shield: green on, red crossed off, grey with a question mark unknown.
-QPixmap Shield(const QColor& fill, const char* mark) {
-  QPixmap pm(kStripIconSize, kStripIconSize);
-  pm.fill(Qt::transparent);
+QImage Shield(const QColor& fill, const char* mark) {
+  QImage pm = ClearStripPicture();
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
@@ -97,10 +101,10 @@ void PaintPlain(QPainter* painter, QStyleOptionViewItem opt, const CellColors& c
 
 }  // namespace
 
-const std::vector<QPixmap>& StatusStripImages() {
-  static const std::vector<QPixmap> images = [] {
+const std::vector<QImage>& StatusStripPictures() {
+  static const std::vector<QImage> pictures = [] {
     const QColor red(0xC0, 0x20, 0x20), orange(0xE0, 0x80, 0x10), green(0x20, 0x90, 0x30), grey(0x90, 0x90, 0x90);
-    std::vector<QPixmap> v(StripIcon::kCount);
+    std::vector<QImage> v(StripIcon::kCount);
     v[StripIcon::kWindows] = Badge(QColor(0x20, 0x60, 0xC0), "W");
     v[StripIcon::kLinux] = Badge(QColor(0x20, 0x20, 0x20), "L", QColor(0xF0, 0xC0, 0x20));
     v[StripIcon::kPassword] = Padlock();
@@ -119,6 +123,15 @@ const std::vector<QPixmap>& StatusStripImages() {
     v[StripIcon::kSecureUnknown] = Shield(grey, "?");
     v[StripIcon::kSecureOn] = Shield(green, "");
     v[StripIcon::kHlGuard] = Badge(green, "HG");
+    return v;
+  }();
+  return pictures;
+}
+
+const std::vector<QPixmap>& StatusStripImages() {
+  static const std::vector<QPixmap> images = [] {
+    std::vector<QPixmap> v;
+    for (const QImage& picture : StatusStripPictures()) v.push_back(QPixmap::fromImage(picture));
     return v;
   }();
   return images;

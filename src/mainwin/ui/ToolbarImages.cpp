@@ -74,9 +74,11 @@ void DrawFunnel(QPainter& p, const QRectF& r, const QColor& c) {
   p.drawPath(funnel);
 }
 
-QPixmap Draw(const ImageSpec& spec) {
+// Drawn in plain memory: any thread may draw all but the AutoPing-on image,
+// which starts from a theme image.
+QImage Draw(const ImageSpec& spec) {
   const int n = kToolbarImageSize;
-  QPixmap pm(n, n);
+  QImage pm(n, n, QImage::Format_ARGB32_Premultiplied);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -112,7 +114,20 @@ QPixmap Draw(const ImageSpec& spec) {
   return pm;
 }
 
+// An image no theme is asked for: always drawn here.
+bool DrawnOnly(const ImageSpec& spec) { return !spec.names[0] && !spec.names[1] && spec.drawn != Drawn::OnMark; }
+
 }  // namespace
+
+const std::array<QImage, kToolbarImageCount>& DrawnOnlyToolbarPictures() {
+  static const std::array<QImage, kToolbarImageCount> pictures = [] {
+    std::array<QImage, kToolbarImageCount> a;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (DrawnOnly(kImages[i])) a[i] = Draw(kImages[i]);
+    return a;
+  }();
+  return pictures;
+}
 
 void UseInstalledIconThemes() {
   static bool done = false;
@@ -142,8 +157,12 @@ QIcon ToolbarImage(int image) {
   static std::array<QIcon, kToolbarImageCount> cache;
   QIcon& icon = cache[static_cast<size_t>(image)];
   if (!icon.isNull()) return icon;
-  UseInstalledIconThemes();
   const ImageSpec& spec = kImages[image];
+  if (DrawnOnly(spec)) {
+    icon = QIcon(QPixmap::fromImage(DrawnOnlyToolbarPictures()[static_cast<size_t>(image)]));
+    return icon;
+  }
+  UseInstalledIconThemes();
   for (const char* name : spec.names) {
     if (!name) continue;
     QIcon themed = QIcon::fromTheme(QString::fromLatin1(name));
@@ -152,6 +171,6 @@ QIcon ToolbarImage(int image) {
       return icon;
     }
   }
-  icon = QIcon(Draw(spec));
+  icon = QIcon(QPixmap::fromImage(Draw(spec)));
   return icon;
 }

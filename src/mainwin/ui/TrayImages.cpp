@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <array>
 
 #include "mainwin/TrayIconPlan.h"
 
@@ -66,8 +67,13 @@ QImage ProgramIconImage(int size) {
   return img;
 }
 
+const std::array<QImage, 3>& ProgramIconPictures() {
+  static const std::array<QImage, 3> pictures = {ProgramIconImage(16), ProgramIconImage(32), ProgramIconImage(48)};
+  return pictures;
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
+  for (const QImage& picture : ProgramIconPictures()) icon.addPixmap(QPixmap::fromImage(picture));
   return icon;
 }

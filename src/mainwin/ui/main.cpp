@@ -14,6 +14,7 @@
 #include "mainwin/StartupDecision.h"
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/QuitSignals.h"
+#include "mainwin/ui/StartPictures.h"
 #include "platform/Clock.h"
 #include "platform/LargePages.h"
 #include "platform/ProcessSpawner.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   // write fail, never ends the program.
   std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
-  warmUp.ApplicationMade();
+  warmUp.ApplicationMade(DrawStartPictures);
   const auto endWarmUp = qScopeGuard([&warmUp] { warmUp.Join(); });
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);

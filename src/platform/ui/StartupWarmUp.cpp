@@ -14,10 +14,13 @@ StartupWarmUp::StartupWarmUp() : m_thread([this] { Run(); }) {}
 
 StartupWarmUp::~StartupWarmUp() { Join(); }
 
-void StartupWarmUp::ApplicationMade() {
-  std::lock_guard lock(m_mutex);
-  m_applicationMade = true;
-  m_changed.notify_all();
+void StartupWarmUp::ApplicationMade(std::function<void()> draw) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_applicationMade = true;
+    m_changed.notify_all();
+  }
+  if (draw && !m_drawThread.joinable()) m_drawThread = std::thread(std::move(draw));
 }
 
 void StartupWarmUp::Join() {
@@ -27,6 +30,7 @@ void StartupWarmUp::Join() {
     m_changed.notify_all();
   }
   if (m_thread.joinable()) m_thread.join();
+  if (m_drawThread.joinable()) m_drawThread.join();
 }
 
 void StartupWarmUp::Run() {

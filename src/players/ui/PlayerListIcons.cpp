@@ -14,10 +14,15 @@
 
 namespace {
 
-// Image 0: a nickname buddy (a star); 1: a player without a database entry.
-QIcon DrawMark(int index) {
-  QPixmap pm(12, 12);
+QImage ClearPicture() {
+  QImage pm(12, 12, QImage::Format_ARGB32_Premultiplied);
   pm.fill(Qt::transparent);
+  return pm;
+}
+
+// Image 0: a nickname buddy (a star); 1: a player without a database entry.
+QImage DrawMark(int index) {
+  QImage pm = ClearPicture();
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   if (index == 0) {
@@ -33,13 +38,12 @@ QIcon DrawMark(int index) {
     p.setBrush(c);
     p.drawEllipse(QRectF(3.5, 3.5, 5, 5));
   }
-  return QIcon(pm);
+  return pm;
 }
 
-QIcon DrawIcon(int index) {
+QImage DrawIcon(int index) {
   if (index < 2) return DrawMark(index);
-  QPixmap pm(12, 12);
-  pm.fill(Qt::transparent);
+  QImage pm = ClearPicture();
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   static const QColor colours[] = {Qt::gray,     Qt::blue,        Qt::darkGreen, Qt::red,       Qt::darkRed,
@@ -55,15 +59,24 @@ QIcon DrawIcon(int index) {
       p.drawPolygon(tri, 3);
     }
   }
-  return QIcon(pm);
+  return pm;
 }
 
 }  // namespace
 
+const std::vector<QImage>& PlayerListPictures() {
+  static const std::vector<QImage> pictures = [] {
+    std::vector<QImage> v;
+    for (int i = 0; i < 30; ++i) v.push_back(DrawIcon(i));
+    return v;
+  }();
+  return pictures;
+}
+
 const std::vector<QIcon>& PlayerListIcons() {
   static const std::vector<QIcon> icons = [] {
     std::vector<QIcon> v;
-    for (int i = 0; i < 30; ++i) v.push_back(DrawIcon(i));
+    for (const QImage& picture : PlayerListPictures()) v.emplace_back(QPixmap::fromImage(picture));
     return v;
   }();
   return icons;
