@@ -27,7 +27,6 @@ std::map<std::string, QPixmap>& FlagCache() {
   return cache;
 }
 
-// A small badge: rounded box in `back` with one or two letters.
 // A clear picture of the strip's image size, in plain memory (any thread may draw it).
 QImage ClearStripPicture() {
   QImage pm(kStripIconSize, kStripIconSize, QImage::Format_ARGB32_Premultiplied);
@@ -35,6 +34,7 @@ QImage ClearStripPicture() {
   return pm;
 }
 
+// A small badge: rounded box in `back` with one or two letters.
 QImage Badge(const QColor& back, const char* letters, const QColor& ink = Qt::white) {
   QImage pm = ClearStripPicture();
   QPainter p(&pm);
