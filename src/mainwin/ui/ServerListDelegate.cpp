@@ -8,6 +8,7 @@
 
 #include "controls/SortListCtrl.h"
 #include "core/ServerRecord.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/TextCodec.h"
 
 namespace {
@@ -27,16 +28,9 @@ std::map<std::string, QPixmap>& FlagCache() {
   return cache;
 }
 
-// A clear picture of the strip's image size, in plain memory (any thread may draw it).
-QImage ClearStripPicture() {
-  QImage pm(kStripIconSize, kStripIconSize, QImage::Format_ARGB32_Premultiplied);
-  pm.fill(Qt::transparent);
-  return pm;
-}
-
 // A small badge: rounded box in `back` with one or two letters.
 QImage Badge(const QColor& back, const char* letters, const QColor& ink = Qt::white) {
-  QImage pm = ClearStripPicture();
+  QImage pm = ClearPicture(kStripIconSize, kStripIconSize);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(back.darker(150));
@@ -52,7 +46,7 @@ QImage Badge(const QColor& back, const char* letters, const QColor& ink = Qt::wh
 }
 
 QImage Padlock() {
-  QImage pm = ClearStripPicture();
+  QImage pm = ClearPicture(kStripIconSize, kStripIconSize);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
@@ -69,7 +63,7 @@ QImage Padlock() {
 
 // A shield: green on, red crossed off, grey with a question mark unknown.
 QImage Shield(const QColor& fill, const char* mark) {
-  QImage pm = ClearStripPicture();
+  QImage pm = ClearPicture(kStripIconSize, kStripIconSize);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
@@ -129,11 +123,7 @@ const std::vector<QImage>& StatusStripPictures() {
 }
 
 const std::vector<QPixmap>& StatusStripImages() {
-  static const std::vector<QPixmap> images = [] {
-    std::vector<QPixmap> v;
-    for (const QImage& picture : StatusStripPictures()) v.push_back(QPixmap::fromImage(picture));
-    return v;
-  }();
+  static const std::vector<QPixmap> images = ShownCopies<QPixmap>(StatusStripPictures());
   return images;
 }
 

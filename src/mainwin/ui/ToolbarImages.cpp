@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ui/Pictures.h"
+
 namespace {
 
 enum class Drawn { Letters, Funnel, FunnelPanel, OnMark };
@@ -78,8 +80,7 @@ void DrawFunnel(QPainter& p, const QRectF& r, const QColor& c) {
 // which starts from a theme image.
 QImage Draw(const ImageSpec& spec) {
   const int n = kToolbarImageSize;
-  QImage pm(n, n, QImage::Format_ARGB32_Premultiplied);
-  pm.fill(Qt::transparent);
+  QImage pm = ClearPicture(n, n);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor colour = QColor::fromRgba(spec.colour);

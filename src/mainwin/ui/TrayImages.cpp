@@ -6,11 +6,11 @@
 #include <array>
 
 #include "mainwin/TrayIconPlan.h"
+#include "platform/ui/Pictures.h"
 
 QImage TrayDigitImage(int index, bool large) {
   const int w = large ? 16 : 8, h = large ? 32 : 16;
-  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
+  QImage img = ClearPicture(w, h);
   if (index < 0 || index >= kTrayDigitImages) return img;
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -51,8 +51,7 @@ QIcon TrayDigitsIcon(int left, int right, const QColor& background) {
 }
 
 QImage ProgramIconImage(int size) {
-  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
+  QImage img = ClearPicture(size, size);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;

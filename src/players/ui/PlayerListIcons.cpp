@@ -10,19 +10,14 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "platform/ui/Pictures.h"
 #include "platform/ui/WindowFit.h"
 
 namespace {
 
-QImage ClearPicture() {
-  QImage pm(12, 12, QImage::Format_ARGB32_Premultiplied);
-  pm.fill(Qt::transparent);
-  return pm;
-}
-
 // Image 0: a nickname buddy (a star); 1: a player without a database entry.
 QImage DrawMark(int index) {
-  QImage pm = ClearPicture();
+  QImage pm = ClearPicture(12, 12);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   if (index == 0) {
@@ -43,7 +38,7 @@ QImage DrawMark(int index) {
 
 QImage DrawIcon(int index) {
   if (index < 2) return DrawMark(index);
-  QImage pm = ClearPicture();
+  QImage pm = ClearPicture(12, 12);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   static const QColor colours[] = {Qt::gray,     Qt::blue,        Qt::darkGreen, Qt::red,       Qt::darkRed,
@@ -74,11 +69,7 @@ const std::vector<QImage>& PlayerListPictures() {
 }
 
 const std::vector<QIcon>& PlayerListIcons() {
-  static const std::vector<QIcon> icons = [] {
-    std::vector<QIcon> v;
-    for (const QImage& picture : PlayerListPictures()) v.emplace_back(QPixmap::fromImage(picture));
-    return v;
-  }();
+  static const std::vector<QIcon> icons = ShownCopies<QIcon>(PlayerListPictures());
   return icons;
 }
 
