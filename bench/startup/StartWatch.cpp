@@ -14,14 +14,24 @@
 // what never came; mainCpuMs: the time the program's main thread had run on
 // a processor when the rows were seen, which varies less from run to run
 // than the wall-clock time) and then ends the program.
+//
+// The watcher stays off the processors it measures: it is told by the server
+// when a window is mapped and when anything is drawn (the damage extension),
+// and looks at the area only then, once per drawn frame. Where the server has
+// no damage extension it looks every millisecond instead.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#ifdef ORV_BENCH_XDAMAGE
+#include <X11/extensions/Xdamage.h>
+#endif
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,11 +100,19 @@ bool Dark(unsigned long pixel, const XImage* img) {
 
 // Separate runs of pixel rows that hold at least two dark pixels.
 int InkedBands(XImage* img) {
+  // The usual 32-bit little-endian pixels are read in place; others through Xlib.
+  const bool direct = img->bits_per_pixel == 32 && img->byte_order == LSBFirst;
+  auto pixel = [img, direct](int x, int y) -> unsigned long {
+    if (!direct) return XGetPixel(img, x, y);
+    uint32_t p;
+    std::memcpy(&p, img->data + std::ptrdiff_t(y) * img->bytes_per_line + std::ptrdiff_t(x) * 4, 4);
+    return p;
+  };
   int bands = 0;
   bool inBand = false;
   for (int y = 0; y < img->height; ++y) {
     int dark = 0;
-    for (int x = 0; x < img->width && dark < 2; ++x) dark += Dark(XGetPixel(img, x, y), img);
+    for (int x = 0; x < img->width && dark < 2; ++x) dark += Dark(pixel(x, y), img);
     const bool inked = dark >= 2;
     if (inked && !inBand) ++bands;
     inBand = inked;
@@ -165,6 +183,19 @@ int main(int argc, char** argv) {
   }
   XSetErrorHandler(IgnoreXError);
   const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+  const Window root = DefaultRootWindow(d);
+  // Told of every window mapped on the screen, and of every drawing on it.
+  XSelectInput(d, root, SubstructureNotifyMask);
+  bool told = false;
+#ifdef ORV_BENCH_XDAMAGE
+  int damageEvent = 0, damageError = 0;
+  Damage damage = 0;
+  if (XDamageQueryExtension(d, &damageEvent, &damageError)) {
+    damage = XDamageCreate(d, root, XDamageReportNonEmpty);
+    told = true;
+  }
+#endif
+  XSync(d, False);
 
   const int64_t start = NowUs();
   const pid_t pid = fork();
@@ -177,10 +208,33 @@ int main(int argc, char** argv) {
   long mappedMs = -1, rowsMs = -1, mainCpuMs = -1;
   int bands = 0;
   Window w = 0;
+  // Told: look when a window was mapped or anything drawn, and every 50 ms
+  // besides in case word was missed; else every millisecond.
+  const int waitMs = told ? 50 : 1;
   while ((NowUs() - start) / 1000 < timeoutMs) {
     if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // it ended on its own
-    if (!w && (w = FindWindow(d, pid, pidAtom)) != 0) mappedMs = (NowUs() - start) / 1000;
-    if (w) {
+    bool mapped = !told, drawn = !told;
+    if (!XPending(d)) {
+      pollfd pfd{ConnectionNumber(d), POLLIN, 0};
+      if (poll(&pfd, 1, waitMs) == 0) mapped = drawn = true;  // nothing said: look anyway
+    }
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == MapNotify) mapped = true;
+#ifdef ORV_BENCH_XDAMAGE
+      if (damage && e.type == damageEvent + XDamageNotify) drawn = true;
+#endif
+    }
+    if (!w && (mapped || drawn) && (w = FindWindow(d, pid, pidAtom)) != 0) {
+      mappedMs = (NowUs() - start) / 1000;
+      drawn = true;
+    }
+    if (w && drawn) {
+#ifdef ORV_BENCH_XDAMAGE
+      // Cleared before looking: whatever is drawn after the look is told again.
+      if (damage) XDamageSubtract(d, damage, None, None);
+#endif
       XImage* img = XGetImage(d, w, ax, ay, unsigned(aw), unsigned(ah), AllPlanes, ZPixmap);
       if (!img) w = 0;  // gone, or not yet as large as the area: look again
       if (img) {
@@ -194,7 +248,6 @@ int main(int argc, char** argv) {
         if (rowsMs >= 0) break;
       }
     }
-    usleep(1000);
   }
   long rss = -1;
   if (rowsMs >= 0) {
