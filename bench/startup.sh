@@ -7,19 +7,26 @@
 # same way for all three (orv-bench-startwatch), and the resident memory 2 s
 # after that. Runs inside a loopback-only network namespace, like the tests.
 #
-#   bench/startup.sh [BUILD_DIR] [COUNTS] [RUNS]
-#   defaults: build "1000 10000" 9 (a start varies by +-10 ms from run to run
-#   on a virtual machine; nine runs keep the medians steadier)
+#   bench/startup.sh [BUILD_DIR] [COUNTS] [RUNS] [SESSIONS]
+#   defaults: build "1000 10000" 9 "desktop nobus" (a start varies by +-10 ms
+#   from run to run on a virtual machine; nine runs keep the medians steadier)
 #
-# Goals: orv's time within 1.15x the bare window's; orv's memory with 10 000
-# servers within the bare window's plus 20 MiB.
+# SESSIONS: "desktop" runs the three with a session bus of their own running,
+# as every desktop session has one (the toolkit's accessibility bridge
+# connects to it at the first window); "nobus" with none running and no
+# address given, where the toolkit looks for the bus's launcher (a fork of the
+# program) and gives up.
+#
+# Goals, in a desktop session: orv's time within 1.15x the bare window's;
+# orv's memory with 10 000 servers within the bare window's plus 20 MiB.
 set -uo pipefail
 build="$(cd "${1:-build}" && pwd)"
 counts="${2:-1000 10000}"
 runs="${3:-9}"
+sessions="${4:-desktop nobus}"
 
 . "$(dirname "$0")/loopback-namespace.sh"
-in_loopback_namespace "$0" "$build" "$counts" "$runs"
+in_loopback_namespace "$0" "$build" "$counts" "$runs" "$sessions"
 
 watch="$build/bench/orv-bench-startwatch"
 listhome="$build/bench/orv-bench-listhome"
@@ -37,7 +44,9 @@ width=1100
 height=800
 work="$(mktemp -d)"
 xvfb_pid=
+bus_pid=
 cleanup() {
+  stop_session_bus
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -54,6 +63,23 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+
+# A session bus at the address a desktop session gives it, in the runtime
+# folder (a local socket: no network traffic).
+start_session_bus() {
+  command -v dbus-daemon >/dev/null || { echo "startup: dbus-daemon is not installed" >&2; return 1; }
+  dbus-daemon --session --fork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-pid=3 3>"$work/bus.pid" ||
+    { echo "startup: the session bus did not start" >&2; return 1; }
+  bus_pid=$(head -n 1 "$work/bus.pid")
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+}
+stop_session_bus() {
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  bus_pid=
+  rm -f "$XDG_RUNTIME_DIR/bus"
+  unset DBUS_SESSION_BUS_ADDRESS
+}
 
 # XQF's data: the same servers as favourites, with the names its cache keeps.
 make_xqf_home() {
@@ -75,47 +101,63 @@ best() { sort -n | head -n 1; }
 # a / b to two places; 0 when b is missing or 0.
 ratio_of() { awk -v a="${1:-0}" -v b="${2:-0}" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}'; }
 
-printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
-  servers runs orv_ms orv_med orv_MiB bare_ms bare_med bare_MiB xqf_ms xqf_med xqf_MiB "orv/bare" "MiB-bare"
-for n in $counts; do
-  orv_home="$work/orv-$n"
-  xqf_home="$work/xqf-$n"
-  mkdir -p "$orv_home"
-  "$listhome" "$orv_home" "$n" "$width" "$height" || { echo "startup: cannot write orv's data folder" >&2; exit 1; }
-  [ "$have_xqf" = 1 ] && make_xqf_home "$xqf_home" "$n"
-  : > "$work/orv.txt"; : > "$work/bare.txt"; : > "$work/xqf.txt"
-  for r in $(seq "$runs"); do
-    ORV_HOME="$orv_home" "$watch" --area "$area_orv" --rows "$rows" -- "$orv" >> "$work/orv.txt"
-    "$watch" --area "$area_bare" --rows "$rows" -- "$bare" "$n" "$width" "$height" >> "$work/bare.txt"
-    if [ "$have_xqf" = 1 ]; then
-      HOME="$xqf_home" XDG_CONFIG_HOME="$xqf_home/.config" "$watch" --area "$area_xqf" --rows "$rows" -- "$xqf" >> "$work/xqf.txt"
-    fi
-  done
-  field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p" "$work/$1.txt" | awk '$1 >= 0'; }
-  mib() { field "$1" rssKiB | median | awk '{printf "%.1f", $1 / 1024}'; }
-  orv_best=$(field orv rowsMs | best); orv_med=$(field orv rowsMs | median)
-  bare_best=$(field bare rowsMs | best); bare_med=$(field bare rowsMs | median)
-  if [ "$have_xqf" = 1 ]; then
-    xqf_best=$(field xqf rowsMs | best); xqf_med=$(field xqf rowsMs | median); xqf_mib=$(mib xqf)
-  else
-    xqf_best=-; xqf_med=-; xqf_mib=-
-  fi
-  orv_mib=$(mib orv); bare_mib=$(mib bare)
-  ratio=$(ratio_of "$orv_med" "$bare_med")
-  extra=$(awk -v a="$orv_mib" -v b="$bare_mib" 'BEGIN{printf "%.1f", a - b}')
+compare() {
   printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
-    "$n" "$runs" "${orv_best:--}" "${orv_med:--}" "$orv_mib" "${bare_best:--}" "${bare_med:--}" "$bare_mib" \
-    "${xqf_best:--}" "${xqf_med:--}" "$xqf_mib" "$ratio" "$extra"
-  # The main thread's processor time up to the rows moves much less from run
-  # to run than the wall-clock time: a steadier view of the same comparison.
-  orv_cpu=$(field orv mainCpuMs | median); bare_cpu=$(field bare mainCpuMs | median)
-  xqf_cpu=-; [ "$have_xqf" = 1 ] && xqf_cpu=$(field xqf mainCpuMs | median)
-  printf '        main thread on a processor until the rows (median ms): orv %s, bare %s, XQF %s (orv/bare %s)\n' \
-    "${orv_cpu:--}" "${bare_cpu:--}" "${xqf_cpu:--}" "$(ratio_of "$orv_cpu" "$bare_cpu")"
-  for p in orv bare xqf; do
-    failed=$(grep -c '"rowsMs":-1' "$work/$p.txt")
-    [ "$failed" -gt 0 ] && echo "  ($p: $failed of $runs runs showed no rows in time)"
+    servers runs orv_ms orv_med orv_MiB bare_ms bare_med bare_MiB xqf_ms xqf_med xqf_MiB "orv/bare" "MiB-bare"
+  for n in $counts; do
+    orv_home="$work/orv-$n"
+    xqf_home="$work/xqf-$n"
+    mkdir -p "$orv_home"
+    "$listhome" "$orv_home" "$n" "$width" "$height" || { echo "startup: cannot write orv's data folder" >&2; exit 1; }
+    [ "$have_xqf" = 1 ] && make_xqf_home "$xqf_home" "$n"
+    : > "$work/orv.txt"; : > "$work/bare.txt"; : > "$work/xqf.txt"
+    for r in $(seq "$runs"); do
+      ORV_HOME="$orv_home" "$watch" --area "$area_orv" --rows "$rows" -- "$orv" >> "$work/orv.txt"
+      "$watch" --area "$area_bare" --rows "$rows" -- "$bare" "$n" "$width" "$height" >> "$work/bare.txt"
+      if [ "$have_xqf" = 1 ]; then
+        HOME="$xqf_home" XDG_CONFIG_HOME="$xqf_home/.config" "$watch" --area "$area_xqf" --rows "$rows" -- "$xqf" >> "$work/xqf.txt"
+      fi
+    done
+    field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p" "$work/$1.txt" | awk '$1 >= 0'; }
+    mib() { field "$1" rssKiB | median | awk '{printf "%.1f", $1 / 1024}'; }
+    orv_best=$(field orv rowsMs | best); orv_med=$(field orv rowsMs | median)
+    bare_best=$(field bare rowsMs | best); bare_med=$(field bare rowsMs | median)
+    if [ "$have_xqf" = 1 ]; then
+      xqf_best=$(field xqf rowsMs | best); xqf_med=$(field xqf rowsMs | median); xqf_mib=$(mib xqf)
+    else
+      xqf_best=-; xqf_med=-; xqf_mib=-
+    fi
+    orv_mib=$(mib orv); bare_mib=$(mib bare)
+    ratio=$(ratio_of "$orv_med" "$bare_med")
+    extra=$(awk -v a="$orv_mib" -v b="$bare_mib" 'BEGIN{printf "%.1f", a - b}')
+    printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
+      "$n" "$runs" "${orv_best:--}" "${orv_med:--}" "$orv_mib" "${bare_best:--}" "${bare_med:--}" "$bare_mib" \
+      "${xqf_best:--}" "${xqf_med:--}" "$xqf_mib" "$ratio" "$extra"
+    # The main thread's processor time up to the rows moves much less from run
+    # to run than the wall-clock time: a steadier view of the same comparison.
+    orv_cpu=$(field orv mainCpuMs | median); bare_cpu=$(field bare mainCpuMs | median)
+    xqf_cpu=-; [ "$have_xqf" = 1 ] && xqf_cpu=$(field xqf mainCpuMs | median)
+    printf '        main thread on a processor until the rows (median ms): orv %s, bare %s, XQF %s (orv/bare %s)\n' \
+      "${orv_cpu:--}" "${bare_cpu:--}" "${xqf_cpu:--}" "$(ratio_of "$orv_cpu" "$bare_cpu")"
+    for p in orv bare xqf; do
+      failed=$(grep -c '"rowsMs":-1' "$work/$p.txt")
+      [ "$failed" -gt 0 ] && echo "  ($p: $failed of $runs runs showed no rows in time)"
+    done
   done
+}
+
+for session in $sessions; do
+  case "$session" in
+    desktop)
+      echo "In a desktop session (a session bus running):"
+      start_session_bus || exit 1 ;;
+    nobus)
+      echo "With no session bus (none running, no address given):" ;;
+    *) echo "startup: unknown session '$session' (desktop or nobus)" >&2; exit 1 ;;
+  esac
+  compare
+  stop_session_bus
 done
 echo "ms: spawn to the first frame with drawn rows (best, median); MiB: resident memory 2 s later (median);"
-echo "orv/bare: median times; MiB-bare: orv's memory above the bare window's. Goals: orv/bare <= 1.15, MiB-bare <= 20."
+echo "orv/bare: median times; MiB-bare: orv's memory above the bare window's."
+echo "Goals, in a desktop session: orv/bare <= 1.15, MiB-bare <= 20."
