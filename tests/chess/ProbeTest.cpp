@@ -42,6 +42,13 @@ TEST(ChessProbe, UciPlaysFromAPosition) {
   EXPECT_NE(out.find("readyok"), std::string::npos) << out;
   EXPECT_NE(out.find("score mate 1"), std::string::npos) << out;
   EXPECT_NE(out.find("bestmove a1a8"), std::string::npos) << out;
+  // The losing side's scores: mated in one move, and mated already.
+  const std::string losing = Probe({"uci"}, "position fen k7/8/1K6/8/8/8/8/7R b - - 0 1\ngo depth 4\n");
+  EXPECT_NE(losing.find("score mate -1"), std::string::npos) << losing;
+  const std::string mated = Probe({"uci"}, "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\n");
+  EXPECT_NE(mated.find("score mate 0 "), std::string::npos) << mated;
+  EXPECT_EQ(mated.find("mate -0"), std::string::npos) << mated;
+  EXPECT_NE(mated.find("bestmove 0000"), std::string::npos) << mated;
   const std::string moves = Probe({"uci"}, "position startpos moves e2e4 e7e5 g1f3\nd\n");
   EXPECT_NE(moves.find("Fen: rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 1"), std::string::npos)
       << moves;

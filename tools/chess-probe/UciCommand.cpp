@@ -130,7 +130,11 @@ class UciSession {
       const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
       std::string score;
       if (r.score > engine::kMateScore - engine::kMaxPly) score = "mate " + std::to_string((engine::kMateScore - r.score + 1) / 2);
-      else if (r.score < -engine::kMateScore + engine::kMaxPly) score = "mate -" + std::to_string((engine::kMateScore + r.score) / 2);
+      else if (r.score < -engine::kMateScore + engine::kMaxPly) {
+        // Mated in N moves; a side already mated is "mate 0", as UCI writes it.
+        const int moves = (engine::kMateScore + r.score) / 2;
+        score = moves == 0 ? "mate 0" : "mate -" + std::to_string(moves);
+      }
       else score = "cp " + std::to_string(r.score);
       std::string pv;
       for (engine::Move m : r.pv) pv += " " + engine::MoveText(m);
