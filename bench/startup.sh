@@ -45,6 +45,25 @@ height=800
 work="$(mktemp -d)"
 xvfb_pid=
 bus_pid=
+
+# A session bus at the address a desktop session gives it, in the runtime
+# folder (a local socket: no network traffic).
+start_session_bus() {
+  command -v dbus-daemon >/dev/null || { echo "startup: dbus-daemon is not installed" >&2; return 1; }
+  dbus-daemon --session --fork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-pid=3 3>"$work/bus.pid" ||
+    { echo "startup: the session bus did not start" >&2; return 1; }
+  bus_pid=$(head -n 1 "$work/bus.pid")
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+}
+# Only a bus of ours is stopped (its socket is in the scratch runtime folder).
+stop_session_bus() {
+  [ -n "$bus_pid" ] || return 0
+  kill "$bus_pid" 2>/dev/null
+  bus_pid=
+  rm -f "$XDG_RUNTIME_DIR/bus"
+  unset DBUS_SESSION_BUS_ADDRESS
+}
+
 cleanup() {
   stop_session_bus
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -64,22 +83,6 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
-
-# A session bus at the address a desktop session gives it, in the runtime
-# folder (a local socket: no network traffic).
-start_session_bus() {
-  command -v dbus-daemon >/dev/null || { echo "startup: dbus-daemon is not installed" >&2; return 1; }
-  dbus-daemon --session --fork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-pid=3 3>"$work/bus.pid" ||
-    { echo "startup: the session bus did not start" >&2; return 1; }
-  bus_pid=$(head -n 1 "$work/bus.pid")
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-}
-stop_session_bus() {
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
-  bus_pid=
-  rm -f "$XDG_RUNTIME_DIR/bus"
-  unset DBUS_SESSION_BUS_ADDRESS
-}
 
 # XQF's data: the same servers as favourites, with the names its cache keeps.
 make_xqf_home() {
