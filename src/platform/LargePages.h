@@ -12,6 +12,14 @@
 // thing in main(). Does nothing where the system offers no huge pages.
 void UseLargePagesForHeap(size_t reserve);
 
+// From a helper thread: makes the next `bytes` of the advised heap past the
+// part the allocator has handed out present now, a huge page at a time, so
+// that the main thread finds them made instead of clearing each one itself
+// as it first reaches it. The allocator's blocks are not touched. Only
+// advice: does nothing where UseLargePagesForHeap did nothing or the system
+// has no such call.
+void FaultInHeapAhead(size_t bytes);
+
 // Makes the whole 4 KB pages of [start, start + bytes) present and writable
 // with one call, instead of a fault for each page as a copy or a paint first
 // reaches it. Their contents stay as they are. Only advice: does nothing where

@@ -34,7 +34,14 @@ int main(int argc, char** argv) {
   // write fail, never ends the program.
   std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
-  warmUp.ApplicationMade(DrawStartPictures);
+  // The pictures' thread, once they are drawn, also makes the heap's next
+  // huge pages ready while the window is built: the server list then fills
+  // them instead of clearing each. Two pages (the one in use and the next)
+  // are what every start fills; more would stay unused with short lists.
+  warmUp.ApplicationMade([] {
+    DrawStartPictures();
+    FaultInHeapAhead(size_t(4) << 20);
+  });
   const auto endWarmUp = qScopeGuard([&warmUp] { warmUp.Join(); });
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);
