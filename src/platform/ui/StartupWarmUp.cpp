@@ -14,13 +14,13 @@ StartupWarmUp::StartupWarmUp() : m_thread([this] { Run(); }) {}
 
 StartupWarmUp::~StartupWarmUp() { Join(); }
 
-void StartupWarmUp::ApplicationMade(std::function<void()> draw) {
+void StartupWarmUp::ApplicationMade(std::function<void()> beside) {
   {
     std::lock_guard lock(m_mutex);
     m_applicationMade = true;
     m_changed.notify_all();
   }
-  if (draw && !m_drawThread.joinable()) m_drawThread = std::thread(std::move(draw));
+  if (beside && !m_besideThread.joinable()) m_besideThread = std::thread(std::move(beside));
 }
 
 void StartupWarmUp::Join() {
@@ -30,7 +30,7 @@ void StartupWarmUp::Join() {
     m_changed.notify_all();
   }
   if (m_thread.joinable()) m_thread.join();
-  if (m_drawThread.joinable()) m_drawThread.join();
+  if (m_besideThread.joinable()) m_besideThread.join();
 }
 
 void StartupWarmUp::Run() {

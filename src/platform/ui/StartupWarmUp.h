@@ -5,7 +5,7 @@
 //
 //   StartupWarmUp warmUp;            // first thing in main()
 //   QApplication app(argc, argv);
-//   warmUp.ApplicationMade(draw);    // draw: the program's own pictures
+//   warmUp.ApplicationMade(beside);  // beside: the program's own start work
 //   ... (the warm-up ends before the application object goes: Join())
 //
 // - The font configuration: read and parsed once per process (several
@@ -17,10 +17,10 @@
 //   toolkit's one shared connection: made here, it is ready when asked for.
 // - The image plug-ins: the first image read (the menu bar's) loads every
 //   installed image format plug-in to learn what it reads.
-// - The program's own drawn pictures (`draw`, on a thread of its own, since
-//   the bus can keep the first one waiting): pictures in plain memory, each
-//   made once by whichever thread asks first, which the window then only
-//   copies.
+// - The program's own start work (`beside`, on a thread of its own, since
+//   the bus can keep the first one waiting): for orv its drawn pictures, in
+//   plain memory, each made once by whichever thread asks first, which the
+//   window then only copies; then the heap's next pages.
 // Each piece is safe to do from another thread and ends the same whichever
 // thread asks first; a piece not done yet when the main thread needs it is
 // simply done there, or waited for.
@@ -39,9 +39,9 @@ class StartupWarmUp {
   StartupWarmUp& operator=(const StartupWarmUp&) = delete;
 
   // The application object exists: the parts that need it may start, and
-  // `draw` (when given) runs beside the main thread. It may use fonts and
+  // `beside` (when given) runs beside the main thread. It may use fonts and
   // paint on images, and nothing the main thread changes meanwhile.
-  void ApplicationMade(std::function<void()> draw = {});
+  void ApplicationMade(std::function<void()> beside = {});
   // Waits for the warm-up to end; call before the application object goes.
   // A warm-up whose application was never made ends without those parts.
   void Join();
@@ -54,7 +54,7 @@ class StartupWarmUp {
   bool m_applicationMade = false;
   bool m_ending = false;
   std::thread m_thread;
-  std::thread m_drawThread;
+  std::thread m_besideThread;
 };
 
 // A window just shown: its picture's memory is made now and faulted in with
