@@ -15,7 +15,6 @@
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 #include "platform/Clock.h"
-#include "platform/DataFolder.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -66,7 +65,7 @@ CServerManager::CServerManager(Services s, CSettingsRecord& settings, std::strin
   // Whatever takes a record out of the table lets go of it everywhere.
   m_removalListener = m_table.AddRemovalListener([this](ServerRecord& r) { OnRecordLeaving(r); });
 
-  if (m_settings.m_LastFiles[0].empty()) m_settings.m_LastFiles[0] = DataFolder() + "/orvslist1.cfg";
+  if (m_settings.m_LastFiles[0].empty()) m_settings.m_LastFiles[0] = DefaultServerListFile();
   SetState(Ready);
 }
 

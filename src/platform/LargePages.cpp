@@ -55,11 +55,12 @@ void FaultInHeapAhead(size_t bytes) {
   const auto brk = reinterpret_cast<uintptr_t>(::sbrk(0));
   if (brk == uintptr_t(-1) || top > brk) return;
   const uintptr_t from = std::max(first, (brk - top) & ~(kHugePage - 1));
-  const uintptr_t to = std::min(end, from + bytes);
+  // Whole pages only: a part of one would bring the whole page in anyway.
+  const uintptr_t to = std::min(end, from + (bytes & ~(kHugePage - 1)));
   // A huge page per call: the address space's lock is held only that long,
   // so the main thread's own mappings (libraries, images) are not held up.
   for (uintptr_t at = from; at < to; at += kHugePage)
-    if (::madvise(reinterpret_cast<void*>(at), std::min(kHugePage, to - at), MADV_POPULATE_WRITE) != 0) return;
+    if (::madvise(reinterpret_cast<void*>(at), kHugePage, MADV_POPULATE_WRITE) != 0) return;
 #else
   (void)bytes;
 #endif

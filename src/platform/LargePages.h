@@ -12,8 +12,9 @@
 // thing in main(). Does nothing where the system offers no huge pages.
 void UseLargePagesForHeap(size_t reserve);
 
-// From a helper thread: makes the next `bytes` of the advised heap past the
-// part the allocator has handed out present now, a huge page at a time, so
+// From a helper thread: makes the next `bytes` (rounded down to whole huge
+// pages) of the advised heap, from the page the allocator has handed out
+// part of, present now, a huge page at a time, so
 // that the main thread finds them made instead of clearing each one itself
 // as it first reaches it. The allocator's blocks are not touched. Only
 // advice: does nothing where UseLargePagesForHeap did nothing or the system

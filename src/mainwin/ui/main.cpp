@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QScopeGuard>
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <optional>
 #include <unistd.h>
 
+#include "core/ServerManager.h"
 #include "core/ServerPlayerTable.h"
 #include "core/ServerTable.h"
 #include "core/SettingsHelpers.h"
@@ -23,6 +26,15 @@
 #include "platform/ui/StartupWarmUp.h"
 #include "players/BuddyList.h"
 
+namespace {
+// A file's size, 0 when it cannot be had; at most 64 MB (a list file's limit).
+size_t SavedFileBytes(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<size_t>(std::min<std::uintmax_t>(bytes, std::uintmax_t(64) << 20));
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   // The start touches tens of megabytes for the first time (the server list
   // above all): in huge pages where the system offers them.
@@ -36,11 +48,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The pictures' thread, once they are drawn, also makes the heap's next
   // huge pages ready while the window is built: the server list then fills
-  // them instead of clearing each. Two pages (the one in use and the next)
-  // are what every start fills; more would stay unused with short lists.
-  warmUp.ApplicationMade([] {
+  // them instead of clearing each. Every start fills two pages (the one in
+  // use and the next); the list's records take about eight times the bytes
+  // of their file on top. Whole pages only, rounded down: a page the start
+  // would not fill is not made.
+  const size_t heapAhead = (size_t(4) << 20) + 8 * SavedFileBytes(StartServerListFile());
+  warmUp.ApplicationMade([heapAhead] {
     DrawStartPictures();
-    FaultInHeapAhead(size_t(4) << 20);
+    FaultInHeapAhead(heapAhead);
   });
   const auto endWarmUp = qScopeGuard([&warmUp] { warmUp.Join(); });
   app.setApplicationName("orv");
