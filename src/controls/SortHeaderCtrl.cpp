@@ -196,8 +196,10 @@ int CSortHeaderCtrl::HeadingWidth(int column) const {
   const int d = MarkMargin();
   // The exact width, rounded up: the text is cut when its room falls short
   // of it by any fraction of a pixel.
-  const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
-  return textWidth + 3 * d + 1;
+  auto known = m_textWidths.constFind(text);
+  if (known == m_textWidths.cend())
+    known = m_textWidths.insert(text, static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))));
+  return *known + 3 * d + 1;
 }
 
 void CSortHeaderCtrl::RaiseColumnMinimum(int column, int width) {
@@ -215,7 +217,18 @@ void CSortHeaderCtrl::KeepColumnWhole(int column) {
   if (size > 0 && size < need) resizeSection(column, need);
 }
 
-int CSortHeaderCtrl::MarkMargin() const { return 2 * fontMetrics().horizontalAdvance(QLatin1Char(' ')); }
+int CSortHeaderCtrl::MarkMargin() const {
+  if (m_markMargin < 0) m_markMargin = 2 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
+  return m_markMargin;
+}
+
+void CSortHeaderCtrl::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) {
+    m_textWidths.clear();
+    m_markMargin = -1;
+  }
+  QHeaderView::changeEvent(event);
+}
 
 QRect CSortHeaderCtrl::HeadingTextRect(const QRect& rect, int logicalIndex) const {
   const int d = MarkMargin();

@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QHeaderView>
+#include <QString>
 #include <memory>
 #include <span>
 #include <vector>
@@ -71,6 +73,7 @@ class CSortHeaderCtrl : public QHeaderView {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // The room left and right of a heading, and the sort mark's width unit.
@@ -90,4 +93,9 @@ class CSortHeaderCtrl : public QHeaderView {
   int m_menuMode = 0;
   int m_pressed = -1;  // section held down by the mouse, drawn pressed
   std::vector<int> m_minimums;  // per column, from RaiseColumnMinimum
+  // Measured in the header's font, which a change of font forgets: a
+  // heading is measured each time its column is sized, and a list sizes its
+  // columns several times over as it is built.
+  mutable QHash<QString, int> m_textWidths;
+  mutable int m_markMargin = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -638,6 +639,14 @@ TEST_F(SortListLayoutTest, ShownColumnsKeepTheirHeadingsWhole) {
        [&] { list.InsertColumn(1, "Another heading wider than the default", CSortListCtrl::AlignLeft, h->defaultSectionSize()); },
        1},
       {"heading renamed longer", [&] { list.SetColumnHeading(5, "A much longer heading"); }, 5},
+      {"narrowed after the font grew (headings measured before are measured again)",
+       [&] {
+         QFont f = h->font();
+         f.setPixelSize(QFontInfo(f).pixelSize() * 2);
+         h->setFont(f);
+         list.SetColumnWidth(2, 2);
+       },
+       2},
   };
   for (const Case& c : cases) {
     c.act();
