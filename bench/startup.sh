@@ -71,8 +71,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own; Xvfb names its number once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A display of our own; Xvfb names its number once it listens. It is kept
+# as it is between the programs, as a desktop's display is (by default Xvfb
+# starts afresh whenever its last client leaves, that is after every program,
+# and a watcher that connects just then is never answered).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "startup: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
@@ -118,7 +121,9 @@ compare() {
       ORV_HOME="$orv_home" "$watch" --area "$area_orv" --rows "$rows" -- "$orv" >> "$work/orv.txt"
       "$watch" --area "$area_bare" --rows "$rows" -- "$bare" "$n" "$width" "$height" >> "$work/bare.txt"
       if [ "$have_xqf" = 1 ]; then
-        HOME="$xqf_home" XDG_CONFIG_HOME="$xqf_home/.config" "$watch" --area "$area_xqf" --rows "$rows" -- "$xqf" >> "$work/xqf.txt"
+        # XQF's complaints (no GeoIP data and the like) go to a log.
+        HOME="$xqf_home" XDG_CONFIG_HOME="$xqf_home/.config" "$watch" --area "$area_xqf" --rows "$rows" -- "$xqf" \
+          >> "$work/xqf.txt" 2>> "$work/xqf.log"
       fi
     done
     field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p" "$work/$1.txt" | awk '$1 >= 0'; }
@@ -142,8 +147,10 @@ compare() {
     xqf_cpu=-; [ "$have_xqf" = 1 ] && xqf_cpu=$(field xqf mainCpuMs | median)
     printf '        main thread on a processor until the rows (median ms): orv %s, bare %s, XQF %s (orv/bare %s)\n' \
       "${orv_cpu:--}" "${bare_cpu:--}" "${xqf_cpu:--}" "$(ratio_of "$orv_cpu" "$bare_cpu")"
+    # A run without a figure: no rows in time, or a watcher that gave up.
     for p in orv bare xqf; do
-      failed=$(grep -c '"rowsMs":-1' "$work/$p.txt")
+      [ "$p" = xqf ] && [ "$have_xqf" != 1 ] && continue
+      failed=$((runs - $(field "$p" rowsMs | wc -l)))
       [ "$failed" -gt 0 ] && echo "  ($p: $failed of $runs runs showed no rows in time)"
     done
   done

@@ -147,6 +147,15 @@ int Usage() {
   return 2;
 }
 
+// The program being watched, ended with the watcher when the X server stops
+// answering (a request to a stalled server never returns).
+volatile sig_atomic_t g_child = 0;
+void GiveUp(int) {
+  if (g_child > 0) kill(g_child, SIGKILL);
+  static const char message[] = "startwatch: the X server did not answer in time\n";
+  (void)!write(2, message, sizeof message - 1);
+  _exit(1);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +185,10 @@ int main(int argc, char** argv) {
   }
   if (i >= argc || ax < 0 || aw <= 0 || ah <= 0) return Usage();
 
+  // Every wait below is bounded but those inside the X library: the whole
+  // watch is, with room for the memory reading and the ending.
+  signal(SIGALRM, GiveUp);
+  alarm(static_cast<unsigned>((timeoutMs + rssAfterMs) / 1000 + 10));
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "startwatch: no X display\n");
@@ -204,6 +217,7 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   if (pid < 0) return 1;
+  g_child = pid;
 
   long mappedMs = -1, rowsMs = -1, mainCpuMs = -1;
   int bands = 0;
@@ -257,6 +271,7 @@ int main(int argc, char** argv) {
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+  g_child = 0;
   XCloseDisplay(d);
   std::printf("{\"mappedMs\":%ld,\"rowsMs\":%ld,\"mainCpuMs\":%ld,\"rssKiB\":%ld,\"bands\":%d}\n", mappedMs,
               rowsMs, mainCpuMs, rss, bands);
