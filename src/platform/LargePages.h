@@ -14,11 +14,10 @@ void UseLargePagesForHeap(size_t reserve);
 
 // From a helper thread: makes the next `bytes` (rounded down to whole huge
 // pages) of the advised heap, from the page the allocator has handed out
-// part of, present now, a huge page at a time, so
-// that the main thread finds them made instead of clearing each one itself
-// as it first reaches it. The allocator's blocks are not touched. Only
-// advice: does nothing where UseLargePagesForHeap did nothing or the system
-// has no such call.
+// part of, present now, a huge page at a time, so that the main thread finds
+// them made instead of clearing each one itself as it first reaches it. The
+// allocator's blocks are not touched. Only advice: does nothing where
+// UseLargePagesForHeap did nothing or the system has no such call.
 void FaultInHeapAhead(size_t bytes);
 
 // Makes the whole 4 KB pages of [start, start + bytes) present and writable
