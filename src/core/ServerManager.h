@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,6 +84,8 @@ struct ServerManagerHooks {
   std::function<void(std::string_view datagram, const Endpoint& from)> trackerReplies;
 };
 
+// A list file larger than this is not read.
+inline constexpr size_t kServerListFileLimit = size_t(64) << 20;
 // The list file a start loads when the settings name none.
 std::string DefaultServerListFile();
 // The list file the next start loads: the settings' most recent one, else the

@@ -44,7 +44,7 @@ bool ImageHoldsServers(const std::string& image) {
 }
 bool FileHoldsServers(const std::string& path) {
   std::string head;
-  if (!ReadWholeFile(path, head, nullptr, 64u << 20)) return false;
+  if (!ReadWholeFile(path, head, nullptr, kServerListFileLimit)) return false;
   return ImageHoldsServers(head);
 }
 }  // namespace
@@ -112,7 +112,7 @@ bool CServerManager::LoadServerList(const std::string& path, bool quietWhenMissi
     if (!quietWhenMissing) m_prompt.Message("Can't open server list file", "Error", PromptIcon::Error);
     return false;
   }
-  if (!ReadWholeFile(path, bytes, &error, 64u << 20)) {
+  if (!ReadWholeFile(path, bytes, &error, kServerListFileLimit)) {
     m_unreadFile = path;
     m_unreadFilePartly = false;
     m_prompt.Message("Can't open server list file", "Error", PromptIcon::Error);

@@ -27,11 +27,11 @@
 #include "players/BuddyList.h"
 
 namespace {
-// A file's size, 0 when it cannot be had; at most 64 MB (a list file's limit).
+// A list file's size, 0 when it cannot be had; at most what a list reads.
 size_t SavedFileBytes(const std::string& path) {
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-  return error ? 0 : static_cast<size_t>(std::min<std::uintmax_t>(bytes, std::uintmax_t(64) << 20));
+  return error ? 0 : static_cast<size_t>(std::min<std::uintmax_t>(bytes, kServerListFileLimit));
 }
 }  // namespace
 
