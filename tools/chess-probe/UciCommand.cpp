@@ -134,8 +134,9 @@ class UciSession {
         // Mated in N moves; a side already mated is "mate 0", as UCI writes it.
         const int moves = (engine::kMateScore + r.score) / 2;
         score = moves == 0 ? "mate 0" : "mate -" + std::to_string(moves);
+      } else {
+        score = "cp " + std::to_string(r.score);
       }
-      else score = "cp " + std::to_string(r.score);
       std::string pv;
       for (engine::Move m : r.pv) pv += " " + engine::MoveText(m);
       Say("info depth " + std::to_string(r.depth) + " score " + score + " nodes " + std::to_string(r.nodes) + " time " +
