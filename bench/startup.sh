@@ -104,6 +104,9 @@ rows=18
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print -1; else print v[int((NR + 1) / 2)]}'; }
 best() { sort -n | head -n 1; }
+# A program's figures from its runs (the runs without one left out), and its memory in MiB.
+field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p" "$work/$1.txt" | awk '$1 >= 0'; }
+mib() { field "$1" rssKiB | median | awk '{printf "%.1f", $1 / 1024}'; }
 # a / b to two places; 0 when b is missing or 0.
 ratio_of() { awk -v a="${1:-0}" -v b="${2:-0}" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}'; }
 
@@ -126,8 +129,6 @@ compare() {
           >> "$work/xqf.txt" 2>> "$work/xqf.log"
       fi
     done
-    field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p" "$work/$1.txt" | awk '$1 >= 0'; }
-    mib() { field "$1" rssKiB | median | awk '{printf "%.1f", $1 / 1024}'; }
     orv_best=$(field orv rowsMs | best); orv_med=$(field orv rowsMs | median)
     bare_best=$(field bare rowsMs | best); bare_med=$(field bare rowsMs | median)
     if [ "$have_xqf" = 1 ]; then
