@@ -58,7 +58,8 @@ void FaultInHeapAhead(size_t bytes) {
   // Whole pages only: a part of one would bring the whole page in anyway.
   const uintptr_t to = std::min(end, from + (bytes & ~(kHugePage - 1)));
   // A huge page per call: the address space's lock is held only that long,
-  // so the main thread's own mappings (libraries, images) are not held up.
+  // so a mapping the main thread makes meanwhile (a library, an image, a
+  // large block) waits for at most one page's clearing, not for all of them.
   for (uintptr_t at = from; at < to; at += kHugePage)
     if (::madvise(reinterpret_cast<void*>(at), kHugePage, MADV_POPULATE_WRITE) != 0) return;
 #else
