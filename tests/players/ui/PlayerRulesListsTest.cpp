@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMenu>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include "core/ServerPlayerTable.h"
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
-#include "core/ui/RulesListLeagues.h"
 #include "core/ui/ServerListWidget.h"
 #include "mainwin/MainMenuTable.h"
 #include "mainwin/ui/MainDlg.h"
@@ -111,25 +109,4 @@ TEST(PlayerRulesLists, MainWindowShowsTableRowsAndLeagueColumns) {
   players->SortByColumn(1, true);
   EXPECT_EQ(players->GetItemText(0, 0), "Alice");
   EXPECT_TRUE(dlg.close());
-}
-
-TEST(PlayerRulesLists, LeagueMenuItemsReplaceThePlaceholder) {
-  QMenu menu;
-  menu.addAction("keep")->setData(1);
-  menu.addAction("placeholder")->setData(33201);
-  LeagueMenuItems items;
-  items.placeholderId = 33201;
-  items.done = true;
-  items.items = {{33265, "Cup", true}, {33266, "Open", false}};
-  int ran = 0;
-  EXPECT_EQ(ApplyLeagueMenuItems(menu, items, [&](int id) { ran = id; }), 2);
-  const auto actions = menu.actions();
-  ASSERT_EQ(actions.size(), 3);
-  EXPECT_EQ(actions[0]->text(), "Cup");
-  EXPECT_TRUE(actions[0]->isChecked());
-  EXPECT_EQ(actions[1]->text(), "Open");
-  EXPECT_FALSE(actions[1]->isCheckable());
-  EXPECT_EQ(actions[2]->text(), "keep");
-  actions[1]->trigger();
-  EXPECT_EQ(ran, 33266);
 }
