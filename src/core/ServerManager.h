@@ -88,9 +88,6 @@ struct ServerManagerHooks {
 inline constexpr size_t kServerListFileLimit = size_t(64) << 20;
 // The list file a start loads when the settings name none.
 std::string DefaultServerListFile();
-// The list file the next start loads: the settings' most recent one, else the
-// default. Read before the window is made (the start sizes its heap by it).
-std::string StartServerListFile();
 
 // The engine of the server browser: owns the query and master sockets, runs
 // ping passes and master fetches, keeps the shown list in view order and the

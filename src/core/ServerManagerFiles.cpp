@@ -51,12 +51,6 @@ bool FileHoldsServers(const std::string& path) {
 
 std::string DefaultServerListFile() { return DataFolder() + "/orvslist1.cfg"; }
 
-std::string StartServerListFile() {
-  std::string last;
-  ReadSettingList(&last, "LastFiles", 1);
-  return last.empty() ? DefaultServerListFile() : last;
-}
-
 const std::string& CServerManager::CurrentListFile() const { return m_settings.m_LastFiles[0]; }
 
 bool CServerManager::ConfirmOverwriteOfUnreadFile(const std::string& path) {

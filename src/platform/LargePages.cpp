@@ -4,18 +4,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-// The part of the heap advised for huge pages; 0 while there is none.
-std::atomic<uintptr_t> g_advisedFirst{0}, g_advisedEnd{0};
 }  // namespace
 
 void UseLargePagesForHeap(size_t reserve) {
+  // Set before any check and left set, whatever follows.
   if (mallopt(M_TOP_PAD, static_cast<int>(reserve)) != 1) return;
   const auto start = reinterpret_cast<uintptr_t>(::sbrk(0));
   if (start == uintptr_t(-1)) return;
@@ -39,32 +36,8 @@ void UseLargePagesForHeap(size_t reserve) {
   for (void* p : probes) std::free(p);
   const uintptr_t first = (before + kHugePage - 1) & ~(kHugePage - 1), end = after & ~(kHugePage - 1);
   if (after == uintptr_t(-1) || end <= first) return;
-  // Refused where there are none: no harm, and nothing to fault in ahead.
-  if (::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE) != 0) return;
-  g_advisedEnd = end;
-  g_advisedFirst = first;
-}
-
-void FaultInHeapAhead(size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  const uintptr_t first = g_advisedFirst, end = g_advisedEnd;
-  if (!first) return;
-  // The heap's unused end is its top block, which ends at the break; the
-  // allocator reports that block's size (taking its lock to read it).
-  const size_t top = mallinfo2().keepcost;
-  const auto brk = reinterpret_cast<uintptr_t>(::sbrk(0));
-  if (brk == uintptr_t(-1) || top > brk) return;
-  const uintptr_t from = std::max(first, (brk - top) & ~(kHugePage - 1));
-  // Whole pages only: a part of one would bring the whole page in anyway.
-  const uintptr_t to = std::min(end, from + (bytes & ~(kHugePage - 1)));
-  // A huge page per call: the address space's lock is held only that long,
-  // so a mapping the main thread makes meanwhile (a library, an image, a
-  // large block) waits for at most one page's clearing, not for all of them.
-  for (uintptr_t at = from; at < to; at += kHugePage)
-    if (::madvise(reinterpret_cast<void*>(at), kHugePage, MADV_POPULATE_WRITE) != 0) return;
-#else
-  (void)bytes;
-#endif
+  // Refused where there are none: no harm.
+  ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 void FaultInForWriting(const void* start, size_t bytes) {

@@ -6,19 +6,20 @@
 // time instead.
 #include <cstddef>
 
-// Grows the heap by `reserve` bytes of address space at once (nothing is used
-// until it is touched), advises that part for huge pages and has the heap keep
-// that much when it shrinks, so the advised part stays the heap's. Call first
-// thing in main(). Does nothing where the system offers no huge pages.
+// Call first thing in main(). What it does on every system, for the whole
+// run:
+// - sets the allocator's top pad (mallopt M_TOP_PAD) to `reserve`, before
+//   any check, and leaves it set: the heap grows by at least that much at a
+//   time and keeps that much at its end when it shrinks. Setting it also
+//   fixes glibc's mmap threshold at its start value (128 KB): a block of that
+//   size or more that does not fit in the heap's free end is always mapped on
+//   its own, where glibc would otherwise raise the threshold each time such a
+//   block is freed;
+// - moves the heap's end up to a huge page boundary and has the heap grow
+//   once by `reserve` (address space: nothing is used until touched).
+// Where the system offers huge pages on request, that grown part is advised
+// for them; elsewhere the rest stays as said.
 void UseLargePagesForHeap(size_t reserve);
-
-// From a helper thread: makes the next `bytes` (rounded down to whole huge
-// pages) of the advised heap, from the page the allocator has handed out
-// part of, present now, a huge page at a time, so that the main thread finds
-// them made instead of clearing each one itself as it first reaches it. The
-// allocator's blocks are not touched. Only advice: does nothing where
-// UseLargePagesForHeap did nothing or the system has no such call.
-void FaultInHeapAhead(size_t bytes);
 
 // Makes the whole 4 KB pages of [start, start + bytes) present and writable
 // with one call, instead of a fault for each page as a copy or a paint first

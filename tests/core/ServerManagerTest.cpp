@@ -9,7 +9,6 @@
 #include "core/ServerManager.h"
 #include "core/ServerRecordRemoval.h"
 #include "core/ServerTable.h"
-#include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -383,18 +382,6 @@ TEST(ServerManager, ListFileSurvivesFailedLoadsAndRecentFilesRotate) {
   EXPECT_EQ(fx.settings->m_LastFiles[1], fx.dir.Path() + "/l5.cfg");
   EXPECT_EQ(fx.settings->m_LastFiles[3], fx.dir.Path() + "/l2.cfg");
   EXPECT_EQ(fx.settings->m_LastFiles[4], fx.dir.Path() + "/l1.cfg");
-}
-
-// The file the next start loads, read before any window: the default list at
-// first, then the most recent list the settings keep.
-TEST(ServerManager, NextStartLoadsTheMostRecentList) {
-  Fixture fx;
-  EXPECT_EQ(StartServerListFile(), fx.dir.Path() + "/orvslist1.cfg");
-  EXPECT_EQ(fx.manager->CurrentListFile(), StartServerListFile());
-  fx.manager->AddRecentFile(fx.dir.Path() + "/mine.cfg");
-  ASSERT_TRUE(fx.settings->Save().ok);
-  ForgetSettingsFiles();
-  EXPECT_EQ(StartServerListFile(), fx.dir.Path() + "/mine.cfg");
 }
 
 // "Save as" mylist, "Delete entire list", load mylist: the file keeps its servers.

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -12,16 +10,17 @@ namespace {
 // Blocks filled with a pattern of their own.
 bool Intact(const std::vector<unsigned char*>& blocks, size_t size) {
   for (size_t i = 0; i < blocks.size(); ++i)
-    for (size_t j = 0; j < size; ++j)
-      if (blocks[i][j] != static_cast<unsigned char>(i * 31 + j)) return false;
+    if (blocks[i])
+      for (size_t j = 0; j < size; ++j)
+        if (blocks[i][j] != static_cast<unsigned char>(i * 31 + j)) return false;
   return true;
 }
 
-// The heap's pages are made ready from another thread while this one keeps
-// allocating and writing: no block changes, and the allocator goes on. Run in
-// a child process, since the heap advice stays for the process.
-void FaultInWhileAllocating() {
-  UseLargePagesForHeap(size_t(32) << 20);
+// The heap's end is moved under the allocator and the heap grown past it:
+// blocks made before and after keep their contents while others are freed
+// and made again. Run in a child process, since the settings stay for the
+// process.
+void AllocateAroundTheAdvice() {
   constexpr size_t kSize = 4096;
   std::vector<unsigned char*> blocks;
   auto allocate = [&blocks](int count) {
@@ -34,12 +33,13 @@ void FaultInWhileAllocating() {
     }
   };
   allocate(200);
-  std::thread helper([] {
-    for (int round = 0; round < 8; ++round) FaultInHeapAhead(size_t(4) << 20);
-  });
-  allocate(2000);  // about 8 MB, past what the helper made ready
-  helper.join();
-  allocate(200);
+  UseLargePagesForHeap(size_t(32) << 20);
+  allocate(2000);  // about 8 MB, past the heap's end before the advice
+  for (size_t i = 0; i < blocks.size(); i += 2) {
+    std::free(blocks[i]);
+    blocks[i] = nullptr;
+  }
+  allocate(12000);  // the freed blocks again, and past the reserve
   if (!Intact(blocks, kSize)) std::_Exit(3);
   for (unsigned char* p : blocks) std::free(p);
   std::_Exit(0);
@@ -47,8 +47,6 @@ void FaultInWhileAllocating() {
 
 }  // namespace
 
-TEST(LargePages, HeapMadeReadyAheadKeepsEveryBlock) {
-  // Without the advice first it does nothing at all.
-  FaultInHeapAhead(size_t(4) << 20);
-  EXPECT_EXIT(FaultInWhileAllocating(), testing::ExitedWithCode(0), "");
+TEST(LargePages, TheHeapKeepsEveryBlockAcrossTheAdvice) {
+  EXPECT_EXIT(AllocateAroundTheAdvice(), testing::ExitedWithCode(0), "");
 }

@@ -1,12 +1,9 @@
 #include <QApplication>
 #include <QScopeGuard>
-#include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <optional>
 #include <unistd.h>
 
-#include "core/ServerManager.h"
 #include "core/ServerPlayerTable.h"
 #include "core/ServerTable.h"
 #include "core/SettingsHelpers.h"
@@ -26,18 +23,10 @@
 #include "platform/ui/StartupWarmUp.h"
 #include "players/BuddyList.h"
 
-namespace {
-// A list file's size, 0 when it cannot be had; at most what a list reads.
-size_t SavedFileBytes(const std::string& path) {
-  std::error_code error;
-  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-  return error ? 0 : static_cast<size_t>(std::min<std::uintmax_t>(bytes, kServerListFileLimit));
-}
-}  // namespace
-
 int main(int argc, char** argv) {
   // The start touches tens of megabytes for the first time (the server list
-  // above all): in huge pages where the system offers them.
+  // above all): in huge pages where the system offers them. It also sets the
+  // allocator's top pad and mmap threshold for the whole run, everywhere.
   UseLargePagesForHeap(size_t(32) << 20);
   // The toolkit's first-use work that no window waits for runs beside the
   // start; it ends before the application object goes.
@@ -46,17 +35,7 @@ int main(int argc, char** argv) {
   // write fail, never ends the program.
   std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
-  // The pictures' thread, once they are drawn, also makes the heap's next
-  // huge pages ready while the window is built: the server list then fills
-  // them instead of clearing each. Every start fills two pages (the one in
-  // use and the next); the list's records take about eight times the bytes
-  // of their file on top. Whole pages only, rounded down: a page the start
-  // would not fill is not made.
-  const size_t heapAhead = (size_t(4) << 20) + 8 * SavedFileBytes(StartServerListFile());
-  warmUp.ApplicationMade([heapAhead] {
-    DrawStartPictures();
-    FaultInHeapAhead(heapAhead);
-  });
+  warmUp.ApplicationMade(DrawStartPictures);
   const auto endWarmUp = qScopeGuard([&warmUp] { warmUp.Join(); });
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);

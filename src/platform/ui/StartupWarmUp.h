@@ -20,7 +20,7 @@
 // - The program's own start work (`beside`, on a thread of its own, since
 //   the bus can keep the first one waiting): for orv its drawn pictures, in
 //   plain memory, each made once by whichever thread asks first, which the
-//   window then only copies; then the heap's next pages.
+//   window then only copies.
 // Each piece is safe to do from another thread and ends the same whichever
 // thread asks first; a piece not done yet when the main thread needs it is
 // simply done there, or waited for.
