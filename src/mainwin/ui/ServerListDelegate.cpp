@@ -8,7 +8,6 @@
 
 #include "controls/SortListCtrl.h"
 #include "core/ServerRecord.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/TextCodec.h"
 
 namespace {
@@ -29,8 +28,9 @@ std::map<std::string, QPixmap>& FlagCache() {
 }
 
 // A small badge: rounded box in `back` with one or two letters.
-QImage Badge(const QColor& back, const char* letters, const QColor& ink = Qt::white) {
-  QImage pm = ClearPicture(kStripIconSize, kStripIconSize);
+QPixmap Badge(const QColor& back, const char* letters, const QColor& ink = Qt::white) {
+  QPixmap pm(kStripIconSize, kStripIconSize);
+  pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(back.darker(150));
@@ -45,8 +45,9 @@ QImage Badge(const QColor& back, const char* letters, const QColor& ink = Qt::wh
   return pm;
 }
 
-QImage Padlock() {
-  QImage pm = ClearPicture(kStripIconSize, kStripIconSize);
+QPixmap Padlock() {
+  QPixmap pm(kStripIconSize, kStripIconSize);
+  pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
@@ -62,8 +63,9 @@ QImage Padlock() {
 }
 
 // A shield: green on, red crossed off, grey with a question mark unknown.
-QImage Shield(const QColor& fill, const char* mark) {
-  QImage pm = ClearPicture(kStripIconSize, kStripIconSize);
+QPixmap Shield(const QColor& fill, const char* mark) {
+  QPixmap pm(kStripIconSize, kStripIconSize);
+  pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
@@ -95,10 +97,10 @@ void PaintPlain(QPainter* painter, QStyleOptionViewItem opt, const CellColors& c
 
 }  // namespace
 
-const std::vector<QImage>& StatusStripPictures() {
-  static const std::vector<QImage> pictures = [] {
+const std::vector<QPixmap>& StatusStripImages() {
+  static const std::vector<QPixmap> images = [] {
     const QColor red(0xC0, 0x20, 0x20), orange(0xE0, 0x80, 0x10), green(0x20, 0x90, 0x30), grey(0x90, 0x90, 0x90);
-    std::vector<QImage> v(StripIcon::kCount);
+    std::vector<QPixmap> v(StripIcon::kCount);
     v[StripIcon::kWindows] = Badge(QColor(0x20, 0x60, 0xC0), "W");
     v[StripIcon::kLinux] = Badge(QColor(0x20, 0x20, 0x20), "L", QColor(0xF0, 0xC0, 0x20));
     v[StripIcon::kPassword] = Padlock();
@@ -119,11 +121,6 @@ const std::vector<QImage>& StatusStripPictures() {
     v[StripIcon::kHlGuard] = Badge(green, "HG");
     return v;
   }();
-  return pictures;
-}
-
-const std::vector<QPixmap>& StatusStripImages() {
-  static const std::vector<QPixmap> images = ShownCopies<QPixmap>(StatusStripPictures());
   return images;
 }
 

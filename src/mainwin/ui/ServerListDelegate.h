@@ -1,5 +1,4 @@
 #pragma once
-#include <QImage>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -37,9 +36,6 @@ class CServerListDelegate final : public QStyledItemDelegate {
 
 // The status strip's images, drawn anew: ListPaint::StripIcon numbers, 16 x 16.
 const std::vector<QPixmap>& StatusStripImages();
-// The same as pictures in plain memory, drawn once by whichever thread asks
-// first (the start draws them beside the window's build).
-const std::vector<QImage>& StatusStripPictures();
 // The flag image of a file name ("de.png"); a null pixmap when it cannot be read.
 QPixmap CountryFlagImage(const std::string& fileName);
 

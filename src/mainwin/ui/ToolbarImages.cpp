@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/ui/Pictures.h"
-
 namespace {
 
 enum class Drawn { Letters, Funnel, FunnelPanel, OnMark };
@@ -76,11 +74,10 @@ void DrawFunnel(QPainter& p, const QRectF& r, const QColor& c) {
   p.drawPath(funnel);
 }
 
-// Drawn in plain memory: any thread may draw all but the AutoPing-on image,
-// which starts from a theme image.
-QImage Draw(const ImageSpec& spec) {
+QPixmap Draw(const ImageSpec& spec) {
   const int n = kToolbarImageSize;
-  QImage pm = ClearPicture(n, n);
+  QPixmap pm(n, n);
+  pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor colour = QColor::fromRgba(spec.colour);
@@ -115,20 +112,7 @@ QImage Draw(const ImageSpec& spec) {
   return pm;
 }
 
-// An image no theme is asked for: always drawn here.
-bool DrawnOnly(const ImageSpec& spec) { return !spec.names[0] && !spec.names[1] && spec.drawn != Drawn::OnMark; }
-
 }  // namespace
-
-const std::array<QImage, kToolbarImageCount>& DrawnOnlyToolbarPictures() {
-  static const std::array<QImage, kToolbarImageCount> pictures = [] {
-    std::array<QImage, kToolbarImageCount> a;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (DrawnOnly(kImages[i])) a[i] = Draw(kImages[i]);
-    return a;
-  }();
-  return pictures;
-}
 
 void UseInstalledIconThemes() {
   static bool done = false;
@@ -158,12 +142,8 @@ QIcon ToolbarImage(int image) {
   static std::array<QIcon, kToolbarImageCount> cache;
   QIcon& icon = cache[static_cast<size_t>(image)];
   if (!icon.isNull()) return icon;
-  const ImageSpec& spec = kImages[image];
-  if (DrawnOnly(spec)) {
-    icon = QIcon(QPixmap::fromImage(DrawnOnlyToolbarPictures()[static_cast<size_t>(image)]));
-    return icon;
-  }
   UseInstalledIconThemes();
+  const ImageSpec& spec = kImages[image];
   for (const char* name : spec.names) {
     if (!name) continue;
     QIcon themed = QIcon::fromTheme(QString::fromLatin1(name));
@@ -172,6 +152,6 @@ QIcon ToolbarImage(int image) {
       return icon;
     }
   }
-  icon = QIcon(QPixmap::fromImage(Draw(spec)));
+  icon = QIcon(Draw(spec));
   return icon;
 }

@@ -3,14 +3,13 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
-#include <array>
 
 #include "mainwin/TrayIconPlan.h"
-#include "platform/ui/Pictures.h"
 
 QImage TrayDigitImage(int index, bool large) {
   const int w = large ? 16 : 8, h = large ? 32 : 16;
-  QImage img = ClearPicture(w, h);
+  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
   if (index < 0 || index >= kTrayDigitImages) return img;
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -51,7 +50,8 @@ QIcon TrayDigitsIcon(int left, int right, const QColor& background) {
 }
 
 QImage ProgramIconImage(int size) {
-  QImage img = ClearPicture(size, size);
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
@@ -66,13 +66,8 @@ QImage ProgramIconImage(int size) {
   return img;
 }
 
-const std::array<QImage, 3>& ProgramIconPictures() {
-  static const std::array<QImage, 3> pictures = {ProgramIconImage(16), ProgramIconImage(32), ProgramIconImage(48)};
-  return pictures;
-}
-
 QIcon ProgramIcon() {
   QIcon icon;
-  for (const QImage& picture : ProgramIconPictures()) icon.addPixmap(QPixmap::fromImage(picture));
+  for (int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
   return icon;
 }

@@ -2,7 +2,6 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
-#include <array>
 
 // The tray's digit images, drawn here: 0-9, then the two halves of the
 // no-answer mark (10 left, 11 right). Small ones are 8 x 16, large 16 x 32.
@@ -14,6 +13,3 @@ QIcon TrayDigitsIcon(int left, int right, const QColor& background);
 // sizes; the image of one size is also what the installed icon files hold.
 QIcon ProgramIcon();
 QImage ProgramIconImage(int size);
-// The icon's images in those sizes (16, 32, 48), drawn once by whichever
-// thread asks first (the start draws them beside the window's build).
-const std::array<QImage, 3>& ProgramIconPictures();

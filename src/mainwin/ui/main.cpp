@@ -14,7 +14,6 @@
 #include "mainwin/StartupDecision.h"
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/QuitSignals.h"
-#include "mainwin/ui/StartPictures.h"
 #include "platform/Clock.h"
 #include "platform/LargePages.h"
 #include "platform/ProcessSpawner.h"
@@ -35,7 +34,7 @@ int main(int argc, char** argv) {
   // write fail, never ends the program.
   std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
-  warmUp.ApplicationMade(DrawStartPictures);
+  warmUp.ApplicationMade();
   const auto endWarmUp = qScopeGuard([&warmUp] { warmUp.Join(); });
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,7 +5,7 @@
 //
 //   StartupWarmUp warmUp;            // first thing in main()
 //   QApplication app(argc, argv);
-//   warmUp.ApplicationMade(beside);  // beside: the program's own start work
+//   warmUp.ApplicationMade();
 //   ... (the warm-up ends before the application object goes: Join())
 //
 // - The font configuration: read and parsed once per process (several
@@ -17,10 +17,6 @@
 //   toolkit's one shared connection: made here, it is ready when asked for.
 // - The image plug-ins: the first image read (the menu bar's) loads every
 //   installed image format plug-in to learn what it reads.
-// - The program's own start work (`beside`, on a thread of its own, since
-//   the bus can keep the first one waiting): for orv its drawn pictures, in
-//   plain memory, each made once by whichever thread asks first, which the
-//   window then only copies.
 // Each piece is safe to do from another thread and ends the same whichever
 // thread asks first; a piece not done yet when the main thread needs it is
 // simply done there, or waited for.

@@ -10,14 +10,14 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "platform/ui/Pictures.h"
 #include "platform/ui/WindowFit.h"
 
 namespace {
 
 // Image 0: a nickname buddy (a star); 1: a player without a database entry.
-QImage DrawMark(int index) {
-  QImage pm = ClearPicture(12, 12);
+QIcon DrawMark(int index) {
+  QPixmap pm(12, 12);
+  pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   if (index == 0) {
@@ -33,12 +33,13 @@ QImage DrawMark(int index) {
     p.setBrush(c);
     p.drawEllipse(QRectF(3.5, 3.5, 5, 5));
   }
-  return pm;
+  return QIcon(pm);
 }
 
-QImage DrawIcon(int index) {
+QIcon DrawIcon(int index) {
   if (index < 2) return DrawMark(index);
-  QImage pm = ClearPicture(12, 12);
+  QPixmap pm(12, 12);
+  pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   static const QColor colours[] = {Qt::gray,     Qt::blue,        Qt::darkGreen, Qt::red,       Qt::darkRed,
@@ -54,22 +55,17 @@ QImage DrawIcon(int index) {
       p.drawPolygon(tri, 3);
     }
   }
-  return pm;
+  return QIcon(pm);
 }
 
 }  // namespace
 
-const std::vector<QImage>& PlayerListPictures() {
-  static const std::vector<QImage> pictures = [] {
-    std::vector<QImage> v;
+const std::vector<QIcon>& PlayerListIcons() {
+  static const std::vector<QIcon> icons = [] {
+    std::vector<QIcon> v;
     for (int i = 0; i < 30; ++i) v.push_back(DrawIcon(i));
     return v;
   }();
-  return pictures;
-}
-
-const std::vector<QIcon>& PlayerListIcons() {
-  static const std::vector<QIcon> icons = ShownCopies<QIcon>(PlayerListPictures());
   return icons;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <QIcon>
-#include <QImage>
 #include <QStringList>
 #include <vector>
 
@@ -11,9 +10,6 @@ class QTreeView;
 // 25 group icons at 2-26, 27-29 further marks. Shared by every list that
 // shows player groups (a group's icon i is image i + 2).
 const std::vector<QIcon>& PlayerListIcons();
-// The same images in plain memory, drawn once by whichever thread asks first
-// (the start draws them beside the window's build).
-const std::vector<QImage>& PlayerListPictures();
 
 // Width of a list column that shows these texts (behind a group icon when
 // `icon`), as the list's style lays such a cell out; never below `least`.
