@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QScopeGuard>
 #include <csignal>
 #include <optional>
 #include <unistd.h>
@@ -17,9 +16,9 @@
 #include "platform/Clock.h"
 #include "platform/LargePages.h"
 #include "platform/ProcessSpawner.h"
+#include "platform/ui/FirstPicture.h"
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtPrompt.h"
-#include "platform/ui/StartupWarmUp.h"
 #include "players/BuddyList.h"
 
 int main(int argc, char** argv) {
@@ -27,15 +26,10 @@ int main(int argc, char** argv) {
   // above all): in huge pages where the system offers them. It also sets the
   // allocator's top pad and mmap threshold for the whole run, everywhere.
   UseLargePagesForHeap(size_t(32) << 20);
-  // The toolkit's first-use work that no window waits for runs beside the
-  // start; it ends before the application object goes.
-  StartupWarmUp warmUp;
   // A reader that goes away (the saved log as a FIFO, a child's pipe) makes a
   // write fail, never ends the program.
   std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
-  warmUp.ApplicationMade();
-  const auto endWarmUp = qScopeGuard([&warmUp] { warmUp.Join(); });
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);
 

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/ui/StartupWarmUp.h"
+#include "platform/ui/FirstPicture.h"
 
 TEST(FirstPicture, TheShownWindowsPictureIsMadeAheadAndPaintsAsBefore) {
   QWidget window;
