@@ -38,8 +38,8 @@ bench: build
 	scripts/run-bench $(BUILD)
 
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DORV_FUZZ=ON -DORV_BUILD_UI=OFF -DORV_BENCH=OFF \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DORV_FUZZ=ON -DORV_SANITIZE=ON -DORV_BUILD_UI=OFF \
+	  -DORV_BENCH=OFF -DCMAKE_CXX_FLAGS= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz
 
 fuzz-run: fuzz
