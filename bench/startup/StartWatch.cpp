@@ -4,7 +4,8 @@
 // the program's resident memory a while after that.
 //
 //   orv-bench-startwatch --area X,Y,W,H [--rows N] [--rss-after-ms 2000]
-//                        [--timeout-ms 20000] [--shot FILE.ppm] -- PROGRAM ARGS...
+//                        [--timeout-ms 20000] [--shot FILE.ppm]
+//                        [--key KEYS [--quiet-ms 1500]] -- PROGRAM ARGS...
 //
 // The area is in the program's top-level window (the largest viewable child
 // of the root window whose _NET_WM_PID is the program's). A pixel row of the
@@ -15,6 +16,18 @@
 // a processor when the rows were seen, which varies less from run to run
 // than the wall-clock time) and then ends the program.
 //
+// With --key (a key with modifiers, such as "alt+p" or "ctrl+r") it goes on
+// once the rows are drawn: gives the window the keyboard, presses the key
+// through XTest, and waits until the UDP traffic (the datagrams received in
+// this network namespace, which in the benchmarks holds only the program and
+// its servers) has been quiet for the quiet time. It adds "answersMs" (key to
+// the last datagram), "refreshMs" (key to the end of the burst of drawing in
+// the list's rows, the area's height across the screen, that follows the
+// last datagram: the last answer shown), "refreshCpuMs" (the processor time
+// of the program and its reaped children from the key to the quiet),
+// "datagrams" (received in between) and "idleDraws" (drawings in the rows in
+// the second before the key). The memory is read at the end then.
+//
 // The watcher stays off the processors it measures: it is told by the server
 // when a window is mapped and when anything is drawn (the damage extension),
 // and looks at the area only then, once per drawn frame. Where the server has
@@ -22,6 +35,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #ifdef ORV_BENCH_XDAMAGE
 #include <X11/extensions/Xdamage.h>
 #endif
@@ -31,11 +45,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,10 +156,158 @@ long RssKiB(pid_t pid) {
   return -1;
 }
 
+// Datagrams received so far in this network namespace; -1 when unknown.
+long long UdpDatagramsIn() {
+  std::ifstream in("/proc/net/snmp");
+  std::string heading, values;
+  while (std::getline(in, heading) && std::getline(in, values)) {
+    if (heading.rfind("Udp:", 0) != 0) continue;
+    std::istringstream names(heading), numbers(values);
+    std::string name, number;
+    names >> name, numbers >> number;  // the "Udp:" labels
+    while (names >> name && numbers >> number)
+      if (name == "InDatagrams") return std::atoll(number.c_str());
+  }
+  return -1;
+}
+
+// Processor time of the process and of its children it has waited for, in ms.
+long ProcessCpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(in, text);
+  const size_t close = text.rfind(')');  // the name may hold spaces
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long long ticks = 0;
+  // Fields 3-13 come first; 14-17 are utime, stime, cutime and cstime.
+  for (int n = 3; n <= 17 && fields >> field; ++n)
+    if (n >= 14) ticks += std::atoll(field.c_str());
+  return static_cast<long>(ticks * 1000 / sysconf(_SC_CLK_TCK));
+}
+
+// "ctrl+alt+p" as key codes: the modifiers first, the key last; empty when a
+// name is unknown.
+std::vector<KeyCode> KeyCodes(Display* d, const std::string& keys) {
+  std::vector<KeyCode> codes;
+  std::string rest = keys;
+  while (!rest.empty()) {
+    const size_t plus = rest.find('+', 1);
+    std::string name = rest.substr(0, plus);
+    rest = plus == std::string::npos ? "" : rest.substr(plus + 1);
+    if (name == "ctrl") name = "Control_L";
+    else if (name == "alt") name = "Alt_L";
+    else if (name == "shift") name = "Shift_L";
+    const KeySym sym = XStringToKeysym(name.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    if (!code) return {};
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+struct Refresh {
+  long answersMs = -1, refreshMs = -1, cpuMs = -1, idleDraws = -1;
+  long long datagrams = -1;
+};
+
+// Presses the key in window w and waits until the traffic has been quiet for
+// quietMs (at most timeoutMs). Drawings count where they meet the rows of
+// the list area (ay, ah in the window), across the screen's width: what a
+// refresh changes, not a blinking text cursor above the list. damageEvent:
+// the damage extension's first event, -1 when the server has none (then the
+// traffic alone is watched).
+Refresh WatchRefresh(Display* d, Window w, int ay, int ah, pid_t pid, const std::vector<KeyCode>& keys,
+                     long quietMs, long timeoutMs, int damageEvent) {
+  Refresh r;
+  const Window root = DefaultRootWindow(d);
+  int rootX = 0, top = 0;
+  Window child;
+  XTranslateCoordinates(d, w, root, 0, ay, &rootX, &top, &child);
+#ifdef ORV_BENCH_XDAMAGE
+  // Every drawing on the screen with its rectangle.
+  const Damage damage = damageEvent >= 0 ? XDamageCreate(d, root, XDamageReportRawRectangles) : 0;
+#endif
+  XSync(d, False);
+  // True when the event is a drawing in the list's rows.
+  auto listDrawn = [&](XEvent& e) {
+#ifdef ORV_BENCH_XDAMAGE
+    if (!damage || e.type != damageEvent + XDamageNotify) return false;
+    const auto& de = reinterpret_cast<const XDamageNotifyEvent&>(e);
+    return de.damage == damage && de.area.y < top + ah && de.area.y + de.area.height > top;
+#else
+    return false;
+#endif
+  };
+
+  // Drawings while idle: counted for a second before the key.
+  r.idleDraws = 0;
+  const int64_t idleUntil = NowUs() + 1000000;
+  while (NowUs() < idleUntil) {
+    pollfd pfd{ConnectionNumber(d), POLLIN, 0};
+    if (!XPending(d)) poll(&pfd, 1, 20);
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (listDrawn(e)) ++r.idleDraws;
+    }
+  }
+  XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  XSync(d, False);
+  const long cpuBefore = ProcessCpuMs(pid);
+  const long long datagramsBefore = UdpDatagramsIn();
+  const int64_t key = NowUs();
+  for (KeyCode code : keys) XTestFakeKeyEvent(d, code, True, CurrentTime);
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) XTestFakeKeyEvent(d, *it, False, CurrentTime);
+  XFlush(d);
+
+  long long datagrams = datagramsBefore;
+  int64_t lastDatagram = -1;
+  std::vector<int64_t> draws;  // since the last datagram
+  bool quiet = false;
+  while (!quiet) {
+    const int64_t now = NowUs();
+    if ((now - key) / 1000 >= timeoutMs) break;
+    if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // it ended on its own
+    quiet = lastDatagram >= 0 && (now - lastDatagram) / 1000 >= quietMs;
+    pollfd pfd{ConnectionNumber(d), POLLIN, 0};
+    if (!XPending(d)) poll(&pfd, 1, 2);
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (listDrawn(e)) draws.push_back(NowUs());
+    }
+    if (const long long in = UdpDatagramsIn(); in != datagrams) {
+      datagrams = in;
+      lastDatagram = NowUs();
+      draws.clear();
+    }
+  }
+#ifdef ORV_BENCH_XDAMAGE
+  if (damage) XDamageDestroy(d, damage);
+#endif
+  if (!quiet) return r;
+  r.cpuMs = ProcessCpuMs(pid) - cpuBefore;
+  r.datagrams = datagrams - datagramsBefore;
+  r.answersMs = (lastDatagram - key) / 1000;
+  // The last answer shows with the burst of drawing that follows it: it ends
+  // at the first pause of kBurstGapUs (a later drawing is the program's own
+  // business, such as a repaint on a timer).
+  constexpr int64_t kBurstGapUs = 100000;
+  int64_t shown = lastDatagram;
+  for (const int64_t t : draws) {
+    if (shown > lastDatagram && t - shown >= kBurstGapUs) break;
+    shown = t;
+  }
+  r.refreshMs = (shown - key) / 1000;
+  return r;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: orv-bench-startwatch --area X,Y,W,H [--rows N] [--rss-after-ms MS] [--timeout-ms MS] "
-               "[--shot FILE.ppm] -- PROGRAM ARGS...\n");
+               "[--shot FILE.ppm] [--key KEYS [--quiet-ms MS]] -- PROGRAM ARGS...\n");
   return 2;
 }
 
@@ -160,8 +324,8 @@ void GiveUp(int) {
 
 int main(int argc, char** argv) {
   int ax = -1, ay = 0, aw = 0, ah = 0, rows = 8;
-  long rssAfterMs = 2000, timeoutMs = 20000;
-  std::string shot;
+  long rssAfterMs = 2000, timeoutMs = 20000, quietMs = 1500;
+  std::string shot, keyNames;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string a = argv[i];
@@ -179,6 +343,10 @@ int main(int argc, char** argv) {
       timeoutMs = std::atol(argv[++i]);
     } else if (a == "--shot" && more) {
       shot = argv[++i];
+    } else if (a == "--key" && more) {
+      keyNames = argv[++i];
+    } else if (a == "--quiet-ms" && more) {
+      quietMs = std::atol(argv[++i]);
     } else {
       return Usage();
     }
@@ -188,13 +356,27 @@ int main(int argc, char** argv) {
   // Every wait below is bounded but those inside the X library: the whole
   // watch is, with room for the memory reading and the ending.
   signal(SIGALRM, GiveUp);
-  alarm(static_cast<unsigned>((timeoutMs + rssAfterMs) / 1000 + 10));
+  // A refresh gets the same time as the start, and the quiet time after it.
+  const long refreshTimeoutMs = keyNames.empty() ? 0 : timeoutMs + quietMs;
+  alarm(static_cast<unsigned>((timeoutMs + rssAfterMs + refreshTimeoutMs) / 1000 + 10));
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "startwatch: no X display\n");
     return 1;
   }
   XSetErrorHandler(IgnoreXError);
+  std::vector<KeyCode> keys;
+  if (!keyNames.empty()) {
+    int event, error, major, minor;
+    if (!XTestQueryExtension(d, &event, &error, &major, &minor)) {
+      std::fprintf(stderr, "startwatch: the X server has no XTest\n");
+      return 1;
+    }
+    if ((keys = KeyCodes(d, keyNames)).empty()) {
+      std::fprintf(stderr, "startwatch: unknown key in %s\n", keyNames.c_str());
+      return 2;
+    }
+  }
   const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
   const Window root = DefaultRootWindow(d);
   // Told of every window mapped on the screen, and of every drawing on it.
@@ -263,6 +445,16 @@ int main(int argc, char** argv) {
       }
     }
   }
+  Refresh refresh;
+  if (rowsMs >= 0 && !keys.empty()) {
+#ifdef ORV_BENCH_XDAMAGE
+    if (damage) XDamageDestroy(d, damage);  // the refresh watches its own way
+    refresh = WatchRefresh(d, w, ay, ah, pid, keys, quietMs, refreshTimeoutMs, damage ? damageEvent : -1);
+#else
+    refresh = WatchRefresh(d, w, ay, ah, pid, keys, quietMs, refreshTimeoutMs, -1);
+#endif
+    rssAfterMs = 0;  // the memory after the refresh
+  }
   long rss = -1;
   if (rowsMs >= 0) {
     const int64_t due = start + (rowsMs + rssAfterMs) * 1000;
@@ -273,7 +465,11 @@ int main(int argc, char** argv) {
   waitpid(pid, nullptr, 0);
   g_child = 0;
   XCloseDisplay(d);
-  std::printf("{\"mappedMs\":%ld,\"rowsMs\":%ld,\"mainCpuMs\":%ld,\"rssKiB\":%ld,\"bands\":%d}\n", mappedMs,
-              rowsMs, mainCpuMs, rss, bands);
-  return rowsMs >= 0 ? 0 : 1;
+  std::printf("{\"mappedMs\":%ld,\"rowsMs\":%ld,\"mainCpuMs\":%ld,\"rssKiB\":%ld,\"bands\":%d", mappedMs, rowsMs,
+              mainCpuMs, rss, bands);
+  if (!keys.empty())
+    std::printf(",\"answersMs\":%ld,\"refreshMs\":%ld,\"refreshCpuMs\":%ld,\"datagrams\":%lld,\"idleDraws\":%ld",
+                refresh.answersMs, refresh.refreshMs, refresh.cpuMs, refresh.datagrams, refresh.idleDraws);
+  std::printf("}\n");
+  return rowsMs >= 0 && (keys.empty() || refresh.refreshMs >= 0) ? 0 : 1;
 }

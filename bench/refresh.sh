@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# A full refresh in the window, orv beside XQF (Debian's xqf), over the same
+# loopback farm of N servers that orv-bench-responder answers, each answer
+# held back a fixed delay. Both start in a scratch home with the N servers
+# already known (orv: its server list file; XQF: its favourites) and no
+# refresh at start; the watcher (orv-bench-startwatch --key) waits for their
+# drawn rows, presses the program's own key for refreshing every server, and
+# waits until the loopback traffic has been quiet for a while; the refresh
+# ends with the burst of drawing in the list that shows the last answer.
+# Each program with its own settings as a new user gets them
+# (orv 20 sockets, info and rules; XQF through quakestat, 20 at once, 5 ms
+# between packets). Interleaved rounds (orv, XQF, orv, XQF...); the summary
+# is the median of the per-round ratio orv/XQF with its 95 % interval
+# (order statistics) and a sign test. Runs inside a loopback-only network
+# namespace, like the tests.
+#
+#   bench/refresh.sh [BUILD_DIR] [SERVERS] [ROUNDS]
+#   defaults: build 1000 15
+set -uo pipefail
+build="$(cd "${1:-build}" && pwd)"
+servers="${2:-1000}"
+rounds="${3:-15}"
+
+. "$(dirname "$0")/loopback-namespace.sh"
+in_loopback_namespace "$0" "$build" "$servers" "$rounds"
+
+watch="$build/bench/orv-bench-startwatch"
+listhome="$build/bench/orv-bench-listhome"
+responder="$build/bench/orv-bench-responder"
+orv="$build/orv"
+xqf="${XQF:-/usr/games/xqf}"
+for f in "$watch" "$listhome" "$responder" "$orv" "$xqf"; do
+  [ -x "$f" ] || { echo "refresh: missing $f (XQF: scripts/install-deps installs it)" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "refresh: Xvfb is not installed" >&2; exit 1; }
+command -v dbus-daemon >/dev/null || { echo "refresh: dbus-daemon is not installed" >&2; exit 1; }
+
+delay_ms=20
+quiet_ms=1500
+width=1100
+height=800
+# orv: Ping > Ping all servers; XQF: Server > Refresh (every server of the list shown).
+orv_key="alt+p"
+xqf_key="ctrl+r"
+work="$(mktemp -d)"
+xvfb_pid=
+bus_pid=
+responder_pid=
+cleanup() {
+  [ -n "$responder_pid" ] && kill "$responder_pid" 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The servers of orv-bench-listhome's lists: 127.1.0.0 and up, port 27015.
+"$responder" --base 127.1.0.0 --count "$servers" --port 27015 --delay-ms "$delay_ms" --lifetime-s 3600 \
+  > "$work/responder.log" 2>&1 &
+responder_pid=$!
+for _ in $(seq 100); do grep -q ready "$work/responder.log" 2>/dev/null && break; sleep 0.05; done
+grep -q ready "$work/responder.log" ||
+  { echo "refresh: the responder did not start" >&2; cat "$work/responder.log" >&2; exit 1; }
+
+# A display of our own, kept between the programs (see bench/startup.sh).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "refresh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# A scratch home, and a session bus in its runtime folder as a desktop has.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+dbus-daemon --session --fork --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-pid=3 3>"$work/bus.pid" ||
+  { echo "refresh: the session bus did not start" >&2; exit 1; }
+bus_pid=$(head -n 1 "$work/bus.pid")
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+
+# The data each run starts from; every run gets a fresh copy, as a run may write.
+mkdir -p "$work/orv-home"
+"$listhome" "$work/orv-home" "$servers" "$width" "$height" ||
+  { echo "refresh: cannot write orv's data folder" >&2; exit 1; }
+mkdir -p "$work/xqf-home/.config/xqf" "$work/xqf-home/.local/share/xqf"
+"$listhome" --xqf "$work/xqf-home/.config/xqf" "$servers" "$width" "$height" &&
+  gzip -f "$work/xqf-home/.config/xqf/srvinfo" || { echo "refresh: cannot write XQF's folder" >&2; exit 1; }
+
+# Where each shows its list (as bench/startup.sh), and how many rows tell it is drawn.
+area_orv="100,155,260,440"
+area_xqf="150,155,150,440"
+rows=18
+
+run_orv() {
+  rm -rf "$work/run-home" && cp -R "$work/orv-home" "$work/run-home"
+  ORV_HOME="$work/run-home" "$watch" --area "$area_orv" --rows "$rows" --key "$orv_key" --quiet-ms "$quiet_ms" \
+    --timeout-ms 60000 -- "$orv" >> "$work/orv.txt" 2>> "$work/orv.log" || echo '{}' >> "$work/orv.txt"
+}
+run_xqf() {
+  rm -rf "$work/run-home" && cp -R "$work/xqf-home" "$work/run-home"
+  # XQF's complaints (no GeoIP data and the like) go to a log.
+  HOME="$work/run-home" XDG_CONFIG_HOME="$work/run-home/.config" "$watch" --area "$area_xqf" --rows "$rows" \
+    --key "$xqf_key" --quiet-ms "$quiet_ms" --timeout-ms 60000 -- "$xqf" >> "$work/xqf.txt" 2>> "$work/xqf.log" ||
+    echo '{}' >> "$work/xqf.txt"
+}
+
+: > "$work/orv.txt"
+: > "$work/xqf.txt"
+echo "refresh: $servers loopback servers answering after $delay_ms ms, $rounds rounds (orv, XQF, ...)"
+for r in $(seq "$rounds"); do
+  run_orv
+  run_xqf
+done
+
+# One figure of every run, in round order (-1 for a run without it).
+field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p; t; s/.*/-1/p" "$work/$1.txt"; }
+median() { awk '$1 >= 0' | sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else print v[int((NR + 1) / 2)]}'; }
+# Lines "a b": the median of a/b over the rounds where both exist, its 95 %
+# interval from order statistics (the widest that still holds 95 % by the
+# binomial distribution; none with fewer than 6 rounds) and the two-sided sign
+# test of a < b against a > b.
+ratio_stats() {
+  awk '$1 > 0 && $2 > 0 { r[++n] = $1 / $2; if ($1 < $2) lo++; else if ($1 > $2) hi++ }
+    function cdf(k, m,   i, p, c) {
+      p = 0.5 ^ m; c = 0
+      for (i = 0; i <= k; i++) { c += p; p = p * (m - i) / (i + 1) }
+      return c
+    }
+    END {
+      if (n == 0) { print "no rounds with both figures"; exit }
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (r[j] < r[i]) { t = r[i]; r[i] = r[j]; r[j] = t }
+      med = n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
+      k = 0; while (cdf(k, n) <= 0.025) k++
+      interval = k > 0 ? sprintf("%.3f-%.3f", r[k], r[n - k + 1]) : "none (too few rounds)"
+      m = lo + hi; s = lo < hi ? lo : hi; p = m ? 2 * cdf(s, m) : 1; if (p > 1) p = 1
+      printf "%.3f (95 %% interval %s; orv lower in %d of %d rounds, sign test p = %.3g)\n", med, interval, lo, n, p
+    }'
+}
+
+printf '%-8s | %-10s %-10s %-10s %-10s %-9s %-9s | %s\n' \
+  program refresh_ms answers_ms cpu_ms datagrams MiB start_ms "failed runs"
+for p in orv xqf; do
+  failed=$(field "$p" refreshMs | awk '$1 < 0' | wc -l)
+  printf '%-8s | %-10s %-10s %-10s %-10s %-9s %-9s | %s of %s\n' "$p" \
+    "$(field "$p" refreshMs | median)" "$(field "$p" answersMs | median)" "$(field "$p" refreshCpuMs | median)" \
+    "$(field "$p" datagrams | median)" "$(field "$p" rssKiB | median | awk '{printf "%.1f", $1 / 1024}')" \
+    "$(field "$p" rowsMs | median)" "$failed" "$rounds"
+  idle=$(field "$p" idleDraws | awk '$1 > 0' | wc -l)
+  [ "$idle" -gt 0 ] && echo "  ($p drew in its list while idle, in the second before the key, in $idle runs)"
+done
+echo "orv/XQF, refresh:   $(paste -d ' ' <(field orv refreshMs) <(field xqf refreshMs) | ratio_stats)"
+echo "orv/XQF, processor: $(paste -d ' ' <(field orv refreshCpuMs) <(field xqf refreshCpuMs) | ratio_stats)"
+echo "refresh_ms: key to the list drawn after the last answer; answers_ms: key to the last datagram; cpu_ms: processor"
+echo "time of the program and its helpers from the key to ${quiet_ms} ms of quiet after it; datagrams: received by the"
+echo "program and the servers in between; MiB: resident memory after the refresh; start_ms: spawn to the drawn rows;"
+echo "medians over the rounds."
