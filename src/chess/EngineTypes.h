@@ -57,6 +57,12 @@ constexpr int kMaxMovesPerPosition = 420 - 3 + 16 * 3;
 // Scores.
 constexpr int kInfinity = 10000;
 constexpr int kMateScore = 10000;  // mated at ply p scores p - kMateScore
+// Scores closer to kMateScore than kMaxPly are mates. The evaluation stays
+// below that band whatever the material on the board (a free set-up can hold
+// 15 queens), so it never passes for a mate and every move at the root scores
+// inside the window of +-kInfinity.
+constexpr int kEvalLimit = kMateScore - kMaxPly - 1;
+constexpr bool IsMateScore(int score) { return score > kMateScore - kMaxPly || score < kMaxPly - kMateScore; }
 
 // "e2e4", "a7a8q".
 std::string MoveText(Move m);

@@ -1,5 +1,7 @@
 #include "chess/Evaluate.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -150,7 +152,7 @@ int Evaluate(const Position& pos, EvalTables& t) {
       }
     }
   }
-  return score[pos.side] - score[pos.xside];
+  return std::clamp(score[pos.side] - score[pos.xside], -kEvalLimit, kEvalLimit);
 }
 
 }  // namespace engine

@@ -34,6 +34,7 @@ struct EvalTables {
 // Also empties the pawn cache: its passed-pawn terms come from the tables.
 void BuildEvalTables(const Position& pos, EvalTables& tables);
 // `pos` must carry `tables` (Position::SetTables): its material sums are used.
+// The result lies within +-kEvalLimit.
 int Evaluate(const Position& pos, EvalTables& tables);
 
 }  // namespace engine

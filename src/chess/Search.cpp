@@ -49,16 +49,6 @@ SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<
     if (report) report(result);
   }
   result.nodes = nodes_;
-  if (!result.stopped && result.best == kNoMove) {
-    // Nothing beat the window (only possible at the table limits): any legal move.
-    const int n = GenerateMoves(pos_, moves_, nullptr);
-    for (int i = 0; i < n; ++i) {
-      if (!pos_.MakeMove(moves_[i].move)) continue;
-      pos_.TakeBack();
-      result.best = moves_[i].move;
-      break;
-    }
-  }
   return result;
 }
 
@@ -131,6 +121,9 @@ int Searcher::Search(int alpha, int beta, int depth) {
     const int value = -Search(-beta, -alpha, inCheck ? depth : depth - 1);
     pos_.TakeBack();
     anyLegal = true;
+    // The root keeps a move to play even when its first move fails low or a
+    // move beats the window (neither happens with the bounded evaluation).
+    if (ply == 0 && (pvLength_[0] == 0 || value >= beta)) UpdatePv(m);
     if (value > alpha) {
       history_[MoveFrom(m)][MoveTo(m)] += depth + (inCheck ? 1 : 0);
       if (value >= beta) return beta;

@@ -15,7 +15,7 @@ namespace engine {
 constexpr int kPvBonus = 10000000;
 
 struct SearchResult {
-  Move best = kNoMove;
+  Move best = kNoMove;    // kNoMove only when the root has no legal move or the search stopped
   int score = 0;
   int depth = 0;          // last completed iteration
   uint64_t nodes = 0;

@@ -2,6 +2,7 @@
 // hand-over, cancelling and refusal paths through the board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,14 +11,18 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "chess/ChessBoard.h"
 #include "chess/Fen.h"
 #include "chess/Search.h"
+#include "CrowdedMates.h"
 
 namespace {
 
 using S = Square;
+using chess_test::CrowdedMate;
+using chess_test::kCrowdedMates;
 
 struct Tactic {
   const char* name;
@@ -57,6 +62,55 @@ TEST(ChessEngine, MateScoresCountPlies) {
   ASSERT_EQ(pos.SetFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"), "");
   std::atomic<bool> stop{false};
   EXPECT_EQ(g_searcher->Think(pos, 2, stop).score, engine::kMateScore - 1);
+}
+
+std::vector<engine::Move> LegalMoves(engine::Position& pos) {
+  engine::ScoredMove list[engine::kMaxMovesPerPosition];
+  std::vector<engine::Move> legal;
+  const int n = engine::GenerateMoves(pos, list, nullptr);
+  for (int i = 0; i < n; ++i) {
+    if (!pos.MakeMove(list[i].move)) continue;
+    pos.TakeBack();
+    legal.push_back(list[i].move);
+  }
+  return legal;
+}
+
+// Whether `m` mates within `moves` moves against every defence, by the move
+// generator alone (no search).
+bool ForcesMate(engine::Position& pos, engine::Move m, int moves) {
+  if (m == engine::kNoMove || !pos.MakeMove(m)) return false;
+  const std::vector<engine::Move> replies = LegalMoves(pos);
+  bool forced = replies.empty() ? pos.InCheck(pos.side) : moves > 1;
+  for (size_t i = 0; forced && i < replies.size(); ++i) {
+    pos.MakeMove(replies[i]);
+    const std::vector<engine::Move> next = LegalMoves(pos);
+    forced = std::any_of(next.begin(), next.end(), [&](engine::Move n) { return ForcesMate(pos, n, moves - 1); });
+    pos.TakeBack();
+  }
+  pos.TakeBack();
+  return forced;
+}
+
+TEST(ChessEngine, MatesWhateverTheMaterial) {
+  for (const CrowdedMate& c : kCrowdedMates) {
+    SCOPED_TRACE(c.name);
+    engine::Position pos;
+    ASSERT_EQ(pos.SetFen(c.fen), "");
+    if (c.moves > 1) {
+      const std::vector<engine::Move> legal = LegalMoves(pos);
+      ASSERT_FALSE(std::any_of(legal.begin(), legal.end(), [&](engine::Move m) { return ForcesMate(pos, m, 1); }));
+    }
+    const int firstDepth = 2 * c.moves - 1;
+    for (int depth = firstDepth; depth <= firstDepth + 3; ++depth) {
+      std::atomic<bool> stop{false};
+      const engine::SearchResult r = g_searcher->Think(pos, depth, stop);
+      EXPECT_TRUE(ForcesMate(pos, r.best, c.moves)) << engine::MoveText(r.best) << " at depth " << depth;
+      EXPECT_EQ(r.score, engine::kMateScore - (2 * c.moves - 1)) << "at depth " << depth;
+      ASSERT_FALSE(r.pv.empty());
+      EXPECT_EQ(r.pv[0], r.best);
+    }
+  }
 }
 
 TEST(ChessEngine, PromotionsAndNoCastlingThroughAttack) {
@@ -153,6 +207,24 @@ TEST(ChessComputer, PlaysTheEnginesPromotionPiece) {
   EXPECT_EQ(b.PieceAt(S::F8), 'N');
   EXPECT_EQ(b.PromotionPiece(), 'q');
   EXPECT_TRUE(mated);
+}
+
+// The mate in one through the board and its worker thread, as a game file
+// opened with the computer to move would have it.
+TEST(ChessComputer, MatesOnACrowdedBoard) {
+  for (const CrowdedMate& c : kCrowdedMates) {
+    if (c.moves != 1) continue;
+    SCOPED_TRACE(c.name);
+    TChessBoard b;
+    bool mated = false;
+    b.OnMate = [&](TChessBoard*, Square, Square) { mated = true; };
+    ASSERT_TRUE(Load(b, c.fen));
+    b.set_ComputerPlaysWhite(b.WhiteToMove());
+    b.set_ComputerPlaysBlack(!b.WhiteToMove());
+    b.MoveNow();
+    ASSERT_TRUE(b.WaitForEngine(20000));
+    EXPECT_TRUE(mated);
+  }
 }
 
 TEST(ChessComputer, PlaysBothSides) {

@@ -13,6 +13,7 @@
 #include "chess/Fen.h"
 #include "chess/Search.h"
 #include "support/RunTool.h"
+#include "CrowdedMates.h"
 
 namespace {
 
@@ -52,6 +53,33 @@ TEST(ChessProbe, UciPlaysFromAPosition) {
   const std::string moves = Probe({"uci"}, "position startpos moves e2e4 e7e5 g1f3\nd\n");
   EXPECT_NE(moves.find("Fen: rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 1"), std::string::npos)
       << moves;
+}
+
+// On a board whose material lead passes the mate score, a found mate is
+// reported in moves for the side that mates, and a side is never "mated"
+// while it still has a move.
+TEST(ChessProbe, UciScoresMatesWhateverTheMaterial) {
+  auto infoLines = [](const std::string& out) {
+    std::vector<std::string> lines;
+    for (size_t at = out.find("info depth "); at != std::string::npos; at = out.find("info depth ", at + 1))
+      lines.push_back(out.substr(at, out.find('\n', at) - at));
+    return lines;
+  };
+  for (const chess_test::CrowdedMate& c : chess_test::kCrowdedMates) {
+    SCOPED_TRACE(c.name);
+    const std::string out = Probe({"uci"}, "position fen " + std::string(c.fen) + "\ngo depth 4\n");
+    const std::vector<std::string> lines = infoLines(out);
+    ASSERT_EQ(lines.size(), 4u) << out;
+    for (int depth = 2 * c.moves - 1; depth <= 4; ++depth)
+      EXPECT_NE(lines[depth - 1].find(" score mate " + std::to_string(c.moves) + " "), std::string::npos) << out;
+    EXPECT_EQ(out.find("mate 0"), std::string::npos) << out;
+    EXPECT_EQ(out.find("bestmove 0000"), std::string::npos) << out;
+  }
+  // The side without the material, to move: mated in two moves after its best.
+  const std::string losing = Probe({"uci"}, "position fen 7k/5ppp/8/r7/8/8/QQQQQQQQ/KQQQQQQ1 b - - 0 1\ngo depth 4\n");
+  EXPECT_NE(losing.find("info depth 4 score mate -2 "), std::string::npos) << losing;
+  EXPECT_EQ(losing.find("mate 0"), std::string::npos) << losing;
+  EXPECT_EQ(losing.find("bestmove 0000"), std::string::npos) << losing;
 }
 
 // Every list of moves has room for these: the engine agrees with the board's

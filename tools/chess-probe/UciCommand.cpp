@@ -2,6 +2,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,16 @@ namespace {
 
 constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr int kMaxUciDepth = engine::kMaxPly - 4;
+
+// A found mate in moves, as UCI counts them, else centipawns. Mating with the
+// p-th ply is (p + 1) / 2 own moves; being mated at ply p, p / 2 of them, and
+// "mate 0" for a side that is mated already.
+std::string ScoreText(int score) {
+  if (!engine::IsMateScore(score)) return "cp " + std::to_string(score);
+  const int plies = engine::kMateScore - std::abs(score);
+  if (score > 0) return "mate " + std::to_string((plies + 1) / 2);
+  return plies < 2 ? "mate 0" : "mate -" + std::to_string(plies / 2);
+}
 
 class UciSession {
  public:
@@ -128,18 +139,9 @@ class UciSession {
     const auto start = std::chrono::steady_clock::now();
     auto report = [&](const engine::SearchResult& r) {
       const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-      std::string score;
-      if (r.score > engine::kMateScore - engine::kMaxPly) score = "mate " + std::to_string((engine::kMateScore - r.score + 1) / 2);
-      else if (r.score < -engine::kMateScore + engine::kMaxPly) {
-        // Mated in N moves; a side already mated is "mate 0", as UCI writes it.
-        const int moves = (engine::kMateScore + r.score) / 2;
-        score = moves == 0 ? "mate 0" : "mate -" + std::to_string(moves);
-      } else {
-        score = "cp " + std::to_string(r.score);
-      }
       std::string pv;
       for (engine::Move m : r.pv) pv += " " + engine::MoveText(m);
-      Say("info depth " + std::to_string(r.depth) + " score " + score + " nodes " + std::to_string(r.nodes) + " time " +
+      Say("info depth " + std::to_string(r.depth) + " score " + ScoreText(r.score) + " nodes " + std::to_string(r.nodes) + " time " +
           std::to_string(ms) + " pv" + pv);
     };
     engine::SearchResult r = searcher_->Think(root, depth, stop_, nullptr, report);
