@@ -1,0 +1,1 @@
+       k     ppp        r                       QQQQQQQQKQQQQQQ 
