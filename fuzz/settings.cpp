@@ -18,6 +18,7 @@
 #include "core/GameDefinition.h"
 #include "core/GameDefinitionMasters.h"
 #include "core/LanSearchState.h"
+#include "core/ServerRecord.h"
 #include "core/SettingsHelpers.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsRecord.h"
@@ -25,12 +26,11 @@
 #include "platform/DataFolder.h"
 #include "platform/Resolver.h"
 #include "players/BuddyList.h"
-#include "core/ServerRecord.h"
+#include "session/GameOptionsLogic.h"
+#include "session/GeneralOptionsLogic.h"
+#include "session/IngameOptionsLogic.h"
 #include "session/IngameTemplates.h"
 #include "session/LaunchRules.h"
-#include "session/OptionsGamePages.h"
-#include "session/OptionsGeneralPages.h"
-#include "session/OptionsIngamePages.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ void CheckLoaded(CSettingsRecord& r, const CBuddyList& list, size_t lines, size_
   joinPage.Init();
   Check(joinPage.onRunGame >= -1 && joinPage.onRunGame <= 2);
   Check(joinPage.winAmpAction >= -1 && joinPage.winAmpAction < kWinAmpItemCount);
-  CGamesOptionsLogic gamesPage(r);
+  CGameOptionsLogic gamesPage(r);
   gamesPage.Init();
   Check(gamesPage.widthIndex >= -1 && gamesPage.widthIndex <= 7 && gamesPage.priority >= 0 && gamesPage.priority <= 4);
   Check(gamesPage.others.size() <= static_cast<size_t>(kGameOthersMax));

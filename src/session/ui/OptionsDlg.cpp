@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 #include "platform/Prompt.h"
-#include "session/ui/GameOptionPages.h"
-#include "session/ui/GeneralOptionPages.h"
-#include "session/ui/IngameOptionPages.h"
-#include "session/ui/IrcOptionPage.h"
-#include "session/ui/MessengerOptionPages.h"
+#include "session/ui/GameOptionsPages.h"
+#include "session/ui/GeneralOptionsPages.h"
+#include "session/ui/IngameOptionsPages.h"
+#include "session/ui/IrcOptionsPage.h"
+#include "session/ui/MessengerOptionsPages.h"
 
 COptionsDlg::COptionsDlg(QWidget* parent, const OptionsServices& services, int startPage)
     : QDialog(parent), m_services(services), m_startPage(startPage) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "session/IngameOptionsLogic.h"
+#include "session/MessengerOptionsLogic.h"
 #include "session/OptionsClientExit.h"
-#include "session/OptionsIngamePages.h"
-#include "session/OptionsMessengerPages.h"
 
 class CSettingsRecord;
 class FileChooser;

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/TextCodec.h"
-#include "session/OptionsMessengerPages.h"
+#include "session/MessengerOptionsLogic.h"
 
 CTestServerTypeDlg::CTestServerTypeDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Test");

@@ -1,4 +1,4 @@
-#include "session/OptionsMessengerPages.h"
+#include "session/MessengerOptionsLogic.h"
 
 #include "core/SettingsHelpers.h"
 #include "core/SettingsKeys.h"

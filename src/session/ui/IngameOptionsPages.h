@@ -1,6 +1,6 @@
 #pragma once
 // "InGame control", "InGame control 2" and "Rcon".
-#include "session/OptionsIngamePages.h"
+#include "session/IngameOptionsLogic.h"
 #include "session/ui/OptionsPage.h"
 
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "session/ui/IngameOptionPages.h"
+#include "session/ui/IngameOptionsPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

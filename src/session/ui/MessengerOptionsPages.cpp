@@ -1,4 +1,4 @@
-#include "session/ui/MessengerOptionPages.h"
+#include "session/ui/MessengerOptionsPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

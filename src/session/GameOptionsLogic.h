@@ -20,9 +20,9 @@ struct LaunchRow {
   std::string mod, description, path, dir;
 };
 
-class CGamesOptionsLogic {
+class CGameOptionsLogic {
  public:
-  explicit CGamesOptionsLogic(CSettingsRecord& settings) : m_settings(settings) {}
+  explicit CGameOptionsLogic(CSettingsRecord& settings) : m_settings(settings) {}
 
   void Init();
   bool Shown() const { return m_shown; }

@@ -1,4 +1,4 @@
-#include "session/ui/IrcOptionPage.h"
+#include "session/ui/IrcOptionsPage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

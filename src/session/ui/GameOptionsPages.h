@@ -1,6 +1,6 @@
 #pragma once
 // "Game Options" and "Extended Options".
-#include "session/OptionsGamePages.h"
+#include "session/GameOptionsLogic.h"
 #include "session/ui/OptionsPage.h"
 
 class CAddressEdit;
@@ -35,7 +35,7 @@ class CPDOptionsGames : public COptionsPage {
   std::string SelectedMod() const;
 
   const OptionsServices& m_services;
-  CGamesOptionsLogic m_logic;
+  CGameOptionsLogic m_logic;
   QRadioButton *m_full, *m_windowed;
   QLabel* m_widthLabel;
   QComboBox *m_width, *m_priority;

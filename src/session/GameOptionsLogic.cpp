@@ -1,4 +1,4 @@
-#include "session/OptionsGamePages.h"
+#include "session/GameOptionsLogic.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 
 // --- Game Options -------------------------------------------------------------
 
-void CGamesOptionsLogic::Init() {
+void CGameOptionsLogic::Init() {
   const CSettingsRecord& s = m_settings;
   widthIndex = -1;
   for (int i = 0; i < 8; ++i)
@@ -31,7 +31,7 @@ void CGamesOptionsLogic::Init() {
   m_shown = true;
 }
 
-int CGamesOptionsLogic::Apply() {
+int CGameOptionsLogic::Apply() {
   if (!m_shown) return 1;
   error = {};
   const RangedNumber port = CheckRangedNumber(clientportText, 1, 65535);
@@ -59,7 +59,7 @@ int CGamesOptionsLogic::Apply() {
   return 1;
 }
 
-std::vector<LaunchRow> CGamesOptionsLogic::Rows() const {
+std::vector<LaunchRow> CGameOptionsLogic::Rows() const {
   const CSettingsRecord& s = m_settings;
   std::vector<LaunchRow> rows;
   for (int i = 0; i < s.m_modTable.count && i < ModTable::kSize; ++i) {
@@ -73,9 +73,9 @@ std::vector<LaunchRow> CGamesOptionsLogic::Rows() const {
   return rows;
 }
 
-bool CGamesOptionsLogic::CanAddEntry() const { return m_settings.m_modLaunchCount < kModLaunchSlots; }
+bool CGameOptionsLogic::CanAddEntry() const { return m_settings.m_modLaunchCount < kModLaunchSlots; }
 
-bool CGamesOptionsLogic::AddEntry(const std::string& mod, const std::string& path, const std::string& dir) {
+bool CGameOptionsLogic::AddEntry(const std::string& mod, const std::string& path, const std::string& dir) {
   if (!CanAddEntry()) return false;
   CSettingsRecord& s = m_settings;
   s.m_modLaunchCount = std::max(s.m_modLaunchCount, 0);
@@ -83,7 +83,7 @@ bool CGamesOptionsLogic::AddEntry(const std::string& mod, const std::string& pat
   return true;
 }
 
-void CGamesOptionsLogic::ChangeEntry(const std::string& mod, const std::string& path, const std::string& dir) {
+void CGameOptionsLogic::ChangeEntry(const std::string& mod, const std::string& path, const std::string& dir) {
   CSettingsRecord& s = m_settings;
   std::string p, d;
   const int entry = s.FindModLaunchEntry(mod, p, d);
@@ -92,7 +92,7 @@ void CGamesOptionsLogic::ChangeEntry(const std::string& mod, const std::string& 
   s.m_modLaunch[entry].Dir = dir;
 }
 
-void CGamesOptionsLogic::DeleteEntry(const std::string& mod) {
+void CGameOptionsLogic::DeleteEntry(const std::string& mod) {
   CSettingsRecord& s = m_settings;
   std::string p, d;
   const int entry = s.FindModLaunchEntry(mod, p, d);

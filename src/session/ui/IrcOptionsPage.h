@@ -1,7 +1,7 @@
 #pragma once
 // "IRC": what the game launch writes into the IRC clients, per server kind,
 // and which channels get it.
-#include "session/OptionsIrcPage.h"
+#include "session/IrcOptionsLogic.h"
 #include "session/ui/OptionsPage.h"
 
 class CTemplateEdit;

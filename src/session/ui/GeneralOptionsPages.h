@@ -1,6 +1,6 @@
 #pragma once
 // "General Options", "Anticheats / Tools" and "Action on game startup".
-#include "session/OptionsGeneralPages.h"
+#include "session/GeneralOptionsLogic.h"
 #include "session/ui/OptionsPage.h"
 
 class CTemplateEdit;

@@ -1,4 +1,4 @@
-#include "session/OptionsIrcPage.h"
+#include "session/IrcOptionsLogic.h"
 
 #include "core/SettingsRecord.h"
 #include "session/IngameText.h"

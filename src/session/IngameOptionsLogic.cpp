@@ -1,4 +1,4 @@
-#include "session/OptionsIngamePages.h"
+#include "session/IngameOptionsLogic.h"
 
 #include "core/SettingsHelpers.h"
 #include "core/SettingsRecord.h"

@@ -1,4 +1,4 @@
-#include "session/OptionsGeneralPages.h"
+#include "session/GeneralOptionsLogic.h"
 
 #include <algorithm>
 

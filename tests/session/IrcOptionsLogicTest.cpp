@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SettingsRecord.h"
-#include "session/OptionsIrcPage.h"
+#include "session/IrcOptionsLogic.h"
 #include "support/ScriptedResolver.h"
 
 namespace {

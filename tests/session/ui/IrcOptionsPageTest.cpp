@@ -10,12 +10,12 @@
 #include <QRadioButton>
 
 #include "controls/TemplateEdit.h"
-#include "session/ui/IrcOptionPage.h"
+#include "session/ui/IrcOptionsPage.h"
 #include "support/ui/OptionsWindowFixture.h"
 
 namespace {
 
-class IrcOptionPageTest : public OptionsWindowFixture {
+class IrcOptionsPageTest : public OptionsWindowFixture {
  protected:
   template <class W>
   W* Find(COptionsDlg& dlg, const char* name, int page = kOptIrc) {
@@ -30,7 +30,7 @@ class IrcOptionPageTest : public OptionsWindowFixture {
 
 };
 
-TEST_F(IrcOptionPageTest, SwitchingKindsKeepsEachKindsTextsAndSwitches) {
+TEST_F(IrcOptionsPageTest, SwitchingKindsKeepsEachKindsTextsAndSwitches) {
   s.m_IRC_flags = 0;
   COptionsDlg dlg(nullptr, services, 0);
   dlg.show();
@@ -76,7 +76,7 @@ TEST_F(IrcOptionPageTest, SwitchingKindsKeepsEachKindsTextsAndSwitches) {
   EXPECT_EQ(s.m_IRC_flags, 0x10 | 0x100 | 0x1000);
 }
 
-TEST_F(IrcOptionPageTest, OkWritesTheFlagBitsAndNormalisedLists) {
+TEST_F(IrcOptionsPageTest, OkWritesTheFlagBitsAndNormalisedLists) {
   s.m_IRC_flags = 0x20000 | 0x2000 | 0x10 | 0x3;  // support off; bits the page does not own
   s.m_IRC_whitelist_enable = 0;
   COptionsDlg dlg(nullptr, services, 0);
@@ -122,7 +122,7 @@ TEST_F(IrcOptionPageTest, OkWritesTheFlagBitsAndNormalisedLists) {
   EXPECT_EQ(s.m_IRC_channel_blacklist, "#help,#orv,");
 }
 
-TEST_F(IrcOptionPageTest, BothSwitchesStoredShowOnlyMinimise) {
+TEST_F(IrcOptionsPageTest, BothSwitchesStoredShowOnlyMinimise) {
   s.m_IRC_flags = 0x4000 | 0x8000;
   COptionsDlg dlg(nullptr, services, 0);
   dlg.show();
@@ -133,7 +133,7 @@ TEST_F(IrcOptionPageTest, BothSwitchesStoredShowOnlyMinimise) {
   EXPECT_EQ(s.m_IRC_flags & 0xC000, 0x4000);
 }
 
-TEST_F(IrcOptionPageTest, TestAppliesBothPagesThenRunsTheStatusTest) {
+TEST_F(IrcOptionsPageTest, TestAppliesBothPagesThenRunsTheStatusTest) {
   std::vector<int> kinds;
   int flagsAtTest = 0;
   services.ircTest = [&](QWidget* parent, int kind) {

@@ -1,4 +1,4 @@
-#include "session/ui/GeneralOptionPages.h"
+#include "session/ui/GeneralOptionsPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "session/ui/GameOptionPages.h"
+#include "session/ui/GameOptionsPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,7 +110,7 @@ void CPDOptionsGames::Init() {
   m_edit->setEnabled(false);
   m_delete->setEnabled(false);
   m_logic.Init();
-  const CGamesOptionsLogic& l = m_logic;
+  const CGameOptionsLogic& l = m_logic;
   m_width->setCurrentIndex(l.widthIndex);
   (l.windowed ? m_windowed : m_full)->setChecked(true);
   m_priority->setCurrentIndex(l.priority);
@@ -132,7 +132,7 @@ void CPDOptionsGames::Init() {
 }
 
 void CPDOptionsGames::Pull() {
-  CGamesOptionsLogic& l = m_logic;
+  CGameOptionsLogic& l = m_logic;
   l.windowed = m_windowed->isChecked();
   l.widthIndex = m_width->currentIndex();
   l.priority = m_priority->currentIndex();

@@ -11,11 +11,11 @@
 #include "players/WonIDEntry.h"
 #include "rcon/ServerGuard.h"
 #include "session/GameAutodetect.h"
+#include "session/GameOptionsLogic.h"
+#include "session/GeneralOptionsLogic.h"
+#include "session/IngameOptionsLogic.h"
 #include "session/LaunchRules.h"
-#include "session/OptionsGamePages.h"
-#include "session/OptionsGeneralPages.h"
-#include "session/OptionsIngamePages.h"
-#include "session/OptionsMessengerPages.h"
+#include "session/MessengerOptionsLogic.h"
 #include "session/OptionsWindowLogic.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-class OptionsPagesTest : public ::testing::Test {
+class OptionsLogicTest : public ::testing::Test {
  protected:
   TempDir dir;
   ScopedSettingsFolder folder{dir.Path()};
@@ -77,7 +77,7 @@ TEST(OptionsWindowLogic, RangedNumbers) {
 
 // --- General Options ----------------------------------------------------------
 
-TEST_F(OptionsPagesTest, GeneralPresetsFollowTheTrackBar) {
+TEST_F(OptionsLogicTest, GeneralPresetsFollowTheTrackBar) {
   s.m_PortAnz = 20;
   CGeneralOptionsLogic page(s);
   page.Init();
@@ -100,7 +100,7 @@ TEST_F(OptionsPagesTest, GeneralPresetsFollowTheTrackBar) {
   EXPECT_EQ(page.position, 12);
 }
 
-TEST_F(OptionsPagesTest, GeneralReadsAndStores) {
+TEST_F(OptionsLogicTest, GeneralReadsAndStores) {
   s.m_PingDelay = 2500;
   s.m_GetListOnStartup = 7;
   s.m_AutoPing = 0;
@@ -127,7 +127,7 @@ TEST_F(OptionsPagesTest, GeneralReadsAndStores) {
 
 // --- Anticheats / Tools -----------------------------------------------------------
 
-TEST_F(OptionsPagesTest, ToolsRunToolIsRebuiltFromTheRows) {
+TEST_F(OptionsLogicTest, ToolsRunToolIsRebuiltFromTheRows) {
   // Every bit of the word set, including ones no control shows.
   s.m_run_tool = -1;
   s.m_PB_close = 0x7FFFFFFF;
@@ -151,7 +151,7 @@ TEST_F(OptionsPagesTest, ToolsRunToolIsRebuiltFromTheRows) {
   EXPECT_EQ(s.m_tool2_path, "b");
 }
 
-TEST_F(OptionsPagesTest, ToolsExclusionAndEnablingRules) {
+TEST_F(OptionsLogicTest, ToolsExclusionAndEnablingRules) {
   CToolsOptionsLogic page(s, 6);
   page.Init();
   for (ToolRowOptions& row : page.rows) row.closeAfterDisconnect = row.closeAfterQuit = true;
@@ -190,7 +190,7 @@ TEST_F(OptionsPagesTest, ToolsExclusionAndEnablingRules) {
   EXPECT_NE(CToolsOptionsLogic::BrowseFilter(1).find("All Files (*)"), std::string::npos);
 }
 
-TEST_F(OptionsPagesTest, JoinPageStoresItsLists) {
+TEST_F(OptionsLogicTest, JoinPageStoresItsLists) {
   s.m_WinAmpAction = 13;
   CJoinOptionsLogic page(s);
   page.Init();
@@ -204,7 +204,7 @@ TEST_F(OptionsPagesTest, JoinPageStoresItsLists) {
 
 // --- Instant Messenger -------------------------------------------------------
 
-TEST_F(OptionsPagesTest, MessengerComplementedStatesAndFixUps) {
+TEST_F(OptionsLogicTest, MessengerComplementedStatesAndFixUps) {
   struct Case {
     int status, status2;
     int shownStatus, shownStatus2;
@@ -239,7 +239,7 @@ TEST_F(OptionsPagesTest, MessengerComplementedStatesAndFixUps) {
   EXPECT_EQ(s.m_ICQ_Yahoo_stateBack, ~4);
 }
 
-TEST_F(OptionsPagesTest, MessengerEnablingRule) {
+TEST_F(OptionsLogicTest, MessengerEnablingRule) {
   s.m_ICQ_Enable = kImIcq;
   s.m_ICQ_Status = 0;
   s.m_ICQ_set_message = 1;
@@ -265,7 +265,7 @@ TEST_F(OptionsPagesTest, MessengerEnablingRule) {
   EXPECT_EQ(s.m_ICQ_minimize, 2);
 }
 
-TEST_F(OptionsPagesTest, MessengerMessagesKeepTheirEditsAcrossKinds) {
+TEST_F(OptionsLogicTest, MessengerMessagesKeepTheirEditsAcrossKinds) {
   CMessengerOptionsLogic page(s);
   page.Init();
   EXPECT_EQ(page.editText, s.m_ICQ_MessagePublic);
@@ -286,7 +286,7 @@ TEST_F(OptionsPagesTest, MessengerMessagesKeepTheirEditsAcrossKinds) {
 
 // --- mIRC/gIRC scripts ----------------------------------------------------------
 
-TEST_F(OptionsPagesTest, ScriptCommandsAndTheStatusMask) {
+TEST_F(OptionsLogicTest, ScriptCommandsAndTheStatusMask) {
   s.m_installFolder = "/opt/orv";
   EXPECT_EQ(MircScriptCommand(1, "/opt/orv"), "/load -rs \"/opt/orv\\mIRC_scripts\\orv-irc.mrc\"\n");
   EXPECT_EQ(MircScriptCommand(2, "/opt/orv"), "/load -rs \"/opt/orv\\mIRC_scripts\\orv-nick.mrc\"\n");
@@ -323,7 +323,7 @@ TEST_F(OptionsPagesTest, ScriptCommandsAndTheStatusMask) {
   EXPECT_FALSE(page.Rules().triggerControls);
 }
 
-TEST_F(OptionsPagesTest, ScriptPageWritesItsKeysAtOnce) {
+TEST_F(OptionsLogicTest, ScriptPageWritesItsKeysAtOnce) {
   WriteSettingString("IRC_Skript_triggername", "@hello");
   WriteSettingInt("IRC_Skript_flags", 7);
   s.m_IRC_flags = 0;
@@ -356,7 +356,7 @@ TEST(TestServerType, InitialButtonAndCurrentServer) {
 
 // --- InGame control and Rcon --------------------------------------------------
 
-TEST_F(OptionsPagesTest, IngameGroupItemsCarryTheirGroup) {
+TEST_F(OptionsLogicTest, IngameGroupItemsCarryTheirGroup) {
   WonIDGroupTable groups = DefaultWonIDGroups();
   groups[1].name.clear();
   const std::vector<IngameGroupItem> items = IngameGroupItems(groups);
@@ -381,7 +381,7 @@ TEST_F(OptionsPagesTest, IngameGroupItemsCarryTheirGroup) {
   EXPECT_EQ(s.m_HL_ingame_wonid_grp, 2);
 }
 
-TEST_F(OptionsPagesTest, RconLineLimitAndDirectKeys) {
+TEST_F(OptionsLogicTest, RconLineLimitAndDirectKeys) {
   struct Case {
     int stored;
     bool on;
@@ -423,7 +423,7 @@ TEST_F(OptionsPagesTest, RconLineLimitAndDirectKeys) {
   EXPECT_FALSE(page.SaveLogsEnabled(false, false));
 }
 
-TEST_F(OptionsPagesTest, GuardEditorStoresItsRulesOnlyOnOk) {
+TEST_F(OptionsLogicTest, GuardEditorStoresItsRulesOnlyOnOk) {
   s.m_rcon_messagesGuard = "1\"\\\"admin\"\\\"Default\"\\\"say hi\"\\\"";
   CRconOptionsLogic page(s);
   EXPECT_FALSE(page.EditGuardRules([](GuardRule*& rules) {
@@ -443,10 +443,10 @@ TEST_F(OptionsPagesTest, GuardEditorStoresItsRulesOnlyOnOk) {
 
 // --- Game and Extended Options ----------------------------------------------------
 
-TEST_F(OptionsPagesTest, GamesPageStoresItsParameters) {
+TEST_F(OptionsLogicTest, GamesPageStoresItsParameters) {
   s.m_gParaWidth = "1600";  // not a listed width
   s.m_clientport_enable = 0;
-  CGamesOptionsLogic page(s);
+  CGameOptionsLogic page(s);
   page.Init();
   EXPECT_EQ(page.widthIndex, -1);
   page.disableOnPaPb = true;
@@ -467,8 +467,8 @@ TEST_F(OptionsPagesTest, GamesPageStoresItsParameters) {
   EXPECT_EQ(s.m_gParaWidth, "640");
 }
 
-TEST_F(OptionsPagesTest, GamesLaunchEntries) {
-  CGamesOptionsLogic page(s);
+TEST_F(OptionsLogicTest, GamesLaunchEntries) {
+  CGameOptionsLogic page(s);
   ASSERT_TRUE(page.AddEntry("cstrike", "/g/hl_linux", "/g"));
   ASSERT_TRUE(page.AddEntry("nosuchmod", "/n/x", "/n"));
   ASSERT_TRUE(page.AddEntry("valve", "/g/hl.sh", "/g"));
@@ -494,7 +494,7 @@ TEST_F(OptionsPagesTest, GamesLaunchEntries) {
   EXPECT_FALSE(page.AddEntry("tfc", "/x", "/"));
 }
 
-TEST_F(OptionsPagesTest, MasterIpSplit) {
+TEST_F(OptionsLogicTest, MasterIpSplit) {
   struct Case {
     const char* text;
     bool shown;
@@ -505,7 +505,7 @@ TEST_F(OptionsPagesTest, MasterIpSplit) {
   EXPECT_EQ(SplitMasterIp("127.1.2.3"), (std::array<int, 4>{127, 1, 2, 3}));
 }
 
-TEST_F(OptionsPagesTest, ExtendedPageStoresAndWritesItsDirectKeys) {
+TEST_F(OptionsLogicTest, ExtendedPageStoresAndWritesItsDirectKeys) {
   s.m_MasterIP = "127.0.1";
   WriteSettingInt("dont_view_again", 6);
   CExtendedOptionsLogic page(s);
@@ -536,7 +536,7 @@ TEST_F(OptionsPagesTest, ExtendedPageStoresAndWritesItsDirectKeys) {
 
 // --- Autodetection -----------------------------------------------------------
 
-class AutodetectTest : public OptionsPagesTest {
+class AutodetectTest : public OptionsLogicTest {
  protected:
   std::string MakeInstall(const std::vector<std::string>& programs, const std::vector<std::string>& subfolders) {
     const std::string hl = dir.Path() + "/home/.steam/steam/steamapps/common/Half-Life";

@@ -1,6 +1,6 @@
 #pragma once
 // "Instant Messenger" and "mIRC/gIRC scripts".
-#include "session/OptionsMessengerPages.h"
+#include "session/MessengerOptionsLogic.h"
 #include "session/ui/OptionsPage.h"
 
 class CTemplateEdit;
