@@ -15,6 +15,13 @@ void OnTerminate(int) {
   char c = 1;
   (void)!::write(g_signalPipe[1], &c, 1);
 }
+
+// A closed terminal hangs up on the programs started from it. One started
+// with the hang-up ignored (`nohup orv &`) was asked to outlive it.
+bool IgnoredAtStart(int signal) {
+  struct sigaction old{};
+  return ::sigaction(signal, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN;
+}
 }  // namespace
 
 CQuitSignals::CQuitSignals(CMainDlg& window) {
@@ -26,14 +33,14 @@ CQuitSignals::CQuitSignals(CMainDlg& window) {
     }
     window.RequestUnattendedQuit();
   });
-  std::signal(SIGTERM, OnTerminate);
-  std::signal(SIGINT, OnTerminate);
+  m_signals = {SIGTERM, SIGINT};
+  if (!IgnoredAtStart(SIGHUP)) m_signals.push_back(SIGHUP);
+  for (int s : m_signals) std::signal(s, OnTerminate);
 }
 
 CQuitSignals::~CQuitSignals() {
   if (!m_notifier) return;
-  std::signal(SIGTERM, SIG_DFL);
-  std::signal(SIGINT, SIG_DFL);
+  for (int s : m_signals) std::signal(s, SIG_DFL);
   m_notifier.reset();
   for (int& fd : g_signalPipe) {
     ::close(fd);

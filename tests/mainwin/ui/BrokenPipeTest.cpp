@@ -1,48 +1,84 @@
-// A reader that goes away from a pipe orv writes to (the saved log named as
-// a FIFO, between its open and its write) must not end the program: the
-// real program ignores SIGPIPE from its start, whatever it inherited.
+// The signals the real program inherits from whoever started it: a reader
+// that goes away from a pipe orv writes to (the saved log named as a FIFO,
+// between its open and its write) must not end the program, so SIGPIPE is
+// ignored from its start whatever it inherited; a closed terminal's hang-up
+// quits it the normal way, unless it was started to outlive the terminal
+// (`nohup orv &`), with the hang-up ignored.
 #include <gtest/gtest.h>
 #include "BuildPaths.h"
 #include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "support/ProcessTestUtil.h"
 
 namespace {
 
-// The signals the process ignores (the "SigIgn" mask of /proc), 0 when unknown.
-unsigned long long IgnoredSignals(pid_t pid) {
+// A signal mask of /proc's status for the process: "SigIgn" the ignored
+// signals, "SigCgt" those it has handlers for; 0 when unknown.
+unsigned long long SignalMask(pid_t pid, const std::string& name) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("SigIgn:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+    if (line.rfind(name + ":", 0) == 0) return std::stoull(line.substr(name.size() + 1), nullptr, 16);
   return 0;
 }
 
+bool Ignores(pid_t pid, int signal) { return (SignalMask(pid, "SigIgn") & (1ull << (signal - 1))) != 0; }
+bool Catches(pid_t pid, int signal) { return (SignalMask(pid, "SigCgt") & (1ull << (signal - 1))) != 0; }
+
 }  // namespace
 
-TEST(BrokenPipe, TheProgramIgnoresSigpipe) {
+TEST(BrokenPipe, TheProgramKeepsOrSetsTheSignalsItInherits) {
   if (!getenv("ORV_LOOPBACK_ONLY")) GTEST_SKIP() << "needs the loopback-only namespace";
-  OrvProgramHome home;
-  ASSERT_TRUE(home.ready);
-  std::vector<char*> argv{const_cast<char*>(home.orv.c_str()), nullptr}, envp;
-  for (const std::string& e : home.env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  // Started with SIGPIPE at its default, as from a shell.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, home.orv.c_str(), nullptr, &attr, argv.data(), envp.data()), 0);
-  posix_spawnattr_destroy(&attr);
-  EXPECT_TRUE(home.Listening(pid, 15000)) << "the window never came up";
-  EXPECT_TRUE(IgnoredSignals(pid) & (1ull << (SIGPIPE - 1)));
-  kill(pid, SIGTERM);
-  EXPECT_EQ(WaitExitCode(pid, 15000), 0);
+  struct Case {
+    int signal;
+    bool ignoredAtStart;  // as inherited; else at its default, as from a shell
+    bool ignoredWhileRunning;
+    bool sentEndsIt;  // the signal sent to the running program ends it, cleanly
+  } cases[] = {
+      {SIGPIPE, false, true, false},
+      {SIGHUP, true, true, false},   // nohup
+      {SIGHUP, false, false, true},  // a terminal that closes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(sigabbrev_np(c.signal)) + (c.ignoredAtStart ? " ignored" : " at its default"));
+    OrvProgramHome home;
+    ASSERT_TRUE(home.ready);
+    std::vector<char*> argv{const_cast<char*>(home.orv.c_str()), nullptr}, envp;
+    for (const std::string& e : home.env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, c.signal);
+    if (!c.ignoredAtStart) {
+      posix_spawnattr_setsigdefault(&attr, &set);
+      posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    }
+    // An ignored signal stays ignored across exec: the child gets this one.
+    struct sigaction ignore{}, before{};
+    ignore.sa_handler = SIG_IGN;
+    if (c.ignoredAtStart) sigaction(c.signal, &ignore, &before);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, home.orv.c_str(), nullptr, &attr, argv.data(), envp.data());
+    if (c.ignoredAtStart) sigaction(c.signal, &before, nullptr);
+    posix_spawnattr_destroy(&attr);
+    ASSERT_EQ(spawned, 0);
+    EXPECT_TRUE(home.Listening(pid, 15000)) << "the window never came up";
+    // The quit signals are handled just after the window listens.
+    EXPECT_TRUE(PollUntil([&] { return Catches(pid, SIGTERM); }, 15000)) << "SIGTERM never handled";
+    EXPECT_EQ(Ignores(pid, c.signal), c.ignoredWhileRunning);
+    // An ignored hang-up leaves the program to the SIGTERM that follows; one
+    // that killed it would show as no exit code.
+    if (c.signal != SIGPIPE) kill(pid, c.signal);
+    if (!c.sentEndsIt) kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExitCode(pid, 15000), 0) << "not ended by a normal quit";
+    std::string ini;
+    ASSERT_TRUE(ReadWholeFile(home.File("orv.ini"), ini));
+    EXPECT_NE(ini.find("WindowPos_cx="), std::string::npos) << "settings not saved:\n" << ini;
+  }
 }

@@ -1,4 +1,5 @@
-// A quit by signal (a logout, `kill`) has nobody to answer a box: with files
+// A quit by signal (a logout, `kill`, Ctrl+C, a closed terminal) has nobody
+// to answer a box: with files
 // the start could not use, the program still ends at once, shows nothing,
 // and leaves each file as it was.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <utility>
@@ -78,59 +80,64 @@ std::string Joined(const std::vector<std::string>& v) {
 
 }  // namespace
 
-TEST(UnattendedQuit, SigtermEndsAtOnceAndLeavesUnreadFilesAlone) {
+TEST(UnattendedQuit, ASignalEndsAtOnceAndLeavesUnreadFilesAlone) {
   enum Damage { FifoSettings, FifoList, UnloadableDatabase };
-  for (Damage damage : {FifoSettings, FifoList, UnloadableDatabase}) {
-    for (bool dialogOpen : {true, false}) {
-      SCOPED_TRACE(std::to_string(damage) + (dialogOpen ? " with \"Game detection\" open" : " with no dialog open"));
-      DataHome home;  // a first start of this version: About, then "Game detection"
-      const std::string ini = home.File("orv.ini"), list = home.File("orvslist1.cfg"),
-                        db = home.File("wonID_db1.wdb");
-      std::unique_ptr<FifoGuard> fifo;
-      if (damage == FifoSettings) fifo = std::make_unique<FifoGuard>(ini);
-      if (damage == FifoList) {
-        fifo = std::make_unique<FifoGuard>(list);
-        ASSERT_TRUE(AtomicFile::Save(ini, "[orv]\nAutoPing=0\nLastFiles00=" + list + "\n"));
-      }
-      if (damage == UnloadableDatabase) std::ofstream(db, std::ios::binary) << kUnloadableDatabase;
-      ASSERT_TRUE(!fifo || fifo->Made());
-
-      BoxWatch boxes;
-      boxes.keepOpen = dialogOpen ? "Game detection" : "";
-      ScriptedResolver resolver;
-      CMainDlg::Options o = LoopbackOptions(nullptr, resolver);  // real boxes
-      o.showAbout = nullptr;
-      auto run = [&] {
-        CMainDlg dlg(o);
-        CQuitSignals quit(dlg);
-        dlg.show();
-        QElapsedTimer t;
-        auto signal = [&] {
-          boxes.answering = false;
-          t.start();
-          std::raise(SIGTERM);
-        };
-        if (dialogOpen) {
-          boxes.whenOpen = signal;
-        } else {
-          WaitUntil([] { return false; }, 2000);  // the start's chain runs and ends
-          ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << Joined(boxes.seen);
-          signal();
+  for (int quitSignal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (Damage damage : {FifoSettings, FifoList, UnloadableDatabase}) {
+      for (bool dialogOpen : {true, false}) {
+        SCOPED_TRACE(std::string(sigabbrev_np(quitSignal)) + " " + std::to_string(damage) +
+                     (dialogOpen ? " with \"Game detection\" open" : " with no dialog open"));
+        // As from a terminal: the signal at its default, not ignored.
+        std::signal(quitSignal, SIG_DFL);
+        DataHome home;  // a first start of this version: About, then "Game detection"
+        const std::string ini = home.File("orv.ini"), list = home.File("orvslist1.cfg"),
+                          db = home.File("wonID_db1.wdb");
+        std::unique_ptr<FifoGuard> fifo;
+        if (damage == FifoSettings) fifo = std::make_unique<FifoGuard>(ini);
+        if (damage == FifoList) {
+          fifo = std::make_unique<FifoGuard>(list);
+          ASSERT_TRUE(AtomicFile::Save(ini, "[orv]\nAutoPing=0\nLastFiles00=" + list + "\n"));
         }
-        EXPECT_TRUE(WaitUntil([&] { return dlg.ShutdownDone(); }, 10000)) << Joined(boxes.seen);
-        ASSERT_TRUE(t.isValid()) << "never signalled: " << Joined(boxes.seen);
-        EXPECT_LT(t.elapsed(), 2000);
-      };
-      if (fifo) {
-        ASSERT_TRUE(fifo->FinishesHere(run)) << "a read waited for a writer";
-      } else {
-        run();
-      }
-      EXPECT_TRUE(boxes.shownAfter.empty()) << Joined(boxes.shownAfter);
-      switch (damage) {
-        case FifoSettings: EXPECT_TRUE(IsFifo(ini)); break;
-        case FifoList: EXPECT_TRUE(IsFifo(list)); break;
-        case UnloadableDatabase: EXPECT_EQ(Read(db), kUnloadableDatabase); break;
+        if (damage == UnloadableDatabase) std::ofstream(db, std::ios::binary) << kUnloadableDatabase;
+        ASSERT_TRUE(!fifo || fifo->Made());
+
+        BoxWatch boxes;
+        boxes.keepOpen = dialogOpen ? "Game detection" : "";
+        ScriptedResolver resolver;
+        CMainDlg::Options o = LoopbackOptions(nullptr, resolver);  // real boxes
+        o.showAbout = nullptr;
+        auto run = [&] {
+          CMainDlg dlg(o);
+          CQuitSignals quit(dlg);
+          dlg.show();
+          QElapsedTimer t;
+          auto signal = [&] {
+            boxes.answering = false;
+            t.start();
+            std::raise(quitSignal);
+          };
+          if (dialogOpen) {
+            boxes.whenOpen = signal;
+          } else {
+            WaitUntil([] { return false; }, 2000);  // the start's chain runs and ends
+            ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << Joined(boxes.seen);
+            signal();
+          }
+          EXPECT_TRUE(WaitUntil([&] { return dlg.ShutdownDone(); }, 10000)) << Joined(boxes.seen);
+          ASSERT_TRUE(t.isValid()) << "never signalled: " << Joined(boxes.seen);
+          EXPECT_LT(t.elapsed(), 2000);
+        };
+        if (fifo) {
+          ASSERT_TRUE(fifo->FinishesHere(run)) << "a read waited for a writer";
+        } else {
+          run();
+        }
+        EXPECT_TRUE(boxes.shownAfter.empty()) << Joined(boxes.shownAfter);
+        switch (damage) {
+          case FifoSettings: EXPECT_TRUE(IsFifo(ini)); break;
+          case FifoList: EXPECT_TRUE(IsFifo(list)); break;
+          case UnloadableDatabase: EXPECT_EQ(Read(db), kUnloadableDatabase); break;
+        }
       }
     }
   }
