@@ -320,6 +320,7 @@ void CGameSession::WriteConsoleScript(ServerRecord& record, const std::string& c
   m_left.watched = false;
   m_written = {configFolder, lastGameExe, InstallsIngameTemplates(s),
                InstallsIngameTemplates(s) ? IngameBlocksOf(s) : 0};
+  StampThisProcess(m_written);
   RememberWrittenGameFiles(m_written);
   if (m_written.scripts) {
     m_window.InstallIngameTemplates(configFolder);
@@ -514,12 +515,16 @@ void CGameSession::GameEnd() {
 }
 
 // The console script holds the passwords; the in-game scripts and the
-// blocks in the game's menu files are ours too.
+// blocks in the game's menu files are ours too. A launch of another copy
+// that still runs may have taken the record over since: its keys stay, and
+// so do the files when it wrote them into the same folder.
 void CGameSession::RemoveWrittenFiles() {
   if (m_written.Empty()) return;
-  RemoveWrittenGameFiles(m_written);
+  const WrittenGameFiles stored = ReadWrittenGameFiles();
+  const bool takenOver = WrittenByAnotherRunningProcess(stored);
+  if (!takenOver || stored.folder != m_written.folder) RemoveWrittenGameFiles(m_written);
   m_written = {};
-  ForgetWrittenGameFiles();
+  if (!takenOver) ForgetWrittenGameFiles();
 }
 
 void CGameSession::WatchLeftGame() {
@@ -539,9 +544,14 @@ void CGameSession::LeftGameTick() {
 }
 
 void CGameSession::CleanUpAfterEarlierRun() {
-  m_written = ReadWrittenGameFiles();
-  if (m_written.Empty()) return;
+  const WrittenGameFiles earlier = ReadWrittenGameFiles();
+  // Another copy's launch or game in progress: its files, its record.
+  if (earlier.Empty() || WrittenByAnotherRunningProcess(earlier)) return;
+  m_written = earlier;
   if (Runs(0, m_written.program)) {
+    // The game of a copy that has gone: watched from here, and the record says so.
+    StampThisProcess(m_written);
+    RememberWrittenGameFiles(m_written);
     m_left = {true, 0, m_written.program, m_s.clock.WallSeconds()};
     return;
   }

@@ -80,7 +80,8 @@ class CGameSession {
   // Every tick; sends, shows and runs nothing.
   void LeftGameTick();
   // At program start: a game remembered from an earlier run that no longer
-  // runs gets its files taken out; one still running is watched.
+  // runs gets its files taken out; one still running is watched. A record
+  // of another copy that still runs is left to that copy.
   void CleanUpAfterEarlierRun();
 
   // State of the current join.

@@ -1,8 +1,12 @@
 #include "session/WrittenGameFiles.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "core/SettingsHelpers.h"
+#include "platform/ProcessList.h"
 #include "session/GameSession.h"
 #include "session/IngameControl.h"
 #include "session/IngameTemplates.h"
@@ -12,6 +16,7 @@ namespace {
 constexpr const char* kFolderKey = "WrittenGameFolder";
 constexpr const char* kProgramKey = "WrittenGameProgram";
 constexpr const char* kPartsKey = "WrittenGameParts";
+constexpr const char* kWriterKey = "WrittenGameWriter";  // "PID START"
 constexpr int kScriptsPart = 0x100;  // above the block bits
 
 void RemoveFile(const std::string& path) {
@@ -27,6 +32,14 @@ WrittenGameFiles ReadWrittenGameFiles() {
   const int parts = ReadSettingInt(kPartsKey, 0);
   f.scripts = (parts & kScriptsPart) != 0;
   f.blocks = parts & kIngameBlockBits;
+  std::string writer;
+  ReadSettingString(writer, kWriterKey, "", kSettingsFile, kSettingsSection, kUnlimited);
+  int pid = 0;
+  unsigned long long start = 0;
+  if (std::sscanf(writer.c_str(), "%d %llu", &pid, &start) == 2 && pid > 0) {
+    f.writerPid = pid;
+    f.writerStart = start;
+  }
   // Only a folder path of our own making is acted on.
   if (f.folder.empty() || f.folder.front() != '/' || f.folder.back() != '/') return {};
   return f;
@@ -37,7 +50,23 @@ SaveResult RememberWrittenGameFiles(const WrittenGameFiles& files) {
   WriteSettingString(kFolderKey, files.folder);
   WriteSettingString(kProgramKey, files.program);
   WriteSettingInt(kPartsKey, (files.scripts ? kScriptsPart : 0) | (files.blocks & kIngameBlockBits));
+  WriteSettingString(kWriterKey, files.Empty() || files.writerPid <= 0
+                                     ? std::string()
+                                     : std::to_string(files.writerPid) + " " + std::to_string(files.writerStart));
   return batch.End();
+}
+
+void StampThisProcess(WrittenGameFiles& files) {
+  ProcessInfo self;
+  const int pid = static_cast<int>(::getpid());
+  files.writerPid = pid;
+  files.writerStart = ReadProcess(pid, self) ? self.startTime : 0;
+}
+
+bool WrittenByAnotherRunningProcess(const WrittenGameFiles& files) {
+  if (files.writerPid <= 0 || files.writerPid == static_cast<int>(::getpid())) return false;
+  ProcessInfo writer;
+  return ReadProcess(files.writerPid, writer) && writer.startTime == files.writerStart;
 }
 
 SaveResult ForgetWrittenGameFiles() { return RememberWrittenGameFiles({}); }

@@ -3,7 +3,12 @@
 // join password) and, with in-game control, the in-game scripts and the
 // blocks added to the game's own menu files. The record is kept in orv.ini
 // until the files are gone again, so a game that outlives orv's watch (Stop,
-// a quit, the quit mode) still gets its folder back as it was.
+// a quit, the quit mode) still gets its folder back as it was. It names the
+// copy of orv that wrote it: while that copy runs, the files are its own and
+// no other copy takes them out. orv.ini holds one record, so the latest
+// launch of any copy owns it; a copy whose record was replaced still takes
+// its own files out at its game's end, from what it keeps in memory.
+#include <cstdint>
 #include <string>
 
 #include "platform/AtomicFile.h"
@@ -13,8 +18,17 @@ struct WrittenGameFiles {
   std::string program;   // the game's program, looked for among the processes
   bool scripts = false;  // the in-game scripts and their answer file
   int blocks = 0;        // IngameBlock bits of the menu files that got a block
+  // The writing process: its id and its start time, which tells a reused id
+  // apart. 0: unknown (a record of an older version).
+  int writerPid = 0;
+  uint64_t writerStart = 0;
   bool Empty() const { return folder.empty(); }
 };
+
+// Names this process as the writer of `files`.
+void StampThisProcess(WrittenGameFiles& files);
+// Whether the record's writer is another process that still runs.
+bool WrittenByAnotherRunningProcess(const WrittenGameFiles& files);
 
 // The remembered record; empty when there is none.
 WrittenGameFiles ReadWrittenGameFiles();

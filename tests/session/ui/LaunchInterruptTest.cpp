@@ -3,6 +3,9 @@
 // while the game runs. Nothing nobody asked for follows, and the game's
 // folder gets back to what it was.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -16,10 +19,12 @@
 #include "core/ui/ServerListWidget.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/HttpClient.h"
+#include "platform/ProcessList.h"
 #include "session/GameSession.h"
 #include "session/HttpDownloader.h"
 #include "session/IngameControl.h"
 #include "session/LaunchRules.h"
+#include "session/WrittenGameFiles.h"
 #include "session/ui/SessionUi.h"
 #include "support/FakeProcessSpawner.h"
 #include "support/HttpTestServer.h"
@@ -118,7 +123,144 @@ void QuitWhenOpen(CMainDlg& dlg, const QString& title, bool& seen) {
   timer->start(10);
 }
 
+// A process of the test's own standing in for another copy of orv that runs.
+struct OtherCopy {
+  pid_t pid = -1;
+  uint64_t start = 0;
+  OtherCopy() {
+    char sleep[] = "sleep", seconds[] = "60";
+    char* argv[] = {sleep, seconds, nullptr};
+    char* envp[] = {nullptr};
+    if (posix_spawn(&pid, "/bin/sleep", nullptr, nullptr, argv, envp) != 0) pid = -1;
+    ProcessInfo p;
+    if (pid > 0 && ReadProcess(pid, p)) start = p.startTime;
+  }
+  void End() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  ~OtherCopy() { End(); }
+};
+
+// orv.ini's record of what a launch wrote, whole.
+std::string StoredRecord(const DataHome& home) {
+  const std::string ini = Read(home.File("orv.ini"));
+  std::string keys;
+  std::istringstream lines(ini);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("WrittenGame", 0) == 0) keys += line + "\n";
+  return keys;
+}
+
+// The game folder's files a launch touched, with their bytes.
+std::string GameFiles(const GameFolder& game) {
+  std::string all;
+  for (const char* f : {"orvam.cfg", "orv_ingame.cfg", "orv_help.cfg", "commandmenu.txt", "gfx/shell/kb_act.lst"})
+    all += std::string(f) + (game.Has(f) ? ":\n" + Read(game.folder + f) : " missing") + "\n";
+  return all;
+}
+
 }  // namespace
+
+// A copy started while another one's launch waits at a question, or while
+// its game runs, finds that copy's record: a writer that still runs (the
+// same id and start time) keeps its files and keys, and the new copy does
+// not watch its game either. A writer that has gone, an id reused by
+// another process, or a record without a writer is an earlier run's: its
+// files go when no game runs.
+TEST(LaunchInterrupt, AStartLeavesTheFilesOfACopyThatStillRuns) {
+  enum Writer { Runs, ReusedId, Gone, Unnamed };
+  struct Case {
+    const char* name;
+    Writer writer;
+    bool gameRuns;
+    bool kept;
+  } cases[] = {
+      {"writer runs", Runs, false, true},
+      {"writer and its game run", Runs, true, true},
+      {"writer's id reused", ReusedId, false, false},
+      {"writer gone", Gone, false, false},
+      {"no writer named", Unnamed, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchScene scene;
+    auto& [home, game, prompt, resolver, procs, o] = scene;
+    procs.Add(4242, game.program);
+    {
+      CMainDlg dlg(o);
+      AddServer(dlg, game, 3);
+      dlg.RunCommand(Cmd::StartGame);
+      ASSERT_EQ(dlg.Manager()->GetState(), RunningGame);
+      dlg.RequestQuit();
+      ASSERT_TRUE(WaitUntil([&] { return dlg.ShutdownDone(); }, 3000));
+    }
+    OtherCopy other;
+    ASSERT_GT(other.pid, 0);
+    WrittenGameFiles record = ReadWrittenGameFiles();
+    ASSERT_FALSE(record.Empty());
+    record.writerPid = c.writer == Unnamed ? 0 : other.pid;
+    record.writerStart = c.writer == ReusedId ? other.start + 1 : other.start;
+    if (c.writer == Gone) other.End();
+    ASSERT_TRUE(RememberWrittenGameFiles(record));
+    if (!c.gameRuns) procs.processes.clear();
+    const std::string files = GameFiles(game), keys = StoredRecord(home);
+    ASSERT_NE(files.find("orvam.cfg:"), std::string::npos) << files;
+
+    {
+      CMainDlg second(o);
+      if (!c.kept) {
+        game.ExpectAsBefore();
+        EXPECT_EQ(StoredRecord(home).find("WrittenGameFolder=/"), std::string::npos) << StoredRecord(home);
+        continue;
+      }
+      EXPECT_EQ(GameFiles(game), files);
+      EXPECT_EQ(StoredRecord(home), keys);
+      if (c.gameRuns) {
+        procs.processes.clear();  // the other copy's game ends: not this copy's to clean up
+        WaitUntil([] { return false; }, 2500);  // more than two of a watch's seconds
+        EXPECT_EQ(GameFiles(game), files);
+      }
+      second.RequestQuit();
+      ASSERT_TRUE(WaitUntil([&] { return second.ShutdownDone(); }, 3000));
+    }
+    EXPECT_EQ(GameFiles(game), files);
+    EXPECT_EQ(StoredRecord(home), keys);
+  }
+}
+
+// The other way round: a copy whose record another copy's launch has since
+// taken over (orv.ini holds one) takes its own files out at its game's end,
+// but leaves the other copy's keys, and its files when both wrote into the
+// same folder.
+TEST(LaunchInterrupt, AGameEndLeavesWhatAnotherCopysLaunchTookOver) {
+  for (bool sameFolder : {true, false}) {
+    SCOPED_TRACE(sameFolder ? "same game folder" : "another game folder");
+    LaunchScene scene;
+    auto& [home, game, prompt, resolver, procs, o] = scene;
+    procs.Add(4242, game.program);
+    CMainDlg dlg(o);
+    AddServer(dlg, game, 3);
+    dlg.RunCommand(Cmd::StartGame);
+    ASSERT_EQ(dlg.Manager()->GetState(), RunningGame);
+    OtherCopy other;
+    ASSERT_GT(other.pid, 0);
+    WrittenGameFiles theirs = ReadWrittenGameFiles();
+    if (!sameFolder) theirs.folder = home.dir.Path() + "/other/cstrike/";
+    theirs.writerPid = other.pid;
+    theirs.writerStart = other.start;
+    ASSERT_TRUE(RememberWrittenGameFiles(theirs));
+    const std::string files = GameFiles(game), keys = StoredRecord(home);
+
+    procs.processes.clear();  // this copy's game ends
+    ASSERT_TRUE(WaitUntil([&] { return dlg.Manager()->GetState() == Ready; }, 3000));
+    if (sameFolder) EXPECT_EQ(GameFiles(game), files);
+    else game.ExpectAsBefore();
+    EXPECT_EQ(StoredRecord(home), keys);
+  }
+}
 
 // A quit at the free-slot question, during the wait for a user tool, or at an
 // optional anticheat's question: the game never starts, and what the launch
