@@ -1,6 +1,7 @@
 #include "platform/DataFolder.h"
 #include "BuildPaths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,19 +32,98 @@ bool MakeFolders(const std::string& path, unsigned mode) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string DataFolder() {
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string PasswordHome() {
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+std::string FolderPathIn(const DataFolderSystem& system) {
   std::string folder;
-  if (const char* home = std::getenv("ORV_HOME"); home && *home) {
+  if (std::string home = system.environment("ORV_HOME"); !home.empty()) {
     folder = home;
-  } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    folder = std::string(xdg) + "/orv";
+  } else if (std::string xdg = system.environment("XDG_CONFIG_HOME"); !xdg.empty()) {
+    folder = xdg + "/orv";
   } else {
-    const char* h = std::getenv("HOME");
-    folder = std::string(h && *h ? h : "/tmp") + "/.config/orv";
+    std::string h = system.environment("HOME");
+    if (h.empty()) h = system.passwordHome();
+    folder = (h.empty() ? "/tmp" : h) + "/.config/orv";
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+FolderLook LookAt(const std::string& path) {
+  FolderLook look;
+  struct stat st{};
+  look.symlink = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0) return look;
+  look.exists = true;
+  look.folder = S_ISDIR(st.st_mode);
+  look.uid = st.st_uid;
+  look.mode = st.st_mode & 07777;
+  return look;
+}
+
+}  // namespace
+
+DataFolderSystem DataFolderSystem::Real() {
+  DataFolderSystem system;
+  system.environment = Environment;
+  system.passwordHome = PasswordHome;
+  system.uid = ::getuid();
+  system.look = LookAt;
+  system.makeFolder = [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; };
+  system.setMode = [](const std::string& path, unsigned mode) { return ::chmod(path.c_str(), mode) == 0; };
+  return system;
+}
+
+std::string DataFolderPath() { return FolderPathIn(DataFolderSystem::Real()); }
+
+std::string DataFolder() {
+  const std::string folder = DataFolderPath();
   MakeFolders(folder, 0700);
   return folder;
+}
+
+DataFolderCheck CheckDataFolder(const DataFolderSystem& system) {
+  DataFolderCheck check;
+  check.folder = FolderPathIn(system);
+  const std::string& folder = check.folder;
+  auto refuse = [&](const std::string& path, const std::string& why) {
+    check.refusal = "The data folder " + folder + " is not safe to use: " + path + " " + why +
+                    ".\n\nSet ORV_HOME to a folder of your own.";
+    return check;
+  };
+  if (folder.empty() || folder[0] != '/') return refuse(folder, "is not an absolute path");
+  bool inOpenFolder = false;  // the last folder walked through is writable by everyone
+  size_t at = 0;
+  while (at != std::string::npos) {
+    at = folder.find('/', at + 1);
+    const std::string path = folder.substr(0, at);
+    const bool last = at == std::string::npos;
+    const bool checked = last || inOpenFolder;
+    FolderLook look = system.look(path);
+    if (look.symlink && checked) return refuse(path, "is a symbolic link");
+    if (!look.exists) {
+      if (!system.makeFolder(path)) return refuse(path, "cannot be made");
+      look = system.look(path);
+      if (look.symlink) return refuse(path, "is a symbolic link");
+    }
+    if (!look.exists || !look.folder) return refuse(path, "is not a folder");
+    const bool ownerTrusted = look.uid == system.uid || (!last && look.uid == 0);
+    if (checked && !ownerTrusted) return refuse(path, "belongs to another user");
+    if (last && (look.mode & 077) != 0 && !system.setMode(path, 0700))
+      return refuse(path, "cannot be made private to its owner");
+    inOpenFolder = (look.mode & 0002) != 0;
+  }
+  return check;
 }
 
 std::string ResolveDataPath(const std::string& settingPath) {

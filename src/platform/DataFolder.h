@@ -1,9 +1,44 @@
 #pragma once
+#include <functional>
 #include <string>
 
 // Where orv keeps its files: $ORV_HOME if set, else $XDG_CONFIG_HOME/orv, else
-// ~/.config/orv. Created with mode 0700 on first use. No trailing slash.
+// ~/.config/orv, the home taken from the password database when HOME is unset
+// or empty. Created with mode 0700 on first use. No trailing slash.
 std::string DataFolder();
+// The same path, neither made nor looked at.
+std::string DataFolderPath();
+
+// What the start's check sees of one folder on the way.
+struct FolderLook {
+  bool exists = false;   // the folder, or what a link there leads to
+  bool symlink = false;  // the name itself is a symbolic link
+  bool folder = false;   // a folder (after the link)
+  unsigned uid = 0;      // owner and mode (after the link)
+  unsigned mode = 0;
+};
+// The system the check works on; tests give a made-up one.
+struct DataFolderSystem {
+  std::function<std::string(const char* name)> environment;  // "" when unset
+  std::function<std::string()> passwordHome;                 // the user's home in the password database
+  unsigned uid = 0;
+  std::function<FolderLook(const std::string&)> look;
+  std::function<bool(const std::string&)> makeFolder;  // mode 0700
+  std::function<bool(const std::string&, unsigned)> setMode;
+  static DataFolderSystem Real();
+};
+struct DataFolderCheck {
+  std::string folder;
+  std::string refusal;  // empty: the folder may be used
+};
+// Run once at the start, before anything is read or written there. Every
+// folder on the way that is missing is made (mode 0700). The data folder, and
+// each folder on the way that lies in a folder everyone may write to (/tmp),
+// must be the user's own (or, on the way, the system's) and no symbolic link:
+// else another user could hand orv settings whose game paths it runs. Nothing
+// is made past a folder that is refused. The data folder is left readable by
+// the user alone.
+DataFolderCheck CheckDataFolder(const DataFolderSystem& system = DataFolderSystem::Real());
 
 // A path from a setting, resolved against the data folder. "\" counts as a
 // separator; a leading separator means "in the data folder", as the Windows

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/QuitSignals.h"
 #include "platform/Clock.h"
+#include "platform/DataFolder.h"
 #include "platform/LargePages.h"
 #include "platform/ProcessSpawner.h"
 #include "platform/ui/FirstPicture.h"
@@ -30,6 +32,13 @@ int main(int argc, char** argv) {
   // write fail, never ends the program.
   std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
+  // A data folder another user could have filled (or could swap) is refused
+  // before anything is read from it or written to it.
+  if (const DataFolderCheck folder = CheckDataFolder(); !folder.refusal.empty()) {
+    std::fprintf(stderr, "orv: %s\n", folder.refusal.c_str());
+    QtPrompt().Message(folder.refusal, "Orvane", PromptIcon::Error);
+    return 1;
+  }
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);
 
