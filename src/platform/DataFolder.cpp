@@ -128,6 +128,11 @@ DataFolderCheck CheckDataFolder(const DataFolderSystem& system) {
 
 std::string ResolveDataPath(const std::string& settingPath) {
   if (!settingPath.empty() && settingPath[0] == '/') return settingPath;
+  return ResolveDataPathIn(DataFolder(), settingPath);
+}
+
+std::string ResolveDataPathIn(const std::string& folder, const std::string& settingPath) {
+  if (!settingPath.empty() && settingPath[0] == '/') return settingPath;
   std::string p = settingPath;
   for (char& c : p)
     if (c == '\\') c = '/';
@@ -146,7 +151,7 @@ std::string ResolveDataPath(const std::string& settingPath) {
     }
     start = end + 1;
   }
-  std::string out = DataFolder();
+  std::string out = folder;
   for (const auto& part : parts) out += "/" + part;
   return out;
 }

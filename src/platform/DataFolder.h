@@ -45,6 +45,8 @@ DataFolderCheck CheckDataFolder(const DataFolderSystem& system = DataFolderSyste
 // install-folder paths did. Absolute Linux paths ("/...") are kept when they
 // do not start with a backslash. ".." components are dropped.
 std::string ResolveDataPath(const std::string& settingPath);
+// The same against another folder than the data folder.
+std::string ResolveDataPathIn(const std::string& folder, const std::string& settingPath);
 
 // Read-only files the program ships: <prefix>/share/orv beside the program's
 // bin folder. Only a program inside the build folder it was built in (orv and

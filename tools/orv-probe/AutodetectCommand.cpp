@@ -1,15 +1,20 @@
+#include "ServerProbeSupport.h"
 #include "common/Probe.h"
 #include "core/SettingsRecord.h"
 #include "platform/Prompt.h"
 #include "session/GameAutodetect.h"
 
 // orv-probe autodetect FOLDER: scans FOLDER as a Half-Life install the way
-// the game options' autodetection does, into a record without launch entries.
+// the game options' autodetection does, into a record without launch entries
+// (and the default game table).
 static int Run(const ProbeArgs& args) {
   if (args.size() != 1) {
     JsonLine().Str("error", "usage: autodetect FOLDER").Print();
     return 2;
   }
+  // A mod the scan adds to the game table is written to the settings: the
+  // scratch folder's.
+  ProbeHome home;
   CSettingsRecord settings;
   QuietPrompt prompt;
   const AutodetectFolder install{args[0], AutodetectProgram(args[0])};

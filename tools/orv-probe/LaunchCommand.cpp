@@ -105,10 +105,8 @@ struct NoProgress : PingProgressRunner {
 class ScratchSettings {
  public:
   ScratchSettings(const ProbeHome& home, std::string ini) {
-    const char* userHome = std::getenv("ORV_HOME");
-    if (userHome) m_savedHome = userHome;
     if (!home.Ok()) return;
-    if (ini.empty() && userHome) ini = std::string(userHome) + "/orv.ini";
+    if (ini.empty() && home.UserHome()) ini = *home.UserHome() + "/orv.ini";
     std::error_code ec;
     if (!ini.empty()) std::filesystem::copy_file(ini, SettingsFolder() + "/orv.ini", ec);
     ForgetSettingsFiles();
@@ -117,7 +115,7 @@ class ScratchSettings {
       std::string value;
       ReadSettingString(value, key, "", kSettingsFile, kSettingsSection, kUnlimited);
       if (value.empty()) return;
-      const std::string path = ResolveDataPath(value);  // as the user's data folder has it
+      const std::string path = ResolveDataPathIn(home.UserDataFolder(), value);  // as the user's data folder has it
       if (path.rfind(home.Path() + "/", 0) == 0) return;
       const std::string copy = home.Path() + "/" + std::to_string(++copies) + "-" +
                                std::filesystem::path(path).filename().string();
@@ -131,17 +129,9 @@ class ScratchSettings {
       keepInScratch(key);
     }
     for (const char* key : {"WonID_DB_lastPath", "rcon_savelogsFilename"}) keepInScratch(key);
-    ::setenv("ORV_HOME", home.Path().c_str(), 1);
-  }
-  ~ScratchSettings() {
-    if (m_savedHome) ::setenv("ORV_HOME", m_savedHome->c_str(), 1);
-    else ::unsetenv("ORV_HOME");
   }
   ScratchSettings(const ScratchSettings&) = delete;
   ScratchSettings& operator=(const ScratchSettings&) = delete;
-
- private:
-  std::optional<std::string> m_savedHome;
 };
 
 // Everything a session needs, without a window.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/Probe.h"
+#include "platform/DataFolder.h"
 
 PromptAnswer StderrPrompt::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                                PromptIcon) {
@@ -19,21 +20,30 @@ void StderrPrompt::Notice(const std::string& text, const std::string& caption) {
 
 ProbeHome::ProbeHome() {
   namespace fs = std::filesystem;
+  if (const char* home = std::getenv("ORV_HOME")) m_userHome = home;
+  m_userDataFolder = DataFolderPath();
   std::string pattern = (fs::temp_directory_path() / "orv-probe-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return;
   m_path = pattern;
-  if (!std::getenv("ORV_HOME")) {
-    ::setenv("ORV_HOME", m_path.c_str(), 1);
-    m_setHome = true;
-  }
+  ::setenv("ORV_HOME", m_path.c_str(), 1);
   m_settings.emplace(m_path);
 }
 
 ProbeHome::~ProbeHome() {
   m_settings.reset();
-  if (m_setHome) ::unsetenv("ORV_HOME");
+  if (m_path.empty()) return;
+  if (m_userHome) ::setenv("ORV_HOME", m_userHome->c_str(), 1);
+  else ::unsetenv("ORV_HOME");
   std::error_code ec;
-  if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+  std::filesystem::remove_all(m_path, ec);
+}
+
+void ProbeHome::CopyUserSettings() const {
+  if (!Ok() || !m_userHome || m_userHome->empty()) return;
+  std::error_code ec;
+  std::filesystem::copy_file(*m_userHome + "/" + kSettingsFile, SettingsFolder() + "/" + kSettingsFile,
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  ForgetSettingsFiles();
 }
 
 const char* StatusName(int32_t status) {

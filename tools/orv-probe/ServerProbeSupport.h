@@ -20,8 +20,9 @@ class StderrPrompt final : public Prompt {
 };
 
 // A scratch data folder for the life of the object: $ORV_HOME points at it
-// unless the caller set one, and the settings files always live in it, so the
-// user's orv.ini is never written by a probe.
+// (the caller's value comes back afterwards) and the settings files live in
+// it, so whatever a probe's server manager, settings record or player
+// database saves lands there, never in the user's data folder.
 class ProbeHome {
  public:
   ProbeHome();
@@ -30,10 +31,18 @@ class ProbeHome {
   ProbeHome& operator=(const ProbeHome&) = delete;
   const std::string& Path() const { return m_path; }
   bool Ok() const { return !m_path.empty(); }
+  // $ORV_HOME as the caller set it, and the data folder the caller's
+  // surroundings name (neither made nor written).
+  const std::optional<std::string>& UserHome() const { return m_userHome; }
+  const std::string& UserDataFolder() const { return m_userDataFolder; }
+  // A copy of $ORV_HOME's orv.ini (when ORV_HOME is set) becomes the scratch
+  // folder's, so a probe reads the user's settings without writing them.
+  void CopyUserSettings() const;
 
  private:
   std::string m_path;
-  bool m_setHome = false;
+  std::optional<std::string> m_userHome;
+  std::string m_userDataFolder;
   std::optional<ScopedSettingsFolder> m_settings;
 };
 

@@ -66,6 +66,8 @@ int IngamePoll(const ProbeArgs& input) {
     JsonLine().Str("error", "usage: ingame-poll FOLDER [--db FILE]").Print();
     return 2;
   }
+  // What the database and the poll keep in the settings goes to the scratch folder's.
+  ProbeHome home;
   StderrPrompt prompt;
   MemoryClipboard clipboard;
   CWonIDDatabase db(CWonIDDatabase::Services{prompt, SystemClock::Instance(), clipboard});
@@ -150,13 +152,15 @@ int Music(const ProbeArgs& args) {
 }
 
 // orv-probe messenger start|end: the messengers' status for a join of a
-// loopback test server (or its end) with the settings of $ORV_HOME.
+// loopback test server (or its end) with the settings of $ORV_HOME, read from
+// a copy in the scratch folder (defaults when ORV_HOME is unset).
 int Messenger(const ProbeArgs& args) {
   if (args.size() != 1 || (args[0] != "start" && args[0] != "end")) {
     JsonLine().Str("error", "usage: messenger start|end").Print();
     return 2;
   }
   ProbeHome home;
+  home.CopyUserSettings();
   StderrPrompt prompt;
   CSettingsRecord settings;
   settings.Load(&prompt);
