@@ -57,7 +57,10 @@ void CVersionCheck::VersionCheckStatusCallback() {
   if (status == HttpRequest::Status::Failed) {
     m_state = kVersionFailed;
   } else if (status != HttpRequest::Status::Pending && m_state == kVersionIssued) {
-    m_state = kVersionHandle;
+    // An error page is no answer, whatever its text: the check ends as on
+    // a failed connection.
+    const int code = m_request->ResponseCode();
+    m_state = code >= 200 && code < 300 ? kVersionHandle : kVersionFailed;
   }
 }
 

@@ -126,9 +126,14 @@ TEST_F(VersionCheckTest, RedirectIsFollowed) {
   EXPECT_EQ(prompt.shown[0].text, "moved");
 }
 
-TEST_F(VersionCheckTest, RedirectLoopAndRefusedConnectionEndSilently) {
+// No answer: a redirect loop, a refused connection, and error pages whose
+// text reads as a reply that would end the program.
+TEST_F(VersionCheckTest, NoAnswerEndsSilently) {
   server.Set("/loop", {.body = "", .redirect = "/loop"});
-  for (const std::string& url : {server.Url("/loop"), std::string("http://127.0.0.1:1/V0_40.txt")}) {
+  server.Set("/missing/V0_40.txt", {.body = "ORVVER:nok0 Not Found", .status = 404, .redirect = ""});
+  server.Set("/broken/V0_40.txt", {.body = "ORVVER:nok0 Internal error", .status = 500, .redirect = ""});
+  for (const std::string& url : {server.Url("/loop"), std::string("http://127.0.0.1:1/V0_40.txt"),
+                                 server.Url("/missing/V0_40.txt"), server.Url("/broken/V0_40.txt")}) {
     SCOPED_TRACE(url);
     check.SetReplyCode(kReplyUnread);
     check.StartVersionCheck(url);
