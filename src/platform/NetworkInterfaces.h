@@ -12,11 +12,13 @@ struct NetInterface {
   bool up = false;
   bool canBroadcast = false;   // IFF_BROADCAST
   bool pointToPoint = false;   // IFF_POINTOPOINT: the far end, not a network
+  uint32_t netmask = 0;        // network byte order; 0 when unknown
 };
 
 // Every IPv4 address of every interface, in the system's order.
 std::vector<NetInterface> ListIPv4Interfaces();
 
 // The broadcast addresses of the interfaces that are up and can broadcast,
-// each once, in order.
+// each once, in order. An address set without a broadcast (`ip addr add
+// A/24`) reports none, or its own address: its network's is taken then.
 std::vector<uint32_t> LocalBroadcastAddresses(const std::vector<NetInterface>& interfaces);

@@ -143,6 +143,14 @@ TEST(LanSearch, ScanAlsoGoesToEachLocalNetworksBroadcast) {
   const NetInterface b{"eth1", PackIPv4(127, 0, 10, 1), netB, true, true, false};
   const NetInterface down{"eth2", PackIPv4(127, 0, 11, 1), PackIPv4(127, 0, 11, 255), false, true, false};
   const NetInterface ptp{"ppp0", PackIPv4(127, 0, 12, 1), 0, true, false, true};
+  // Addresses set without a broadcast (`ip addr add A/24`): none reported,
+  // or the interface's own address; the network's broadcast is taken.
+  const uint32_t mask24 = PackIPv4(255, 255, 255, 0), mask31 = PackIPv4(255, 255, 255, 254);
+  const uint32_t own = PackIPv4(127, 0, 14, 1);
+  const NetInterface unset{"eth3", PackIPv4(127, 0, 13, 1), 0, true, true, false, mask24};
+  const NetInterface itself{"eth4", own, own, true, true, false, mask24};
+  const NetInterface pair{"eth5", PackIPv4(127, 0, 15, 0), PackIPv4(127, 0, 15, 0), true, true, false, mask31};
+  const NetInterface ptpOwn{"tun0", PackIPv4(127, 0, 16, 1), PackIPv4(127, 0, 16, 1), true, true, true, mask24};
   const struct {
     const char* what;
     std::vector<NetInterface> interfaces;
@@ -154,6 +162,9 @@ TEST(LanSearch, ScanAlsoGoesToEachLocalNetworksBroadcast) {
       {"a point-to-point interface only", {lo, ptp}, false, {kLan}},
       {"the broadcast address itself", {lo, NetInterface{"eth0", PackIPv4(127, 0, 0, 3), kLan, true, true, false}},
        false, {kLan}},
+      {"no broadcast set, or the own address", {lo, unset, itself},
+       false, {kLan, PackIPv4(127, 0, 13, 255), PackIPv4(127, 0, 14, 255)}},
+      {"a /31 and a point-to-point link with their own address", {lo, pair, ptpOwn}, false, {kLan}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
