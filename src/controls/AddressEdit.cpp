@@ -1,19 +1,24 @@
 #include "controls/AddressEdit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
-// One box's text: its digits, at most three, and at most 255.
-QString OctetText(const QString& part) {
+// One box's text: its digits, at most three; nothing when they make a
+// number above 255, which no box takes.
+std::optional<QString> OctetText(const QString& part) {
   QString digits;
   for (QChar c : part)
     if (c.isDigit() && digits.size() < 3) digits += c;
-  if (digits.toInt() > 255) digits = "255";
+  if (digits.toInt() > 255) return std::nullopt;
   return digits;
 }
 
@@ -31,6 +36,11 @@ CAddressEdit::CAddressEdit(const QString& name, QWidget* parent) : QWidget(paren
     row->addWidget(box);
     if (i < 3) row->addWidget(new QLabel(".", this));
     connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) { Edited(i, text); });
+    // What the box holds once a change is through (an edit's own signal
+    // carries the text before Edited mended it).
+    connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+      if (Box(i)->text() == text) m_kept[static_cast<size_t>(i)] = text;
+    });
   }
   row->addStretch(1);
 }
@@ -56,21 +66,33 @@ bool CAddressEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Every other change the user makes (a key, a paste, a cut) passes here: a
-// dotted text is split over this box and the ones after it.
-void CAddressEdit::Edited(int box, const QString& text) {
+// dotted text is split over this box and the ones after it; a port after
+// ":" is no part of an address. A number above 255 is refused, as the whole
+// of a paste holding one, with a beep: the box keeps what it held.
+void CAddressEdit::Edited(int box, const QString& typed) {
+  const QString text = typed.section(':', 0, 0);
   const QStringList parts = text.split('.');
   QLineEdit* here = Box(box);
+  std::vector<QString> octets;
+  for (int k = 0; k < parts.size() && box + k < 4; ++k) {
+    const std::optional<QString> octet = OctetText(parts[k]);
+    if (!octet) {
+      const QString kept = m_kept[static_cast<size_t>(box)];
+      const int cursor = here->cursorPosition() - static_cast<int>(typed.size() - kept.size());
+      here->setText(kept);
+      here->setCursorPosition(std::max(0, cursor));
+      QApplication::beep();
+      return;
+    }
+    octets.push_back(*octet);
+  }
   if (parts.size() == 1) {
-    const QString clean = OctetText(text);
-    if (clean != text) here->setText(clean);
-    if (clean.size() == 3 && here->cursorPosition() >= 3) MoveTo(box + 1);
+    if (octets[0] != typed) here->setText(octets[0]);
+    if (octets[0].size() == 3 && here->cursorPosition() >= 3) MoveTo(box + 1);
     return;
   }
-  int last = box;
-  for (int k = 0; k < parts.size() && box + k < 4; ++k) {
-    last = box + k;
-    Box(last)->setText(OctetText(parts[k]));
-  }
+  const int last = box + static_cast<int>(octets.size()) - 1;
+  for (size_t k = 0; k < octets.size(); ++k) Box(box + static_cast<int>(k))->setText(octets[k]);
   Box(last)->setFocus(Qt::TabFocusReason);
   Box(last)->end(false);
 }

@@ -6,9 +6,10 @@
 
 // An IPv4 address in four boxes, as an address control behaves: typing "."
 // or a third digit moves on to the next box, and a whole dotted address
-// pasted (or typed) into a box fills the boxes from there. Each box holds up
-// to three digits and never a value above 255. The boxes are named
-// "<name>0" to "<name>3".
+// pasted (or typed) into a box fills the boxes from there, up to a ":" that
+// starts a port. Each box holds up to three digits; a value above 255 is
+// refused, not changed into another. The boxes are named "<name>0" to
+// "<name>3".
 class CAddressEdit : public QWidget {
  public:
   explicit CAddressEdit(const QString& name, QWidget* parent = nullptr);
@@ -25,4 +26,5 @@ class CAddressEdit : public QWidget {
   void MoveTo(int box);
 
   std::array<QLineEdit*, 4> m_boxes{};
+  std::array<QString, 4> m_kept;  // each box's text after the last change
 };

@@ -105,17 +105,23 @@ TEST_F(OptionsDlgTest, TreeSelectsPagesAndTheIrcItemShowsTheIrcPage) {
 
 // The master address boxes take an address as an address control does: keys
 // typed at the window into the first box move on at "." and after a third
-// digit, and a whole address pasted into it fills all four boxes.
+// digit, and a whole address pasted into it fills all four boxes. A port
+// after the address is left out; a number above 255 is refused, never
+// changed into another address.
 TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
   s.m_MasterManual = 1;
   const struct {
     const char* what;
-    const char* typed;  // null: pasted
+    const char* typed;   // keys at the first box, all of it selected
+    const char* pasted;  // or this pasted there
     const char* address;
   } cases[] = {
-      {"three digits then dots", "127.0.0.3", "127.0.0.3"},
-      {"short numbers", "10.1.2.3", "10.1.2.3"},
-      {"pasted", nullptr, "192.168.0.1"},
+      {"three digits then dots", "127.0.0.3", nullptr, "127.0.0.3"},
+      {"short numbers", "10.1.2.3", nullptr, "10.1.2.3"},
+      {"pasted", nullptr, "192.168.0.1", "192.168.0.1"},
+      {"pasted with its port", nullptr, "10.1.2.3:27015", "10.1.2.3"},
+      {"pasted, a number above 255", nullptr, "300.1.2.3", "127.64.200.52"},
+      {"typed, a number above 255", "256", nullptr, "25.64.200.52"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,7 +137,7 @@ TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
     if (c.typed) {
       windowkeys::Type(boxes[0], c.typed);
     } else {
-      QApplication::clipboard()->setText(c.address);
+      QApplication::clipboard()->setText(c.pasted);
       windowkeys::Key(boxes[0], Qt::Key_V, Qt::ControlModifier);
     }
     const QStringList parts = QString(c.address).split('.');
