@@ -10,7 +10,6 @@
 const char* const kPlayerColumnNames[RconPlayerColumn::Count] = {
     "name", "id", "wonid", "wonidDB names", "wonidDB comment", "kills", "deaths", "time", "ping", "team", "role",
     "loss", "adr"};
-const int kPlayerColumnDefaultWidths[RconPlayerColumn::Count] = {120, 35, 70, 120, 120, 40, 45, 50, 40, 70, 60, 35, 95};
 
 namespace {
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }

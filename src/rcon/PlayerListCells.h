@@ -14,8 +14,6 @@ enum : int { Name, Id, WonId, DbNames, DbComment, Kills, Deaths, Time, Ping, Tea
 }
 // Column headings in order.
 extern const char* const kPlayerColumnNames[RconPlayerColumn::Count];
-// Default column widths.
-extern const int kPlayerColumnDefaultWidths[RconPlayerColumn::Count];
 
 std::string PlayerCellText(const PlayerRow& row, int column, const CPlayerTable& table);
 

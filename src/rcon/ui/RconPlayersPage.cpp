@@ -1,6 +1,8 @@
 #include "rcon/ui/RconPlayersPage.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <span>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,16 +61,19 @@ CRconPlayersPage::CRconPlayersPage(CRconSession& session, QComboBox* sayTargets,
 
   m_list = new CSortListCtrl(1, this);
   m_list->setObjectName("rconPlayerList");
-  for (int c = 0; c < RconPlayerColumn::Count; ++c)
-    m_list->InsertColumn(c, kPlayerColumnNames[c], CSortListCtrl::AlignLeft, kPlayerColumnDefaultWidths[c]);
-  m_list->SetSingleSelection(true);
+  // "Default column widths" restores the record's built-in widths.
   CSettingsRecord& s = session.Settings();
+  const std::span<const int> defaults(s.m_defPlayerListColumsRcon, RconPlayerColumn::Count);
+  for (int c = 0; c < RconPlayerColumn::Count; ++c)
+    m_list->InsertColumn(c, kPlayerColumnNames[c], CSortListCtrl::AlignLeft, std::abs(defaults[c]));
+  m_list->SetSingleSelection(true);
   if (s.m_PlayerListColumsRcon1[0] == 0 && s.m_PlayerListColumsRcon1[1] == 0)
-    std::copy(std::begin(kPlayerColumnDefaultWidths), std::end(kPlayerColumnDefaultWidths), s.m_PlayerListColumsRcon1);
-  m_list->SetColumnLayout(std::span<int>(s.m_PlayerListColumsRcon1, RconPlayerColumn::Count), 1,
-                          std::span<const int>(kPlayerColumnDefaultWidths, RconPlayerColumn::Count), RconPlayerColumn::Count);
-  // The stored widths stay the old ones; a WonID of 10 digits and a time
-  // of hours show whole all the same.
+    std::copy(defaults.begin(), defaults.end(), s.m_PlayerListColumsRcon1);
+  m_list->SetColumnLayout(std::span<int>(s.m_PlayerListColumsRcon1, RconPlayerColumn::Count), 1, defaults,
+                          RconPlayerColumn::Count);
+  // The stored widths stay the old ones; a userid or WonID of 10 digits and
+  // a time of hours show whole all the same.
+  m_list->FitColumnToText(RconPlayerColumn::Id, "4294967295");
   m_list->FitColumnToText(RconPlayerColumn::WonId, "4294967295");
   m_list->FitColumnToText(RconPlayerColumn::Time, "99:59:59");
   m_list->m_playerMenu.listKind = 1;

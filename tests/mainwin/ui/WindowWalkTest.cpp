@@ -294,7 +294,7 @@ TEST_F(Walk, RconListsWithTheirWidestValues) {
   bans->Logic().ReadBanReply("  1 4294967295 : permanent\n255.255.255.255 : 10080.000 min\n", false);
   bans->Logic().RefillList();
   CRconSession& session = main->Rcon()->Session();
-  session.PlayerTable().UpdateFromStatusLine("Player", 12, 4294967295u, 99, "99:59:59", "255.255.255.255", 99, 999,
+  session.PlayerTable().UpdateFromStatusLine("Player", 2147483647, 4294967295u, 99, "99:59:59", "255.255.255.255", 99, 999,
                                              true);
   session.Players().RefreshPlayerList();
   Check(main.get(), "Rcon lists");

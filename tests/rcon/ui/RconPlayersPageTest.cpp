@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,8 +13,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <memory>
 #include <set>
+#include <vector>
 
+#include "controls/SortHeaderCtrl.h"
 #include "controls/SortListCtrl.h"
 #include "core/ServerPlayerTable.h"
 #include <map>
@@ -26,6 +30,7 @@
 #include "players/BuddyList.h"
 #include "players/WonIDDatabase.h"
 #include "rcon/PlayerCommands.h"
+#include "rcon/PlayerListCells.h"
 #include "rcon/PlayerTable.h"
 #include "rcon/RconLog.h"
 #include "rcon/ui/RconConsolePage.h"
@@ -104,6 +109,31 @@ TEST(RconPlayersPage, ListsThePlayersAndShowsTheMenuHeader) {
   list->OnRowRightClick(alice, list->mapToGlobal(QPoint(10, 10)));
   EXPECT_EQ(header, "<Alice><101><1001><><127.0.1.1>");
   EXPECT_TRUE(kick) << "the pending user request leaves the rcon items on";
+  EXPECT_TRUE(w.dlg->close());
+}
+
+// The id column shows a 10-digit userid whole, as wonid and time do, while
+// the stored widths stay as they were; "Default column widths" brings back
+// the settings record's built-in widths (loss and adr hidden).
+TEST(RconPlayersPage, IdColumnFitsOnDisplayAndDefaultsAreTheRecordsOwn) {
+  PlayersWindow w;
+  w.Connect();
+  CSortListCtrl* list = w.Page().List();
+  CSettingsRecord& s = w.Section().Session().Settings();
+  const std::vector<int> builtIn(s.m_defPlayerListColumsRcon, s.m_defPlayerListColumsRcon + RconPlayerColumn::Count);
+  EXPECT_EQ(builtIn, (std::vector<int>{140, 45, 60, 100, 100, 40, 45, 45, 40, 50, 50, -30, -100}));
+  const QFontMetrics digits(list->font());
+  EXPECT_GT(list->columnWidth(RconPlayerColumn::Id), digits.horizontalAdvance("4294967295"));
+  EXPECT_EQ(s.m_PlayerListColumsRcon1[RconPlayerColumn::Id], 45) << "the fit on display is not stored";
+  CSortHeaderCtrl* h = list->SortHeader();
+  h->SetColumnWidth(RconPlayerColumn::Name, 300);
+  EXPECT_NE(h->BuildColumnMenu(), nullptr);  // stores the shown widths, as showing the menu does
+  EXPECT_EQ(s.m_PlayerListColumsRcon1[RconPlayerColumn::Name], 300);
+  h->OnDefaultColumnWidths();
+  EXPECT_EQ(std::vector<int>(s.m_PlayerListColumsRcon1, s.m_PlayerListColumsRcon1 + RconPlayerColumn::Count), builtIn);
+  EXPECT_EQ(h->ColumnWidth(RconPlayerColumn::Name), 140);
+  EXPECT_TRUE(h->isSectionHidden(RconPlayerColumn::Loss) || h->ColumnWidth(RconPlayerColumn::Loss) == 0);
+  EXPECT_GT(list->columnWidth(RconPlayerColumn::Id), digits.horizontalAdvance("4294967295"));
   EXPECT_TRUE(w.dlg->close());
 }
 
