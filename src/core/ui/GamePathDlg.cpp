@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/TextCodec.h"
+#include "platform/ui/WindowFit.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ CGamePathDlg::CGamePathDlg(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(buttons);
-  resize(520, sizeHint().height());
+  ResizeWithinScreen(this, {520, sizeHint().height()});
 
   pickProgram = [this](const std::string& start) { return QtPickProgram(this, start); };
   pickFolder = [this](const std::string& start) { return QtPickFolder(this, start); };

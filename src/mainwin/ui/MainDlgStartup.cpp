@@ -289,6 +289,9 @@ void CMainDlg::RestoreWindowPlacement() {
     PlaceOnScreen({x, y, x + cx, y + cy});
     if (m_settings->m_isWindowMaximized > 0) setWindowState(windowState() | Qt::WindowMaximized);
     m_settings->m_isWindowMaximized = 0;
+  } else {
+    // Nothing stored: the default size, fitted to a small screen the same way.
+    FitSizeToScreen();
   }
 }
 

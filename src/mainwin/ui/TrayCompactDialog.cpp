@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mainwin/TrayIconPlan.h"
+#include "platform/ui/WindowFit.h"
 
 namespace {
 
@@ -150,6 +151,11 @@ WindowEdges CTrayCompactDialog::ScreenEdges() const {
 void CTrayCompactDialog::PlaceOnScreen(const WindowEdges& r) {
   const WindowEdges fitted = FitToScreens(r);
   setGeometry(fitted.left, fitted.top, fitted.Width(), fitted.Height());
+  m_fitFrame = true;
+}
+
+void CTrayCompactDialog::FitSizeToScreen() {
+  ResizeWithinScreen(this, size());
   m_fitFrame = true;
 }
 

@@ -80,6 +80,9 @@ class CTrayCompactDialog : public QMainWindow {
   // before the window shows: once it is, the window with its frame is
   // fitted again.
   void PlaceOnScreen(const WindowEdges& r);
+  // Keeps the window's present size within its screen, and, once it shows,
+  // the window with its frame wherever it was put.
+  void FitSizeToScreen();
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -35,11 +35,20 @@ class TitleWidthKeeper final : public QObject {
 
 }  // namespace
 
-int AvailableWindowWidth(const QWidget* window) {
+int AvailableWindowWidth(const QWidget* window) { return AvailableWindowSize(window).width(); }
+
+QSize AvailableWindowSize(const QWidget* window) {
   const QScreen* screen = window ? window->screen() : nullptr;
   if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return 1 << 20;
-  return std::max(1, screen->availableGeometry().width() - kSideBorders);
+  if (!screen) return {1 << 20, 1 << 20};
+  const QSize area = screen->availableGeometry().size();
+  const QStyle* style = window ? window->style() : QApplication::style();
+  const int titleBar = std::max(16, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+  return {std::max(1, area.width() - kSideBorders), std::max(1, area.height() - titleBar - kSideBorders)};
+}
+
+void ResizeWithinScreen(QWidget* window, QSize size) {
+  window->resize(size.boundedTo(AvailableWindowSize(window)));
 }
 
 int TitleBarWidth(const QWidget* window) {

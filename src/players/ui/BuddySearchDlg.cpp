@@ -96,7 +96,7 @@ CBuddySearchDlg::CBuddySearchDlg(QWidget* parent, Prompt& prompt, CBuddyTrackerC
   layout->addWidget(results, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   layout->addWidget(buttons);
-  resize(700, 420);
+  ResizeWithinScreen(this, {700, 420});
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(startButton, &QPushButton::clicked, this, &CBuddySearchDlg::OnStartSearch);
   connect(newButton, &QPushButton::clicked, this, &CBuddySearchDlg::OnNewSearch);

@@ -49,7 +49,7 @@ CEditBuddyDlg::CEditBuddyDlg(QWidget* parent, Prompt& prompt, int mode)
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
   side->addWidget(buttons);
   layout->addLayout(side);
-  resize(440, 220);
+  ResizeWithinScreen(this, {440, 220});
   connect(addButton, &QPushButton::clicked, this, &CEditBuddyDlg::OnAdd);
   connect(editButton, &QPushButton::clicked, this, &CEditBuddyDlg::OnEdit);
   connect(deleteButton, &QPushButton::clicked, this, &CEditBuddyDlg::OnDelete);

@@ -203,7 +203,7 @@ CWonIDEditorDlg::CWonIDEditorDlg(QWidget* parent, CWonIDDatabase& db, Prompt& pr
   list->SortByColumn(WonIDColumn::LastEdit, true);
   m_logic->RefillList();
   UpdateMenuMarks();
-  resize(std::min(std::max(900, ListWidthForColumns(list) + kWonIDListMargins), AvailableWindowWidth(this)), 600);
+  ResizeWithinScreen(this, {std::max(900, ListWidthForColumns(list) + kWonIDListMargins), 600});
 }
 
 CWonIDEditorDlg::~CWonIDEditorDlg() = default;

@@ -57,7 +57,7 @@ CWonIDStatisticsDlg::CWonIDStatisticsDlg(QWidget* parent, const CWonIDDatabase& 
   list->setMinimumWidth(std::min(ListWidthForColumns(list), AvailableWindowWidth(this) - kWonIDListMargins));
   layout->addWidget(list);
   layout->addWidget(WonIDDialogButtons(*this, false));
-  resize(std::min(std::max(680, sizeHint().width()), AvailableWindowWidth(this)), 480);
+  ResizeWithinScreen(this, {std::max(680, sizeHint().width()), 480});
 }
 
 void CWonIDStatisticsDlg::Show(QWidget* parent, const CWonIDDatabase& db) {

@@ -1,4 +1,5 @@
 #include "rcon/ui/RestrictMenuDlg.h"
+#include "platform/ui/WindowFit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -45,7 +46,7 @@ CRestrictMenuDlg::CRestrictMenuDlg(QWidget* parent) : QDialog(parent) {
   FillTree();
   connect(m_game, &QComboBox::currentIndexChanged, this, [this] { FillTree(); });
   connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { OnCheckChanged(item); });
-  resize(360, 460);
+  ResizeWithinScreen(this, {360, 460});
 }
 
 void CRestrictMenuDlg::FillTree() {

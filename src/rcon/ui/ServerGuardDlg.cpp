@@ -12,6 +12,7 @@
 #include "platform/ui/QtPrompt.h"
 #include "platform/ui/TextCodec.h"
 #include "rcon/ui/GuardRuleDlg.h"
+#include "platform/ui/WindowFit.h"
 
 CServerGuardDlg::CServerGuardDlg(CSettingsRecord& settings, QWidget* parent, Prompt* prompt, GuardSoundPlayer* sounds)
     : QDialog(parent), m_settings(settings), m_prompt(prompt), m_sounds(sounds) {
@@ -42,7 +43,7 @@ CServerGuardDlg::CServerGuardDlg(CSettingsRecord& settings, QWidget* parent, Pro
   buttons->addWidget(m_ok);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  resize(560, 260);
+  ResizeWithinScreen(this, {560, 260});
 
   connect(m_enable, &QCheckBox::clicked, this, [this] { OnEnableServerGuard(); });
   connect(m_new, &QPushButton::clicked, this, [this] { OnNewRule(); });

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Prompt.h"
+#include "platform/ui/WindowFit.h"
 #include "session/ui/GameOptionsPages.h"
 #include "session/ui/GeneralOptionsPages.h"
 #include "session/ui/IngameOptionsPages.h"
@@ -68,7 +69,7 @@ COptionsDlg::COptionsDlg(QWidget* parent, const OptionsServices& services, int s
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body, 1);
   layout->addWidget(buttons);
-  resize(1000, 660);
+  ResizeWithinScreen(this, {1000, 660});
 
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (!item) return;

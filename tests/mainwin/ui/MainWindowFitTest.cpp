@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,7 +20,10 @@
 #include "core/ui/ServerListWidget.h"
 #include "mainwin/MainLayout.h"
 #include "mainwin/ui/MainDlg.h"
+#include "players/ui/WonIDEditorDlg.h"
+#include "session/ui/OptionsDlg.h"
 #include "platform/AtomicFile.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/ui/MainWindowHome.h"
@@ -141,6 +146,46 @@ TEST(MainWindowFit, AStoredWindowComesBackInsideTheScreen) {
                 HasKey(ini, "WindowPos_cx", placed.width()) && HasKey(ini, "WindowPos_cy", placed.height()))
         << ini;
   }
+}
+
+// A first start on a small screen: the main window's and the options
+// window's default sizes (1000x650, 1000x660) are fitted as a stored
+// placement is, so the status bar, the close box, OK and Cancel are on it.
+TEST(MainWindowFit, DefaultSizesFitASmallScreenAtTheFirstStart) {
+  if (!OnScreenOfSize(1024, 600)) return;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const auto onScreen = [&](const QWidget* w) { return screen.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())); };
+  FitWindow w("");
+  w.dlg->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(screen.contains(w.dlg->frameGeometry())) << w.dlg->frameGeometry().height();
+  EXPECT_TRUE(onScreen(w.dlg->statusBar()));
+  EXPECT_EQ(w.dlg->width(), 1000) << "as wide as before where the screen has the room";
+
+  ScriptedFileChooser files;
+  OptionsServices services;
+  services.settings = w.dlg->Settings();
+  services.prompt = &w.prompt;
+  services.files = &files;
+  COptionsDlg options(w.dlg.get(), services, 0);
+  options.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(screen.contains(options.frameGeometry())) << options.frameGeometry().height();
+  for (const char* button : {"ok", "cancel"}) {
+    const QWidget* b = options.findChild<QWidget*>(button);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(onScreen(b)) << button;
+  }
+  options.close();
+
+  // The player database editor (600 px high) as well.
+  CWonIDEditorDlg editor(w.dlg.get(), *w.dlg->WonIDDatabase(), w.prompt, files, {});
+  editor.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(screen.contains(editor.frameGeometry())) << editor.frameGeometry().height();
+  for (QPushButton* b : editor.findChildren<QPushButton*>()) EXPECT_TRUE(onScreen(b)) << b->text().toStdString();
+  editor.close();
+  w.dlg->close();
 }
 
 // The layout lowers the list sizes to fit the window for what it draws; the

@@ -1,8 +1,8 @@
 #pragma once
 // The window walk: finds every label, button, check box, group title, column
 // heading, list cell, tree item and window title that shows less than its
-// whole text, and every control that crosses a group box's title or frame
-// line, at the size the window has. Pages of tab widgets and stacked widgets
+// whole text, every control that crosses a group box's title or frame line,
+// and a window larger than its screen, at the size the window has. Pages of tab widgets and stacked widgets
 // are shown in turn, so one call covers a whole property sheet or options
 // window; lists are sorted by each column in turn.
 //
@@ -241,6 +241,18 @@ struct Walker {
     if (w->width() < need) Add(w, w->windowTitle() + " (title)", need, w->width());
   }
 
+  // A window fits the available area of its screen: the controls beyond
+  // its edge are out of reach. Its frame is left out, for the main window,
+  // whose narrowest is as wide as the smallest screen, may not be narrower.
+  void Outline(QWidget* w) {
+    const QScreen* screen = w->screen();
+    if (!w->isWindow() || !screen) return;
+    const QSize room = screen->availableGeometry().size(), outline = w->size();
+    if (outline.width() > room.width()) Add(w, w->windowTitle() + " (window width)", outline.width(), room.width());
+    if (outline.height() > room.height())
+      Add(w, w->windowTitle() + " (window height)", outline.height(), room.height());
+  }
+
   // Every cell of each shown column, as FindCutCells (below) judges it.
   void Cells(QTreeView* v) {
     if (!v->model() || v->isHeaderHidden()) return;
@@ -402,6 +414,7 @@ inline std::vector<CutText> FindCutTexts(QWidget* window, const QString& name) {
   QApplication::processEvents();
   wholetexts::Walker walker{name, {}, {}, {}};
   walker.Title(window);
+  walker.Outline(window);
   walker.Walk(window);
   return walker.found;
 }
