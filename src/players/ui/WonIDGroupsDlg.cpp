@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/TextCodec.h"
 #include "platform/ui/WindowFit.h"
@@ -96,6 +97,7 @@ void CWonIDGroupsDlg::FillGroups() {
     const WonIDGroup& group = m_db.Groups()[g];
     if (group.name.empty()) continue;
     auto* item = new QTreeWidgetItem(groups, QStringList{ToQString(group.name)});
+    item->setToolTip(0, item->text(0));  // whole where the column cuts it
     item->setData(0, Qt::UserRole, g);
     item->setIcon(0, images[GroupIconIndex(group.icon + 2)]);
     item->setForeground(0, FromBgr(group.nameColor));
@@ -105,6 +107,13 @@ void CWonIDGroupsDlg::FillGroups() {
   for (int i = 0; i < icons->topLevelItemCount(); ++i) icons->topLevelItem(i)->setForeground(0, comment);
   WidenColumnsToContents(groups);
   WidenColumnsToContents(icons);
+  // A long group name is cut rather than pushing the icons, the name field
+  // and the buttons off the screen. The list keeps the width it opened
+  // with: a name typed meanwhile scrolls in it, never under its neighbours.
+  const int others = layout()->totalMinimumSize().width() - groups->minimumWidth();
+  CapColumnToScreen(groups, 0, others, 150);
+  if (!m_listWidth) m_listWidth = std::min(ListWidthForColumns(groups), AvailableWindowWidth(this) - others);
+  groups->setMinimumWidth(m_listWidth);
   m_filling = false;
 }
 

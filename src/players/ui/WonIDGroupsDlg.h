@@ -27,4 +27,5 @@ class CWonIDGroupsDlg : public QDialog {
   CWonIDDatabase& m_db;
   int m_group = 0;
   bool m_filling = false;
+  int m_listWidth = 0;  // the groups list's least width, set when the dialog opens
 };

@@ -360,6 +360,13 @@ TEST_F(Walk, PlayerDatabaseDialogs) {
     CWonIDGroupsDlg dlg(nullptr, db);
     CheckDialog(dlg, "WonID groups");
   }
+  {
+    // A 300-character group name (an imported file may bring one).
+    db.Groups()[13].name = std::string(300, 'g');
+    CWonIDGroupsDlg dlg(nullptr, db);
+    CheckDialog(dlg, "WonID groups with a long name");
+    db.ResetGroups();
+  }
   for (int mode : {0, 1}) {
     CWonIDImportExportDlg dlg(nullptr, db, prompt, files, mode);
     CheckDialog(dlg, QStringLiteral("WonID import/export %1").arg(mode));

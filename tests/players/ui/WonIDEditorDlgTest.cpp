@@ -40,6 +40,7 @@
 #include "support/TempDir.h"
 #include "support/ui/MainWindowHome.h"
 #include "support/ui/WholeTexts.h"
+#include "support/ui/WindowKeys.h"
 
 namespace {
 
@@ -529,6 +530,7 @@ TEST_F(WonIDEditorDlgTest, EveryRefillKeepsTheHeadingsOrder) {
 TEST_F(WonIDEditorDlgTest, ALongGroupNameKeepsTheDialogsOnTheScreen) {
   const std::string name(300, 'g');
   db.Groups()[13].name = name;
+  db.Groups()[14].name = "Short";
   db.CreateEntry(1, 13, "a", "");
   const QRect screen = QApplication::primaryScreen()->availableGeometry();
   CWonIDEditorDlg editor(nullptr, db, s.prompt, files, {});
@@ -547,6 +549,40 @@ TEST_F(WonIDEditorDlgTest, ALongGroupNameKeepsTheDialogsOnTheScreen) {
   EXPECT_TRUE(screen.contains(stats.frameGeometry())) << stats.frameGeometry().width();
   for (const CutText& c : FindCutCells(stats.list, 0, "WonID statistics")) ADD_FAILURE() << c.Describe();
   ExpectWholeTexts(&stats, "WonID statistics");
+
+  // The groups dialog, opened with the long name and with one typed into it
+  // while it is open: the list keeps beside its neighbours.
+  CWonIDGroupsDlg groups(nullptr, db);
+  groups.show();
+  QApplication::processEvents();
+  const auto keptInside = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(screen.contains(groups.frameGeometry())) << groups.frameGeometry().width();
+    for (QWidget* w : std::initializer_list<QWidget*>{groups.icons, groups.name})
+      EXPECT_TRUE(screen.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())));
+    for (QPushButton* b : groups.findChildren<QPushButton*>())
+      EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
+    EXPECT_LE(groups.groups->geometry().right(), groups.icons->geometry().left()) << "the list under the icons";
+    for (const CutText& c : FindCutCells(groups.groups, 0, "WonID groups")) ADD_FAILURE() << c.Describe();
+    ExpectWholeTexts(&groups, "WonID groups");
+  };
+  keptInside("opened");
+  const auto itemOf = [&](int group) -> QTreeWidgetItem* {
+    for (int i = 0; i < groups.groups->topLevelItemCount(); ++i)
+      if (groups.groups->topLevelItem(i)->data(0, Qt::UserRole).toInt() == group) return groups.groups->topLevelItem(i);
+    return nullptr;
+  };
+  ASSERT_NE(itemOf(13), nullptr);
+  EXPECT_EQ(itemOf(13)->toolTip(0).toStdString(), name);
+  groups.groups->setCurrentItem(itemOf(14));
+  ASSERT_TRUE(groups.name->isEnabled());
+  ASSERT_TRUE(windowkeys::Focus(groups.name));
+  groups.name->selectAll();
+  const std::string typed(150, 't');
+  windowkeys::Type(groups.name, typed.c_str());
+  QApplication::processEvents();
+  EXPECT_EQ(db.Groups()[14].name, typed);
+  keptInside("a long name typed");
 }
 
 // Load and import of a .wdb bring its group names: the group combo lists the
