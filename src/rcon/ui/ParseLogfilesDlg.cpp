@@ -15,6 +15,7 @@
 
 #include "core/SettingsRecord.h"
 #include "platform/FileChooser.h"
+#include "platform/ui/ScreenBoundMessageBox.h"
 #include "rcon/RconLog.h"
 #include "rcon/RconSession.h"
 
@@ -159,10 +160,10 @@ void CParseLogfilesDlg::FinishReplay() {
   UpdateButtons();
   // The message box waits until the timer's handler has returned.
   QTimer::singleShot(0, this, [this, failed, text, caption] {
-    if (failed)
-      QMessageBox::critical(this, caption, text);
-    else
-      QMessageBox::information(this, caption, text);
+    CScreenBoundMessageBox box(failed ? QMessageBox::Critical : QMessageBox::Information, caption, text,
+                               QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);  // file names are no markup
+    box.exec();
   });
 }
 

@@ -31,9 +31,24 @@
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
 #include "support/ui/MainWindowHome.h"
+#include "support/ui/ScreenOfSize.h"
 #include "support/ui/WaitUntil.h"
 
 namespace {
+
+// A label shows its whole text, wrapped at its width where it wraps, and
+// what the box does not show of the label is a scroll away.
+bool TextReachable(QWidget* box, QLabel* label, QScrollArea* scroll) {
+  if (label->minimumSizeHint().width() > label->width()) return false;  // a run cut at the side
+  const int needHeight = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+  if (needHeight > label->height()) return false;
+  if (scroll) {
+    const QSize seen = scroll->viewport()->size() +
+                       QSize(scroll->horizontalScrollBar()->maximum(), scroll->verticalScrollBar()->maximum());
+    return seen.width() >= label->width() && seen.height() >= label->height();
+  }
+  return box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size()));
+}
 
 // Answers every message box with OK and notes what it showed.
 struct BoxAnswerer {
@@ -43,7 +58,9 @@ struct BoxAnswerer {
     Qt::TextFormat format;
     QRect frame, available;  // the box's outline and its screen's free area
     QString shown;           // what its text label holds
-    int scrollRange = 0;     // how far the text scrolls (0: it does not)
+    int scrollRange = 0;     // how far the text scrolls down (0: it does not)
+    int scrollAcross = 0;    // how far it scrolls across
+    bool reachable = false;  // every part of the text is shown or a scroll away
   };
   std::vector<Box> boxes;
   BoxAnswerer() {
@@ -53,8 +70,14 @@ struct BoxAnswerer {
       if (!box || !box->isVisible()) return;
       Box b{box->windowTitle(), box->text(), box->textFormat(), box->frameGeometry(),
             box->screen()->availableGeometry(), {}, 0};
-      if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) b.shown = label->text();
-      if (auto* scroll = box->findChild<QScrollArea*>()) b.scrollRange = scroll->verticalScrollBar()->maximum();
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      if (label) b.shown = label->text();
+      auto* scroll = box->findChild<QScrollArea*>();
+      if (scroll) {
+        b.scrollRange = scroll->verticalScrollBar()->maximum();
+        b.scrollAcross = scroll->horizontalScrollBar()->maximum();
+      }
+      b.reachable = label && TextReachable(box, label, scroll);
       boxes.push_back(b);
       box->accept();
     });
@@ -109,26 +132,49 @@ TEST_F(MainWebPartsTest, VersionReplyNok0ShowsPlainTextThenEndsWithSettingsSaved
   EXPECT_NE(server.Log().find("/orv/V0_40.txt ORV"), std::string::npos);
 }
 
-// A notice as long as the check keeps (the text comes from a web server) is
-// shown whole, in a box that stays on the screen and scrolls.
-TEST_F(MainWebPartsTest, LongVersionNoticeScrollsInABoxThatFitsTheScreen) {
+// A long notice (the text comes from a web server) is shown whole in a box
+// that stays on the screen (800x600 here): it takes the screen's room before
+// it scrolls, down for lines, across for a run that cannot be wrapped.
+TEST_F(MainWebPartsTest, LongVersionNoticesAreReadWholeInABoxThatFitsTheScreen) {
+  if (!OnScreenOfSize(800, 600)) return;
   TempDir serverDir;
   HttpTestServer server{serverDir.Path()};
   ASSERT_TRUE(server.Running());
-  std::string notice;
-  for (int i = 0; notice.size() < kVersionMessageMax; ++i) notice += "Line " + std::to_string(i) + " of the notice.\n";
-  notice.resize(kVersionMessageMax);
-  server.Set("/V0_40.txt", {.body = "ORVVER:nok1 " + notice + "beyond the cap", .redirect = ""});
-  DataHome home(kRunBeforeIni + "VersionCheckURL=" + server.Url("/%s.txt") + "\n");
-  BoxAnswerer answerer;
-  CMainDlg dlg(LoopbackOptions(nullptr, resolver));
-  dlg.show();
-  ASSERT_TRUE(WaitUntil([&] { return !answerer.boxes.empty(); }, 15000));
-  const auto& box = answerer.boxes[0];
-  EXPECT_EQ(box.shown, QString::fromStdString(notice));
-  EXPECT_TRUE(box.available.contains(box.frame)) << box.frame.width() << "x" << box.frame.height();
-  EXPECT_GT(box.scrollRange, 0);
-  dlg.close();
+  std::string lines, words;
+  for (int i = 0; lines.size() < kVersionMessageMax; ++i) lines += "Line " + std::to_string(i) + " of the notice.\n";
+  lines.resize(kVersionMessageMax);
+  for (int i = 0; words.size() < kVersionMessageMax; ++i) words += "word" + std::to_string(i % 10) + " ";
+  words.resize(kVersionMessageMax);
+  const struct {
+    const char* what;
+    std::string notice;
+    bool wide;  // its lines are wider than the screen
+  } cases[] = {
+      {"short lines", lines, false},
+      {"words", words, true},
+      {"one run", std::string(kVersionMessageMax, 'x'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.Set("/V0_40.txt", {.body = "ORVVER:nok1 " + c.notice + "beyond the cap", .redirect = ""});
+    DataHome home(kRunBeforeIni + "VersionCheckURL=" + server.Url("/%s.txt") + "\n");
+    BoxAnswerer answerer;
+    CMainDlg dlg(LoopbackOptions(nullptr, resolver));
+    dlg.show();
+    ASSERT_TRUE(WaitUntil([&] { return !answerer.boxes.empty(); }, 15000));
+    const auto& box = answerer.boxes[0];
+    EXPECT_EQ(box.shown, QString::fromStdString(c.notice));
+    EXPECT_TRUE(box.available.contains(box.frame)) << box.frame.width() << "x" << box.frame.height();
+    EXPECT_TRUE(box.reachable);
+    const int slack = 40;  // the frame and the screen's edges
+    if (c.wide || box.scrollAcross > 0) {
+      EXPECT_GE(box.frame.width(), box.available.width() - slack);
+    }
+    if (box.scrollRange > 0) {
+      EXPECT_GE(box.frame.height(), box.available.height() - slack);
+    }
+    dlg.close();
+  }
 }
 
 TEST_F(MainWebPartsTest, VersionReplyNok1ShowsOnceAndTheProgramRunsOn) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -278,6 +280,29 @@ TEST_F(Walk, RconDialogs) {
   {
     CParseLogfilesDlg dlg(main->Rcon()->Session().Log(), &files, main.get());
     CheckDialog(dlg, "Parse log files");
+  }
+  {
+    // The box a replay ends with, its title and all.
+    const std::string log = home.File("replay.log");
+    std::ofstream(log) << "L 01/01/2026 - 00:00:00: \"Player<2><1001><CT>\" say \"hello\"\n";
+    files.paths = {log};
+    CParseLogfilesDlg dlg(main->Rcon()->Session().Log(), &files, main.get());
+    dlg.show();
+    dlg.OnAddFiles();
+    bool seen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      EXPECT_EQ(box->windowTitle(), "Successful parsed files.");
+      Check(box, "Log replay result");
+      seen = true;
+      box->close();
+    });
+    closer.start(20);
+    dlg.OnStartStop();
+    EXPECT_TRUE(WaitUntil([&] { return seen && !dlg.Running(); }, 10000));
+    dlg.close();
   }
   main->close();
 }
