@@ -306,6 +306,29 @@ std::set<std::string> RuntimeList(const std::string& name) {
   return runtime;
 }
 
+// "name (>= version)" entries of a Depends list or a runtime list: name ->
+// lowest version ("" when the entry has none).
+std::map<std::string, std::string> LowestVersions(const std::set<std::string>& entries) {
+  std::map<std::string, std::string> versions;
+  for (const std::string& e : entries) {
+    const size_t open = e.find(" (>= ");
+    versions[e.substr(0, open)] = open == std::string::npos ? "" : e.substr(open + 5, e.find(')') - open - 5);
+  }
+  return versions;
+}
+
+// What dpkg-shlibdeps makes the Depends of `program` from the libraries it
+// links and the symbols it takes from them, run in the scratch folder `dir`.
+std::set<std::string> ShlibDepends(const std::string& program, const std::string& dir) {
+  const ToolRun run = RunTool("/bin/sh", {"-c", "cd \"$1\" && mkdir -p debian && : > debian/control && "
+                                                "dpkg-shlibdeps -O \"$2\"", "sh", dir, program},
+                              nullptr, {}, 240000);
+  for (const std::string& line : run.Lines())
+    if (line.rfind("shlibs:Depends=", 0) == 0) return SplitList(line.substr(15));
+  ADD_FAILURE() << "dpkg-shlibdeps: " << run.out << run.err;
+  return {};
+}
+
 // The shared libraries `program` links: its NEEDED entries.
 std::vector<std::string> NeededLibraries(const std::string& program) {
   std::vector<std::string> needed;
@@ -371,9 +394,11 @@ std::set<std::string> OpenedLibraryPackages() {
 // Both packages of one cpack run: Section games, the program in /usr/games,
 // menu entries naming it there, each with its own files and with Depends
 // exactly its own runtime list, whose shared libraries are those the program
-// links and, for orv, those it opens itself on first use (no more, no fewer).
+// links and, for orv, those it opens itself on first use (no more, no fewer),
+// at versions no lower than those dpkg-shlibdeps finds the program needs.
 // orv does not link the libraries it opens itself, so a start that never
-// needs them does not load them.
+// needs them does not load them. orv recommends what opens web links and
+// what indexes its link entry.
 TEST(Packages, EachHasItsOwnDependsFilesAndEntries) {
   BuiltPackages packages;
   ASSERT_TRUE(packages.Ok()) << packages.Output();
@@ -385,7 +410,9 @@ TEST(Packages, EachHasItsOwnDependsFilesAndEntries) {
     EXPECT_EQ(Field(deb, "Section"), "games");
     const std::set<std::string> runtime = RuntimeList(name);
     EXPECT_EQ(SplitList(Field(deb, "Depends")), runtime);
-    EXPECT_EQ(Field(deb, "Recommends"), name == "orv" ? "xdg-utils" : "");
+    const std::set<std::string> recommends =
+        name == "orv" ? std::set<std::string>{"xdg-utils", "desktop-file-utils"} : std::set<std::string>{};
+    EXPECT_EQ(SplitList(Field(deb, "Recommends")), recommends);
 
     const ToolRun contents = RunTool("/usr/bin/dpkg-deb", {"--contents", deb});
     ASSERT_EQ(contents.exitCode, 0) << contents.err;
@@ -402,9 +429,19 @@ TEST(Packages, EachHasItsOwnDependsFilesAndEntries) {
     ASSERT_EQ(RunTool("/usr/bin/dpkg-deb", {"-x", deb, root}).exitCode, 0);
     const std::string program = root + "/usr/games/" + name;
     EXPECT_EQ(SectionsOf(program).count(".symtab"), 0u) << "not stripped";
+    const std::map<std::string, std::string> lowest = LowestVersions(runtime);
     std::set<std::string> libraries;
-    for (const std::string& p : runtime)
+    for (const auto& [p, version] : lowest)
       if (p.rfind("lib", 0) == 0) libraries.insert(p);
+    const std::map<std::string, std::string> needed = LowestVersions(ShlibDepends(program, packages.Scratch()));
+    EXPECT_GE(needed.size(), 4u);
+    for (const auto& [p, version] : needed) {
+      SCOPED_TRACE(p + " needs " + version);
+      ASSERT_EQ(lowest.count(p), 1u);
+      if (version.empty()) continue;
+      EXPECT_EQ(RunTool("/usr/bin/dpkg", {"--compare-versions", lowest.at(p), "ge", version}).exitCode, 0)
+          << "Depends names " << (lowest.at(p).empty() ? "no version" : lowest.at(p));
+    }
     std::set<std::string> used = LibraryPackages(program);
     if (name == "orv") {
       const std::vector<std::string> needed = NeededLibraries(program);
@@ -420,6 +457,26 @@ TEST(Packages, EachHasItsOwnDependsFilesAndEntries) {
       EXPECT_EQ(ReadText(root + "/usr/share/applications/" + kUrlHandlerDesktopFile),
                 UrlHandlerDesktopEntry("/usr/games/orv"));
     }
+  }
+}
+
+// The copyright files' Files patterns are paths of the source tree, as the
+// format has them (the country table is made in resources/generated), not
+// where the files are installed.
+TEST(Packages, CopyrightFilesPatternsAreSourcePaths) {
+  for (const std::string name : {"orv", "chess"}) {
+    std::istringstream lines(ReadText(fs::path(ORV_SOURCE_DIR) / "packaging" / ("copyright-" + name)));
+    int patterns = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("Files: ", 0) != 0) continue;
+      std::istringstream words(line.substr(7));
+      for (std::string pattern; words >> pattern; ++patterns) {
+        if (pattern == "*") continue;
+        const std::string top = pattern.substr(0, pattern.find('/'));
+        EXPECT_TRUE(fs::is_directory(fs::path(ORV_SOURCE_DIR) / top)) << name << ": " << pattern;
+      }
+    }
+    EXPECT_GT(patterns, 0) << name;
   }
 }
 
