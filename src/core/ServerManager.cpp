@@ -458,6 +458,7 @@ int CServerManager::InsertServerRow(ServerRecord* record, int position) {
   if (position < 0 || position > ShownRows()) position = ShownRows();
   m_rows.insert(m_rows.begin() + position, record);
   if (m_selectionMark >= position) ++m_selectionMark;
+  FollowRowsFrom(position, 1);
   m_view.RowInserted(position);
   return position;
 }
@@ -487,7 +488,15 @@ void CServerManager::RemoveRowOnly(int row) {
   m_rows.erase(m_rows.begin() + row);
   if (m_selectionMark == row) m_selectionMark = -1;
   else if (m_selectionMark > row) --m_selectionMark;
+  FollowRowsFrom(row, -1);
   m_view.RowRemoved(row);
+}
+
+// The row numbers kept between steps (the shown-rows pass, "Continue find")
+// go on from the same server when a row comes or goes before them.
+void CServerManager::FollowRowsFrom(int row, int delta) {
+  if (m_shownCursor > row) m_shownCursor += delta;
+  if (findPosition > row) findPosition += delta;
 }
 
 void CServerManager::RestoreNormalPriority() {

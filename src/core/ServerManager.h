@@ -150,6 +150,9 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   // The tick's master step (states GettingList and StoppingList).
   void CheckMasterTimeouts() { m_master->CheckTimeouts(); }
 
+  // The table the manager's rows point into.
+  CServerTable& Table() { return m_table; }
+
   // --- the shown list, in view order
   const std::vector<ServerRecord*>& Rows() const { return m_rows; }
   int ShownRows() const { return static_cast<int>(m_rows.size()); }
@@ -259,6 +262,7 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   void RetireSlot(int index, bool& stop);
   void FinishSelectedPoll(ServerRecord& record);
   void OnRecordLeaving(ServerRecord& record);
+  void FollowRowsFrom(int row, int delta);
   bool ConfirmOverwriteOfUnreadFile(const std::string& path);
 
   EventLoop& m_loop;

@@ -72,7 +72,12 @@ CServerListWidget::CServerListWidget(CServerListView& logic, QWidget* parent) : 
   if (SortHeader())
     connect(SortHeader(), &QHeaderView::sectionClicked, this, [this](int) { AfterColumnClick(); });
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) { OnCurrentRowChanged(current.isValid() ? current.row() : -1); });
+          [this](const QModelIndex& current, const QModelIndex&) {
+            if (m_removingRow) return;  // read again once the row has gone
+            const int row = current.isValid() ? current.row() : -1;
+            OnCurrentRowChanged(row);
+            emit highlightedRowChanged(row);
+          });
 }
 
 CServerListWidget::~CServerListWidget() {
@@ -165,10 +170,19 @@ void CServerListWidget::RowInserted(int row) {
   m_syncing = false;
 }
 
+// In single selection Qt moves the highlight off a removed row before the
+// row goes and names the new one by its number from before the removal, which
+// the manager's rows (already one shorter) no longer match. The highlight is
+// read once the row has gone, and the selection follows it.
 void CServerListWidget::RowRemoved(int row) {
   m_syncing = true;
+  m_removingRow = true;
   DeleteItem(row);
+  m_removingRow = false;
   m_syncing = false;
+  const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+  if (m_manager) m_manager->SetSelectionMark(current);
+  emit highlightedRowChanged(current);
 }
 
 void CServerListWidget::RowChanged(int row) { RedrawItems(row, row); }

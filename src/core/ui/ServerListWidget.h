@@ -41,6 +41,11 @@ class CServerListWidget : public CSortListCtrl, public ServerManagerView {
   void RowChanged(int row) override;
   void ShowRow(int row) override;
 
+ signals:
+  // The highlighted row (-1: none) changed: by the user, a refill, or a
+  // removal (then read once the row has gone).
+  void highlightedRowChanged(int row);
+
  private:
   void OnCurrentRowChanged(int row);
   void AfterColumnClick();
@@ -48,4 +53,5 @@ class CServerListWidget : public CSortListCtrl, public ServerManagerView {
   CServerListView& m_logic;
   CServerManager* m_manager = nullptr;
   bool m_syncing = false;
+  bool m_removingRow = false;
 };

@@ -272,8 +272,7 @@ void CMainDlg::CreateWebParts() {
 void CMainDlg::FinishLists() {
   m_rulesList->SetColumnLayout(m_settings->m_RulesListColums, 2, m_settings->m_defRulesListColums, 2);
   m_playerList->SetColumnLayout(m_settings->m_PlayerListColums1, 1, m_settings->m_defPlayerListColums, 13);
-  connect(m_serverList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { SelectionChanged(); });
+  connect(m_serverList, &CServerListWidget::highlightedRowChanged, this, [this] { SelectionChanged(); });
 }
 
 void CMainDlg::RestoreWindowPlacement() {

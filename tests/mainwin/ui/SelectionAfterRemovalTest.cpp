@@ -1,0 +1,169 @@
+// After a row goes, the server a command acts on is the one the list
+// highlights, in the real window with real keys: Qt moves the highlight
+// before the row goes and names it by its number from before the removal.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "core/QuerySocket.h"
+#include "core/ServerListFile.h"
+#include "core/ServerManager.h"
+#include "core/ServerTable.h"
+#include "core/SettingsRecord.h"
+#include "core/ui/ServerListWidget.h"
+#include "mainwin/MainMenuTable.h"
+#include "mainwin/ui/MainDlg.h"
+#include "support/FakeProcessSpawner.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ScriptedResolver.h"
+#include "support/ui/MainWindowHome.h"
+#include "support/ui/WindowKeys.h"
+
+namespace {
+
+constexpr int kServers = 5;
+
+std::string Alias(int i) { return "Server " + std::to_string(i); }
+
+// The main window over fakes with five answered servers "Server 0" .. "Server 4"
+// in that order, a game to join them with, and nothing pinging by itself.
+struct FiveServers {
+  DataHome home{kRunBeforeIni + "GetListOnStartup=0\n"};
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  FakeProcessSpawner procs;
+  std::string game = home.dir.Path() + "/hl_linux";
+  std::unique_ptr<CMainDlg> dlg;
+
+  FiveServers() {
+    CMainDlg::Options o = TimerlessOptions(&prompt, resolver);
+    o.processes = &procs;
+    dlg = std::make_unique<CMainDlg>(o);
+    CSettingsRecord& s = *dlg->Settings();
+    s.m_AutoPing = 0;
+    s.m_view_game_options = 0;
+    s.m_modLaunch[0] = {"", game, "cstrike"};
+    s.m_modLaunchCount = 1;
+    procs.Add(4242, game);  // the game shows up at once
+    for (int i = 0; i < kServers; ++i) {
+      const uint8_t last = static_cast<uint8_t>(20 + i);
+      ServerRecord* r = dlg->Manager()->AddServer("127.0.0." + std::to_string(last), 27015,
+                                                  PackIPv4(127, 0, 0, last), true);
+      r->alias = Alias(i);
+      r->info.hostName = Alias(i);
+      r->info.gameDir = "cstrike";
+      r->status = ServerStatus::kAnswered;
+      r->players = 3;
+      r->maxPlayers = 16;
+      r->anticheatFlags = 0;
+    }
+    dlg->show();
+  }
+
+  CServerListWidget& List() const { return *dlg->ServerList(); }
+  ServerRecord* RowRecord(int row) const { return static_cast<ServerRecord*>(List().GetItemData(row)); }
+  // What the user sees highlighted.
+  ServerRecord* Highlighted() const {
+    const QModelIndex current = List().currentIndex();
+    return current.isValid() ? RowRecord(current.row()) : nullptr;
+  }
+  void Click(int row) {
+    const QRect rect = List().visualRect(List().model()->index(row, 3));
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { windowkeys::Key(&List(), key, mods); }
+
+  std::set<std::string> SavedAliases() {
+    dlg->close();  // the quit saves the list
+    std::ifstream in(home.File("orvslist1.cfg"), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    CServerTable saved;
+    EXPECT_EQ(ServerListFile::Decode(bytes.str(), saved).status, ServerListFile::LoadResult::Status::Ok);
+    std::set<std::string> aliases;
+    saved.ForEach([&](ServerRecord& r) { aliases.insert(r.alias); });
+    return aliases;
+  }
+};
+
+struct NextCommand {
+  const char* name;
+  // Runs the command; returns the record it acted on (null: none), `gone`
+  // when it deleted that record.
+  ServerRecord* (*run)(FiveServers&, bool& gone);
+};
+
+const NextCommand kCommands[] = {
+    {"Del",
+     [](FiveServers& w, bool& gone) -> ServerRecord* {
+       const std::vector<ServerRecord*> before = w.dlg->Manager()->Rows();
+       w.Key(Qt::Key_Delete);
+       const auto& after = w.dlg->Manager()->Rows();
+       for (ServerRecord* r : before)
+         if (std::find(after.begin(), after.end(), r) == after.end()) {
+           gone = true;
+           return r;
+         }
+       return nullptr;
+     }},
+    {"Ctrl+V",
+     [](FiveServers& w, bool&) -> ServerRecord* {
+       w.Key(Qt::Key_V, Qt::ControlModifier);
+       for (ServerRecord* r : w.dlg->Manager()->Rows())
+         if (r->favorite) return r;
+       return nullptr;
+     }},
+    {"Ping highlighted",
+     [](FiveServers& w, bool&) -> ServerRecord* {
+       w.dlg->RunCommand(Cmd::PingSelected);  // "Ping this server" of the list's menu
+       return w.dlg->Manager()->Socket(0)->Record();
+     }},
+    {"Enter",
+     [](FiveServers& w, bool&) -> ServerRecord* {
+       w.Key(Qt::Key_Return);
+       if (w.procs.spawns.size() != 1) return nullptr;
+       const auto& args = w.procs.spawns[0].args;
+       for (ServerRecord* r : w.dlg->Manager()->Rows())
+         if (std::find(args.begin(), args.end(), r->addressText + ":27015") != args.end()) return r;
+       return nullptr;
+     }},
+};
+
+}  // namespace
+
+TEST(SelectionAfterRemoval, TheNextCommandActsOnTheHighlightedServer) {
+  for (int deleted : {0, 2, kServers - 2, kServers - 1}) {
+    for (const NextCommand& command : kCommands) {
+      SCOPED_TRACE(Alias(deleted) + " deleted, then " + command.name);
+      FiveServers w;
+      ASSERT_TRUE(windowkeys::Focus(&w.List()));
+      w.Click(deleted);
+      ASSERT_EQ(w.dlg->Manager()->SelectedRecord(), w.RowRecord(deleted));
+      w.Key(Qt::Key_Delete);
+      ASSERT_EQ(w.dlg->Manager()->ShownRows(), kServers - 1);
+
+      // The highlight lands on the row that took the deleted one's place (the
+      // new last row when the last went), and that server is the selected one.
+      const std::string landed = Alias(deleted == kServers - 1 ? deleted - 1 : deleted + 1);
+      ServerRecord* highlighted = w.Highlighted();
+      ASSERT_NE(highlighted, nullptr);
+      EXPECT_EQ(highlighted->alias, landed);
+      EXPECT_EQ(w.dlg->Manager()->SelectedRecord(), highlighted);
+
+      bool gone = false;
+      ServerRecord* actedOn = command.run(w, gone);
+      EXPECT_EQ(actedOn, highlighted);
+      std::set<std::string> expected;
+      for (int i = 0; i < kServers; ++i)
+        if (i != deleted && !(gone && Alias(i) == landed)) expected.insert(Alias(i));
+      EXPECT_EQ(w.SavedAliases(), expected);
+    }
+  }
+}
+
