@@ -15,15 +15,12 @@ void MoveServerRecord(CServerTable& table, ServerRecord* record, uint32_t ip, in
       if (int row = view->FindRow(other); row >= 0) view->DeleteRow(row);
     RemoveServerRecord(table, other);
   }
-  int row = view ? view->FindRow(record) : -1;
-  if (row >= 0) view->DeleteRow(row);
-  table.Remove(record, false);
-  record->ip = ip;
-  record->port = port;
+  // The record keeps its identity, its row and its selection: only its key
+  // changes, so a flow that holds it goes on with it.
+  if (!table.Rekey(record, ip, port)) return;
   record->addressText = addressText;
-  ServerRecord* placed = table.Insert(record);
-  if (placed != record) DestroyServerRecord(record);  // cannot happen: the key was freed above
-  if (row >= 0) view->InsertRow(row, placed);
+  if (view)
+    if (int row = view->FindRow(record); row >= 0) view->RowChanged(row);
 }
 
 DynamicAddressResolver::~DynamicAddressResolver() {

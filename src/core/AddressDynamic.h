@@ -30,12 +30,12 @@ class ServerRowView {
   virtual ~ServerRowView() = default;
   virtual int FindRow(const ServerRecord* record) = 0;  // -1 when not shown
   virtual void DeleteRow(int row) = 0;
-  virtual void InsertRow(int row, ServerRecord* record) = 0;
+  virtual void RowChanged(int row) = 0;
 };
 
-// Gives `record` a new key: its row (if shown) goes, the record leaves the
-// table, takes the new address and comes back at its row. A different record
-// that already has the new key is deleted first.
+// Gives `record` a new key in the table; it stays the same record at its row
+// (repainted), still selected when it was. A different record that already
+// has the new key is deleted first.
 void MoveServerRecord(CServerTable& table, ServerRecord* record, uint32_t ip, int32_t port,
                       const std::string& addressText, ServerRowView* view);
 

@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <string>
 
-struct ServerRecord;
+#include "core/ServerHold.h"
 
 inline constexpr const char* kDefaultAdminModKey = "eq-tqjk";
 inline constexpr const char* kDefaultClanModKey = "_ki_jo";
 
 class CServerOptionsLogic {
  public:
-  // Writes the default keys into the record when its keys are empty (they
-  // stay there even when the dialog is cancelled), then takes the copies.
-  CServerOptionsLogic(ServerRecord& record, bool rconEnabled, bool needsPassword);
+  // Writes the default keys into the held record when its keys are empty
+  // (they stay there even when the dialog is cancelled), then takes the copies.
+  CServerOptionsLogic(const ServerHold& server, bool rconEnabled, bool needsPassword);
 
   bool RconEnabled() const { return m_rconEnabled; }
   bool NeedsPassword() const { return m_needsPassword; }
@@ -21,7 +21,9 @@ class CServerOptionsLogic {
   // OK: a default key without its password becomes empty; every copy goes
   // back into the record (slots as a signed byte, 0 = "Don't overwrite"); the
   // full flag is recomputed when the server has answered an info request.
-  void Accept();
+  // False, and nothing is written, when the server left the list while the
+  // dialog was open (the tick goes on meanwhile).
+  bool Accept();
 
   std::string joinPassword;
   bool publicPassword = false;
@@ -34,7 +36,7 @@ class CServerOptionsLogic {
   int slotOverride = 0;  // 0-32
 
  private:
-  ServerRecord& m_record;
+  ServerHold m_server;
   bool m_rconEnabled;
   bool m_needsPassword;
 };

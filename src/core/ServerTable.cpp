@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/ServerHold.h"
+
 CServerTable* g_serverTable = nullptr;
 CServerTable* g_lanServerTable = nullptr;
 
@@ -152,7 +154,10 @@ bool RemoveAt(ServerRecord*& p, uint32_t ip, int32_t port, ServerRecord*& remove
 
 }  // namespace
 
-CServerTable::~CServerTable() { DestroyTree(m_root); }
+CServerTable::~CServerTable() {
+  ReleaseHolds(nullptr);
+  DestroyTree(m_root);
+}
 
 void CServerTable::DestroyTree(ServerRecord* node) {
   // Iterative so a degenerate input can never exhaust the stack.
@@ -207,9 +212,7 @@ ServerRecord* CServerTable::Insert(ServerRecord* record) {
   return record;
 }
 
-ServerRecord* CServerTable::Remove(ServerRecord* record, bool destroy) {
-  if (!record) return nullptr;
-  if (!Find(record->ip, record->port)) return nullptr;
+ServerRecord* CServerTable::Unlink(ServerRecord* record) {
   ServerRecord* removed = nullptr;
   RemoveAt(m_root, record->ip, record->port, removed);
   --m_count;
@@ -218,12 +221,33 @@ ServerRecord* CServerTable::Remove(ServerRecord* record, bool destroy) {
   removed->balance = 0;
   for (CursorState& c : m_cursors)
     if (c.current == removed) c.current = nullptr;  // the key stays, the node may go
+  return removed;
+}
+
+ServerRecord* CServerTable::Remove(ServerRecord* record, bool destroy) {
+  if (!record) return nullptr;
+  if (!Find(record->ip, record->port)) return nullptr;
+  ServerRecord* removed = Unlink(record);
+  // A flow holding the record learns of it before anything else can run.
+  if (destroy) ReleaseHolds(removed);
   NotifyRemoval(*removed);
   if (destroy) DestroyServerRecord(removed);
   return removed;
 }
 
+bool CServerTable::Rekey(ServerRecord* record, uint32_t ip, int32_t port) {
+  if (!record || Find(record->ip, record->port) != record) return false;
+  if (ServerRecord* present = Find(ip, port)) return present == record;
+  Unlink(record);
+  record->ip = ip;
+  record->port = port;
+  ServerRecord* existing = nullptr;
+  LinkNode(record, existing);
+  return true;
+}
+
 void CServerTable::Clear() {
+  ReleaseHolds(nullptr);
   if (!m_listeners.empty()) ForEach([this](ServerRecord& r) { NotifyRemoval(r); });
   DestroyTree(m_root);
   m_root = nullptr;
@@ -308,4 +332,13 @@ void CServerTable::RemoveRemovalListener(int id) {
 
 void CServerTable::NotifyRemoval(ServerRecord& record) {
   for (auto& [id, fn] : m_listeners) fn(record);
+}
+
+void CServerTable::ReleaseHolds(const ServerRecord* record) {
+  std::erase_if(m_holds, [record](ServerHold* h) {
+    if (record && h->m_record != record) return false;
+    h->m_record = nullptr;
+    h->m_table = nullptr;
+    return true;
+  });
 }

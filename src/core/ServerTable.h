@@ -6,6 +6,8 @@
 
 #include "core/ServerRecord.h"
 
+class ServerHold;
+
 // All servers of one list, as an AVL tree keyed by (packed address, port).
 // The key order compares the packed address as the little-endian word of its
 // four network-order bytes, so walks run by the last address byte first.
@@ -32,6 +34,10 @@ class CServerTable {
   // unlinked record is destroyed and the returned value only tells success.
   ServerRecord* Remove(ServerRecord* record, bool destroy);
   void Clear();
+  // Gives a record of the table a new key in place: it never leaves the table,
+  // so removal listeners and holds (ServerHold) are not told. False, and
+  // nothing changes, when the new key is another record's.
+  bool Rekey(ServerRecord* record, uint32_t ip, int32_t port);
 
   // Cursor numbers 0-9, or -1 when all are busy (the caller must check).
   [[nodiscard]] int BeginIteration();
@@ -83,7 +89,11 @@ class CServerTable {
     int32_t lastPort = 0;
   };
   bool LinkNode(ServerRecord* record, ServerRecord*& existing);
+  ServerRecord* Unlink(ServerRecord* record);
   void NotifyRemoval(ServerRecord& record);
+  // Empties the holds of a record about to be destroyed (null: of every record).
+  friend class ServerHold;
+  void ReleaseHolds(const ServerRecord* record);
   static void DestroyTree(ServerRecord* node);
 
   uint32_t m_added = 0;
@@ -93,6 +103,7 @@ class CServerTable {
   CursorState m_cursors[kCursorCount];
   std::vector<std::pair<int, RemovalListener>> m_listeners;
   int m_nextListener = 1;
+  std::vector<ServerHold*> m_holds;
 };
 
 // Program-wide tables (tests make their own instances).

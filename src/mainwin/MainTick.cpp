@@ -153,6 +153,12 @@ void CMainTick::PendingCommand() {
 }
 
 void CMainTick::FreeSlot() {
+  // The server waited for has left the list: whatever the selection moved on
+  // to was never asked for.
+  if (m_host.WaitedServerGone()) {
+    m_host.StopFreeSlotWait();
+    return;
+  }
   const ServerRecord* r = m_manager.SelectedRecord();
   if (!r) return;  // nothing selected: nothing to wait for
   if (FreeSlots(*r) <= 0) return;

@@ -63,8 +63,11 @@ class MainTickHost {
   virtual void RunningGameTick() {}
   // A game Stop left running: the quiet look for its end.
   virtual void LeftGameTick() {}
-  // 17: start the game on the selected server once a slot is free.
+  // 17: start the game on the selected server once a slot is free; the wait
+  // ends as Stop ends it when the server it began for has left the list.
   virtual void StartGameOnFreeSlot() {}
+  virtual bool WaitedServerGone() const { return false; }
+  virtual void StopFreeSlotWait() {}
   // 19-20: repaints.
   virtual bool BuddyWindowOpen() const { return false; }
   virtual void RepaintServerList() {}

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "base/AsciiCase.h"
 #include "core/ModTable.h"
+#include "core/ServerHold.h"
 #include "core/ServerListView.h"
 #include "core/ServerManager.h"
 #include "core/ServerRecord.h"
@@ -56,6 +58,8 @@ void RemoveFile(const std::string& path) {
 CGameSession::CGameSession(SessionSeams seams, SessionWindow& window) : m_s(std::move(seams)), m_window(window) {}
 CGameSession::~CGameSession() = default;
 
+bool CGameSession::WaitedServerGone() const { return m_waited && m_waited->Gone(); }
+
 void CGameSession::Error(const std::string& text, const std::string& caption) {
   m_s.prompt.Message(text, caption, PromptIcon::Error);
 }
@@ -87,15 +91,24 @@ bool CGameSession::StartProgram(const std::string& program, const std::vector<st
 
 void CGameSession::StartGame(ServerRecord* record, int freeSlot) {
   if (!record || m_s.manager.GetState() != Ready || Quitting()) return;
+  m_waited.reset();
+  // The tick and the sockets go on inside every box and dialog of the launch,
+  // and may take the server out of the list meanwhile: the launch holds it by
+  // a claim that its removal empties, and stops at the next step.
+  ServerHold server(m_s.manager.Table(), *record);
+  const ServerHold* outer = std::exchange(m_held, &server);
   Launch(*record, freeSlot);
+  m_held = outer;
 }
 
 bool CGameSession::Quitting() const { return m_window.QuitRequested(); }
 
+bool CGameSession::Interrupted() const { return Quitting() || (m_held && m_held->Gone()); }
+
 bool CGameSession::AskPassword(ServerRecord& record) {
   if (record.passwordMark != 'p' || !record.joinPassword.empty()) return true;
   const bool rconSession = m_window.RconSessionTo(record);
-  if (!m_window.EditServerOptions(record, ServerDialogTitle(record), !rconSession) || Quitting()) return false;
+  if (!m_window.EditServerOptions(*m_held, ServerDialogTitle(record), !rconSession) || Interrupted()) return false;
   if (!rconSession) m_window.CopyRconPasswordField(record);
   if (record.joinPassword.empty()) {
     Error("Can't connect to the server without the password!", "Error");
@@ -113,10 +126,12 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   if (SaveResult saved = s.Save(); !saved.ok) {
     // A file the start could not read was announced then, not at every launch.
     if (!RefusedForUnreadFile(saved)) Error("The settings could not be saved.\n\n" + saved.error, "Error");
-    if (Quitting()) return false;
+    if (Interrupted()) return false;
   }
-  if (s.m_OnRunGame == 2 && !freeSlot && !mgr.CurrentListFile().empty())
+  if (s.m_OnRunGame == 2 && !freeSlot && !mgr.CurrentListFile().empty()) {
     mgr.SaveServerList(mgr.CurrentListFile(), true);
+    if (Interrupted()) return false;  // a failure's box was open
+  }
 
   if (!AskPassword(record)) return false;
   if (record.info.gameDir.empty()) {
@@ -158,8 +173,8 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
 
   // 10: the start-up dialog.
   if (s.m_view_game_options && !freeSlot) {
-    std::optional<std::string> chosen = m_window.GameStartupDialog(record, configFile);
-    if (!chosen || Quitting()) return false;
+    std::optional<std::string> chosen = m_window.GameStartupDialog(*m_held, configFile);
+    if (!chosen || Interrupted()) return false;
     if (!EqualsIgnoringAsciiCase(*chosen, configFile)) WriteSettingString(nameKey, *chosen);
   }
 
@@ -172,17 +187,16 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
     programDir = FolderOf(s.m_PAPath);
   }
 
-  // 13-15: the console script and the arguments.
+  // 13-14: the console script (the arguments come with the start).
   bool scriptWritten = false;
   if (NeedsConsoleScript(s, record)) {
     DefaultModKeys(record);
     WriteConsoleScript(record, config.folder, scriptWritten);
   }
-  if (Quitting()) {
+  if (Interrupted()) {
     if (scriptWritten) RemoveWrittenFiles();
     return false;
   }
-  std::vector<std::string> args = BuildGameArguments(s, record, punkBusterStarted == 1, scriptWritten);
 
   // From here on, a launch that ends without the game takes back what it
   // wrote into the game's folder, as the game end would.
@@ -193,7 +207,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
 
   // 16: tools before connecting.
   RunTools(ToolEvent::Start, kToolBeforeConnect, &record);
-  if (Quitting()) return notStarted();
+  if (Interrupted()) return notStarted();
 
   // 17: free slots.
   if (FreeSlots(record) < 1) {
@@ -201,9 +215,10 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
         "There are no free slots on this Server!\r\nDo you want to wait for a free Slot?\r\n\r\n Press Yes to wait, "
         "No to connect",
         "Wait for free Slots", PromptButtons::YesNoCancel, PromptIcon::Question);
-    if (a == PromptAnswer::Cancel || Quitting()) return notStarted();
+    if (a == PromptAnswer::Cancel || Interrupted()) return notStarted();
     if (a == PromptAnswer::Yes) {
       notStarted();
+      m_waited = std::make_unique<ServerHold>(*m_held);
       return StartFreeSlotWait();
     }
   }
@@ -214,11 +229,12 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   } else if ((s.m_IRC_flags & 0x8000) || m_window.BotStopsWhenJoining()) {
     m_window.StopIrcBot();
   }
-  if (Quitting()) return notStarted();
+  if (Interrupted()) return notStarted();
   if (!s.m_IM_invisible) m_window.DeliverIrcScript(0, &record);
   m_window.ApplyMessengerStatus(&record, 1);
 
-  // 20: the start.
+  // 20: the start, to where the server is now (a look-up may have moved it).
+  const std::vector<std::string> args = BuildGameArguments(s, record, punkBusterStarted == 1, scriptWritten);
   int pid = 0;
   if (!StartProgram(program, args, programDir, GamePriority(s.m_gParaRunPriority), &pid, false)) {
     mgr.SetState(Ready);
@@ -253,16 +269,17 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
 
 bool CGameSession::GamePathQuestion(const ServerRecord& record) {
   CSettingsRecord& s = m_s.settings;
-  if (s.AddMod(record.info.gameDir, record.info.description) < 0) {
+  // Read once: the record may have gone by the time the questions below end.
+  const std::string gameDir = record.info.gameDir;
+  if (s.AddMod(gameDir, record.info.description) < 0) {
     m_s.prompt.Message("New Game detected, but no space for new ones", kAppTitle, PromptIcon::None);
     return false;
   }
   m_window.RefillModCombo();
-  if (!m_s.prompt.YesNo("You haven't set a path for the game \"" + record.info.gameDir +
-                            "\"\n\nDo you want to set a path now?",
+  if (!m_s.prompt.YesNo("You haven't set a path for the game \"" + gameDir + "\"\n\nDo you want to set a path now?",
                         kAppTitle))
     return false;
-  if (m_window.AskGamePath(record.info.gameDir)) {
+  if (m_window.AskGamePath(gameDir)) {
     m_window.RefillModCombo();
     if (s.m_getwonids || s.m_getPelluxWonids) m_window.SwitchPlayerColumns();
   }
@@ -287,13 +304,13 @@ bool CGameSession::StartAnticheats(ServerRecord& record, const std::string& work
   }
   const bool ask = s.m_PBaskBeforeStart != 0;
   // An optional tool refused by a quit's answer must not let the launch go on.
-  if (m.punkBuster && !pbWindow && (!StartAnticheatTool(0, m.punkBuster, ask, &punkBusterStarted) || Quitting()))
+  if (m.punkBuster && !pbWindow && (!StartAnticheatTool(0, m.punkBuster, ask, &punkBusterStarted) || Interrupted()))
     return false;
-  if (m.cheatingDeath && !cdWindow && (!StartAnticheatTool(2, m.cheatingDeath, ask, nullptr) || Quitting()))
+  if (m.cheatingDeath && !cdWindow && (!StartAnticheatTool(2, m.cheatingDeath, ask, nullptr) || Interrupted()))
     return false;
   if (m.paladin) {
     if (s.m_PAPath.empty()) s.m_PAPath = workDir + "/paladin.exe";
-    if (!StartAnticheatTool(1, m.paladin, ask, &paladinStarted) || Quitting()) return false;
+    if (!StartAnticheatTool(1, m.paladin, ask, &paladinStarted) || Interrupted()) return false;
     if (paladinStarted) punkBusterStarted = 1;
   }
   return true;
@@ -350,7 +367,7 @@ bool CGameSession::StartAnticheatTool(int tool, int mode, bool ask, uint8_t* mar
   const std::string* web[] = {&s.m_PBWebAddress, &s.m_PAWebAddress, &s.m_CDWebAddress};
   std::string* path[] = {&s.m_PBPath, &s.m_PAPath, &s.m_CDPath};
   if (ask && !m_s.prompt.YesNo(AnticheatQuestion(tool, mode, *web[tool]), "Do you want to start " + name + "?"))
-    return !required && !Quitting();
+    return !required && !Interrupted();
   if (path[tool]->empty()) {
     PromptAnswer a = m_s.prompt.Ask(AnticheatMissingPathText(tool, mode, *web[tool]),
                                     AnticheatMissingPathCaption(tool), PromptButtons::OkCancel, PromptIcon::Warning);
@@ -358,7 +375,7 @@ bool CGameSession::StartAnticheatTool(int tool, int mode, bool ask, uint8_t* mar
       m_window.RefillModCombo();
       if (s.m_getwonids || s.m_getPelluxWonids) m_window.SwitchPlayerColumns();
     }
-    if (path[tool]->empty() || Quitting()) return !required && !Quitting();
+    if (path[tool]->empty() || Interrupted()) return !required && !Interrupted();
   }
   if (tool == 1) {
     if (marker) *marker = 1;
@@ -384,7 +401,7 @@ bool CGameSession::StartAnticheatTool(int tool, int mode, bool ask, uint8_t* mar
   }
   Error("Starting PunkBuster Timed out!", "Error");
   m_s.manager.SetState(Ready);
-  return !required && !Quitting();
+  return !required && !Interrupted();
 }
 
 void CGameSession::StartAnticheatClients() {
@@ -433,6 +450,8 @@ int CGameSession::RunConfiguredTool(ToolEvent event, const std::string& commandL
         !m_s.prompt.YesNo("Do you want to run the tool \"" + ExpandToolPlaceholders(commandLine, record) + "\" ?",
                           "Run tool?"))
       return 1;
+    // The launch that asked may have ended meanwhile (a quit, its server gone).
+    if (event != ToolEvent::Exit && Interrupted()) return 1;
     if (!parsed) return 1;
     const int pid = helper.RunProgram(program, args, folder, false, false);
     if ((s.m_run_tool & waitMask) && event != ToolEvent::Exit) {
@@ -456,7 +475,7 @@ void CGameSession::RunTools(ToolEvent event, int runMode, const ServerRecord* re
   const std::string* lines[] = {&m_s.settings.m_tool1_path, &m_s.settings.m_tool2_path,
                                 &m_s.settings.m_toolleaving_path};
   for (int slot = 0; slot < 3; ++slot) {
-    if (event != ToolEvent::Exit && Quitting()) return;  // a quit ends the chain of tools
+    if (event != ToolEvent::Exit && Interrupted()) return;  // a quit ends the chain of tools
     const ToolSlotMasks m = ToolSlot(slot);
     RunConfiguredTool(event, *lines[slot], m.wait, m.ask, m.closeAfterDisconnect, m.closeAfterQuit,
                       m.ModeValue(runMode), m.closeInstead, record, m.modeMask);

@@ -12,6 +12,7 @@
 
 struct ServerRecord;
 class CServerManager;
+class ServerHold;
 class CSettingsRecord;
 class Clock;
 class Prompt;
@@ -48,6 +49,9 @@ class CGameSession {
   // Joins `record`: `freeSlot` 1 when the tick restarts a join after a free
   // slot was found (no start-up dialog, no anticheat start, no list save).
   void StartGame(ServerRecord* record, int freeSlot);
+  // The server a free-slot wait began for has left the list: the wait ends,
+  // and no other server is joined in its place.
+  bool WaitedServerGone() const;
 
   // Starts a program; on failure shows the start error and returns false.
   bool StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
@@ -110,12 +114,16 @@ class CGameSession {
   bool Runs(int pid, const std::string& program);
   // A quit is pending: the launch goes no further.
   bool Quitting() const;
+  // The same, or the server the running launch holds has left the list.
+  bool Interrupted() const;
   void Error(const std::string& text, const std::string& caption);
   void Sleep(int ms);
   bool Readable(const std::string& path) const;
 
   SessionSeams m_s;
   SessionWindow& m_window;
+  const ServerHold* m_held = nullptr;  // the running launch's server
+  std::unique_ptr<ServerHold> m_waited;  // the free-slot wait's server
   WrittenGameFiles m_written;  // what the last launch wrote, until it is taken out
   // The game Stop left running, watched until it has gone.
   struct LeftGame {

@@ -97,9 +97,9 @@ bool RewriteConfigNameLine(const std::string& path, const std::string& name) {
   return std::rename(backup.c_str(), path.c_str()) == 0;
 }
 
-void StoreStartupChoices(const GameStartupChoices& c, CSettingsRecord& s, ServerRecord& r, ComboList* nameCombo) {
+void StoreStartupChoices(const GameStartupChoices& c, CSettingsRecord& s, ServerRecord* r, ComboList* nameCombo) {
   s.m_joinWinAmpAction = c.winAmpAction;
-  r.publicPassword = c.publicPassword ? 1 : 0;
+  if (r) r->publicPassword = c.publicPassword ? 1 : 0;
   if (c.ircAway) s.m_IRC_flags &= ~kIrcNoAwayBit;
   else s.m_IRC_flags |= kIrcNoAwayBit;
   s.m_IRC_channel_whitelist = TidyChannelList(c.channels);

@@ -53,7 +53,8 @@ bool RewriteConfigNameLine(const std::string& path, const std::string& name);
 inline constexpr const char* kEditConfigError = "Error editing config!";
 
 // OK: stores the choices in the settings and the record (the name into the
-// history through `nameCombo` when given). The config file is rewritten by
-// the caller when `editConfig` is set.
-void StoreStartupChoices(const GameStartupChoices& c, CSettingsRecord& settings, ServerRecord& record,
+// history through `nameCombo` when given); a null record (the server has left
+// the list) takes nothing. The config file is rewritten by the caller when
+// `editConfig` is set.
+void StoreStartupChoices(const GameStartupChoices& c, CSettingsRecord& settings, ServerRecord* record,
                          ComboList* nameCombo);

@@ -8,6 +8,7 @@
 
 struct ServerRecord;
 class CWaitProcess;
+class ServerHold;
 
 class SessionSideActions {
  public:
@@ -56,13 +57,16 @@ class SessionWindow : public SessionSideActions {
   virtual void QuitAfterStart() {}
   // Whether an rcon session to this very server runs.
   virtual bool RconSessionTo(const ServerRecord& record) const { return false; }
-  // The server options dialog with its "needs a Password!" note; true on OK.
-  virtual bool EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) { return false; }
+  // The server options dialog with its "needs a Password!" note; true on OK
+  // (false when the server left the list while it was open).
+  virtual bool EditServerOptions(const ServerHold& server, const std::string& title, bool rconEditable) {
+    return false;
+  }
   // Yes to "You haven't set a path for the game": where the game's program
   // is set; true when it ended with OK. The options window's game page.
   virtual bool AskGamePath(const std::string& modDir) { return OpenOptionsPage(1); }
   // The game start-up dialog: the config file it ends with, nothing on Cancel.
-  virtual std::optional<std::string> GameStartupDialog(ServerRecord& record, const std::string& configFile) {
+  virtual std::optional<std::string> GameStartupDialog(const ServerHold& server, const std::string& configFile) {
     return configFile;
   }
   // Runs the "Waiting" dialog modally until `wait` is done or cancelled.

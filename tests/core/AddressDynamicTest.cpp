@@ -28,7 +28,8 @@ struct FakeView : ServerRowView {
     return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
   }
   void DeleteRow(int row) override { rows.erase(rows.begin() + row); }
-  void InsertRow(int row, ServerRecord* record) override { rows.insert(rows.begin() + row, record); }
+  void RowChanged(int row) override { changed.push_back(row); }
+  std::vector<int> changed;
 };
 
 struct DynamicAddresses : ::testing::Test {

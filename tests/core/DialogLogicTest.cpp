@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "core/GamePathLogic.h"
 #include "core/ServerOptionsLogic.h"
 #include "core/ServerRecord.h"
+#include "core/ServerTable.h"
+#include "platform/DatagramSocket.h"
 #include "core/SettingsRecord.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
@@ -97,10 +100,14 @@ TEST(GamePathLogic, AddNewModAsksWhileTheTableHasRoom) {
 }
 
 TEST(ServerOptionsLogic, DefaultKeysPasswordsAndSlots) {
+  CServerTable table;
+  auto add = [&table](uint8_t last) -> ServerRecord& {
+    return *table.FindOrAdd("127.0.0." + std::to_string(last), 27015, PackIPv4(127, 0, 0, last));
+  };
   // Never had plug-in keys, OK without passwords: both keys stay empty.
-  ServerRecord plain;
+  ServerRecord& plain = add(1);
   {
-    CServerOptionsLogic logic(plain, true, false);
+    CServerOptionsLogic logic(ServerHold(table, plain), true, false);
     EXPECT_EQ(plain.adminModKey, "eq-tqjk") << "construction writes the defaults into the record";
     EXPECT_EQ(plain.clanModKey, "_ki_jo");
     EXPECT_EQ(logic.adminModKey, "eq-tqjk");
@@ -110,17 +117,17 @@ TEST(ServerOptionsLogic, DefaultKeysPasswordsAndSlots) {
   EXPECT_EQ(plain.clanModKey, "");
 
   // Cancel: the defaults that construction wrote stay.
-  ServerRecord cancelled;
-  { CServerOptionsLogic logic(cancelled, false, false); }
+  ServerRecord& cancelled = add(2);
+  { CServerOptionsLogic logic(ServerHold(table, cancelled), false, false); }
   EXPECT_EQ(cancelled.adminModKey, "eq-tqjk");
   EXPECT_EQ(cancelled.clanModKey, "_ki_jo");
 
   // A default key with a password, everything else written back.
-  ServerRecord r;
+  ServerRecord& r = add(3);
   r.infoAnswered = 1;
   r.players = 14;
   r.maxPlayers = 16;
-  CServerOptionsLogic logic(r, true, true);
+  CServerOptionsLogic logic(ServerHold(table, r), true, true);
   logic.adminModPassword = "secret";
   logic.clanModKey = "_KI_JO";
   logic.joinPassword = "join";
@@ -138,14 +145,14 @@ TEST(ServerOptionsLogic, DefaultKeysPasswordsAndSlots) {
   EXPECT_EQ(r.slotOverride, 14);
   EXPECT_TRUE(r.flags & ServerFlag::kFull) << "14 of 16 players with 14 public slots";
 
-  CServerOptionsLogic again(r, true, false);
+  CServerOptionsLogic again(ServerHold(table, r), true, false);
   again.slotOverride = 0;
   again.Accept();
   EXPECT_FALSE(r.flags & ServerFlag::kFull);
 
-  ServerRecord silent;
+  ServerRecord& silent = add(4);
   silent.players = 20;
-  CServerOptionsLogic unanswered(silent, false, false);
+  CServerOptionsLogic unanswered(ServerHold(table, silent), false, false);
   unanswered.slotOverride = 4;
   unanswered.Accept();
   EXPECT_FALSE(silent.flags & ServerFlag::kFull) << "no info answer: the flag is left alone";

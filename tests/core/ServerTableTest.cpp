@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
 #include <vector>
 
+#include "core/ServerHold.h"
 #include "core/ServerTable.h"
 #include "platform/DatagramSocket.h"
 
@@ -233,6 +235,58 @@ TEST(ServerTableTest, RemovalListenersSeeEveryLeavingRecord) {
   t.FindOrAdd("127.0.0.4", 1, PackIPv4(127, 0, 0, 4));
   t.Clear();
   EXPECT_EQ(gone.size(), 3u);
+}
+
+// A new key in place: the record keeps its identity and is never reported
+// as leaving; its holds empty only when it is destroyed (by Remove, Clear or
+// the table's end), and before any removal listener runs.
+TEST(ServerTableTest, RekeyKeepsTheRecordAndHoldsEmptyOnlyWhenItIsDestroyed) {
+  auto table = std::make_unique<CServerTable>();
+  CServerTable& t = *table;
+  ServerRecord* a = t.FindOrAdd("127.0.0.1", 1, PackIPv4(127, 0, 0, 1));
+  ServerRecord* b = t.FindOrAdd("127.0.0.2", 1, PackIPv4(127, 0, 0, 2));
+  for (int i = 3; i < 40; ++i) t.FindOrAdd("127.0.0.x", i, PackIPv4(127, 0, 0, 3));
+  std::vector<std::string> gone;
+  const ServerHold holdA(t, *a);
+  const ServerHold holdB(t, *b);
+  const ServerRecord* bHeldWhenTold = b;
+  t.AddRemovalListener([&](ServerRecord& r) {
+    gone.push_back(r.addressText);
+    if (&r == b) bHeldWhenTold = holdB.Get();
+  });
+
+  EXPECT_TRUE(t.Rekey(a, PackIPv4(127, 0, 0, 9), 7));
+  EXPECT_EQ(t.Find(PackIPv4(127, 0, 0, 9), 7), a);
+  EXPECT_EQ(t.Find(PackIPv4(127, 0, 0, 1), 1), nullptr);
+  EXPECT_EQ(t.Count(), 39);
+  CheckTree(t);
+  EXPECT_FALSE(t.Rekey(a, PackIPv4(127, 0, 0, 2), 1)) << "b's key";
+  EXPECT_EQ(a->ip, PackIPv4(127, 0, 0, 9));
+  EXPECT_TRUE(gone.empty());
+  EXPECT_EQ(holdA.Get(), a);
+
+  // Taken out and put back, as a move once did: still the same record, still held.
+  t.Remove(a, false);
+  t.Insert(a);
+  EXPECT_EQ(holdA.Get(), a);
+
+  const ServerHold copyB(holdB);
+  EXPECT_EQ(copyB.Get(), b);
+  t.Remove(b, true);
+  EXPECT_TRUE(holdB.Gone());
+  EXPECT_EQ(bHeldWhenTold, nullptr) << "emptied before the listeners run";
+  EXPECT_TRUE(copyB.Gone());
+  EXPECT_EQ(holdA.Get(), a);
+  {
+    const ServerHold shortLived(t, *a);
+  }  // lets go of the table on its own
+  t.Clear();
+  EXPECT_TRUE(holdA.Gone());
+
+  ServerRecord* c = t.FindOrAdd("127.0.0.3", 1, PackIPv4(127, 0, 0, 3));
+  const ServerHold holdC(t, *c);
+  table.reset();
+  EXPECT_TRUE(holdC.Gone()) << "the table went first";
 }
 
 TEST(ServerTableTest, ProgramTablesLiveForTheScope) {

@@ -117,7 +117,7 @@ TEST(GameStartup, OkStoresTheChoices) {
   c.name = "Player";
   c.editConfig = true;
   ComboItems combo;
-  StoreStartupChoices(c, s, r, &combo);
+  StoreStartupChoices(c, s, &r, &combo);
   EXPECT_EQ(s.m_IRC_channel_whitelist, "#orv,#two,");
   EXPECT_EQ(s.m_IRC_flags, 1 << 13);
   EXPECT_EQ(s.m_joinWinAmpAction, 2);

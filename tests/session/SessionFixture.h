@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ServerHold.h"
 #include "core/ServerManager.h"
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
@@ -32,7 +33,15 @@ struct RecordingWindow : SessionWindow {
   int waitPolls = 0;
   CGameSession* session = nullptr;
 
+  // Runs inside each of the window's dialogs, with its note: the tick and
+  // the sockets go on inside a real one.
+  std::function<void(const std::string&)> whileOpen;
+
   void Note(const std::string& s) { calls.push_back(s); }
+  void Open(const std::string& s) {
+    Note(s);
+    if (whileOpen) whileOpen(s);
+  }
   void DeliverIrcScript(int mode, const ServerRecord* r) override { Note("irc " + std::to_string(mode)); }
   void ApplyMessengerStatus(const ServerRecord* r, int joining) override { Note("messenger " + std::to_string(joining)); }
   void SetBannerText(const std::string& t) override { Note("banner '" + t + "'"); }
@@ -45,26 +54,28 @@ struct RecordingWindow : SessionWindow {
   }
   void StopBlacklistQuery() override { Note("stop lookup"); }
   bool OpenOptionsPage(int page) override {
-    Note("options " + std::to_string(page));
+    Open("options " + std::to_string(page));
     return optionsOk;
   }
   void RefillModCombo() override { Note("refill mods"); }
   void DisableFilterControls() override { Note("disable filters"); }
   void QuitAfterStart() override { Note("quit"); }
   void MinimiseMainWindow() override { Note("minimise"); }
-  bool EditServerOptions(ServerRecord& r, const std::string& title, bool) override {
-    Note("server options " + title);
-    if (serverOptionsOk) r.joinPassword = passwordTyped;
-    return serverOptionsOk;
+  // As the real dialog's OK: nothing is written into a server that has gone.
+  bool EditServerOptions(const ServerHold& server, const std::string& title, bool) override {
+    Open("server options " + title);
+    if (!serverOptionsOk || server.Gone()) return false;
+    server.Get()->joinPassword = passwordTyped;
+    return true;
   }
-  std::optional<std::string> GameStartupDialog(ServerRecord&, const std::string& configFile) override {
-    Note("startup " + configFile);
+  std::optional<std::string> GameStartupDialog(const ServerHold&, const std::string& configFile) override {
+    Open("startup " + configFile);
     if (startupCancel) return std::nullopt;
     return startupAnswer ? startupAnswer : configFile;
   }
   // The tick polls the open wait; here the loop stands in for it.
   void RunWaitDialog(CWaitProcess& wait) override {
-    Note("wait " + std::to_string(wait.Pid()));
+    Open("wait " + std::to_string(wait.Pid()));
     while (session->WaitingForTool() && !wait.Done() && waitPolls < 100) {
       ++waitPolls;
       session->PollWaitedTool();

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class ScriptedPrompt final : public Prompt {
   PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                    PromptIcon icon) override {
     shown.push_back({text, caption, buttons, icon, std::nullopt});
+    if (whileOpen) whileOpen(Shown(shown.back()));
     if (!answers.empty()) {
       PromptAnswer a = answers.front();
       answers.pop_front();
@@ -38,6 +40,7 @@ class ScriptedPrompt final : public Prompt {
   std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override {
     shown.push_back({request.prompt, request.caption, PromptButtons::OkCancel, PromptIcon::None, std::nullopt});
     valueRequests.push_back(request);
+    if (whileOpen) whileOpen(Shown(shown.back()));
     if (values.empty()) return std::nullopt;
     auto v = values.front();
     values.pop_front();
@@ -52,6 +55,9 @@ class ScriptedPrompt final : public Prompt {
   }
   void Notice(const std::string& text, const std::string& caption) override { notices.push_back(text); }
 
+  // Runs while a box is open, before it is answered: the tick and the
+  // sockets go on inside a real one.
+  std::function<void(const Shown&)> whileOpen;
   std::deque<PromptAnswer> answers;
   std::deque<std::optional<std::string>> values;
   std::deque<std::optional<SearchScope>> scopes;

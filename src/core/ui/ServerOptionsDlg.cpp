@@ -22,9 +22,9 @@ QLineEdit* Edit(QWidget* parent, const char* name, const std::string& text, bool
 
 }  // namespace
 
-CServerOptionsDlg::CServerOptionsDlg(QWidget* parent, const std::string& title, ServerRecord& record,
+CServerOptionsDlg::CServerOptionsDlg(QWidget* parent, const std::string& title, const ServerHold& server,
                                      bool rconEnabled, bool needsPassword)
-    : QDialog(parent), m_logic(record, rconEnabled, needsPassword) {
+    : QDialog(parent), m_logic(server, rconEnabled, needsPassword) {
   setWindowTitle("Server Options (Passwords,..)");
   auto* titleLabel = new QLabel(ToQString(title), this);
   titleLabel->setObjectName("title");
@@ -114,6 +114,8 @@ void CServerOptionsDlg::OnOk() {
   m_logic.clanModKey = FromQString(m_clanKey->text());
   m_logic.clanModPassword = FromQString(m_clanPassword->text());
   m_logic.slotOverride = std::max(0, m_slots->currentIndex());
-  m_logic.Accept();
-  accept();
+  if (m_logic.Accept())
+    accept();
+  else
+    reject();
 }

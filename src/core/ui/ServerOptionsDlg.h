@@ -8,15 +8,15 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-struct ServerRecord;
 
 // "Server Options (Passwords,..)": the passwords, plug-in keys, display name
 // and slot override of one server. Construction already writes the default
-// plug-in keys into an empty record; OK writes everything back.
+// plug-in keys into an empty record; OK writes everything back, unless the
+// server left the list meanwhile (the dialog then ends as Cancel would).
 class CServerOptionsDlg : public QDialog {
   Q_OBJECT
  public:
-  CServerOptionsDlg(QWidget* parent, const std::string& title, ServerRecord& record, bool rconEnabled,
+  CServerOptionsDlg(QWidget* parent, const std::string& title, const ServerHold& server, bool rconEnabled,
                     bool needsPassword);
   ~CServerOptionsDlg() override;
 

@@ -52,13 +52,14 @@ namespace {
 // Moving a record to a new address keeps its place in the shown list.
 class ManagerRowView final : public ServerRowView {
  public:
-  explicit ManagerRowView(CServerManager& manager) : m_manager(manager) {}
+  ManagerRowView(CServerManager& manager, ServerManagerView& view) : m_manager(manager), m_view(view) {}
   int FindRow(const ServerRecord* record) override { return m_manager.FindRecordRow(record); }
   void DeleteRow(int row) override { m_manager.RemoveRowOnly(row); }
-  void InsertRow(int row, ServerRecord* record) override { m_manager.InsertServerRow(record, row); }
+  void RowChanged(int row) override { m_view.RowChanged(row); }
 
  private:
   CServerManager& m_manager;
+  ServerManagerView& m_view;
 };
 
 }  // namespace
@@ -441,7 +442,7 @@ void CMainDlg::ApplyCommandStates(const CommandStateTable& table) {
 
 void CMainDlg::ApplyDynamicAddresses() {
   FinishLinkLookup();
-  ManagerRowView rows(*m_manager);
+  ManagerRowView rows(*m_manager, *this);
   m_dynamic->ApplyResults(*g_serverTable, &rows, [this] { m_manager->ResetSelectedSocket(true); });
 }
 

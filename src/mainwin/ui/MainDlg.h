@@ -189,6 +189,8 @@ class CMainDlg : public CTrayCompactDialog, public ServerManagerView, public Mai
   void RunningGameTick() override;
   void LeftGameTick() override;
   void StartGameOnFreeSlot() override;
+  bool WaitedServerGone() const override;
+  void StopFreeSlotWait() override;
 
   // The tray icon (MainDlgTray.cpp).
   void UpdateTrayIcon(const ServerRecord* record);

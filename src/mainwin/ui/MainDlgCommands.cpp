@@ -77,11 +77,13 @@ void CMainDlg::SetParametersCommand() {
   const CRconSocket* socket = m_rcon ? &m_rcon->Session().Socket() : nullptr;
   const RconSessionState state = m_rcon ? m_rcon->Session().State() : RconState::NoSocket;
   const bool connected = socket && RconConnectedTo(socket->peerAddress, socket->peerPort, state, *r);
-  CServerOptionsDlg dlg(this, ServerParametersTitle(*r), *r, !connected, false);
+  // The tick goes on while the dialog is open and may take the server out of the list.
+  const ServerHold server(m_manager->Table(), *r);
+  CServerOptionsDlg dlg(this, ServerParametersTitle(*r), server, !connected, false);
   EnterModal();
   const int result = dlg.exec();
   LeaveModal();
-  if (result != QDialog::Accepted || !m_manager) return;
+  if (result != QDialog::Accepted || !m_manager || server.Gone()) return;
   const int row = m_manager->FindRecordRow(r);
   if (row >= 0) RowChanged(row);
   if (m_rcon && TakesRconPassword(connected, m_settings->m_view, m_rcon->Session().State())) {

@@ -115,6 +115,10 @@ void CMainDlg::LeftGameTick() {
   if (m_session) m_session->LeftGameTick();
 }
 
+bool CMainDlg::WaitedServerGone() const { return m_session && m_session->WaitedServerGone(); }
+
+void CMainDlg::StopFreeSlotWait() { Stop(); }
+
 void CMainDlg::StartGameOnFreeSlot() {
   SetFilterControlsEnabled(true);
   PostModal([this] {

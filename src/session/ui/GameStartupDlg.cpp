@@ -25,11 +25,11 @@ W* Named(W* w, int id) {
 }
 }  // namespace
 
-CGameStartupDlg::CGameStartupDlg(QWidget* parent, CSettingsRecord& settings, ServerRecord& record,
+CGameStartupDlg::CGameStartupDlg(QWidget* parent, CSettingsRecord& settings, const ServerHold& server,
                                  const std::string& configFile, Prompt& prompt, FileChooser* files)
-    : QDialog(parent), m_settings(settings), m_record(record), m_prompt(prompt), m_files(files) {
+    : QDialog(parent), m_settings(settings), m_server(server), m_prompt(prompt), m_files(files) {
   setWindowTitle("Game startup");
-  const GameStartupChoices c = InitialStartupChoices(settings, record, configFile);
+  const GameStartupChoices c = InitialStartupChoices(settings, *server.Get(), configFile);
   auto* layout = new QVBoxLayout(this);
 
   auto* configGroup = new QGroupBox("Edit config", this);
@@ -155,15 +155,16 @@ void CGameStartupDlg::accept() {
     return;
   }
   m_confirmed = true;
-  StoreStartupChoices(c, m_settings, m_record, m_name);
+  StoreStartupChoices(c, m_settings, m_server.Get(), m_name);
   if (c.editConfig && !RewriteConfigNameLine(c.configFile, c.name))
     m_prompt.Message(kEditConfigError, "Game startup", PromptIcon::Error);
   QDialog::accept();
 }
 
-std::optional<std::string> CGameStartupDlg::Run(QWidget* parent, CSettingsRecord& settings, ServerRecord& record,
+std::optional<std::string> CGameStartupDlg::Run(QWidget* parent, CSettingsRecord& settings, const ServerHold& server,
                                                 const std::string& configFile, Prompt& prompt, FileChooser* files) {
-  CGameStartupDlg dlg(parent, settings, record, configFile, prompt, files);
+  if (server.Gone()) return std::nullopt;
+  CGameStartupDlg dlg(parent, settings, server, configFile, prompt, files);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   return dlg.ConfigFile();
 }

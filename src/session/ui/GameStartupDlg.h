@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <string>
 
+#include "core/ServerHold.h"
 #include "session/GameStartup.h"
 
 class CHistoryComboBox;
@@ -13,7 +14,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct ServerRecord;
 
 // "Game startup": shown before a game starts (when the user wants it) for the
 // player name in the game's config, the password's publication, invisible
@@ -21,7 +21,9 @@ struct ServerRecord;
 class CGameStartupDlg : public QDialog {
   Q_OBJECT
  public:
-  CGameStartupDlg(QWidget* parent, CSettingsRecord& settings, ServerRecord& record, const std::string& configFile,
+  // `server` is held (not gone) when the dialog is made; it may go while the
+  // dialog is open, and OK then stores only the settings.
+  CGameStartupDlg(QWidget* parent, CSettingsRecord& settings, const ServerHold& server, const std::string& configFile,
                   Prompt& prompt, FileChooser* files = nullptr);
 
   // The config file as the dialog ends (the launch compares it).
@@ -30,7 +32,7 @@ class CGameStartupDlg : public QDialog {
   GameStartupChoices ReadChoices() const;
 
   // Runs the dialog (exec); the config file it ends with, nothing on Cancel.
-  static std::optional<std::string> Run(QWidget* parent, CSettingsRecord& settings, ServerRecord& record,
+  static std::optional<std::string> Run(QWidget* parent, CSettingsRecord& settings, const ServerHold& server,
                                         const std::string& configFile, Prompt& prompt, FileChooser* files);
 
  public slots:
@@ -42,7 +44,7 @@ class CGameStartupDlg : public QDialog {
   void Browse();
 
   CSettingsRecord& m_settings;
-  ServerRecord& m_record;
+  ServerHold m_server;
   Prompt& m_prompt;
   FileChooser* m_files;
   bool m_confirmed = false;

@@ -84,8 +84,9 @@ void CSessionUi::StopBlacklistQuery() {
   if (m_ingame) m_ingame->StopBlacklistQuery();
 }
 
-bool CSessionUi::EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) {
-  CServerOptionsDlg dlg(m_parent, title, record, rconEditable, true);
+bool CSessionUi::EditServerOptions(const ServerHold& server, const std::string& title, bool rconEditable) {
+  if (server.Gone()) return false;
+  CServerOptionsDlg dlg(m_parent, title, server, rconEditable, true);
   return dlg.exec() == QDialog::Accepted;
 }
 
@@ -106,8 +107,8 @@ bool CSessionUi::AskGamePath(const std::string& modDir) {
   return true;
 }
 
-std::optional<std::string> CSessionUi::GameStartupDialog(ServerRecord& record, const std::string& configFile) {
-  return CGameStartupDlg::Run(m_parent, m_settings, record, configFile, m_prompt, m_files);
+std::optional<std::string> CSessionUi::GameStartupDialog(const ServerHold& server, const std::string& configFile) {
+  return CGameStartupDlg::Run(m_parent, m_settings, server, configFile, m_prompt, m_files);
 }
 
 void CSessionUi::RunWaitDialog(CWaitProcess& wait) {

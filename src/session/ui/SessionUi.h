@@ -86,8 +86,8 @@ class CSessionUi : public SessionWindow {
   }
 
   bool AskGamePath(const std::string& modDir) override;
-  bool EditServerOptions(ServerRecord& record, const std::string& title, bool rconEditable) override;
-  std::optional<std::string> GameStartupDialog(ServerRecord& record, const std::string& configFile) override;
+  bool EditServerOptions(const ServerHold& server, const std::string& title, bool rconEditable) override;
+  std::optional<std::string> GameStartupDialog(const ServerHold& server, const std::string& configFile) override;
   void RunWaitDialog(CWaitProcess& wait) override;
   void CloseWaitDialog() override;
   void ApplyMessengerStatus(const ServerRecord* record, int joining) override;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "core/ServerRecord.h"
+#include "core/ServerTable.h"
+#include "platform/DatagramSocket.h"
 #include "core/SettingsRecord.h"
 #include "core/ui/GamePathDlg.h"
 #include "core/ui/ServerOptionsDlg.h"
@@ -100,13 +102,15 @@ TEST(GamePathDlg, ChangingAnEntryKeepsItsMod) {
 }
 
 TEST(ServerOptionsDlg, OkWritesBackAndCancelKeepsOnlyTheDefaultKeys) {
-  ServerRecord r;
+  CServerTable table;
+  ServerRecord& r = *table.FindOrAdd("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1));
+  const ServerHold held(table, r);
   r.joinPassword = "old";
   r.infoAnswered = 1;
   r.players = 14;
   r.maxPlayers = 16;
   {
-    CServerOptionsDlg dlg(nullptr, "My Server", r, false, true);
+    CServerOptionsDlg dlg(nullptr, "My Server", held, false, true);
     dlg.show();
     EXPECT_EQ(Child<QLabel>(dlg, "title")->text(), "My Server");
     EXPECT_TRUE(Child<QLabel>(dlg, "needsPassword")->isVisible());
@@ -120,7 +124,7 @@ TEST(ServerOptionsDlg, OkWritesBackAndCancelKeepsOnlyTheDefaultKeys) {
   EXPECT_EQ(r.adminModKey, "eq-tqjk");
   EXPECT_EQ(r.clanModKey, "_ki_jo");
 
-  CServerOptionsDlg dlg(nullptr, "My Server", r, true, false);
+  CServerOptionsDlg dlg(nullptr, "My Server", held, true, false);
   dlg.show();
   EXPECT_FALSE(Child<QLabel>(dlg, "needsPassword")->isVisible());
   EXPECT_TRUE(Child<QLineEdit>(dlg, "rconPassword")->isEnabled());

@@ -23,6 +23,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/ui/MainWindowHome.h"
+#include "support/ui/WaitUntil.h"
 #include "support/ui/WindowKeys.h"
 
 namespace {
@@ -41,8 +42,8 @@ struct FiveServers {
   std::string game = home.dir.Path() + "/hl_linux";
   std::unique_ptr<CMainDlg> dlg;
 
-  FiveServers() {
-    CMainDlg::Options o = TimerlessOptions(&prompt, resolver);
+  explicit FiveServers(bool timer = false) {
+    CMainDlg::Options o = timer ? LoopbackOptions(&prompt, resolver) : TimerlessOptions(&prompt, resolver);
     o.processes = &procs;
     dlg = std::make_unique<CMainDlg>(o);
     CSettingsRecord& s = *dlg->Settings();
@@ -167,3 +168,31 @@ TEST(SelectionAfterRemoval, TheNextCommandActsOnTheHighlightedServer) {
   }
 }
 
+// A wait for a free slot on a full server that then leaves the list: the
+// highlight moves on to a server with room, which nobody asked to join. The
+// wait ends as Stop ends it, under the window's own timer.
+TEST(SelectionAfterRemoval, AFreeSlotWaitEndsWhenItsServerGoes) {
+  FiveServers w(true);
+  ServerRecord* full = w.RowRecord(1);
+  full->players = 16;
+  full->flags |= ServerFlag::kFull;
+  ASSERT_TRUE(windowkeys::Focus(&w.List()));
+  w.Click(1);
+  ASSERT_EQ(w.dlg->Manager()->SelectedRecord(), full);
+  // The tick enables the commands a selected server allows.
+  ASSERT_TRUE(WaitUntil([&] { return w.dlg->Action(Cmd::StartGame)->isEnabled(); }));
+  w.prompt.answers = {PromptAnswer::Yes};  // "Wait for free Slots": wait
+  w.Key(Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] { return w.dlg->Manager()->GetState() == WaitingFreeSlot; }));
+  ASSERT_EQ(w.prompt.CountShown("There are no free slots on this Server!"), 1u);
+
+  // A LAN scan ends in which the server stayed silent: it leaves the list.
+  full->flags |= ServerFlag::kLan;
+  w.dlg->Settings()->m_Lan_Flags |= 0x08;
+  w.dlg->Manager()->MergeLanServers();
+  ASSERT_EQ(w.Highlighted()->alias, Alias(2));
+  ASSERT_TRUE(WaitUntil([&] { return w.dlg->Manager()->GetState() != WaitingFreeSlot || !w.procs.spawns.empty(); }));
+  EXPECT_TRUE(w.procs.spawns.empty());
+  EXPECT_EQ(w.dlg->Manager()->GetState(), Ready);
+  EXPECT_EQ(w.dlg->Settings()->m_AutoPing, 0) << "as before the wait";
+}

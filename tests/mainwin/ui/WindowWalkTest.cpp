@@ -15,7 +15,9 @@
 
 #include "controls/SortListCtrl.h"
 #include "core/LanSearchState.h"
+#include "core/ServerHold.h"
 #include "core/ServerRecord.h"
+#include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
 #include "core/ui/AddServerDlg.h"
 #include "core/ui/FindServerDlg.h"
@@ -27,6 +29,7 @@
 #include "mainwin/ui/AboutDlg.h"
 #include "mainwin/ui/MainDlg.h"
 #include "platform/Clock.h"
+#include "platform/DatagramSocket.h"
 #include "platform/ui/PlayerSearchScopeDlg.h"
 #include "platform/ui/ValuePromptDlg.h"
 #include "players/BuddyList.h"
@@ -182,7 +185,8 @@ TEST_F(Walk, BuddyWindow) {
 
 TEST_F(Walk, BrowserDialogs) {
   CSettingsRecord settings(&resolver);
-  ServerRecord record;
+  CServerTable table;
+  const ServerHold record(table, *table.FindOrAdd("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1)));
   {
     CAddServerDlg dlg(resolver, prompt);
     CheckDialog(dlg, "Add server");
@@ -243,7 +247,8 @@ TEST_F(OptionsWalk, OptionsWindowEveryPage) {
 
 TEST_F(Walk, SessionDialogs) {
   CSettingsRecord settings(&resolver);
-  ServerRecord record;
+  CServerTable table;
+  const ServerHold record(table, *table.FindOrAdd("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1)));
   {
     CGameStartupDlg dlg(nullptr, settings, record, home.File("config.cfg"), prompt);
     CheckDialog(dlg, "Game startup");

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/ServerHold.h"
 #include "core/ServerRecord.h"
+#include "core/ServerTable.h"
+#include "platform/DatagramSocket.h"
 #include "core/SettingsRecord.h"
 #include "session/GameStartup.h"
 #include "session/ui/GameStartupDlg.h"
@@ -30,7 +33,8 @@ std::string ReadAll(const std::string& path) {
 struct DlgFixture {
   TempDir dir;
   CSettingsRecord settings;
-  ServerRecord record;
+  CServerTable table;
+  ServerHold record{table, *table.FindOrAdd("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1))};
   ScriptedPrompt prompt;
   std::string cfg;
   DlgFixture() {
