@@ -79,6 +79,7 @@ CServerManager::~CServerManager() {
   for (auto& s : m_sockets) s->Reset(false);
   DeleteLanSocket();
   m_rows.clear();
+  if (hooks.ending) hooks.ending();
 }
 
 // --- state and status bar ---------------------------------------------------

@@ -82,6 +82,8 @@ struct ServerManagerHooks {
   std::function<bool(const std::string& name)> isNicknameBuddy;
   // Datagrams from the tracker endpoint at socket 0 go to the tracker client.
   std::function<void(std::string_view datagram, const Endpoint& from)> trackerReplies;
+  // The manager is going: whatever still points at it (the list widget) lets go.
+  std::function<void()> ending;
 };
 
 // A list file larger than this is not read.

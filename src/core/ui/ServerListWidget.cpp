@@ -80,11 +80,15 @@ CServerListWidget::CServerListWidget(CServerListView& logic, QWidget* parent) : 
           });
 }
 
-CServerListWidget::~CServerListWidget() {
-  if (m_manager) {
-    m_manager->hooks.filter = nullptr;
-    m_manager->hooks.sortRows = nullptr;
-  }
+CServerListWidget::~CServerListWidget() { Detach(); }
+
+// The hooks point at this list: they leave the manager with it.
+void CServerListWidget::Detach() {
+  if (!m_manager) return;
+  m_manager->hooks.filter = nullptr;
+  m_manager->hooks.sortRows = nullptr;
+  m_manager->hooks.ending = nullptr;
+  m_manager = nullptr;
 }
 
 void CServerListWidget::Setup(CSettingsRecord& settings) {
@@ -94,11 +98,18 @@ void CServerListWidget::Setup(CSettingsRecord& settings) {
 }
 
 void CServerListWidget::Attach(CServerManager* manager) {
+  if (manager != m_manager) Detach();
   m_manager = manager;
   if (!manager) return;
   m_logic.Attach(*manager);  // the filter
   manager->hooks.sortRows = [this](std::vector<ServerRecord*>& rows) {
     return CServerListView::SortRows(rows, GetSortColumn(), IsSortAscending() != 0, GetDefaultSortKey());
+  };
+  // A manager freed before the list: its rows' records go with it, and the
+  // list neither shows them nor writes into the manager at its own end.
+  manager->hooks.ending = [this] {
+    m_manager = nullptr;
+    DeleteAllItemsNoFlicker();
   };
   RowsReset();
 }

@@ -23,7 +23,9 @@ class CServerListWidget : public CSortListCtrl, public ServerManagerView {
   // Columns, widths ("ServerListColumns2" with its defaults) and the stored
   // sort column ("SLlastSortColumn": negative means that column ascending).
   void Setup(CSettingsRecord& settings);
-  // Binds the manager: its filter and sort hooks, then shows its rows.
+  // Binds the manager: its filter and sort hooks, then shows its rows. The
+  // hooks of a manager bound before are taken out (null: none bound); a
+  // manager that goes first unbinds itself.
   void Attach(CServerManager* manager);
   CServerManager* Manager() const { return m_manager; }
 
@@ -48,6 +50,7 @@ class CServerListWidget : public CSortListCtrl, public ServerManagerView {
 
  private:
   void OnCurrentRowChanged(int row);
+  void Detach();
   void AfterColumnClick();
 
   CServerListView& m_logic;

@@ -276,6 +276,69 @@ TEST(ServerListWidget, StopClosesTheDialogAndThePassDrains) {
   b.ExpectRowsInStep();
 }
 
+// The list and the manager point at each other: the list fills in the
+// manager's filter and sort hooks and keeps the manager to tell it about
+// clicks. Whichever goes first, what stays keeps nothing that points at it:
+// a manager freed first leaves the list empty and unbound, a list freed
+// first (bound or unbound before) takes its hooks out of the manager.
+TEST(ServerListWidget, NeitherTheListNorTheManagerKeepsHoldOfTheOtherWhenItGoes) {
+  struct Case {
+    const char* what;
+    bool managerFirst;
+    bool unbindFirst;  // the list is bound to nothing before it goes (the window's quit)
+  };
+  const Case cases[] = {
+      {"the manager goes first", true, false},
+      {"the list goes first, bound", false, false},
+      {"the list goes first, unbound", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    setenv("ORV_HOME", dir.Path().c_str(), 1);
+    QtEventLoop loop;
+    SystemClock clock;
+    ScriptedPrompt prompt;
+    CServerTable table;
+    CIpCountryTree countries;
+    ServerManagerView view;  // the window's part: none here
+    CPingProgressDlg dialog;
+    CSettingsRecord settings;
+    settings.m_AutoPing = 0;
+    CServerListView logic(settings, countries);
+    logic.ReadFilterControls({});
+    auto manager = std::make_unique<CServerManager>(
+        CServerManager::Services{loop, clock, prompt, view, dialog, table, kLoopback, {}}, settings);
+    manager->AddServer("127.0.0.1", 27016, kLoopback, true);
+    manager->AddServer("127.0.0.1", 27015, kLoopback, true);
+    auto list = std::make_unique<CServerListWidget>(logic);
+    list->Attach(manager.get());
+    list->Setup(settings);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    if (c.unbindFirst) list->Attach(nullptr);
+
+    if (c.managerFirst) {
+      manager.reset();
+      EXPECT_EQ(list->Manager(), nullptr);
+      EXPECT_EQ(list->GetItemCount(), 0) << "the rows' records went with the manager's list";
+      emit list->SortHeader()->sectionClicked(kViewName);  // sorts no freed manager's rows
+      list->SelectRow(0);
+      list.reset();  // and writes into no freed manager at its end
+    } else {
+      list.reset();
+      EXPECT_FALSE(manager->hooks.filter);
+      EXPECT_FALSE(manager->hooks.sortRows);
+      EXPECT_FALSE(manager->hooks.ending);
+      // Filtering and sorting again call nothing of the freed list.
+      manager->ApplyFilters(0);
+      EXPECT_TRUE(manager->SortList());
+      EXPECT_EQ(manager->ShownRows(), 2);
+      manager.reset();
+    }
+    unsetenv("ORV_HOME");
+  }
+}
+
 TEST(PingProgressDlg, SliderTextsHintsAndBoxes) {
   CPingProgressDlg dlg;
   PingProgress model;
