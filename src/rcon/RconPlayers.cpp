@@ -66,6 +66,8 @@ void CRconPlayers::SetPluginFlags(bool adminMod, bool clanMod) {
 }
 
 void CRconPlayers::ResetConnection() {
+  // The list lets go of the rows (and its selected one) before they are freed.
+  if (view) view->RemoveAllRows();
   m_table.Clear();
   userInfoWonId = "-1";
   playerInfo.clear();

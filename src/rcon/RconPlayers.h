@@ -19,6 +19,8 @@ class RconPlayersView {
   virtual void ShowFields() {}
   // Rebuilds the list from the table's present rows, in place.
   virtual void RefillList() {}
+  // Empties the list: the table is about to free the rows it points at.
+  virtual void RemoveAllRows() {}
   // Repaints these rows where they stand (texts, marks or image changed);
   // sorts again when `changedColumns` (bit per column) holds the sort column.
   virtual void UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t changedColumns) {}

@@ -210,6 +210,8 @@ void CRconPlayersPage::RefillList() {
   m_list->SetRedraw(true);
 }
 
+void CRconPlayersPage::RemoveAllRows() { m_list->DeleteAllItemsNoFlicker(); }
+
 void CRconPlayersPage::UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t changedColumns) {
   CPlayerTable& table = m_session.PlayerTable();
   const int count = m_list->GetItemCount();

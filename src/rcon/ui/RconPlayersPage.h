@@ -30,6 +30,7 @@ class CRconPlayersPage final : public QWidget, public RconPlayersView {
   bool ReadControls() override;
   void ShowFields() override;
   void RefillList() override;
+  void RemoveAllRows() override;
   void UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t changedColumns) override;
   void RepaintList() override;
   PlayerRow* SelectedRow() const override;

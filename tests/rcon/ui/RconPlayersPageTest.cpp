@@ -137,6 +137,31 @@ TEST(RconPlayersPage, IdColumnFitsOnDisplayAndDefaultsAreTheRecordsOwn) {
   EXPECT_TRUE(w.dlg->close());
 }
 
+// A disconnect frees the player rows: the list, whose selected row points at
+// one of them, is emptied first and keeps no selection; the next connection
+// fills it again.
+TEST(RconPlayersPage, ADisconnectWithAPlayerSelectedEmptiesTheListFirst) {
+  PlayersWindow w;
+  w.Connect();
+  ASSERT_TRUE(WaitUntil([&] { return w.Section().Session().State() == RconState::Ready; }, 5000));
+  CSortListCtrl* list = w.Page().List();
+  const int alice = w.Row("Alice");
+  ASSERT_GE(alice, 0);
+  list->SelectRow(alice);
+  ASSERT_NE(w.Page().SelectedRow(), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return w.Section().Session().State() == RconState::Ready; }, 5000));
+
+  w.General().ConnectButton()->click();  // Disconnect
+  EXPECT_EQ(w.Status(), "Not Connected");
+  EXPECT_EQ(list->GetItemCount(), 0);
+  EXPECT_EQ(w.Page().SelectedRow(), nullptr);
+
+  w.General().ConnectButton()->click();
+  ASSERT_TRUE(w.WaitConnected());
+  ASSERT_TRUE(WaitUntil([&] { return list->GetItemCount() == 32; }, 5000));
+  EXPECT_TRUE(w.dlg->close());
+}
+
 // A busy server sends tens of log events a second: each repaints only the
 // rows it changed, and the say targets stay as they are.
 TEST(RconPlayersPage, LogEventsRepaintOnlyTheChangedRows) {
