@@ -256,6 +256,9 @@ void CMainDlg::Shutdown() {
   m_filterTree.reset();
   g_settings = nullptr;
   m_rcon.reset();
+  // The window lives on after its quit (hidden, until it is destroyed): it
+  // keeps no pointer to the freed record, and its controls read none.
+  m_settings = nullptr;
   m_ownedSettings.reset();
   if (g_serverPlayerTable) {
     g_serverPlayerTable->onLinksChanged = nullptr;

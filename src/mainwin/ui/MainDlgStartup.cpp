@@ -218,7 +218,10 @@ void CMainDlg::BuildFilterControls() {
   m_mapCombo->SetEditText(m_settings->m_f_maps);
   m_filterView = new CFilterTreeView(*m_filterTree, ClientArea());
   FinishFilterGroup();
+  // A box that loses the focus as the window hides at the quit may still
+  // signal: the filters are gone by then.
   auto filterChanged = [this] {
+    if (m_shutdownDone) return;
     ReadFilterControls();
     if (m_settings->m_autoApplyFilter) ApplyFilterCommand();
   };

@@ -61,4 +61,41 @@ TEST(MapFilterCombo, OffersTheStoredNamesAndKeepsHalfTypedTextOutOfTheHistory) {
   unsetenv("ORV_HOME");
 }
 
+// A quit after a new name was typed and applied: the name is stored. As the
+// window hides, the box loses the focus and, its text now being an entry the
+// box does not show as chosen, signals that entry as chosen; the filters it
+// would be read into are gone by then.
+TEST(MapFilterCombo, AQuitAfterANewNameWasAppliedStoresItAndReadsNoMore) {
+  TempDir home;
+  setenv("ORV_HOME", home.Path().c_str(), 1);
+  ScriptedPrompt prompt;
+  ScriptedResolver resolver;
+  CMainDlg::Options o;
+  o.prompt = &prompt;
+  o.resolver = &resolver;
+  o.localAddr = PackIPv4(127, 0, 0, 1);
+  o.startTimer = false;
+  {
+    CMainDlg dlg(o);
+    dlg.show();
+    auto* map = dlg.findChild<CHistoryComboBox*>("mapCombo1014");
+    ASSERT_NE(map, nullptr);
+    map->lineEdit()->clear();
+    ASSERT_TRUE(windowkeys::Focus(map));
+    windowkeys::Type(map, "de_d");
+    windowkeys::Key(map, Qt::Key_End);
+    windowkeys::Type(map, "2");
+    dlg.RunCommand(Cmd::ApplyFilter);
+    ASSERT_GE(map->findText("de_dust2"), 0);
+    ASSERT_NE(map->itemText(map->currentIndex()), "de_dust2") << "typed, not chosen";
+    EXPECT_TRUE(dlg.close());
+    EXPECT_EQ(dlg.Settings(), nullptr) << "the window keeps no pointer to the freed settings";
+  }
+  CSettingsRecord saved(&resolver);
+  saved.Load();
+  EXPECT_EQ(saved.m_f_maps, "de_dust2");
+  EXPECT_EQ(saved.m_mapHistory[4], "de_dust2");
+  unsetenv("ORV_HOME");
+}
+
 }  // namespace
