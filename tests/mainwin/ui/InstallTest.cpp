@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/UrlHandler.h"
@@ -329,13 +330,25 @@ std::set<std::string> ShlibDepends(const std::string& program, const std::string
   return {};
 }
 
+// A sanitizer build (CI's) links the sanitizers' run-time libraries as well;
+// no package is made from such a build, so they count for no dependency.
+bool SanitizerRuntime(const std::string& soname) {
+#if defined(__SANITIZE_ADDRESS__)
+  return soname.rfind("libasan.so", 0) == 0 || soname.rfind("libubsan.so", 0) == 0;
+#else
+  (void)soname;
+  return false;
+#endif
+}
+
 // The shared libraries `program` links: its NEEDED entries.
 std::vector<std::string> NeededLibraries(const std::string& program) {
   std::vector<std::string> needed;
   for (const std::string& line : RunTool("/usr/bin/readelf", {"-d", "-W", program}).Lines()) {
     const size_t from = line.find('[');
-    if (line.find("(NEEDED)") != std::string::npos && from != std::string::npos)
-      needed.push_back(line.substr(from + 1, line.find(']') - from - 1));
+    if (line.find("(NEEDED)") == std::string::npos || from == std::string::npos) continue;
+    std::string name = line.substr(from + 1, line.find(']') - from - 1);
+    if (!SanitizerRuntime(name)) needed.push_back(std::move(name));
   }
   return needed;
 }
