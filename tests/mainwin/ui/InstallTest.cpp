@@ -330,11 +330,12 @@ std::set<std::string> ShlibDepends(const std::string& program, const std::string
   return {};
 }
 
-// A sanitizer build (CI's) links the sanitizers' run-time libraries as well;
-// no package is made from such a build, so they count for no dependency.
+// A sanitizer build (CI's) links the sanitizers' run-time libraries (and so
+// their packages) as well; no package is made from such a build, so they count
+// for no dependency.
 bool SanitizerRuntime(const std::string& soname) {
 #if defined(__SANITIZE_ADDRESS__)
-  return soname.rfind("libasan.so", 0) == 0 || soname.rfind("libubsan.so", 0) == 0;
+  return soname.rfind("libasan", 0) == 0 || soname.rfind("libubsan", 0) == 0;
 #else
   (void)soname;
   return false;
@@ -449,6 +450,7 @@ TEST(Packages, EachHasItsOwnDependsFilesAndEntries) {
     const std::map<std::string, std::string> needed = LowestVersions(ShlibDepends(program, packages.Scratch()));
     EXPECT_GE(needed.size(), 4u);
     for (const auto& [p, version] : needed) {
+      if (SanitizerRuntime(p)) continue;
       SCOPED_TRACE(p + " needs " + version);
       ASSERT_EQ(lowest.count(p), 1u);
       if (version.empty()) continue;
