@@ -73,8 +73,15 @@ std::string MatchTypeText(int type) {
 }
 
 std::string CheckBuddyNickname(std::string_view text) {
+  // The stored value joins the nicknames with the separator and the settings
+  // file keeps line breaks as the escape \r\n: a nickname that would read
+  // back otherwise is refused here, the stored form stays as it is.
   if (text.find(kBuddyFieldSeparator) != std::string_view::npos)
     return "A nickname cannot contain the characters \" \\ \" in a row.";
+  if (text.ends_with(kBuddyFieldSeparator.substr(0, 2)))
+    return "A nickname cannot end in the characters \" \\ (a double quote, then a backslash).";
+  if (text.find_first_of("\r\n") != std::string_view::npos) return "A nickname cannot contain a line break.";
+  if (text.find("\\r\\n") != std::string_view::npos) return "A nickname cannot contain the characters \\r\\n in a row.";
   if (text.size() > kMaxBuddyNicknameLength)
     return "A nickname can be at most " + std::to_string(kMaxBuddyNicknameLength) + " characters long.";
   return {};

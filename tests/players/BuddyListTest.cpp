@@ -197,6 +197,86 @@ TEST(BuddyStore, SettingsSaveAndLoad) {
   EXPECT_EQ(list.groupPairs, (std::vector<uint32_t>{42, 4}));
 }
 
+// Every nickname the editor takes comes back whole after a save and a start;
+// the ones that cannot are refused when they are entered, with a message
+// that names the case. Each buddy holds the nickname beside neighbours that
+// start or end with the separator's characters, and in the last slot.
+TEST(BuddyStore, NicknamesComeBackWholeOrAreRefusedAtEntry) {
+  struct Case {
+    std::string nickname;
+    const char* refusal;  // a word of the message, or null: taken
+  } cases[] = {
+      {"plain", nullptr},
+      {"\"x", nullptr},
+      {"x\"", nullptr},
+      {"\\x", nullptr},
+      {"x\\", nullptr},
+      {"\"", nullptr},
+      {"\\", nullptr},
+      {"\\\"", nullptr},
+      {"\\\"x", nullptr},
+      {"\"\\x", nullptr},
+      {"x\"\"", nullptr},
+      {"x\\\\", nullptr},
+      {"\"x\"", nullptr},
+      {"'x'", nullptr},
+      {" x ", nullptr},
+      {"a\\r\\nb", "\\r\\n"},
+      {"ab\"\\", "end"},
+      {"\"\\", "end"},
+      {"x\"\\\\\"\\", "end"},
+      {"a\"\\\"b", "in a row"},
+      {"\"\\\"", "in a row"},
+      {"a\nb", "line break"},
+      {"a\rb", "line break"},
+  };
+  const std::string neighbours[] = {"\\\"b", "a\"", "\""};
+  TempDir dir;
+  ScopedSettingsFolder folder(dir.Path());
+  std::vector<const Case*> taken;
+  {
+    CBuddyList list;
+    CSettingsRecord settings;
+    AttachBuddyList(settings, list);
+    settings.Load();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.nickname);
+      const std::string problem = CheckBuddyNickname(c.nickname);
+      if (c.refusal) {
+        EXPECT_NE(problem.find(c.refusal), std::string::npos) << problem;
+        continue;
+      }
+      EXPECT_EQ(problem, "");
+      BuddyRecord r;
+      const std::string slots[kBuddyNicknames] = {c.nickname, neighbours[0], c.nickname,
+                                                  neighbours[1], neighbours[2], c.nickname};
+      for (int i = 0; i < kBuddyNicknames; ++i) r.SetNickname(i, slots[i], kMatchExact);
+      list.AddNicknameBuddy(std::move(r));
+      taken.push_back(&c);
+    }
+    ASSERT_TRUE(settings.Save().ok);
+    g_buddyList = nullptr;
+  }
+  CBuddyList list;
+  CSettingsRecord settings;
+  AttachBuddyList(settings, list);
+  settings.Load();
+  LoadBuddyListFromSettings(settings, list);
+  g_buddyList = nullptr;
+  ASSERT_EQ(list.head.size(), taken.size());
+  size_t i = 0;
+  for (const BuddyRecord& r : list.head) {
+    const std::string& n = taken[i++]->nickname;
+    SCOPED_TRACE(n);
+    EXPECT_EQ(r.nicknames[0], n);
+    EXPECT_EQ(r.nicknames[1], neighbours[0]);
+    EXPECT_EQ(r.nicknames[2], n);
+    EXPECT_EQ(r.nicknames[3], neighbours[1]);
+    EXPECT_EQ(r.nicknames[4], neighbours[2]);
+    EXPECT_EQ(r.nicknames[5], n);
+  }
+}
+
 TEST(BuddyHits, PlayersAnswerAddsRefreshesAndRemoves) {
   CBuddyList list;
   BuddyRecord& a = list.AddNicknameBuddy(Nick({{"Player", 0}, {"lay", 2}}));

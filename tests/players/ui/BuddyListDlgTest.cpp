@@ -272,7 +272,8 @@ TEST(BuddyListWindow, DoubleClickSelectsTheServerAndTakesOnlySafePasswords) {
 }
 
 // "Edit Player": six nicknames disable "Add"; no nickname refuses OK; a
-// nickname holding the separator is refused by "Edit Nickname".
+// nickname holding the separator, or ending in its first two characters, is
+// refused by "Edit Nickname".
 TEST(BuddyListWindow, EditorsRefuseWhatCannotBeStored) {
   ScriptedPrompt prompt;
   BuddyRecord buddy;
@@ -302,6 +303,11 @@ TEST(BuddyListWindow, EditorsRefuseWhatCannotBeStored) {
   nick.accept();
   EXPECT_EQ(nick.result(), 0);
   EXPECT_EQ(prompt.CountShown("cannot contain"), 1u);
+  // Would join the separator that follows it in the stored value.
+  nick.nicknameEdit->setText("ab\"\\");
+  nick.accept();
+  EXPECT_EQ(nick.result(), 0);
+  EXPECT_EQ(prompt.CountShown("cannot end in the characters \" \\"), 1u);
   EXPECT_EQ(nick.nicknameEdit->maxLength(), 600);
 }
 
