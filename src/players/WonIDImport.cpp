@@ -11,10 +11,13 @@
 
 namespace {
 
-// The other tool's groups in ours; unknown values are taken as they are.
+// The other tool's groups in ours; other values up to 31 are taken as they
+// are. A larger byte names no group of ours and would spill into the banned
+// and IP bits of the flags: it becomes "None".
 uint32_t MapOtherToolGroup(uint8_t group) {
   static constexpr uint8_t kMap[] = {0, 1, 3, 6, 7, 8};
-  return group < sizeof kMap ? kMap[group] : group;
+  if (group < sizeof kMap) return kMap[group];
+  return group <= WonIDFlag::kGroupMask ? group : 0;
 }
 
 // The key of a line as the kinds allow it: IP first (with both kinds), then WonID.

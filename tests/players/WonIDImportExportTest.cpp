@@ -109,6 +109,34 @@ TEST_F(WonIDImportExportTest, OtherToolVersionsTwoAndThreeMapGroupsAndEscapeName
   EXPECT_EQ(Report(), "Processed 6 entries (0 added, 0 updated, 6 ignored)");
 }
 
+// A group byte beyond our 32 groups is "None"; the flags then hold no stray
+// bits, and only the banned byte (version 3) marks a player banned, so the
+// banned.cfg export writes no one the other tool did not ban.
+TEST_F(WonIDImportExportTest, OtherToolGroupBytesBeyondOurGroups) {
+  const struct {
+    int version;
+    uint8_t group;
+    int banned;  // -1: version 2 has no banned byte
+    uint32_t flags;
+  } rows[] = {
+      {3, 31, 0, 31},  {3, 31, 1, 31 | 0x80}, {3, 32, 0, 0},   {3, 32, 1, 0x80},  {3, 128, 0, 0},
+      {3, 200, 0, 0},  {3, 255, 7, 0x80},     {3, 6, 0, 6},    {2, 200, -1, 0},   {2, 0x80, -1, 0},
+      {2, 0x9F, -1, 0}, {2, 31, -1, 31},      {2, 5, -1, 8},
+  };
+  constexpr uint32_t key = 300;
+  for (const auto& r : rows) {
+    SCOPED_TRACE("version " + std::to_string(r.version) + " group " + std::to_string(r.group));
+    CWonIDDatabase fresh{s.Get()};
+    WriteFile(Path("one.db"), wdb::U32(r.version) + wdb::U32(1) + OtherToolRecord(key, {"p"}, "", r.group, r.banned));
+    ASSERT_EQ(fresh.ImportOtherToolDatabase(Path("one.db"), WonIDRules::kReplace), 1);
+    WonIDEntry* e = fresh.FindEntry(key, false);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->flags, r.flags);
+    ASSERT_EQ(fresh.ExportBannedCfg(Path("banned.cfg"), WonIDKinds::kBoth | 0x80, 0xFFFFFFFFu), 1);
+    EXPECT_EQ(ReadFile(Path("banned.cfg")), (r.flags & 0x80) ? "banid 0.0 300\n" : "");
+  }
+}
+
 // Stored texts hold no NUL: every reader ends a text at its first one, and
 // what follows in the record is still read in its place.
 TEST_F(WonIDImportExportTest, EveryReaderEndsATextAtItsFirstNul) {
