@@ -221,8 +221,7 @@ int CWonIDDatabase::MergeNameIntoList(WonIDEntry* entry, const std::string& name
   if (!entry) return 0;
   const std::string escaped = EscapeListName(name);
   if (escaped.empty()) return 0;  // a blank name would leave an empty one in the list
-  const std::string probe = ", " + escaped + ",";
-  const bool found = entry->names.find(probe) != std::string::npos;
+  const bool found = ListHoldsName(entry->names, escaped);
   if (!add) return found ? 1 : 0;
   if (!found) {
     entry->names = ", " + escaped + entry->names;

@@ -137,8 +137,7 @@ bool FindMatches(const WonIDEntry& e, const std::string& text, int flags) {
   if (flags & WonIDFind::kNames) {
     const std::string names = exactCase ? e.names : AsciiLower(e.names);
     if (substring) return names.find(needle) != std::string::npos;
-    const std::string escaped = EscapeListName(needle);
-    return !escaped.empty() && names.find(", " + escaped + ",") != std::string::npos;
+    return ListHoldsName(names, EscapeListName(needle));
   }
   return false;
 }

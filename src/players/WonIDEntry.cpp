@@ -67,6 +67,14 @@ std::string EscapeListName(std::string_view name) {
   return out;
 }
 
+bool ListHoldsName(std::string_view names, std::string_view escaped) {
+  if (escaped.empty()) return false;
+  const std::string probe = ", " + std::string(escaped) + ",";
+  for (size_t at = names.find(probe); at != std::string_view::npos; at = names.find(probe, at + 1))
+    if (at == 0 || names[at - 1] != '\\') return true;
+  return false;
+}
+
 std::string_view NamesDisplayView(std::string_view names) {
   if (names.size() < 3) return {};  // "," and ", " (and anything shorter)
   return names.substr(2, names.size() - 3);

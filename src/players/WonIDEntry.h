@@ -80,5 +80,9 @@ std::string_view NamesDisplayView(std::string_view names);
 std::string GetNamesDisplayText(std::string_view names);
 // A name as the names list stores it: trimmed of blanks, each "," as "\,".
 std::string EscapeListName(std::string_view name);
+// True when the names list holds `escaped` (as EscapeListName gives it) as a
+// whole name: ", " + escaped + "," where that ", " is not an escaped comma
+// inside another name.
+bool ListHoldsName(std::string_view names, std::string_view escaped);
 // Trims blanks (space, tab, CR, LF) at both ends.
 std::string_view TrimBlanks(std::string_view text);

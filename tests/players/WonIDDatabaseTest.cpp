@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "players/WonIDDatabase.h"
+#include "players/WonIDEditorText.h"
 #include "players/WonIDTestSupport.h"
 
 namespace {
@@ -93,6 +94,33 @@ TEST_F(WonIDDatabaseTest, MergeNameIntoList) {
   EXPECT_EQ(added->comment, "note");
   EXPECT_EQ(db.MergeNameIntoList(added, "aa, bb", false), 1);
   EXPECT_EQ(db.AddOrMergeEntry(9, 6, "aa, bb", "")->names, ", aa\\, bb,");
+}
+
+// A name is known only where its ", " starts a name of the list, not where
+// it follows an escaped comma inside another name; the editor's exact find
+// reads the list the same way.
+TEST_F(WonIDDatabaseTest, NameSearchSkipsEscapedCommas) {
+  const struct {
+    const char* names;
+    const char* name;
+    int found;
+  } rows[] = {
+      {", a\\, b,", "b", 0},       {", a\\, b,", "a, b", 1},      {", b, a\\, b,", "b", 1},
+      {", a\\, b, c,", "c", 1},    {", x\\, b\\, c,", "b, c", 0}, {", x\\, b\\, c,", "x, b, c", 1},
+      {", a,", "a", 1},            {", ab,", "b", 0},             {",", "a", 0},
+      {", b, a\\,", "a\\", 1},     {", b, a\\,", "b", 1},         {", a\\, b\\, b,", "b", 0},
+  };
+  WonIDEntry* e = db.CreateEntry(5, 6, "", "");
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.names) + " / " + r.name);
+    e->names = r.names;
+    EXPECT_EQ(db.MergeNameIntoList(e, r.name, false), r.found);
+    EXPECT_EQ(FindMatches(*e, r.name, WonIDFind::kNames), r.found == 1);
+  }
+  // With add, a name only seen after an escaped comma is stored.
+  e->names = ", a\\, b,";
+  EXPECT_EQ(db.MergeNameIntoList(e, "b", true), 1);
+  EXPECT_EQ(e->names, ", b, a\\, b,");
 }
 
 TEST(WonIDText, NamesDisplayTextAndFormats) {

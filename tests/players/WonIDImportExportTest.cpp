@@ -268,6 +268,17 @@ TEST_F(WonIDImportExportTest, UserInfoLines) {
   EXPECT_EQ(db.ImportUserInfoIni(Path("none.ini"), WonIDKinds::kBoth, 0, 0), 0);
 }
 
+// A name seen so far only inside another name (after its escaped comma) is
+// new to the player: the second import stores it and counts an update.
+TEST_F(WonIDImportExportTest, UserInfoNameInsideAnotherNameIsNew) {
+  WriteFile(Path("first.ini"), "4242,a, b\n");
+  ASSERT_EQ(db.ImportUserInfoIni(Path("first.ini"), WonIDKinds::kWonIDs, 1, 0), 1);
+  WriteFile(Path("second.ini"), "4242,b\n");
+  ASSERT_EQ(db.ImportUserInfoIni(Path("second.ini"), WonIDKinds::kWonIDs, 1, 0), 1);
+  EXPECT_EQ(Entries()["4242"].names, ", b, a\\, b,");
+  EXPECT_EQ(Report(), "Processed 1 entries (0 added, 1 updated, 0 ignored)");
+}
+
 TEST_F(WonIDImportExportTest, BannedCfgLines) {
   WriteFile(Path("banned.cfg"),
             "banid 0.0 12345\n"
