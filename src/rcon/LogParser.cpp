@@ -33,11 +33,18 @@ sv Sub(sv t, size_t from, size_t to) {  // [from, to), clamped
   if (from >= t.size() || to <= from) return {};
   return t.substr(from, to - from);
 }
-// Decimal digits wrap at 32 bits, like the original's conversion; never overflows.
-uint32_t Number(sv digits) {
-  uint32_t n = 0;
-  for (char c : digits) n = n * 10u + static_cast<uint32_t>(c - '0');
-  return n;
+// An id field of a player token: digits only (none reads as 0) whose value
+// fits 32 bits. A longer number makes the token unreadable rather than name
+// an id the server never gave.
+bool ReadIdField(sv digits, uint32_t* value) {
+  uint64_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10u + static_cast<uint64_t>(c - '0');
+    if (n > UINT32_MAX) return false;
+  }
+  *value = static_cast<uint32_t>(n);
+  return true;
 }
 // The quoted text that starts at `from` (up to the next quote or the end).
 sv QuotedAt(sv t, size_t from) {
@@ -141,12 +148,12 @@ int CLogParser::ParsePlayerToken(sv text, PlayerRow** row) {
     if (e == npos || e < s) e = t.find('>', s);
     if (e == npos) return -1;
     const sv name = t.substr(1, s - 1);
-    const sv userid = Sub(t, s + 1, e);
-    const bool useridDigits = IsAllDigits(userid) != 0;
+    uint32_t userid = 0;
+    const bool useridOk = ReadIdField(Sub(t, s + 1, e), &userid);
     const char after = e + 1 < t.size() ? t[e + 1] : '\0';
     if (after == '"') {
-      if (!useridDigits) continue;
-      *row = m_players.UpdateFromLogToken(std::string(name), static_cast<int32_t>(Number(userid)), 0, 0, false, {});
+      if (!useridOk) continue;
+      *row = m_players.UpdateFromLogToken(std::string(name), static_cast<int32_t>(userid), 0, 0, false, {});
       return static_cast<int>(lead + e + 2);
     }
     if (after != '<') continue;
@@ -160,14 +167,13 @@ int CLogParser::ParsePlayerToken(sv text, PlayerRow** row) {
       }
     }
     if (!chainOk) continue;
-    const sv wonId = Sub(t, e + 2, wonEnd);
-    if (!useridDigits || !IsAllDigits(wonId)) continue;
+    uint32_t wonId = 0;
+    if (!useridOk || !ReadIdField(Sub(t, e + 2, wonEnd), &wonId)) continue;
     std::string team(Sub(t, wonEnd + 2, teamEnd));
     std::string role;
     RewriteTeam(team, role);
     const TeamCode code = m_players.TeamCodeFromName(team);
-    *row = m_players.UpdateFromLogToken(std::string(name), static_cast<int32_t>(Number(userid)), Number(wonId), code,
-                                        false, role);
+    *row = m_players.UpdateFromLogToken(std::string(name), static_cast<int32_t>(userid), wonId, code, false, role);
     return static_cast<int>(lead + teamEnd + 2);
   }
   return -1;

@@ -111,6 +111,11 @@ TEST_F(LogParserTest, EachFormGivesItsKindTextAndExtra) {
       {"dispenser destroyed alone", L(al + " triggered \"Dispenser_Destroyed\""), 62, "", ""},
       {"red flag", L(al + " triggered \"Red Flag\""), 65, "", ""},
       {"unknown player trigger", L(al + " triggered \"Something\""), 1, "", ""},
+      {"userid past 32 bits", L("\"Evil<99999999999999999999><123><CT>\" say_team \"x\""), 1, "", ""},
+      {"wonid past 32 bits", L("\"Y<2147483648><4294967296><TERRORIST>\" say \"x\""), 1, "", ""},
+      {"short userid past 32 bits", L("\"S<4294967296>\" say \"x\""), 1, "", ""},
+      {"victim id past 32 bits", L(al + " killed \"V<4294967296><5><T>\" with \"ak47\""), 1, "", ""},
+      {"ids at 32 bits", L("\"Max<4294967295><4294967295><CT>\" say \"hi\""), 6, "hi", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,8 +240,41 @@ TEST_F(LogParserTest, TokenForms) {
   EXPECT_EQ(row->role, "sniper");
   EXPECT_EQ(players.TeamName(row->team), "d_rebel");
   EXPECT_EQ(parser.ParsePlayerToken("no quote<1>", &row), -1);
-  // Huge numbers wrap instead of overflowing.
-  EXPECT_GE(parser.ParsePlayerToken("\"Big<99999999999999999999><99999999999999999999><>\"", &row), 0);
+}
+
+// An id that does not fit 32 bits makes the token unreadable: no row gets a
+// wrapped id the server never gave, and a later '<' may still give the token.
+TEST_F(LogParserTest, IdsPastThirtyTwoBitsAreNoIds) {
+  const struct {
+    const char* token;
+    int end;  // -1: unreadable
+    uint32_t userId, wonId;
+  } rows[] = {
+      {"\"Big<99999999999999999999><99999999999999999999><CT>\"", -1, 0, 0},
+      // The empty last field reads as a short token (an empty id is 0), as
+      // with any other unreadable field before it: no wrapped id.
+      {"\"Big<99999999999999999999><99999999999999999999><>\"", 51, 0, 0},
+      {"\"Evil<99999999999999999999><123><CT>\"", -1, 0, 0},
+      {"\"Y<2147483648><4294967296><TERRORIST>\"", -1, 0, 0},
+      {"\"S<4294967296>\"", -1, 0, 0},
+      {"\"Max<4294967295><4294967295><CT>\"", 33, 4294967295u, 4294967295u},
+      {"\"Z<2147483648><0000000000004294967295><CT>\"", 43, 2147483648u, 4294967295u},
+      {"\"a<99999999999>b<7><8><CT>\"", 27, 7, 8},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.token);
+    PlayerRow* row = nullptr;
+    EXPECT_EQ(parser.ParsePlayerToken(r.token, &row), r.end);
+    if (r.end < 0) {
+      EXPECT_EQ(row, nullptr);
+      continue;
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(row->userId), r.userId);
+    EXPECT_EQ(row->wonId, r.wonId);
+  }
+  EXPECT_EQ(players.FindRowById(PlayerFind::kUserId, 1661992959u), nullptr);
+  EXPECT_EQ(players.FindRowByText(PlayerFind::kName, "Y"), nullptr);
 }
 
 TEST_F(LogParserTest, PelluxHandshakeIsAnsweredAndNotStored) {
