@@ -10,6 +10,7 @@
 #include "players/WonIDDatabase.h"
 #include "rcon/PlayerCommandTable.h"
 #include "rcon/RconSession.h"
+#include "rcon/RconText.h"
 
 namespace {
 using namespace PlayerMenuId;

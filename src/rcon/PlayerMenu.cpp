@@ -4,6 +4,7 @@
 #include "players/WonIDDatabase.h"
 #include "rcon/PlayerCommandTable.h"
 #include "rcon/PlayerTable.h"
+#include "rcon/RconText.h"
 
 namespace {
 using Id = int;
@@ -79,12 +80,6 @@ const char* CopyTextTitle(int eventKind) {
   }
 }
 }  // namespace
-
-bool IsCommandSafeText(const std::string& text) {
-  for (unsigned char c : text)
-    if (c == '"' || c < 0x20 || c == 0x7F) return false;
-  return true;
-}
 
 void FillMenuContext(PlayerMenuContext& ctx, const PlayerRow& row, const CPlayerTable& table) {
   ctx.wonId = row.wonId;

@@ -69,9 +69,6 @@ void FillMenuContext(PlayerMenuContext& ctx, const PlayerRow& row, const CPlayer
 // Log lists: whether a click in `column` names the event's second player
 // (kinds 2 and 4: the first column; kind 3: right of the first two).
 bool ClickNamesSecondPlayer(int listKind, int column);
-// True when the text can go into a command: no quote, CR, LF or other
-// control character.
-bool IsCommandSafeText(const std::string& text);
 
 // The whole menu for the context (menu 183 for kind 5, else 184).
 std::vector<PlayerMenuItem> BuildPlayerMenu(const PlayerMenuContext& ctx, const CWonIDDatabase* database);

@@ -45,28 +45,37 @@ void CRconAdminMod::StorePageSettings() {
   s.m_rcon_a_csaycolor = ColorIndex(centerColor);
 }
 
-// Typed lines lose their line breaks: one line is one command.
+// Chat texts go out unquoted (Clan Mod's vote in quotes): a ";", a quote or a
+// line break would end the message and run the rest as a server command.
+bool CRconAdminMod::ChatTextRefused(const std::string& text) {
+  if (IsChatSafeText(text)) return false;
+  session->GetPrompt().Message(kChatRefusedText, "Error", PromptIcon::Error);
+  return true;
+}
+
 void CRconAdminMod::OnAdminSay(const TextSource& takeText) {
   if (!CanSend(Needs::Either)) return;
   ReadControls();
-  std::string text = WithoutLineBreaks(takeText());
+  std::string text = takeText();
   if (text.empty()) return;
-  if (identify) text = "Message from '" + WithoutLineBreaks(adminId) + "': " + text;
+  if (identify) text = "Message from '" + adminId + "': " + text;
+  if (ChatTextRefused(text)) return;
   session->Send((adminMod ? "admin_command admin_ssay " : "cm_say @@@@ ") + text);
 }
 
 void CRconAdminMod::OnAdminChat(const TextSource& takeText) {
   if (!CanSend(Needs::Either)) return;
-  std::string text = WithoutLineBreaks(takeText());
+  std::string text = takeText();
   if (text.empty()) return;
-  if (identify) text = "(" + WithoutLineBreaks(adminId) + ") " + text;
+  if (identify) text = "(" + adminId + ") " + text;
+  if (ChatTextRefused(text)) return;
   session->Send((adminMod ? "admin_command admin_chat " : "cm_sayadmin ") + text);
 }
 
 void CRconAdminMod::SendColored(const TextSource& takeText, int selection, const char* adminCommand,
                                 const char* clanPrefix) {
-  const std::string text = WithoutLineBreaks(takeText());
-  if (text.empty()) return;
+  const std::string text = takeText();
+  if (text.empty() || ChatTextRefused(text)) return;
   const int color = ColorIndex(selection);
   if (adminMod)
     session->Send(std::string(adminCommand) + kColorWords[color] + " " + text);
@@ -90,18 +99,12 @@ void CRconAdminMod::OnTypeSay(const TextSource& takeText) {
 
 void CRconAdminMod::OnVoteSay(const TextSource& takeText) {
   if (!CanSend(Needs::Either)) return;
-  const std::string raw = takeText();
-  if (raw.empty()) return;
-  if (adminMod) {
-    session->Send("admin_command admin_vsay " + WithoutLineBreaks(raw));
-    return;
-  }
-  // Clan Mod takes the question in quotes: a quote in it would end them.
-  if (!FitsInQuotes(raw)) {
-    session->GetPrompt().Message(kQuoteRefusedText, "Error", PromptIcon::Error);
-    return;
-  }
-  session->Send("cm_vote \"" + raw + "\"");
+  const std::string text = takeText();
+  if (text.empty() || ChatTextRefused(text)) return;
+  if (adminMod)
+    session->Send("admin_command admin_vsay " + text);
+  else
+    session->Send("cm_vote \"" + text + "\"");
 }
 
 void CRconAdminMod::OnAdminCmd(const TextSource& takeText) {

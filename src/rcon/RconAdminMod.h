@@ -51,6 +51,8 @@ class CRconAdminMod final : public RconPageReaders {
  private:
   enum class Needs { Either, AdminMod };
   bool CanSend(Needs needs) const;
+  // True (after saying so) when `text` cannot go out as chat.
+  bool ChatTextRefused(const std::string& text);
   void ReadControls() {
     if (readControls) readControls();
   }

@@ -5,12 +5,22 @@
 #include "core/SettingsRecord.h"
 #include "platform/Prompt.h"
 #include "rcon/RconSession.h"
+#include "rcon/RconText.h"
 
 namespace {
 bool IsBareAdminCommand(const std::string& s) {
   return s.compare(0, 6, "admin_") == 0 && s.compare(0, 13, "admin_command") != 0;
 }
 }  // namespace
+
+bool IsChatPrefix(const ConsolePrefix& prefix) {
+  if (prefix.index <= 0) return false;
+  if (prefix.isPlayer) return true;
+  const size_t first = prefix.text.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const size_t last = prefix.text.find_last_not_of(' ');
+  return prefix.text.substr(first, last - first + 1) != "admin_command";
+}
 
 std::string BuildConsoleCommand(const std::string& typed, const ConsolePrefix& prefix, bool autodetect) {
   std::string command = typed;
@@ -32,11 +42,19 @@ std::string BuildConsoleCommand(const std::string& typed, const ConsolePrefix& p
   return command;
 }
 
-ConsoleSendResult ConsoleSend(CRconSession& session, const std::string& typed, const ConsolePrefix& prefix) {
+ConsoleSendResult ConsoleSend(CRconSession& session, const std::string& typed, const ConsolePrefix& prefix,
+                              std::string_view ending) {
   if (session.State() != RconState::Ready || typed.empty()) return ConsoleSendResult::NotSent;
+  // A chat line goes out unquoted: a ";" or a line break would end it and
+  // run the rest as a server command.
+  if (IsChatPrefix(prefix) && !IsChatSafeText(typed)) {
+    session.GetPrompt().Message(kChatRefusedText, "Error", PromptIcon::Error);
+    return ConsoleSendResult::Refused;
+  }
   const std::string command = BuildConsoleCommand(typed, prefix, session.Settings().m_rcon_autodetectAcmds != 0);
   if (command.empty()) return ConsoleSendResult::NotSent;
-  const std::string text = session.Socket().RconText(command);
+  std::string text = session.Socket().RconText(command);
+  text += ending;
   if (text.size() > kRconMaxCommand) {
     char message[160];
     std::snprintf(message, sizeof message,

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CRconSession;
 
@@ -16,11 +17,18 @@ struct ConsolePrefix {
 // player entries become a private say to the userid, Admin Mod commands get
 // "admin_command " in front (the chosen entry always, typed ones when
 // `autodetect` is on). CR, LF and TAB are removed (a history entry read from
-// orv.ini can hold them); quotes and ";" are the user's and stay. Empty when
-// nothing is left to send.
+// orv.ini can hold them); quotes and ";" stay in a console command (ConsoleSend
+// refuses them in chat text). Empty when nothing is left to send.
 std::string BuildConsoleCommand(const std::string& typed, const ConsolePrefix& prefix, bool autodetect);
 
-enum class ConsoleSendResult { NotSent, Sent, TooLong };
-// The console's Send (only in state 2): "rcon <challenge> \"<password>\" <command>" with echo.
-ConsoleSendResult ConsoleSend(CRconSession& session, const std::string& typed, const ConsolePrefix& prefix);
+// True when `prefix` makes the typed text a chat message: every entry but
+// none and "admin_command" (with those the line is a console command).
+bool IsChatPrefix(const ConsolePrefix& prefix);
+
+enum class ConsoleSendResult { NotSent, Sent, TooLong, Refused };
+// The Send of the Console and the Log page (only in state 2): "rcon
+// <challenge> \"<password>\" <command>" and `ending` with echo. Chat text
+// holding ";", a quote or a control character is refused with a message.
+ConsoleSendResult ConsoleSend(CRconSession& session, const std::string& typed, const ConsolePrefix& prefix,
+                              std::string_view ending = {});
 

@@ -194,9 +194,7 @@ void CRconLog::OnSend(const std::string& typed, int prefixIndex, const std::stri
   p.text = prefix;
   p.isPlayer = prefixData != 0;
   p.userId = static_cast<uint32_t>(prefixData);
-  const std::string text = BuildConsoleCommand(typed, p, m_session.Settings().m_rcon_autodetectAcmds != 0);
-  if (text.empty()) return;
-  m_session.Send(text + "\n\n");
+  ConsoleSend(m_session, typed, p, "\n\n");
 }
 
 void CRconLog::OnClear() {

@@ -11,3 +11,14 @@ bool FitsInQuotes(std::string_view text);
 std::string WithoutLineBreaks(std::string_view text);
 // The message shown when typed text cannot go inside quotes.
 inline constexpr const char* kQuoteRefusedText = "The text must not contain double quotes or line breaks.";
+
+// True when the text can go into a command: no quote, CR, LF or other
+// control character.
+bool IsCommandSafeText(std::string_view text);
+// True when the text can follow a chat command unquoted: command-safe and no
+// ";", at which a server splits its command line and runs the rest.
+bool IsChatSafeText(std::string_view text);
+// The message shown when a chat text is refused.
+inline constexpr const char* kChatRefusedText =
+    "A chat message must not contain \";\", double quotes or line breaks: the server would run the rest as a "
+    "command. Nothing was sent.";

@@ -156,7 +156,7 @@ TEST_F(RconPagesTest, TypedTextThatWouldBreakTheQuotingIsRefused) {
   EXPECT_EQ(server->received.size(), from);
   // Six prompts for values, ten refusals.
   EXPECT_EQ(prompt.shown.size() - messages, 16u);
-  EXPECT_EQ(prompt.shown.back().text, kQuoteRefusedText);
+  EXPECT_EQ(prompt.shown.back().text, kChatRefusedText);
 }
 
 TEST_F(RconPagesTest, MapListInTwoPartsGrowsUntilTheListTimeOut) {
@@ -475,7 +475,7 @@ TEST_F(RconPagesTest, AdminModCommandsForEachPlugin) {
   };
   auto text = [](const char* t) { return [t] { return std::string(t); }; };
   const Send sends[] = {
-      {"say", [&](A& a) { a.OnAdminSay(text("hi\r\n")); }, "admin_command admin_ssay Message from 'ADMIN': hi",
+      {"say", [&](A& a) { a.OnAdminSay(text("hi")); }, "admin_command admin_ssay Message from 'ADMIN': hi",
        "cm_say @@@@ Message from 'ADMIN': hi"},
       {"chat", [&](A& a) { a.OnAdminChat(text("yo")); }, "admin_command admin_chat (ADMIN) yo",
        "cm_sayadmin (ADMIN) yo"},
@@ -528,6 +528,51 @@ TEST_F(RconPagesTest, AdminModCommandsForEachPlugin) {
   EXPECT_EQ(settings->m_rcon_a_ID, "Boss");
   EXPECT_EQ(settings->m_rcon_a_identify, 0);
   EXPECT_EQ(settings->m_rcon_a_tsaycolor, 5);
+}
+
+// The five message lines are chat: a ";", a quote or a line break in the
+// text (or in the Admin ID that "Identify" puts in front) is refused with a
+// message and nothing is sent, for either plug-in. Admin Cmd is a command.
+TEST_F(RconPagesTest, AdminModMessagesWithASeparatorAreRefused) {
+  General().adminModText = "x";
+  Connect();
+  admin.adminId = "ADMIN";
+  admin.identify = 1;
+  using A = CRconAdminMod;
+  using Handler = void (A::*)(const A::TextSource&);
+  const struct {
+    const char* name;
+    Handler handler;
+  } lines[] = {{"Admin Say", &A::OnAdminSay},
+               {"Admin Chat", &A::OnAdminChat},
+               {"Center Say", &A::OnCenterSay},
+               {"Type Say", &A::OnTypeSay},
+               {"Vote Say", &A::OnVoteSay}};
+  for (bool adminMod : {true, false}) {
+    admin.SetPluginFlags(adminMod, !adminMod);
+    for (const auto& line : lines) {
+      for (const char* bad : {"hi; quit", "hi \"x\"", "hi\nquit", "hi\r\n"}) {
+        SCOPED_TRACE(std::string(line.name) + (adminMod ? " AM: " : " CM: ") + bad);
+        const size_t received = server->received.size();
+        const size_t boxes = prompt.shown.size();
+        (admin.*line.handler)([bad] { return std::string(bad); });
+        Settle();
+        EXPECT_EQ(server->received.size(), received);
+        ASSERT_EQ(prompt.shown.size(), boxes + 1);
+        EXPECT_EQ(prompt.shown.back().text, kChatRefusedText);
+      }
+    }
+  }
+  const size_t received = server->received.size();
+  admin.adminId = "AD;quit";
+  admin.OnAdminSay([] { return std::string("hi"); });
+  admin.OnAdminChat([] { return std::string("hi"); });
+  Settle();
+  EXPECT_EQ(server->received.size(), received);
+  admin.SetPluginFlags(true, false);
+  admin.OnAdminCmd([] { return std::string("admin_kick \"Bob\"; quit"); });
+  Settle();
+  EXPECT_EQ(LastCommand(), "admin_command admin_kick \"Bob\"; quit");
 }
 
 TEST_F(RconPagesTest, TextIsTakenOnlyWhenTheCommandCanGo) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "rcon/RconConsole.h"
 #include "rcon/RconTestSupport.h"
 
@@ -224,6 +226,71 @@ TEST_F(RconConnectTest, ConsoleSendEchoesWithoutThePassword) {
   Settle();
   EXPECT_EQ(server->received.size(), before);
   EXPECT_EQ(prompt.shown.back().caption, "Error");
+}
+
+// The say targets make the typed text a chat message, which the server takes
+// unquoted: a ";" would end it and run the rest, so would a quote or a line
+// break. Those are refused with a message; plain text goes out as it is; with
+// no prefix or "admin_command" the line is a console command by design.
+TEST_F(RconConnectTest, ChatTextWithASeparatorIsRefusedOnTheConsoleAndTheLogPage) {
+  Connect();
+  const ConsolePrefix none{0, " ", false, 0};
+  const ConsolePrefix say{1, " say ", false, 0};
+  const ConsolePrefix adminSay{2, "admin_say", false, 0};
+  const ConsolePrefix clanSay{4, "cm_say @@", false, 0};
+  const ConsolePrefix command{9, "admin_command", false, 0};
+  const ConsolePrefix psay{20, "psay Alice ", true, 7};
+  const ConsolePrefix cmsay{21, "cm_say @Alice ", true, 7};
+  struct Case {
+    ConsolePrefix prefix;
+    std::string typed;
+    const char* console;  // what the server gets; null: refused
+    const char* log;      // the Log page hands its entry trimmed
+  } cases[] = {
+      {say, "hello", "say  hello", "say hello"},
+      {say, "caf\xE9 \x80 ok?!", "say  caf\xE9 \x80 ok?!", "say caf\xE9 \x80 ok?!"},
+      {say, "hi \"there\"; quit", nullptr, nullptr},
+      {say, "hi; quit", nullptr, nullptr},
+      {say, "say \"x\"", nullptr, nullptr},
+      {say, "hi\nquit", nullptr, nullptr},
+      {say, "hi\rquit", nullptr, nullptr},
+      {adminSay, "hi", "admin_command admin_say hi", "admin_command admin_say hi"},
+      {adminSay, "hi;quit", nullptr, nullptr},
+      {clanSay, "a\nquit", nullptr, nullptr},
+      {psay, "hi there", "admin_command admin_psay 7 hi there", "admin_command admin_psay 7 hi there"},
+      {psay, "hi; quit", nullptr, nullptr},
+      {cmsay, "ok", "cm_say @ 7 ok", "cm_say @ 7 ok"},
+      {cmsay, "a\"b", nullptr, nullptr},
+      {none, "hi \"there\"; quit", "hi \"there\"; quit", "hi \"there\"; quit"},
+      {command, "admin_kick \"Bob\"; quit", "admin_command admin_kick \"Bob\"; quit",
+       "admin_command admin_kick \"Bob\"; quit"},
+  };
+  for (const Case& c : cases) {
+    for (bool logPage : {false, true}) {
+      SCOPED_TRACE((logPage ? "log: " : "console: ") + c.prefix.text + " | " + c.typed);
+      const size_t received = server->received.size();
+      const size_t boxes = prompt.shown.size();
+      if (logPage) {
+        std::string entry = c.prefix.text;
+        entry.erase(0, std::min(entry.size(), entry.find_first_not_of(' ')));
+        entry.erase(entry.find_last_not_of(' ') + 1);
+        session->Log().OnSend(c.typed, c.prefix.index, entry, c.prefix.isPlayer ? c.prefix.userId : 0);
+      } else {
+        ConsoleSend(*session, c.typed, c.prefix);
+      }
+      Settle();
+      const char* expected = logPage ? c.log : c.console;
+      if (!expected) {
+        EXPECT_EQ(server->received.size(), received);
+        ASSERT_EQ(prompt.shown.size(), boxes + 1);
+        EXPECT_NE(prompt.shown.back().text.find("Nothing was sent"), std::string::npos);
+        continue;
+      }
+      EXPECT_EQ(prompt.shown.size(), boxes);
+      ASSERT_EQ(server->received.size(), received + 1);
+      EXPECT_EQ(server->received.back(), Wire(std::string(expected) + (logPage ? "\n\n" : "")));
+    }
+  }
 }
 
 TEST_F(RconConnectTest, StatusInSeveralPacketsInAnyOrder) {
