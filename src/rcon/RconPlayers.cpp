@@ -267,17 +267,26 @@ void CRconPlayers::OnBanIp() {
     RequestStatus();
 }
 
+bool CRconPlayers::WonIdRefused(const std::string& wonId, const char* caption) {
+  if (wonId != "0") return false;
+  // The server would take 0 for an id: the command would reach nobody, or
+  // the wrong player.
+  m_session.GetPrompt().Message("This player has no WonID (the wonid column shows 0). Nothing was sent.", caption,
+                                PromptIcon::Error);
+  return true;
+}
+
 void CRconPlayers::OnBanId() {
   const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
   uint32_t minutes = 0;
-  if (wonId.empty() || !BanMinutes(&minutes)) return;
+  if (wonId.empty() || WonIdRefused(wonId, "Bann ID") || !BanMinutes(&minutes)) return;
   SendCommand("banid " + std::to_string(minutes) + " " + wonId + (banAndKick ? " kick" : "") + "\n\n");
   RequestStatus();
 }
 
 void CRconPlayers::OnChangeTeam() {
   const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
-  if (wonId.empty()) return;
+  if (wonId.empty() || WonIdRefused(wonId, "Change team")) return;
   const PlayerRow* row = m_table.FindRowById(PlayerFind::kWonId, static_cast<uint32_t>(std::strtoul(wonId.c_str(), nullptr, 10)));
   if (row && row->team == 1) SendCommand("admin_command admin_ct " + wonId + "\n\n");
   if (row && row->team == 2) SendCommand("admin_command admin_t " + wonId + "\n\n");
@@ -307,6 +316,6 @@ void CRconPlayers::OnVoteKick() {
     if (!id.empty()) SendCommand("admin_command admin_vote_kick " + id + "\n\n");
   } else {
     const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
-    if (!wonId.empty()) SendCommand("cm_votekick " + wonId + "\n\n");
+    if (!wonId.empty() && !WonIdRefused(wonId, "vote_kick")) SendCommand("cm_votekick " + wonId + "\n\n");
   }
 }

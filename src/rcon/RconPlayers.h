@@ -96,6 +96,8 @@ class CRconPlayers final : public RconPageReaders {
   void SendCommand(const std::string& command);
   // "Ban for" as a number; false (with a message) when it is none.
   bool BanMinutes(uint32_t* minutes);
+  // True (after saying so) when the selected player's WonID is 0.
+  bool WonIdRefused(const std::string& wonId, const char* caption);
 
   // What the list shows of one present row.
   struct ShownRow {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/Clipboard.h"
 #include "players/WonIDDatabase.h"
@@ -221,4 +222,53 @@ TEST_F(RconPlayersTest, AutoAddCreatesGroupSixEntries) {
   EXPECT_EQ(ip->flags, WonIDFlag::kAutoAddIp);
   EXPECT_EQ(PlayerCellText(*Table().FindRowById(PlayerFind::kWonId, 1002), RconPlayerColumn::DbNames, Table()), "Bob");
   Table().SetDatabase(nullptr);
+}
+
+// A player without a WonID (a STEAM uniqueid reads as 0): the buttons that
+// name the player by WonID refuse, say so and send nothing; with a WonID
+// they send as before.
+TEST_F(RconPlayersTest, ButtonsThatNameTheWonIDRefuseWonIDZero) {
+  server->players[0].uniqueId = "STEAM_0:1:1234";  // Alice: wonid 0
+  server->players[1].uniqueId = "1002";            // Bob
+  ConnectAndSelect(2);
+  ASSERT_EQ(view.selected->wonId, 0u);
+  view.selected->team = 1;  // "Change team" needs a team
+  Players().banMinutes = "0";
+  Players().banAndKick = 1;
+  struct Row {
+    const char* button;
+    bool adminMod;
+    std::function<void()> press;
+    std::vector<std::string> withWonId;  // Bob, WonID 1002, team 1
+  } rows[] = {
+      {"Bann ID", false, [&] { Players().OnBanId(); }, {"banid 0 1002 kick", "status"}},
+      {"vote_kick", false, [&] { Players().OnVoteKick(); }, {"cm_votekick 1002"}},
+      {"Change team", true, [&] { Players().OnChangeTeam(); }, {"admin_command admin_ct 1002", "status"}},
+  };
+  PlayerRow* alice = view.selected;
+  PlayerRow* bob = Table().FindRowById(PlayerFind::kWonId, 1002);
+  ASSERT_NE(bob, nullptr);
+  bob->team = 1;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.button);
+    General().adminModText = r.adminMod ? "2.50.60" : "";
+    view.selected = alice;
+    const size_t boxes = prompt.shown.size();
+    EXPECT_TRUE(Commands(r.press).empty());
+    EXPECT_TRUE(lastReceived.empty()) << "not even a status request";
+    EXPECT_EQ(State(), RconState::Ready);
+    ASSERT_EQ(prompt.shown.size(), boxes + 1);
+    EXPECT_EQ(prompt.shown.back().caption, r.button);
+    EXPECT_NE(prompt.shown.back().text.find("no WonID"), std::string::npos);
+    EXPECT_NE(prompt.shown.back().text.find("Nothing was sent"), std::string::npos);
+
+    view.selected = bob;
+    EXPECT_EQ(Commands(r.press), r.withWonId);
+    ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+    Settle();
+  }
+  // With Admin Mod, vote_kick names the userid: WonID 0 does not matter.
+  General().adminModText = "2.50.60";
+  view.selected = alice;
+  EXPECT_EQ(Commands([&] { Players().OnVoteKick(); }), std::vector<std::string>{"admin_command admin_vote_kick 2"});
 }
