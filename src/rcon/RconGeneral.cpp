@@ -39,6 +39,7 @@ const char* ReasonText(RconEndReason reason) {
     case RconReason::Timeout: return " (Timeout)";
     case RconReason::BadPassword: return " (Bad Password)";
     case RconReason::Banned: return " (Banned from this server)";
+    case RconReason::ChallengeRefused: return " (Challenge refused)";
     default: return "";
   }
 }

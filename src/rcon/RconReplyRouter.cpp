@@ -46,12 +46,12 @@ void CRconSession::OnRconReply(std::string& text) {
     g.RefreshConnectionState();
     return;
   }
-  if ((s.state == RconState::Connecting || s.state == RconState::WaitChallenge) && text.size() > 18 &&
-      StartsNoCase(text, "challenge rcon ")) {
+  const bool awaitsChallenge = s.state == RconState::Connecting || s.state == RconState::WaitChallenge;
+  if ((awaitsChallenge || s.RenewingChallenge()) && text.size() > 18 && StartsNoCase(text, "challenge rcon ")) {
     std::string digits;
     for (size_t i = 15; i < text.size() && digits.size() < 20 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
       digits += text[i];
-    if (digits.size() > 3) {
+    if (digits.size() > 3 && awaitsChallenge) {
       s.challenge = digits;
       s.state = RconState::CheckPassword;
       g.RefreshConnectionState();
@@ -59,6 +59,18 @@ void CRconSession::OnRconReply(std::string& text) {
       Send("mp_timelimit\n\n");
       return;
     }
+    if (digits.size() > 3) {
+      AppendToConsole(text);
+      TakeRenewedChallenge(digits);
+      return;
+    }
+  }
+  // A restarted server refuses the old challenge; the state stays with the
+  // command that was refused, which goes out again with a new one.
+  if (StartsNoCase(text, "Bad challenge") && s.state != RconState::NotConnected && !awaitsChallenge) {
+    AppendToConsole(text);
+    s.OnBadChallenge();
+    return;
   }
 
   if (s.state != RconState::GettingStatus && s.state != RconState::GettingUser) AppendToConsole(text);
@@ -175,6 +187,29 @@ void CRconSession::OnRconReply(std::string& text) {
     default: return;  // not connected, no socket: echoed only
   }
   g.RefreshConnectionState();
+}
+
+void CRconSession::TakeRenewedChallenge(const std::string& digits) {
+  CRconSocket& s = *m_socket;
+  if (!s.TakeNewChallenge(digits)) {
+    EndSessionWith(RconReason::ChallengeRefused);
+    return;
+  }
+  // The log socket sends with its own copy.
+  if (CRconSocket* log = m_log.LogSocket()) log->challenge = s.challenge;
+  m_general.challengeText = s.challenge;
+  m_general.RefreshConnectionState();
+}
+
+void CRconSession::EndSessionWith(RconEndReason reason) {
+  CRconSocket& s = *m_socket;
+  // The disconnect's own commands go out now, not held for a challenge.
+  s.ForgetRenewal();
+  m_general.Disconnect();
+  s.state = RconState::NotConnected;
+  s.reason = reason;
+  s.pendingKind = RconPending::None;
+  m_general.RefreshConnectionState();
 }
 
 void CRconSession::ReadStatusCollection() {

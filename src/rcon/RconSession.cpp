@@ -50,6 +50,12 @@ void CRconSession::TimeoutStep() {
     s.pendingKind = RconPending::None;
     m_general.RefreshConnectionState();
   }
+  // A server that refused the old challenge and gives no new one is gone.
+  if (s.RenewingChallenge() && now - s.RenewalStartedMs() > limit) {
+    EndSessionWith(RconReason::Timeout);
+    ShowLater("Connection timed out!", "rcon - connect timeout", PromptIcon::Error);
+    return;
+  }
   const RconSessionState st = s.state;
   if (st != RconState::NoSocket && st != RconState::NotConnected && st != RconState::Ready &&
       st != RconState::SocketFailed && now - s.lastSendMs > limit) {
@@ -58,11 +64,7 @@ void CRconSession::TimeoutStep() {
       m_general.RefreshConnectionState();
       ShowLater("Can't detect you IP!", "Error", PromptIcon::Error);
     } else if (RconState::IsConnecting(st)) {
-      m_general.Disconnect();
-      s.state = RconState::NotConnected;
-      s.reason = RconReason::Timeout;
-      s.pendingKind = RconPending::None;
-      m_general.RefreshConnectionState();
+      EndSessionWith(RconReason::Timeout);
       ShowLater("Connection timed out!", "rcon - connect timeout", PromptIcon::Error);
     } else {
       // A status short of some player lines is read as it is.

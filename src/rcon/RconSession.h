@@ -83,6 +83,10 @@ class CRconSession {
 
  private:
   void ReadStatusCollection();
+  // The challenge that replaced a refused one (false: refused again).
+  void TakeRenewedChallenge(const std::string& digits);
+  // The disconnect path, then state 1 with `reason`.
+  void EndSessionWith(RconEndReason reason);
   void SendStatusRequest();
 
   RconSessionServices m_services;

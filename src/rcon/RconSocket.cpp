@@ -78,6 +78,7 @@ bool CRconSocket::StartSession(std::string address, uint16_t port, std::string p
   peerPort = port;
   password = std::move(pw);
   challenge.clear();
+  m_renewal.Clear();
   SendCommand(std::string_view("ping\n", 6), true);
   SendCommand(std::string_view("ping\n", 6), true);
   SendCommand(std::string_view("challenge rcon\n", 16), true);
@@ -89,6 +90,7 @@ void CRconSocket::EndSession() {
   if (state == RconState::NoSocket || state == RconState::NotConnected) return;
   state = RconState::NotConnected;
   m_path.ClearSplits();
+  m_renewal.Clear();
 }
 
 std::string CRconSocket::RconText(std::string_view command) const {
@@ -98,13 +100,49 @@ std::string CRconSocket::RconText(std::string_view command) const {
 }
 
 CRconSocket::SendResult CRconSocket::SendCommand(std::string_view bytes, bool withEcho) {
+  if (!FitsDatagram(bytes)) return SendResult::TooLong;
+  // Commands with the current challenge are kept, so that a refusal can be
+  // answered with the same command and a new challenge.
+  const std::string prefix = RconText("");
+  if (!challenge.empty() && bytes.substr(0, prefix.size()) == prefix) {
+    CRconChallengeRenewal::Command command{std::string(bytes.substr(prefix.size())), withEcho, false};
+    if (m_renewal.Pending()) {
+      m_renewal.Hold(std::move(command));
+      return SendResult::Sent;
+    }
+    const SendResult result = SendDatagram(bytes, withEcho);
+    if (result == SendResult::Sent) m_renewal.Sent(std::move(command));
+    return result;
+  }
+  return SendDatagram(bytes, withEcho);
+}
+
+bool CRconSocket::FitsDatagram(std::string_view bytes) {
   // Text and its zero must fit the 1024-byte datagram: refuse, never cut.
   const size_t textLength = bytes.size() - (!bytes.empty() && bytes.back() == '\0' ? 1 : 0);
-  if (textLength > kRconMaxCommand) {
-    Notice("Rcon command not sent: it is longer than 1019 characters.");
-    if (echo) echo->AppendText("--> (not sent: longer than 1019 characters)");
-    return SendResult::TooLong;
-  }
+  if (textLength <= kRconMaxCommand) return true;
+  Notice("Rcon command not sent: it is longer than 1019 characters.");
+  if (echo) echo->AppendText("--> (not sent: longer than 1019 characters)");
+  return false;
+}
+
+void CRconSocket::OnBadChallenge() {
+  if (!m_renewal.Refused(m_services.clock.MonotonicMs())) return;
+  SendDatagram(std::string_view("challenge rcon\n", 16), true);
+}
+
+bool CRconSocket::TakeNewChallenge(const std::string& digits) {
+  challenge = digits;
+  CRconChallengeRenewal::Outcome out = m_renewal.ChallengeArrived();
+  if (out.refusedAgain) return false;
+  // A length that fitted with the old challenge may not fit with this one:
+  // SendDatagram refuses it then, as any other.
+  for (const CRconChallengeRenewal::Command& c : out.send) SendDatagram(RconText(c.body), c.echo);
+  return true;
+}
+
+CRconSocket::SendResult CRconSocket::SendDatagram(std::string_view bytes, bool withEcho) {
+  if (!FitsDatagram(bytes)) return SendResult::TooLong;
   std::string datagram(kPrefix);
   datagram += bytes;
   long sent = -1;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/DatagramSocket.h"
+#include "rcon/RconChallengeRenewal.h"
 #include "rcon/RconReceivePath.h"
 #include "rcon/RconTypes.h"
 
@@ -62,6 +63,18 @@ class CRconSocket {
   // the sender accepted in state 17.
   bool SendTo(std::string_view bytes, const Endpoint& to);
 
+  // A "Bad challenge." reply: the first of a run asks the server for a new
+  // challenge (commands wait for it meanwhile).
+  void OnBadChallenge();
+  bool RenewingChallenge() const { return m_renewal.Pending(); }
+  int64_t RenewalStartedMs() const { return m_renewal.StartedMs(); }
+  // The new challenge arrived while renewing: the refused commands and the
+  // waiting ones go out with it. False (nothing sent) when a command was
+  // refused a second time.
+  bool TakeNewChallenge(const std::string& digits);
+  // Forgets the commands kept for a renewal (a renewal given up).
+  void ForgetRenewal() { m_renewal.Clear(); }
+
   // The receive path for one datagram (the readable handler calls it).
   void HandleDatagram(std::string_view bytes, const Endpoint& from);
 
@@ -91,6 +104,8 @@ class CRconSocket {
 
  private:
   void OnReadable();
+  SendResult SendDatagram(std::string_view bytes, bool echo);
+  bool FitsDatagram(std::string_view bytes);
   void ReportSendFailure();
   void Notice(const std::string& text);
 
@@ -102,6 +117,7 @@ class CRconSocket {
   bool m_errorBoxOpen = false;
   int64_t m_lastSendErrorSeconds = 0;
   int m_handlingReply = 0;
+  CRconChallengeRenewal m_renewal;
   std::map<std::string, int64_t> m_lastNotice;
 };
 

@@ -39,6 +39,8 @@ constexpr RconEndReason None = 1;
 constexpr RconEndReason Timeout = 2;
 constexpr RconEndReason BadPassword = 3;
 constexpr RconEndReason Banned = 4;
+// The server refused a command that was sent again with a new challenge.
+constexpr RconEndReason ChallengeRefused = 5;
 }  // namespace RconReason
 
 // A list reply that may still be arriving in further datagrams.

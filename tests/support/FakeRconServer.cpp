@@ -141,7 +141,7 @@ void FakeRconServer::Handle(const std::string& data, const Endpoint& from) {
   bool known = false;
   for (const auto& [who, c] : m_challenges)
     if (who.addr == from.addr && std::to_string(c) == challengeText) known = true;
-  if (!known) {
+  if (!known || faults.badChallenge) {
     Reply("Bad challenge.\n", from);
     return;
   }
@@ -165,6 +165,11 @@ void FakeRconServer::Handle(const std::string& data, const Endpoint& from) {
   m_commandFrom = from;
   const std::string answer = Answer(command);
   if (!answer.empty()) Reply(answer, from);
+}
+
+void FakeRconServer::NewChallenges() {
+  m_challenges.clear();
+  m_nextChallenge += 104729;
 }
 
 std::vector<std::string> FakeRconServer::MapsAnswer() const {

@@ -35,6 +35,7 @@ class FakeRconServer {
     bool otherPort = false;     // replies from another port
     bool oversize = false;      // replies padded to 4100 bytes
     bool silence = false;       // nothing answered, not even ping or challenge
+    bool badChallenge = false;  // every rcon command refused as if its challenge were wrong
     std::set<std::string> dropCommands;  // first words left unanswered ("ping", "challenge", "status", ...)
   };
 
@@ -100,6 +101,10 @@ class FakeRconServer {
   size_t packetSize = 1400;          // largest 'l' packet
   Faults faults;
   uint32_t splitId = 0x10;
+
+  // As a restart does: every challenge given so far is forgotten, and the
+  // next "challenge rcon" gets a new number.
+  void NewChallenges();
 
   // Builds the reply the engine prints for `command` (empty: prints nothing).
   std::string Answer(const std::string& command);

@@ -1,0 +1,273 @@
+// A server that restarts mid-session gives a new challenge and refuses the
+// old one with "Bad challenge.": the session asks for the new one and sends
+// each refused command once more; a second refusal ends the session.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "rcon/RconChallengeRenewal.h"
+#include "rcon/RconConsole.h"
+#include "rcon/RconLog.h"
+#include "rcon/RconTestSupport.h"
+
+namespace {
+const std::string kChallengeRequest("\xFF\xFF\xFF\xFF" "challenge rcon\n\0", 20);
+
+class SelectedPlayerView final : public RconPlayersView {
+ public:
+  PlayerRow* SelectedRow() const override { return selected; }
+  PlayerRow* selected = nullptr;
+};
+
+class RconChallengeRenewalTest : public RconSessionFixture {
+ protected:
+  void SetUp() override {
+    RconSessionFixture::SetUp();
+    session->Players().view = &view;
+    session->Players().Init();
+  }
+  void TearDown() override {
+    session->Players().view = nullptr;
+    RconSessionFixture::TearDown();
+  }
+  void ConnectAndSelectAlice() {
+    Connect();
+    view.selected = session->PlayerTable().FindRowById(PlayerFind::kUserId, 2);
+    ASSERT_NE(view.selected, nullptr);
+  }
+  // The datagram of `command` with `challenge`.
+  static std::string WireWith(const std::string& challenge, const std::string& command) {
+    return std::string("\xFF\xFF\xFF\xFF", 4) + "rcon " + challenge + " \"secret\" " + command;
+  }
+  // A reply as the server sends it, handed to the socket's receive path.
+  void Reply(const std::string& text) {
+    Socket().HandleDatagram(std::string("\xFF\xFF\xFF\xFFl", 5) + text + std::string(1, '\0'), server->Address());
+  }
+  size_t Count(const std::string& datagram) const {
+    return static_cast<size_t>(std::count(server->received.begin(), server->received.end(), datagram));
+  }
+  std::vector<std::string> ReceivedSince(size_t from) const {
+    return {server->received.begin() + static_cast<long>(from), server->received.end()};
+  }
+  SelectedPlayerView view;
+};
+}  // namespace
+
+// Kick sends two commands in a row; both are refused after the restart, and
+// each arrives once more, and only once, with the new challenge.
+TEST_F(RconChallengeRenewalTest, AfterARestartEachLaterCommandArrivesOnceWithTheNewChallenge) {
+  ConnectAndSelectAlice();
+  const std::string old = Socket().challenge;
+  server->NewChallenges();
+  server->commands.clear();
+  const size_t from = server->received.size();
+
+  session->Players().OnKick();
+  ASSERT_TRUE(Pump([&] { return server->commands.size() == 2 && State() == RconState::Ready; }))
+      << "state " << State() << "\n" << console.All();
+  Settle();
+  const std::string renewed = Socket().challenge;
+  ASSERT_NE(renewed, old);
+  EXPECT_EQ(server->commands, (std::vector<std::string>{"kick # 2", "status"}));
+  EXPECT_EQ(ReceivedSince(from),
+            (std::vector<std::string>{WireWith(old, "kick # 2\n\n"), WireWith(old, "status\n"), kChallengeRequest,
+                                      WireWith(renewed, "kick # 2\n\n"), WireWith(renewed, "status\n")}));
+  EXPECT_EQ(General().statusText, "Connected and Ready");
+  EXPECT_EQ(General().challengeText, renewed);
+  EXPECT_TRUE(view.selected->Present()) << "the status sent again was read";
+  EXPECT_NE(console.All().find("Bad challenge."), std::string::npos);
+  EXPECT_TRUE(prompt.shown.empty());
+
+  // Later commands go out once, with the new challenge, and ask for nothing.
+  const size_t later = server->received.size();
+  ASSERT_EQ(ConsoleSend(*session, "say back", ConsolePrefix{}), ConsoleSendResult::Sent);
+  Settle();
+  EXPECT_EQ(ReceivedSince(later), std::vector<std::string>{WireWith(renewed, "say back")});
+  EXPECT_EQ(server->commands.back(), "say back");
+}
+
+// The state that a refused command set follows its answer: a variable being
+// set (state 12, "any reply") is not ended by the refusal.
+TEST_F(RconChallengeRenewalTest, TheStateWaitsForTheAnswerToTheCommandSentAgain) {
+  Connect();
+  server->NewChallenges();
+  server->commands.clear();
+  Socket().state = RconState::SettingVar;
+  session->Send("mp_timelimit 25\n\n");
+  ASSERT_TRUE(Pump([&] { return Socket().RenewingChallenge(); }));
+  EXPECT_EQ(State(), RconState::SettingVar);
+  ASSERT_TRUE(Pump([&] { return !server->commands.empty(); }));
+  Settle();
+  EXPECT_EQ(server->commands, std::vector<std::string>{"mp_timelimit 25"});
+  EXPECT_EQ(server->cvars["mp_timelimit"], "25");
+  // The fake prints nothing for a set variable; the operation ends as before.
+  Expire();
+  session->TimeoutStep();
+  EXPECT_EQ(State(), RconState::Ready);
+}
+
+// Replies carry no tag: the refusals that come before the new challenge
+// answer the latest commands, one each, in order; commands made meanwhile
+// wait for the new challenge.
+TEST_F(RconChallengeRenewalTest, RefusalsPairWithTheLatestCommandsInOrder) {
+  struct Case {
+    int refusals;
+    std::vector<std::string> resent;  // before the held command
+  } cases[] = {{1, {"status\n"}}, {2, {"kick # 2\n\n", "status\n"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusals);
+    ConnectAndSelectAlice();
+    server->faults.silence = true;  // the answers below are the test's own
+    const std::string old = Socket().challenge;
+    session->Players().OnKick();
+    Settle();
+    const size_t from = server->received.size();
+    for (int i = 0; i < c.refusals; ++i) Reply("Bad challenge.\n");
+    Settle();
+    EXPECT_EQ(ReceivedSince(from), std::vector<std::string>{kChallengeRequest}) << "asked once";
+    session->Send("say meanwhile");
+    Settle();
+    EXPECT_EQ(server->received.size(), from + 1) << "held until the new challenge";
+
+    Reply("challenge rcon 5550001\n");
+    Settle();
+    std::vector<std::string> expected{kChallengeRequest};
+    for (const std::string& r : c.resent) expected.push_back(WireWith("5550001", r));
+    expected.push_back(WireWith("5550001", "say meanwhile"));
+    EXPECT_EQ(ReceivedSince(from), expected);
+    EXPECT_EQ(Count(WireWith(old, "say meanwhile")), 0u);
+    EXPECT_EQ(State(), RconState::GettingStatus);
+
+    server->faults.silence = false;
+    General().ToggleConnection();
+    Settle();
+    server->received.clear();
+  }
+}
+
+// A server that refuses the command sent again with its new challenge: the
+// session ends with a reason of its own, after one retry.
+TEST_F(RconChallengeRenewalTest, ACommandRefusedAgainEndsTheSession) {
+  Connect();
+  server->faults.badChallenge = true;
+  const size_t from = server->received.size();
+  ASSERT_EQ(ConsoleSend(*session, "say once", ConsolePrefix{}), ConsoleSendResult::Sent);
+  ASSERT_TRUE(Pump([&] { return State() == RconState::NotConnected; })) << console.All();
+  Settle();
+  EXPECT_EQ(Socket().reason, RconReason::ChallengeRefused);
+  EXPECT_EQ(General().statusText, "Not Connected (Challenge refused)");
+  EXPECT_EQ(General().connectButtonText, "Connect");
+  const std::vector<std::string> sent = ReceivedSince(from);
+  auto says = std::count_if(sent.begin(), sent.end(),
+                            [](const std::string& d) { return d.find("\" say once") != std::string::npos; });
+  EXPECT_EQ(says, 2) << "sent once more, not again and again";
+  EXPECT_LE(std::count(sent.begin(), sent.end(), kChallengeRequest), 2);
+  // Nothing is held or sent after the end.
+  const size_t after = server->received.size();
+  session->Send("say late");
+  Settle();
+  EXPECT_EQ(Count(WireWith(Socket().challenge, "say late")), 1u) << "a plain send, as before a session";
+  EXPECT_EQ(server->received.size(), after + 1);
+}
+
+// A refusal and then no new challenge: the session ends as a connect does
+// when the server stays silent.
+TEST_F(RconChallengeRenewalTest, NoNewChallengeEndsTheSessionAtTheTimeOut) {
+  Connect();
+  server->NewChallenges();
+  server->faults.dropCommands = {"challenge"};
+  ASSERT_EQ(ConsoleSend(*session, "say anyone", ConsolePrefix{}), ConsoleSendResult::Sent);
+  ASSERT_TRUE(Pump([&] { return Socket().RenewingChallenge(); }));
+  Settle();
+  session->TimeoutStep();
+  EXPECT_EQ(State(), RconState::Ready) << "not before the time-out";
+  Expire();
+  session->TimeoutStep();
+  EXPECT_EQ(State(), RconState::NotConnected);
+  EXPECT_EQ(Socket().reason, RconReason::Timeout);
+  EXPECT_FALSE(Socket().RenewingChallenge());
+  ASSERT_FALSE(prompt.shown.empty());
+  EXPECT_EQ(prompt.shown.back().text, "Connection timed out!");
+}
+
+// The log socket sends with its own copy of the challenge: the stream's stop
+// restores the server's log address with the new one.
+TEST_F(RconChallengeRenewalTest, TheLogSocketTakesTheNewChallenge) {
+  server->logTarget = Endpoint{PackIPv4(127, 0, 0, 1), 27500};
+  Connect();
+  General().logToAddress = "127.0.0.1";
+  General().logPort = 0;
+  CRconLog& log = session->Log();
+  log.OnStartStopLog();
+  ASSERT_TRUE(log.Running());
+  Settle();
+  server->NewChallenges();
+  const std::string old = Socket().challenge;
+  session->Send("say restart\n\n");
+  ASSERT_TRUE(Pump([&] { return Socket().challenge != old && !Socket().RenewingChallenge(); }));
+  EXPECT_EQ(log.LogSocket()->challenge, Socket().challenge);
+  Settle();
+  server->commands.clear();
+  log.OnStartStopLog();
+  ASSERT_TRUE(Pump([&] { return !server->commands.empty(); }));
+  EXPECT_EQ(server->commands, std::vector<std::string>{"logaddress 127.0.0.1 27500"});
+}
+
+// Outside a session, and before the connect has its challenge, the refusal
+// is only shown.
+TEST_F(RconChallengeRenewalTest, RefusalWithoutAChallengeIsOnlyShown) {
+  server->faults.silence = true;
+  General().ToggleConnection();
+  ASSERT_EQ(State(), RconState::Connecting);
+  const size_t from = server->received.size();
+  Reply("Bad challenge.\n");
+  EXPECT_FALSE(Socket().RenewingChallenge());
+  EXPECT_EQ(server->received.size(), from);
+  EXPECT_EQ(State(), RconState::Connecting);
+  General().ToggleConnection();
+  Reply("Bad challenge.\n");
+  EXPECT_FALSE(Socket().RenewingChallenge());
+  EXPECT_EQ(console.lines.back(), "Bad challenge.\n");
+}
+
+TEST(RconChallengeRenewal, PairsTheLastRefusedCommandsAndKeepsABoundedRecord) {
+  using R = CRconChallengeRenewal;
+  R r;
+  for (int i = 0; i < 100; ++i) r.Sent({"c" + std::to_string(i), true, false});
+  EXPECT_TRUE(r.Refused(10));
+  EXPECT_FALSE(r.Refused(11)) << "one request per run of refusals";
+  EXPECT_EQ(r.StartedMs(), 10);
+  r.Hold({"held", false, false});
+  R::Outcome out = r.ChallengeArrived();
+  ASSERT_FALSE(out.refusedAgain);
+  ASSERT_EQ(out.send.size(), 3u);
+  EXPECT_EQ(out.send[0].body, "c98");
+  EXPECT_EQ(out.send[1].body, "c99");
+  EXPECT_EQ(out.send[2].body, "held");
+  EXPECT_FALSE(out.send[2].echo);
+  EXPECT_FALSE(r.Pending());
+
+  // More refusals than remembered commands: every remembered one, no more.
+  R many;
+  for (int i = 0; i < 100; ++i) many.Sent({"c" + std::to_string(i), true, false});
+  for (int i = 0; i < 100; ++i) many.Refused(0);
+  EXPECT_EQ(many.ChallengeArrived().send.size(), R::kRemembered);
+
+  // A retried command refused again, even behind a fresh one.
+  r.Sent({"fresh", true, false});
+  r.Refused(20);
+  r.Refused(20);
+  r.Refused(20);
+  out = r.ChallengeArrived();
+  EXPECT_TRUE(out.refusedAgain);
+  EXPECT_TRUE(out.send.empty());
+  // Only the fresh one refused: it goes again.
+  r.Clear();
+  r.Sent({"old", true, true});
+  r.Sent({"fresh", true, false});
+  r.Refused(30);
+  out = r.ChallengeArrived();
+  ASSERT_EQ(out.send.size(), 1u);
+  EXPECT_EQ(out.send[0].body, "fresh");
+  EXPECT_FALSE(R().ChallengeArrived().refusedAgain) << "nothing pending: nothing to send";
+}
