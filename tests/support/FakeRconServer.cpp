@@ -53,9 +53,9 @@ std::vector<std::string> Pieces(const std::string& text, size_t size) {
 }
 }  // namespace
 
-FakeRconServer::FakeRconServer(EventLoop& loop, const Clock& clock, std::string pw)
+FakeRconServer::FakeRconServer(EventLoop& loop, const Clock& clock, std::string pw, uint16_t port)
     : password(std::move(pw)), m_loop(loop), m_clock(clock), m_challenges(EndpointLess) {
-  m_socket.Open(0, kLoopback);
+  m_socket.Open(port, kLoopback);
   m_other.Open(0, kLoopback);
   m_pellux.Open(0, kLoopback);
   m_loop.Watch(m_socket.Fd(), [this] { OnDatagram(); });
@@ -110,7 +110,10 @@ void FakeRconServer::Handle(const std::string& data, const Endpoint& from) {
     SendDatagrams({kPrefix + "challenge rcon " + std::to_string(c) + "\n"}, from);
     return;
   }
-  if (text.compare(0, 5, "rcon ") != 0) return;
+  if (text.compare(0, 5, "rcon ") != 0) {
+    if (queryAnswers) SendDatagrams(queryAnswers(text), from);
+    return;
+  }
   // rcon <challenge> "<password>" <command>
   const size_t space = text.find(' ', 5);
   if (space == std::string::npos) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -39,7 +40,8 @@ class FakeRconServer {
     std::set<std::string> dropCommands;  // first words left unanswered ("ping", "challenge", "status", ...)
   };
 
-  FakeRconServer(EventLoop& loop, const Clock& clock, std::string password = "secret");
+  // On 127.0.0.1 at `port` (0: a free one).
+  FakeRconServer(EventLoop& loop, const Clock& clock, std::string password = "secret", uint16_t port = 0);
   ~FakeRconServer();
   FakeRconServer(const FakeRconServer&) = delete;
   FakeRconServer& operator=(const FakeRconServer&) = delete;
@@ -91,6 +93,9 @@ class FakeRconServer {
   };
   std::vector<Ban> bannedIps{{"127.0.0.9"}};
   std::vector<Ban> bannedIds{{"9999"}};
+  // Other connectionless requests on the same port (a game server's queries:
+  // "infostring", "rules", ...): the datagrams to answer with. Unset: none.
+  std::function<std::vector<std::string>(const std::string& request)> queryAnswers;
   // Answers by whole command or by first word; they replace the built-in ones.
   std::map<std::string, std::string> scripted;
 
