@@ -16,6 +16,8 @@ const std::string kChallengeRequest("\xFF\xFF\xFF\xFF" "challenge rcon\n\0", 20)
 class SelectedPlayerView final : public RconPlayersView {
  public:
   PlayerRow* SelectedRow() const override { return selected; }
+  // The table frees its rows after this (a disconnect): so does the list.
+  void RemoveAllRows() override { selected = nullptr; }
   PlayerRow* selected = nullptr;
 };
 
