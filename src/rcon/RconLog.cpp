@@ -1,47 +1,10 @@
 #include "rcon/RconLog.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "core/SettingsRecord.h"
 #include "platform/DataFolder.h"
 #include "rcon/RconConsole.h"
 #include "rcon/RconSession.h"
 #include "rcon/RconText.h"
-
-namespace {
-// The saved log is named by the user and may be a FIFO: the open fails at
-// once when nobody reads it, and anything else that is not a regular file
-// (a device, a socket) is refused.
-int OpenLogForAppend(const std::string& path) {
-  // The saved log holds rcon lines with their password: owner only.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Stays non-blocking: a FIFO whose reader stopped reading loses the line
-// (as any failing append does) instead of holding the window.
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-}  // namespace
 
 CRconLog::CRconLog(CRconSession& session)
     : m_session(session),
@@ -105,6 +68,7 @@ void CRconLog::StartLog(const std::string& logTo, uint32_t port) {
   // Saving follows the setting at each start: a stream started with saving
   // off writes nothing, even after an earlier one did.
   logFileName.clear();
+  ClearSaveStatus();
   if (s.m_rcon_savelogs) {
     logFileName = s.m_rcon_savelogsFilename.empty() ? "\\rcon.log" : s.m_rcon_savelogsFilename;
     if (!AppendToLogFile(kLogHeader)) {
@@ -158,12 +122,22 @@ void CRconLog::StopLog() {
 int CRconLog::AppendToLogFile(const std::string& line) {
   if (logFileName.empty()) return 0;
   if (line.empty()) return 1;
-  const int fd = OpenLogForAppend(ResolveDataPath(logFileName));
-  if (fd < 0) return 0;
-  std::string bytes = line;
-  if (bytes.back() != '\n' && bytes.back() != '\r') bytes += '\n';
-  const bool ok = WriteAll(fd, bytes);
-  return (::close(fd) == 0 && ok) ? 1 : 0;
+  return m_file.Append(ResolveDataPath(logFileName), line) ? 1 : 0;
+}
+
+void CRconLog::SaveLogLine(const std::string& line) {
+  // Lines go on to the lists whatever the file does; the first line lost
+  // says so once per stream, and saving picks up again with the next line
+  // the file takes whole.
+  if (AppendToLogFile(line) || logFileName.empty() || !saveStatus.empty()) return;
+  saveStatus = "Saving the log stopped: " + m_file.LastError();
+  if (m_view) m_view->ShowSaveStatus(saveStatus);
+}
+
+void CRconLog::ClearSaveStatus() {
+  if (saveStatus.empty()) return;
+  saveStatus.clear();
+  if (m_view) m_view->ShowSaveStatus({});
 }
 
 void CRconLog::SendToPellux(const std::string& text) {

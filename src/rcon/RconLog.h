@@ -8,6 +8,7 @@
 
 #include "rcon/LogEventStore.h"
 #include "rcon/LogParser.h"
+#include "rcon/RconLogFile.h"
 #include "rcon/RconPageReaders.h"
 #include "rcon/ServerGuard.h"
 
@@ -23,6 +24,8 @@ class RconLogView : public LogListRows {
   virtual void RefillLists() = 0;
   // The Players page's last-round text changed.
   virtual void ShowLastRoundText(const std::string& text) { (void)text; }
+  // The saved log's status line ("" : none).
+  virtual void ShowSaveStatus(const std::string& text) { (void)text; }
 };
 
 class CRconLog final : public RconPageReaders, private LogParserHooks {
@@ -42,8 +45,12 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
 
   // One line of the log (received or replayed).
   void ParseLogLine(std::string_view text) { m_parser.ParseLogLine(text); }
-  // 0 when no file is set or it cannot be opened, else 1.
+  // 0 when no file is set or the line did not reach it whole, else 1.
   int AppendToLogFile(const std::string& line);
+  // The saved log's writer (tests give it a writer that stops short).
+  CRconLogFile& SavedLog() { return m_file; }
+  // Set when a line of this stream could not be saved ("" : none).
+  std::string saveStatus;
   // The command line's "Send": `prefix` and `prefixData` from the say-target
   // combo (index 0: none).
   void OnSend(const std::string& typed, int prefixIndex, const std::string& prefix, int64_t prefixData);
@@ -78,7 +85,8 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
  private:
   void AnswerPelluxKey(const std::string& key) override;
   void AnswerPelluxHeartbeat() override;
-  void SaveLogLine(const std::string& line) override { AppendToLogFile(line); }
+  void SaveLogLine(const std::string& line) override;
+  void ClearSaveStatus();
   void ShowLastRoundText(const std::string& text) override;
   void EventAdded(LogEvent& event) override;
   void SendToPellux(const std::string& text);
@@ -108,5 +116,6 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
   CLogParser m_parser;
   RconLogView* m_view = nullptr;
   std::unique_ptr<CRconSocket> m_socket;
+  CRconLogFile m_file;
   RelayPath m_relay{*this};
 };

@@ -2,8 +2,13 @@
 // forwarded lines, the plug-in's handshake, the saved log, foreign senders.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +20,7 @@
 #include <thread>
 
 #include "rcon/RconLog.h"
+#include "rcon/RconLogFile.h"
 #include "rcon/RconTestSupport.h"
 #include "rcon/ServerGuard.h"
 #include "support/LogLineGenerator.h"
@@ -301,6 +307,193 @@ TEST_F(RconLogFifoTest, AReaderThatNeverReadsHoldsNothingUp) {
   ASSERT_TRUE(SendLines(10000, "full"));  // about 1 MB
   EXPECT_FALSE(holder.Rescued()) << "a write hung on the full pipe";
   EXPECT_TRUE(Log().Running());
+}
+
+// A file system that takes `wholeWrites` lines, then `partial` bytes of the
+// next, then nothing until `freed`. `intruder` is what another writer
+// appends right behind the cut line.
+struct ShortWriter {
+  int wholeWrites = 0;
+  size_t partial = 0;
+  bool freed = false;
+  std::string intruder, path;
+  CRconLogFile::WriteFn Fn() {
+    return [this](int fd, const void* data, size_t size) { return Write(fd, data, size); };
+  }
+  ssize_t Write(int fd, const void* data, size_t size) {
+    if (freed || wholeWrites > 0) {
+      --wholeWrites;
+      return ::write(fd, data, size);
+    }
+    if (partial == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const ssize_t n = ::write(fd, data, std::min(size, partial));
+    partial = 0;
+    if (!intruder.empty()) {
+      const int other = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      if (other >= 0) {
+        EXPECT_EQ(::write(other, intruder.data(), intruder.size()), static_cast<ssize_t>(intruder.size()));
+        ::close(other);
+      }
+    }
+    return n;
+  }
+};
+
+std::string Line(int i) { return "log L 12/14/2026 - 20:00:0" + std::to_string(i) + ": line " + std::to_string(i); }
+
+// Six lines; the third is cut short, the fourth refused, then space comes
+// back. A cut line is cut away again, so the next line never glues to it;
+// where it must stay (another writer appended behind it, a FIFO), the next
+// line starts on a line of its own.
+TEST(RconLogFile, ACutLineNeverGluesToTheNextOne) {
+  TempDir dir;
+  const std::string cut = Line(3).substr(0, 10);
+  const struct {
+    const char* what;
+    bool fifo;
+    const char* intruder;
+    std::string expected;
+  } rows[] = {
+      {"file", false, "", Line(1) + "\n" + Line(2) + "\n" + Line(5) + "\n" + Line(6) + "\n"},
+      {"another writer behind the cut", false, "other\n",
+       Line(1) + "\n" + Line(2) + "\n" + cut + "other\n\n" + Line(5) + "\n" + Line(6) + "\n"},
+      {"fifo", true, "", Line(1) + "\n" + Line(2) + "\n" + cut + "\n" + Line(5) + "\n" + Line(6) + "\n"},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string path = dir.Path() + "/saved" + std::to_string(n++) + ".log";
+    std::unique_ptr<FifoReader> reader;
+    if (r.fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      reader = std::make_unique<FifoReader>(path, 0);
+      for (int i = 0; i < 300 && !reader->IsOpen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(reader->IsOpen());
+    }
+    ShortWriter disk;
+    disk.wholeWrites = 2;
+    disk.partial = cut.size();
+    disk.intruder = r.intruder;
+    disk.path = path;
+    CRconLogFile file(disk.Fn());
+    std::string results;
+    for (int i = 1; i <= 6; ++i) {
+      if (i == 5) disk.freed = true;
+      const bool ok = file.Append(path, Line(i));
+      results += ok ? '1' : '0';
+      EXPECT_EQ(file.LastError().empty(), ok) << i;
+    }
+    EXPECT_EQ(results, "110011");
+    if (r.fifo) {
+      EXPECT_TRUE(reader->WaitFor(Line(6) + "\n"));
+      reader->Leave();
+      EXPECT_EQ(reader->Text(), r.expected);
+    } else {
+      std::ifstream in(path);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(text.str(), r.expected);
+    }
+  }
+}
+
+// The kernel's own short write: the process's file-size limit stops a line
+// in the middle (in a child, so the limit binds nothing else).
+TEST(RconLogFile, TheFileSizeLimitCutsNoLineInHalf) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/limited.log";
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const size_t limit = Line(1).size() + Line(2).size() + 2 + 10;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    const rlim_t was = lim.rlim_cur;
+    lim.rlim_cur = limit;
+    if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(2);
+    CRconLogFile file;
+    std::string out;
+    for (int i = 1; i <= 6; ++i) {
+      if (i == 5) {
+        lim.rlim_cur = was;
+        if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(3);
+      }
+      out += file.Append(path, Line(i)) ? '1' : '0';
+      if (i == 3) out += "|" + file.LastError() + "|";
+    }
+    const bool sent = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    ::_exit(sent ? 0 : 4);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(out, std::string("110|") + std::strerror(EFBIG) + "|011");
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), Line(1) + "\n" + Line(2) + "\n" + Line(5) + "\n" + Line(6) + "\n");
+}
+
+// The stream goes on while the disk is full: the lists get every line, the
+// status says once that saving stopped, and the file holds only whole
+// received lines, again from the first line after space came back.
+struct StatusView : RconLogView {
+  void InsertEvent(LogEvent&) override {}
+  void RefillLists() override {}
+  void RemoveEventRows(const LogEvent&, uint32_t) override {}
+  void RemoveAllRows() override {}
+  void ShowSaveStatus(const std::string& text) override { statuses.push_back(text); }
+  std::vector<std::string> statuses;
+};
+
+TEST_F(RconLogTest, AFullDiskStopsSavingOnceAndSavingPicksUpAgain) {
+  settings->m_rcon_savelogs = 1;
+  settings->m_rcon_savelogsFilename = "\\rcon_log.txt";
+  StatusView view;
+  Log().SetView(&view);
+  ShortWriter disk;
+  disk.wholeWrites = 4;  // the header, the answer to "logaddress", two lines
+  disk.partial = 12;
+  Log().SavedLog().SetWriter(disk.Fn());
+  Log().OnStartStopLog();
+  ASSERT_TRUE(Log().Running());
+  ASSERT_TRUE(Pump([&] { return Events() == 1; }));
+  auto say = [](int i) { return GeneratedToken(0, "CT") + " say \"line " + std::to_string(i) + "\""; };
+  for (int i = 1; i <= 4; ++i) ASSERT_TRUE(server->SendLogLine(say(i)));
+  ASSERT_TRUE(Pump([&] { return Events() == 5; }));
+  EXPECT_EQ(view.statuses, (std::vector<std::string>{"Saving the log stopped: only part of a line could be written"}));
+  disk.freed = true;
+  for (int i = 5; i <= 6; ++i) ASSERT_TRUE(server->SendLogLine(say(i)));
+  ASSERT_TRUE(Pump([&] { return Events() == 7; }));
+  EXPECT_EQ(view.statuses.size(), 1u);
+
+  std::ifstream in(dir.Path() + "/rcon_log.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto& events = Log().Store().Events();
+  std::vector<std::string> expected{"Orvane - RCon Log file", events[0]->line};
+  for (int i : {1, 2, 5, 6}) expected.push_back("log L 12/14/2026 - 20:00:00: " + say(i));
+  EXPECT_EQ(lines, expected);
+
+  // The next stream starts with a clean status.
+  Log().OnStartStopLog();
+  Log().OnStartStopLog();
+  ASSERT_TRUE(Log().Running());
+  EXPECT_EQ(view.statuses.back(), "");
+  EXPECT_EQ(Log().saveStatus, "");
+  Log().SetView(nullptr);
 }
 
 struct RecordingGuardSounds : GuardSoundPlayer {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -63,6 +64,10 @@ CRconLogPage::CRconLogPage(CRconSession& session, QWidget* parent) : QWidget(par
   bottom->addWidget(m_send);
   bottom->addWidget(m_clear);
   bottom->addWidget(m_lock);
+  m_saveStatus = new QLabel(this);
+  m_saveStatus->setObjectName("logSaveStatus");
+  m_saveStatus->hide();
+  layout->addWidget(m_saveStatus);
   layout->addLayout(bottom);
 
   CSettingsRecord& s = session.Settings();
@@ -82,6 +87,7 @@ CRconLogPage::CRconLogPage(CRconSession& session, QWidget* parent) : QWidget(par
   CRconLog& log = session.Log();
   log.guardSounds = m_sounds.get();
   log.SetView(this);
+  ShowSaveStatus(log.saveStatus);
   RefillLists();
   ApplyControls(ComputeRconControls({}));
 }
@@ -144,6 +150,11 @@ void CRconLogPage::RefillLists() {
 void CRconLogPage::RemoveEventRows(const LogEvent& event, uint32_t lists) {
   for (CRconLogListPage* page : m_pages)
     if (lists & LogListBit(page->Kind())) page->RemoveEvent(event);
+}
+
+void CRconLogPage::ShowSaveStatus(const std::string& text) {
+  m_saveStatus->setText(ToQString(text));
+  m_saveStatus->setVisible(!text.empty());
 }
 
 void CRconLogPage::RemoveAllRows() {

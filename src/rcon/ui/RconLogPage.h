@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class CHistoryComboBox;
@@ -35,6 +36,8 @@ class CRconLogPage final : public QWidget, public RconLogView {
   QPushButton* SendButton() const { return m_send; }
   QPushButton* ClearButton() const { return m_clear; }
   QCheckBox* LockBox() const { return m_lock; }
+  // The saved log's status line: hidden while there is nothing to say.
+  QLabel* SaveStatus() const { return m_saveStatus; }
 
   void ApplyControls(const RconControlStates& states);
   void OnSend();
@@ -46,6 +49,7 @@ class CRconLogPage final : public QWidget, public RconLogView {
   void RefillLists() override;
   void RemoveEventRows(const LogEvent& event, uint32_t lists) override;
   void RemoveAllRows() override;
+  void ShowSaveStatus(const std::string& text) override;
 
  private:
   CRconSession& m_session;
@@ -56,6 +60,7 @@ class CRconLogPage final : public QWidget, public RconLogView {
   QPushButton* m_send = nullptr;
   QPushButton* m_clear = nullptr;
   QCheckBox* m_lock = nullptr;
+  QLabel* m_saveStatus = nullptr;
   std::unique_ptr<SayTargetCombo> m_sayTargets;
   std::unique_ptr<GuardSoundPlayer> m_sounds;
 };

@@ -1,6 +1,7 @@
 // The Log page in the real window: the fake server's log reaches the five
 // lists over loopback, the filters, Lock, Clear and the command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -54,7 +57,9 @@ struct LogWindow : RconWindowHome {
     record = r;
     StartLogIn(r);
     ASSERT_TRUE(WaitConnected()) << Status().toStdString();
-    if (!startLog) return;
+    if (startLog) StartLog();
+  }
+  void StartLog() {
     General().findChild<QLineEdit*>("rconLogTo")->setText("127.0.0.1");
     General().findChild<QLineEdit*>("rconLogPort")->setText("0");  // any free port
     General().findChild<QPushButton*>("rconStartLog")->click();
@@ -336,6 +341,38 @@ TEST(RconLogPage, JoiningAGameStopsTheLogStream) {
   EXPECT_FALSE(w.Log().Running()) << "\"StopLogsOnConnect\" is on by default";
   procs.processes.clear();
   ASSERT_TRUE(WaitUntil([&] { return w.dlg->Manager()->GetState() == Ready; }, 4000));
+  EXPECT_TRUE(w.dlg->close());
+}
+
+// A full disk while the log streams: the lines still reach the lists, the
+// page's status says that saving stopped, and a new stream starts without it.
+TEST(RconLogPage, ASaveThatFailsSaysSoInTheStatus) {
+  LogWindow w;
+  w.Open(false);
+  CSettingsRecord& s = *w.dlg->Settings();
+  s.m_rcon_savelogs = 1;
+  s.m_rcon_savelogsFilename = "\\rcon_log.txt";
+  int wholeWrites = 2;  // the header and the answer to "logaddress"
+  w.Log().SavedLog().SetWriter([&wholeWrites](int fd, const void* data, size_t size) -> ssize_t {
+    if (wholeWrites-- > 0) return ::write(fd, data, size);
+    errno = ENOSPC;
+    return -1;
+  });
+  ASSERT_NO_FATAL_FAILURE(w.StartLog());
+  QLabel* status = w.Page().SaveStatus();
+  EXPECT_TRUE(status->isHidden());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.server.SendLogLine(GeneratedToken(0, "CT") + " say \"n" + std::to_string(i) + "\""));
+  ASSERT_TRUE(WaitUntil([&] { return w.Rows(LogListKind::Messages) == 3; }));
+  EXPECT_FALSE(status->isHidden());
+  EXPECT_EQ(status->text().toStdString(), std::string("Saving the log stopped: ") + std::strerror(ENOSPC));
+  EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
+
+  wholeWrites = 1000;
+  w.General().findChild<QPushButton*>("rconStartLog")->click();
+  ASSERT_FALSE(w.Log().Running());
+  EXPECT_FALSE(status->isHidden()) << "stays until the next stream";
+  ASSERT_NO_FATAL_FAILURE(w.StartLog());
+  EXPECT_TRUE(status->isHidden());
   EXPECT_TRUE(w.dlg->close());
 }
 
