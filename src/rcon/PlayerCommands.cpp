@@ -26,20 +26,6 @@ std::string CheckedAddress(const std::string& address, uint32_t* packed = nullpt
   return FormatPackedAddress(ip);
 }
 
-bool ReadMinutes(const std::string& text, uint32_t* minutes) {
-  std::string_view t = text;
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  if (t.empty() || t.size() > 9) return false;
-  uint32_t v = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<uint32_t>(c - '0');
-  }
-  *minutes = v;
-  return true;
-}
-
 std::string FillName(const char* pattern, const std::string& name) {
   std::string out = pattern;
   if (const size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, name);

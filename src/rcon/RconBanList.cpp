@@ -9,6 +9,7 @@
 #include "core/Address.h"
 #include "core/SettingsRecord.h"
 #include "players/WonIDDatabase.h"
+#include "rcon/PlayerMenu.h"
 #include "rcon/RconControls.h"
 #include "rcon/RconSession.h"
 #include "rcon/RconText.h"
@@ -277,13 +278,24 @@ void CRconBanList::OnBan() {
   if (!Ready()) return;
   const size_t b = banText.find_first_not_of(' ');
   banText = b == std::string::npos ? std::string() : banText.substr(b, banText.find_last_not_of(' ') - b + 1);
-  // One typed line is one command: line breaks would start another.
-  const std::string what = WithoutLineBreaks(banText);
-  const std::string mins = WithoutLineBreaks(minutes);
-  if (IsAllDigits(what))
-    session->Send("banid " + mins + " " + what + "\n\n");
-  else
-    session->Send("addip " + mins + " " + what + "\n\n");
+  // The console splits its input at ";" and line breaks and the ban command
+  // takes one word: anything else would run or ban something else.
+  if (!IsCommandSafeText(banText) || banText.find_first_of("; ") != std::string::npos) {
+    session->GetPrompt().Message(
+        "The ban text must be one WonID or IP address, without blanks, \";\", quotes or line breaks. Nothing was "
+        "sent.",
+        "Ban", PromptIcon::Error);
+    return;
+  }
+  // The minutes may come unchecked from the settings file.
+  uint32_t mins = 0;
+  if (!ReadMinutes(minutes, &mins)) {
+    session->GetPrompt().Message("The minutes must be a number (0 bans for good). Nothing was sent.", "Ban",
+                                 PromptIcon::Error);
+    return;
+  }
+  const char* command = IsAllDigits(banText) ? "banid " : "addip ";
+  session->Send(command + std::to_string(mins) + " " + banText + "\n\n");
   OnLoadBanList();
 }
 

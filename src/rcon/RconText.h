@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // Typed text on its way into an rcon command.
 
+// A ban time typed or stored as text: blanks around, then 1 to 9 digits.
+bool ReadMinutes(std::string_view text, uint32_t* minutes);
 // True when the text can stand between the double quotes of a command: a
 // quote or a line break would end the quoting (or the command) early.
 bool FitsInQuotes(std::string_view text);

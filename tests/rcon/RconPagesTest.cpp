@@ -405,24 +405,58 @@ TEST_F(RconBanListTest, RemoveBanAndWriteCommands) {
   EXPECT_EQ(SentSince(from), (std::vector<std::string>{Wire("writeip\n\n"), Wire("writeid\n\n")}));
 }
 
+// The ban text picks the command (digits or nothing: banid, else addip); a
+// text that could end the command early or add to it, or minutes that are no
+// number (typed, or stored in the settings file), send nothing.
 TEST_F(RconBanListTest, ManualBanPicksTheCommandByTheText) {
   Connect();
   struct Case {
     const char* text;
     const char* minutes;
-    const char* sent;
-  } cases[] = {{" 123456 ", "30", "banid 30 123456\n\n"},
-               {"1.2.3.4", "0", "addip 0 1.2.3.4\n\n"},
-               {"", "5", "banid 5 \n\n"},
-               {"12\r\n34", "1", "banid 1 1234\n\n"}};
+    bool fromSetting;    // the minutes come from "rcon_b_bannTime"
+    const char* sent;    // null: refused
+    const char* refusal; // a word of the message
+  } cases[] = {
+      {" 123456 ", "30", false, "banid 30 123456\n\n", nullptr},
+      {"1.2.3.4", "0", false, "addip 0 1.2.3.4\n\n", nullptr},
+      {"", "5", false, "banid 5 \n\n", nullptr},
+      {"STEAM_0:1:2", "10", true, "addip 10 STEAM_0:1:2\n\n", nullptr},
+      {"123", " 30 ", true, "banid 30 123\n\n", nullptr},
+      {"1.2.3.4;quit", "0", false, nullptr, "ban text"},
+      {"12\r\n34", "1", false, nullptr, "ban text"},
+      {"12 34", "1", false, nullptr, "ban text"},
+      {"\"1.2.3.4\"", "1", false, nullptr, "ban text"},
+      {"12\t34", "1", false, nullptr, "ban text"},
+      {"12\x7f", "1", false, nullptr, "ban text"},
+      {"1.2.3.4", "0;quit", true, nullptr, "minutes"},
+      {"123", "0\nquit", true, nullptr, "minutes"},
+      {"123", "", false, nullptr, "minutes"},
+      {"123", "-5", true, nullptr, "minutes"},
+      {"123", "9999999999", true, nullptr, "minutes"},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.minutes);
     bans.banText = c.text;
-    bans.minutes = c.minutes;
+    if (c.fromSetting) {
+      settings->m_rcon_b_bannTime = c.minutes;
+      bans.LoadSettings();
+    } else {
+      bans.minutes = c.minutes;
+    }
     const size_t from = server->received.size();
+    const size_t shown = prompt.shown.size();
     bans.OnBan();
     Settle();
+    if (!c.sent) {
+      EXPECT_EQ(server->received.size(), from) << "nothing is sent";
+      ASSERT_EQ(prompt.shown.size(), shown + 1);
+      EXPECT_NE(prompt.shown.back().text.find(c.refusal), std::string::npos) << prompt.shown.back().text;
+      EXPECT_NE(prompt.shown.back().text.find("Nothing was sent"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(prompt.shown.size(), shown);
     ASSERT_GE(server->received.size(), from + 3);
-    EXPECT_EQ(server->received[from], Wire(c.sent)) << c.text;
+    EXPECT_EQ(server->received[from], Wire(c.sent));
     EXPECT_EQ(server->received[from + 1], Wire("listip\n\n"));
     Expire();
     session->TimeoutStep();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <fstream>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -168,6 +170,34 @@ TEST(RconAdminPages, BanListLoadsLinksAndRemoves) {
   page.resize(200, 150);
   EXPECT_GE(list->header()->sectionSize(3), CRconBanListPage::kMinTextColumn);
   EXPECT_LT(list->header()->sectionSize(3), 1000);
+}
+
+// "Manual ban" sends one command only: a separator in the typed ban text, or
+// in the minutes the box shows from the settings file (the box itself takes
+// digits only), is refused with a message and nothing reaches the server.
+TEST(RconAdminPages, ManualBanRefusesASeparatorTypedOrStored) {
+  ConnectedWindow w;
+  std::ofstream(w.home.File("orv.ini"), std::ios::app) << "rcon_b_bannTime=0;quit\n";
+  ASSERT_NO_FATAL_FAILURE(w.Open("valve", "", ""));
+  auto& page = w.At<CRconBanListPage>(CRconSheet::BanList);
+  QLineEdit* minutes = w.Find<QLineEdit>(page, "banMinutes");
+  QLineEdit* text = w.Find<QLineEdit>(page, "banText");
+  QPushButton* ban = w.Find<QPushButton>(page, "banBan");
+  EXPECT_EQ(minutes->text(), "0;quit");
+  const size_t before = w.server.commands.size();
+  text->setText("123456");
+  ban->click();
+  ASSERT_EQ(w.prompt.CountShown("The minutes must be a number"), 1u);
+  minutes->setText("0");
+  text->setText("1.2.3.4;quit");
+  ban->click();
+  ASSERT_EQ(w.prompt.CountShown("The ban text must be one WonID or IP address"), 1u);
+  text->setText("1.2.3.4");
+  ban->click();
+  ASSERT_TRUE(WaitUntil([&] {
+    return std::find(w.server.commands.begin(), w.server.commands.end(), "addip 0 1.2.3.4") != w.server.commands.end();
+  }));
+  EXPECT_EQ(w.server.commands[before], "addip 0 1.2.3.4") << "the refused bans sent nothing";
 }
 
 TEST(RconAdminPages, AdminModEnterInVoteSaySendsLikeItsButton) {
