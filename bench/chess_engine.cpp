@@ -86,10 +86,14 @@ void BM_StartToDepth8(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToDepth8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// A crowded placement without a quick mate, where a single quiescence search
+// can run for minutes: the stop must be served inside it.
+constexpr const char* kCrowded = "RQbQ2B1/Qn4PP/nb1Bq1k1/P1Qq1NN1/1Rp1Q1K1/bp1N2QB/1qbq1pp1/RQ1Q3Q b - - 0 1";
+
 // From the board's stop request to Thinking being false, while a deep search runs.
-void BM_StopLatency(benchmark::State& state) {
+void BM_StopLatency(benchmark::State& state, const char* fen) {
   FenPosition p;
-  ParseFen(kMiddlegames[1], p);
+  ParseFen(fen, p);
   TChessBoard board;
   board.SetUpPosition(p.info, 1, p.whiteToMove);
   board.set_SearchDepth(10);
@@ -106,7 +110,8 @@ void BM_StopLatency(benchmark::State& state) {
   }
   state.counters["worst_ms"] = worstMs;
 }
-BENCHMARK(BM_StopLatency)->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK_CAPTURE(BM_StopLatency, middlegame, kMiddlegames[1])->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK_CAPTURE(BM_StopLatency, crowded, kCrowded)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 void BM_StockfishPerft(benchmark::State& state, const char* fen, int depth) {
   // Stockfish over pipes: "go perft N" on the same positions.

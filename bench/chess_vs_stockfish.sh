@@ -53,9 +53,10 @@ for d in range(1, 8):
 b = runs.get("BM_StartToDepth8/iterations:2/real_time")
 if b:
     print(f"\nstart position to depth 8: {b['real_time']:.0f} ms ({b['nodes_per_s']:,.0f} nodes/s)")
-stop = runs.get("BM_StopLatency/iterations:50")
-if stop:
-    print(f"stop latency: mean {stop['real_time']:.0f} us, worst {stop['worst_ms']:.2f} ms")
+for where in ("middlegame", "crowded"):
+    stop = runs.get(f"BM_StopLatency/{where}/iterations:50")
+    if stop:
+        print(f"stop latency ({where}): mean {stop['real_time']:.0f} us, worst {stop['worst_ms']:.2f} ms")
 
 if reference:
     # The same searches through each build's chess-probe, alternating, best of three.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -15,6 +16,20 @@ bool KnownLegal(const Position& p, Move m, uint64_t unsafe) {
   const int from = MoveFrom(m);
   return !(unsafe & Bit(from)) && p.piece[from] != King && !(MoveFlags(m) & (kEnPassant | kCastle));
 }
+
+// Bounds of the quiescence search, counted in plies from where it starts. On
+// a crowded board checks answer checks and captures answer captures for
+// dozens of plies, and a search that follows every one of them takes minutes
+// at depth 1. Past the first plies a check is met like any other position
+// (stand pat, captures), the captures narrow to the best-ordered few, and at
+// the end the evaluation stands. Measured on random crowded placements with a
+// mate in one (the worst of 3000 took 2.3 M nodes at depth 1) and on the
+// bench's positions at depths 1 to 6, where 3 moves of 336 changed (one for
+// a move of equal score).
+constexpr int kEvasionPlies = 4;      // a check is answered with every evasion before this ply
+constexpr int kAllCapturesPlies = 2;  // every capture is tried before this ply
+constexpr int kCapturesTried = 3;     // captures tried per position from then on
+constexpr int kQuiescencePlies = 10;  // the evaluation from this ply on
 
 }  // namespace
 
@@ -47,6 +62,9 @@ SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<
     result.pv.assign(pv_[0], pv_[0] + pvLength_[0]);
     result.nodes = nodes_;
     if (report) report(result);
+    // A mate this iteration searched every line up to proves the shortest
+    // there is; deeper iterations would only find it again.
+    if (IsMateScore(score) && d >= kMateScore - std::abs(score)) break;
   }
   result.nodes = nodes_;
   return result;
@@ -95,7 +113,7 @@ void Searcher::UpdatePv(Move m) {
 }
 
 int Searcher::Search(int alpha, int beta, int depth) {
-  if (depth == 0) return Quiesce(alpha, beta);
+  if (depth == 0) return Quiesce(alpha, beta, 0);
   ++nodes_;
   const int ply = pos_.ply;
   pvLength_[ply] = ply;
@@ -136,16 +154,17 @@ int Searcher::Search(int alpha, int beta, int depth) {
   return alpha;
 }
 
-int Searcher::Quiesce(int alpha, int beta) {
+int Searcher::Quiesce(int alpha, int beta, int qply) {
   ++nodes_;
   const int ply = pos_.ply;
   pvLength_[ply] = ply;
-  if (AtLimit()) return Evaluate(pos_, tables_);
+  if (AtLimit() || qply >= kQuiescencePlies) return Evaluate(pos_, tables_);
 
   const bool inCheck = pos_.InCheck(pos_.side);
+  const bool evade = inCheck && qply < kEvasionPlies;
   const int first = firstMove_[ply];
   int end;
-  if (inCheck) {
+  if (evade) {
     end = first + GenerateMoves(pos_, moves_ + first, &history_);
   } else {
     const int standPat = Evaluate(pos_, tables_);
@@ -156,23 +175,29 @@ int Searcher::Quiesce(int alpha, int beta) {
   firstMove_[ply + 1] = end;
   if (followPv_) MarkPvMove(first, end);
   const uint64_t unsafe = end > first ? UnsafeMovers(pos_, inCheck) : 0;
+  const int width = evade || qply < kAllCapturesPlies ? INT_MAX : kCapturesTried;
 
-  bool anyLegal = false;
+  int tried = 0;
   int bound = INT_MAX;
-  for (int i = first; i < end; ++i) {
+  for (int i = first; i < end && tried < width; ++i) {
     bound = PickMove(i, end, bound);
     const Move m = moves_[i].move;
     if (!pos_.MakeMove(m, KnownLegal(pos_, m, unsafe))) continue;
-    const int value = -Quiesce(-beta, -alpha);
+    // Captures can go on for long on a crowded board: a stop is served here too.
+    if (stop_->load(std::memory_order_relaxed)) {
+      pos_.TakeBack();
+      return -1;
+    }
+    const int value = -Quiesce(-beta, -alpha, qply + 1);
     pos_.TakeBack();
-    anyLegal = true;
+    ++tried;
     if (value > alpha) {
       if (value >= beta) return beta;
       alpha = value;
       UpdatePv(m);
     }
   }
-  if (inCheck && !anyLegal) return ply - kMateScore;
+  if (evade && tried == 0) return ply - kMateScore;
   return alpha;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Iterative deepening alpha-beta with check extension and quiescence.
+// Iterative deepening alpha-beta with check extension and a bounded
+// quiescence; the deepening ends early once a mate is proven shortest.
 // One Searcher owns all its stacks, so a search allocates nothing.
 #include <atomic>
 #include <cstdint>
@@ -34,7 +35,8 @@ class Searcher {
 
  private:
   int Search(int alpha, int beta, int depth);
-  int Quiesce(int alpha, int beta);
+  // `qply`: plies since the quiescence search began.
+  int Quiesce(int alpha, int beta, int qply);
   int PickMove(int i, int end, int bound);
   void MarkPvMove(int first, int end);
   void UpdatePv(Move m);

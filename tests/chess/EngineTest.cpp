@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,7 +23,10 @@ namespace {
 
 using S = Square;
 using chess_test::CrowdedMate;
+using chess_test::CrowdedPlacement;
 using chess_test::kCrowdedMates;
+using chess_test::kCrowdedPlacements;
+using chess_test::MirrorFen;
 
 struct Tactic {
   const char* name;
@@ -110,6 +114,87 @@ TEST(ChessEngine, MatesWhateverTheMaterial) {
       ASSERT_FALSE(r.pv.empty());
       EXPECT_EQ(r.pv[0], r.best);
     }
+  }
+}
+
+// What a search may spend on a crowded placement at depth 1 or 3 (the worst
+// of 3000 random placements with a mate in one took 2.3 M nodes).
+constexpr uint64_t kCrowdedNodeBudget = 4000000;
+
+// Each placement and its colour mirror at depth 1 and 3: within the budget,
+// and a mate in reach of the depth is played and scored as a mate.
+TEST(ChessEngine, CrowdedPlacementsWithinTheNodeBudget) {
+  for (const CrowdedPlacement& c : kCrowdedPlacements) {
+    for (const std::string& fen : {std::string(c.fen), MirrorFen(c.fen)}) {
+      SCOPED_TRACE(std::string(c.name) + ": " + fen);
+      engine::Position pos;
+      ASSERT_EQ(pos.SetFen(fen), "");
+      for (int depth : {1, 3}) {
+        std::atomic<bool> stop{false};
+        const engine::SearchResult r = g_searcher->Think(pos, depth, stop);
+        EXPECT_LE(r.nodes, kCrowdedNodeBudget) << "at depth " << depth;
+        if (depth < c.seenFrom) continue;
+        EXPECT_TRUE(ForcesMate(pos, r.best, c.moves)) << engine::MoveText(r.best) << " at depth " << depth;
+        EXPECT_EQ(r.score, engine::kMateScore - (2 * c.moves - 1)) << "at depth " << depth;
+      }
+    }
+  }
+}
+
+// The deepening ends with the iteration that proves a mate shortest: a mate
+// in N from depth 2N-1 on, being mated in N from depth 2N on; a mate seen
+// earlier (through check extensions) is searched on until then.
+TEST(ChessEngine, DeepeningEndsOnceAMateIsProvenShortest) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    int depth;
+    int lastIteration;
+    int score;
+  } cases[] = {
+      {"mate in one", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 10, 1, engine::kMateScore - 1},
+      {"mate in one on a crowded board", kCrowdedPlacements[0].fen, 10, 1, engine::kMateScore - 1},
+      {"mate in two", kCrowdedMates[2].fen, 6, 3, engine::kMateScore - 3},
+      {"mated in two", "5kR1/2n2p2/p4Bp1/2pp2P1/8/5P2/P1P1PK2/1R6 b - - 0 1", 6, 4, 4 - engine::kMateScore},
+      {"mated in three", "1r5k/8/8/Ppp5/K7/7r/8/8 w - b6 0 2", 7, 6, 6 - engine::kMateScore},
+      {"mated already", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 5, 1, -engine::kMateScore},
+      {"no mate: every iteration", "q3k3/8/8/3N4/8/8/8/4K3 w - - 0 1", 5, 5, 280},
+  };
+  for (const Case& c : cases) {
+    engine::Position pos;
+    ASSERT_EQ(pos.SetFen(c.fen), "") << c.name;
+    std::atomic<bool> stop{false};
+    const engine::SearchResult r = g_searcher->Think(pos, c.depth, stop);
+    EXPECT_EQ(r.depth, c.lastIteration) << c.name;
+    EXPECT_EQ(r.score, c.score) << c.name;
+  }
+}
+
+// Crowded placements without a mate in one, where a single quiescence search
+// can run for minutes: a stop set while the search is under way ends it at once.
+const char* const kLongSearches[] = {
+    "Q4rkr/1q2P3/6n1/1Q1pQ3/3nrP2/1Q3P2/4P1b1/KBR1Q1R1 b - - 0 1",
+    "RQbQ2B1/Qn4PP/nb1Bq1k1/P1Qq1NN1/1Rp1Q1K1/bp1N2QB/1qbq1pp1/RQ1Q3Q b - - 0 1",
+};
+
+// How long a stopped search may take to end. Without the stop in the
+// captures the second ran on for more than two minutes.
+constexpr auto kStopBound = std::chrono::seconds(5);
+
+TEST(ChessEngine, StopIsServedInQuiescence) {
+  for (const char* fen : kLongSearches) {
+    SCOPED_TRACE(fen);
+    engine::Position pos;
+    ASSERT_EQ(pos.SetFen(fen), "");
+    std::atomic<bool> stop{false};
+    auto searcher = std::make_unique<engine::Searcher>();
+    std::future<engine::SearchResult> search =
+        std::async(std::launch::async, [&] { return searcher->Think(pos, 10, stop); });
+    ASSERT_EQ(search.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    stop = true;
+    EXPECT_EQ(search.wait_for(kStopBound), std::future_status::ready);
+    const engine::SearchResult r = search.get();
+    EXPECT_TRUE(r.stopped);
   }
 }
 
@@ -224,6 +309,33 @@ TEST(ChessComputer, MatesOnACrowdedBoard) {
     b.MoveNow();
     ASSERT_TRUE(b.WaitForEngine(20000));
     EXPECT_TRUE(mated);
+  }
+}
+
+// Cancelling the computer on a crowded board (Stop, New Game, Back, a close)
+// returns at once, plays nothing and leaves the board as it was.
+TEST(ChessComputer, CancelOnACrowdedBoardReturnsAtOnce) {
+  for (const char* fen : kLongSearches) {
+    SCOPED_TRACE(fen);
+    TChessBoard b;
+    ASSERT_TRUE(Load(b, fen));
+    const std::string before = b.Position();
+    const bool whiteToMove = b.WhiteToMove();
+    b.set_SearchDepth(10);
+    b.set_ComputerPlaysWhite(whiteToMove);
+    b.set_ComputerPlaysBlack(!whiteToMove);
+    b.MoveNow();
+    ASSERT_TRUE(b.Thinking());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The board is not touched here until the cancel has returned.
+    std::future<void> cancel = std::async(std::launch::async, [&] { b.CancelThinking(); });
+    EXPECT_EQ(cancel.wait_for(kStopBound), std::future_status::ready);
+    cancel.get();
+    EXPECT_FALSE(b.Thinking());
+    EXPECT_FALSE(b.PollEngine());
+    EXPECT_EQ(b.Position(), before);
+    EXPECT_EQ(b.WhiteToMove(), whiteToMove);
+    EXPECT_TRUE(b.GetMoveList().empty());
   }
 }
 

@@ -69,9 +69,9 @@ TEST(ChessProbe, UciScoresMatesWhateverTheMaterial) {
     SCOPED_TRACE(c.name);
     const std::string out = Probe({"uci"}, "position fen " + std::string(c.fen) + "\ngo depth 4\n");
     const std::vector<std::string> lines = infoLines(out);
-    ASSERT_EQ(lines.size(), 4u) << out;
-    for (int depth = 2 * c.moves - 1; depth <= 4; ++depth)
-      EXPECT_NE(lines[depth - 1].find(" score mate " + std::to_string(c.moves) + " "), std::string::npos) << out;
+    // The iteration that proves the mate shortest is the last one.
+    ASSERT_EQ(lines.size(), size_t(2 * c.moves - 1)) << out;
+    EXPECT_NE(lines.back().find(" score mate " + std::to_string(c.moves) + " "), std::string::npos) << out;
     EXPECT_EQ(out.find("mate 0"), std::string::npos) << out;
     EXPECT_EQ(out.find("bestmove 0000"), std::string::npos) << out;
   }
@@ -125,7 +125,7 @@ TEST(ChessProbe, CrowdedPlacementsKeepEveryMove) {
 
     std::atomic<bool> stop{false};
     const engine::SearchResult r = searcher->Think(pos, 2, stop);
-    EXPECT_EQ(r.depth, 2);
+    EXPECT_TRUE(r.depth == 2 || (r.depth == 1 && engine::IsMateScore(r.score))) << r.depth;
     EXPECT_NE(pos.FindMove(engine::MoveText(r.best)), engine::kNoMove) << engine::MoveText(r.best);
   }
 }
