@@ -1,11 +1,18 @@
 #include "chess/ui/ChessDialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSpacerItem>
+#include <QStyle>
+
+#include <algorithm>
 
 void QtChessDialogs::Message(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
                              bool okCancel) {
@@ -13,6 +20,16 @@ void QtChessDialogs::Message(QWidget* parent, const QString& text, const QString
                                                  QMessageBox::Critical};
   QMessageBox box(kIcons[int(icon)], caption, text, okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                   parent);
+  // The box sizes itself to its text; a short text ("Mate!") would leave the
+  // title bar too narrow for the caption beside the window manager's buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int button = std::max(16, box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box));
+    const int need = QFontMetrics(bold).horizontalAdvance(caption) + 4 * button;
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   box.exec();
 }
 

@@ -5,11 +5,31 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
+
+namespace {
+
+// A new temporary file beside `path`, made with the usual mode under the
+// user's umask (mkstemp would make it 0600 whatever the umask says).
+int CreateTemporary(const std::string& path, std::string& temp) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".tmp%08x", unsigned(random()));
+    temp = path + suffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
 
 std::string ReplaceFile(const std::string& path, std::string_view contents) {
-  std::string temp = path + ".tmpXXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  int fd = CreateTemporary(path, temp);
   auto fail = [&](const char* what) {
     const std::string why = std::string(what) + " \"" + path + "\": " + std::strerror(errno);
     if (fd >= 0) {
@@ -19,7 +39,10 @@ std::string ReplaceFile(const std::string& path, std::string_view contents) {
     return why;
   };
   if (fd < 0) return fail("Cannot create a temporary file for");
-  if (::fchmod(fd, 0644) != 0) return fail("Cannot set the mode of");
+  // Saving over a file keeps its permissions (a private game stays private).
+  struct stat existing;
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && ::fchmod(fd, existing.st_mode & 0777) != 0)
+    return fail("Cannot set the mode of");
   while (!contents.empty()) {
     const ssize_t n = ::write(fd, contents.data(), contents.size());
     if (n < 0) {

@@ -5,5 +5,6 @@
 
 // Writes `contents` to a temporary file in the same folder, flushes it to the
 // disk and renames it over `path`. "" when saved, else why not (with the path);
-// on failure the old file stays and the temporary one is gone.
+// on failure the old file stays and the temporary one is gone. A replaced
+// file keeps its permissions; a new one gets 0666 under the umask.
 std::string ReplaceFile(const std::string& path, std::string_view contents);

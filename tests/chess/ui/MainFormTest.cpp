@@ -13,12 +13,14 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -397,6 +399,91 @@ TEST(ChessMessageBoxes, ErrorsShowTheCriticalIcon) {
     EXPECT_EQ(seen, c.icon) << c.name;
     EXPECT_EQ(caption, c.caption) << c.name;
   }
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Saving over a file keeps its permissions, so a private game stays
+// private; a new file gets 0666 under the user's umask. Both the game and
+// the move list are saved this way.
+TEST(ChessGameFile, SavingKeepsTheModeOfTheFile) {
+  FormFixture f;
+  f.Drag(Square::E2, Square::E4);
+  struct Save {
+    const char* name;
+    std::function<bool(const QString&)> save;
+  };
+  const Save saves[] = {
+      {"game", [&](const QString& path) { return f.form.SaveGameTo(path); }},
+      {"moves", [&](const QString& path) { return f.form.SaveMovesTo(path); }},
+  };
+  struct Case {
+    const char* name;
+    mode_t existing;  // 0: no file yet
+    mode_t umask;
+    mode_t expected;
+  } cases[] = {
+      {"over a private file", 0600, 022, 0600},
+      {"over a group-readable file", 0640, 077, 0640},
+      {"over a file others may read", 0644, 077, 0644},
+      {"a new file, umask 022", 0, 022, 0644},
+      {"a new file, umask 077", 0, 077, 0600},
+      {"a new file, umask 002", 0, 002, 0664},
+  };
+  for (const Save& s : saves) {
+    for (const Case& c : cases) {
+      const std::string path = f.Path((std::string(s.name) + "-" + c.name).c_str());
+      if (c.existing) {
+        WriteFile(path, "old\n");
+        ASSERT_EQ(::chmod(path.c_str(), c.existing), 0);
+      }
+      const mode_t saved = ::umask(c.umask);
+      const bool ok = s.save(QString::fromStdString(path));
+      ::umask(saved);
+      ASSERT_TRUE(ok) << s.name << ", " << c.name;
+      EXPECT_NE(ReadFile(path), "old\n") << s.name << ", " << c.name;
+      EXPECT_EQ(ModeOf(path), c.expected) << std::oct << s.name << ", " << c.name;
+    }
+  }
+  // Nothing left behind but the saved files.
+  EXPECT_EQ(size_t(std::distance(std::filesystem::directory_iterator(f.dir.Path()), {})), 2 * std::size(cases));
+}
+
+// The real game-end box after a mate: its text is short, and the box is still
+// as wide as its title needs in the title bar (the title in a bold
+// application font beside three title-bar buttons).
+TEST(ChessMessageBoxes, MateBoxShowsItsWholeTitle) {
+  QtChessDialogs dialogs;
+  ManualTime clock;
+  TForm1 form(nullptr, &dialogs, &clock);
+  form.show();
+  QString title, text;
+  int width = 0, need = 0;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    title = box->windowTitle();
+    text = box->text();
+    width = box->width();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int button = std::max(16, box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box));
+    need = QFontMetrics(bold).horizontalAdvance(title) + 3 * button;
+    box->accept();
+  });
+  watcher.start(10);
+  for (auto [from, to] : {std::pair{Square::F2, Square::F3}, {Square::E7, Square::E5}, {Square::G2, Square::G4}})
+    ASSERT_TRUE(form.Board().Move(from, to));
+  ASSERT_TRUE(form.Board().Move(Square::D8, Square::H4));
+  ASSERT_TRUE(WaitFor([&] { return !title.isEmpty(); }, 5000));
+  watcher.stop();
+  EXPECT_EQ(title, "Pawnix!");
+  EXPECT_EQ(text, "Mate!");
+  EXPECT_GE(width, need) << "the title needs " << need << " px";
 }
 
 TEST(ChessGameFile, MovesAreSavedOnePerLine) {
