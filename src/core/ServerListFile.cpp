@@ -24,7 +24,7 @@ void PutString(std::string& out, const std::string& s) {
 }
 
 bool ToBeSaved(const ServerRecord& r, const SaveInput& in) {
-  return !(in.excludeLanResults && (r.flags & ServerFlag::kLan) && r.favorite == 0);
+  return !(in.excludeLanResults && IsLanFind(r) && r.favorite == 0);
 }
 
 class Reader {
@@ -57,6 +57,14 @@ class Reader {
 };
 
 }  // namespace
+
+bool HoldsUserSettings(const ServerRecord& r) {
+  return !r.joinPassword.empty() || !r.rconPassword.empty() || !r.adminModPassword.empty() ||
+         !r.clanModPassword.empty() || !r.alias.empty() || (r.flags & ServerFlag::kSticky) || r.slotOverride > 0 ||
+         !r.dynamicHost.empty();
+}
+
+bool IsLanFind(const ServerRecord& r) { return (r.flags & ServerFlag::kLan) && !HoldsUserSettings(r); }
 
 void AppendRecord(std::string& out, const ServerRecord& r, uint32_t omit) {
   static const std::string kEmpty;
@@ -227,6 +235,9 @@ LoadResult Decode(std::string_view bytes, CServerTable& table) {
     r->alias = std::move(tmp.alias);
     r->dynamicHost = std::move(tmp.dynamicHost);
     r->spareText2 = std::move(tmp.spareText2);
+    // Lists saved while a scan's answer marked a listed server carry the mark
+    // on the user's own servers: it goes where the user has set something.
+    if (HoldsUserSettings(*r)) r->flags &= ~ServerFlag::kLan;
     if ((v < 6 || (r->flags & ServerFlag::kListMark)) && firstRow(r)) res.rows.push_back(r);
   }
   return res;

@@ -24,11 +24,19 @@ constexpr uint32_t kOmitJoinPasswords = 1;
 constexpr uint32_t kOmitPluginPasswords = 2;
 constexpr uint32_t kOmitRconPasswords = 4;
 
+// What only the user gives a server: a password, an alias, sticky, a slot
+// override, a host name to follow. A LAN search never sets these.
+bool HoldsUserSettings(const ServerRecord& record);
+// A server a LAN search added and the user has made nothing of: "Do not save
+// found servers" leaves it out of the file, and a scan it stays silent in may
+// remove it. A record the user keeps is never one, whatever its mark says.
+bool IsLanFind(const ServerRecord& record);
+
 struct SaveInput {
   // Records of the list view's rows, in view order (written first).
   std::vector<ServerRecord*> viewRows;
   uint32_t omissionBits = 0;
-  // LAN results that are not favourites are left out ("Lan_Flags" 0x02).
+  // LAN finds that are not favourites are left out ("Lan_Flags" 0x02).
   bool excludeLanResults = false;
 };
 
@@ -49,7 +57,8 @@ struct LoadResult {
   std::vector<ServerRecord*> rows;
 };
 
-// Reads the records into `table`. Records read before damage stay.
+// Reads the records into `table`. Records read before damage stay. A record
+// stored with the LAN mark that holds user settings reads without the mark.
 LoadResult Decode(std::string_view bytes, CServerTable& table);
 
 }  // namespace ServerListFile

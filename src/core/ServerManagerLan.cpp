@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/QueryReplies.h"
+#include "core/ServerListFile.h"
 #include "core/ServerManager.h"
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
@@ -34,8 +35,9 @@ class LanSocketOwner final : public QuerySocketOwner {
   const Clock& m_clock;
 };
 
-void CopyLanAnswer(const ServerRecord& from, ServerRecord& to) {
-  to.flags = (to.flags & ~kCopiedFlags) | (from.flags & kCopiedFlags) | ServerFlag::kLan;
+// The answer's values; the LAN mark only on a server the scan found itself.
+void CopyLanAnswer(const ServerRecord& from, ServerRecord& to, bool found) {
+  to.flags = (to.flags & ~kCopiedFlags) | (from.flags & kCopiedFlags) | (found ? ServerFlag::kLan : 0);
   to.flags &= ~ServerFlag::kLanRefresh;
   to.info = from.info;
   to.players = from.players;
@@ -134,9 +136,14 @@ void CServerManager::MergeLanServers() {
       if (lan.status == ServerStatus::kAnswered) answered.push_back(&lan);
     });
     for (const ServerRecord* lan : answered) {
-      ServerRecord* r = AddServer(lan->addressText, lan->port, lan->ip, true);
+      // A server the user listed (from the master, a link, by hand) stays
+      // theirs: the answer refreshes its values and leaves its mark, its
+      // passwords and its row alone. Only what a scan found carries the mark.
+      ServerRecord* r = m_table.Find(lan->ip, lan->port);
+      const bool found = !r || (r->flags & ServerFlag::kLan);
+      if (found) r = AddServer(lan->addressText, lan->port, lan->ip, true);
       if (!r) continue;
-      CopyLanAnswer(*lan, *r);
+      CopyLanAnswer(*lan, *r, found);
       r->lastAnswerTime = now;
       r->status = ServerStatus::kAnswered;
     }
@@ -147,7 +154,7 @@ void CServerManager::MergeLanServers() {
   const int flags = m_settings.m_Lan_Flags;
   std::vector<ServerRecord*> silent;
   m_table.ForEach([&](ServerRecord& r) {
-    const bool stale = (r.flags & ServerFlag::kLan) && (r.flags & ServerFlag::kLanRefresh);
+    const bool stale = ServerListFile::IsLanFind(r) && (r.flags & ServerFlag::kLanRefresh);
     if ((flags & 0x08) && stale && (r.favorite == 0 || !(flags & 0x10)))
       silent.push_back(&r);
     else

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "core/LanSearch.h"
@@ -14,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "support/FakeGameServer.h"
+#include "support/ListFileBuilder.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
 
@@ -472,4 +474,113 @@ TEST(LanSearch, EmptyingTheLanTableDetachesTheSocket) {
   fx.manager->StartLanScan();
   EXPECT_EQ(socket.Record(), nullptr);
   EXPECT_EQ(fx.lanTable.Count(), 0);
+}
+
+// A scan's answer for a server the user listed refreshes its values and
+// leaves it the user's: saved whatever "Do not save found servers" says, with
+// its passwords and its row, and never removed as a silent LAN find. Only
+// what a scan added itself carries the LAN mark, and a mark stored on a
+// server with a password (an earlier version's answer set it) goes on reading.
+TEST(LanSearch, ListedServersStayTheUsersThroughScans) {
+  enum class Kind { Listed, ListedFavorite, ListedNoRow, Found, FoundThenPassword, StoredMarked };
+  const struct {
+    const char* name;
+    Kind kind;
+    bool userKeeps;  // saved and never removed
+  } kinds[] = {
+      {"listed", Kind::Listed, true},
+      {"listed favourite", Kind::ListedFavorite, true},
+      {"listed, filtered out of the view", Kind::ListedNoRow, true},
+      {"added by the scan", Kind::Found, false},
+      {"added by the scan, then given a password", Kind::FoundThenPassword, true},
+      {"stored with the mark and a password", Kind::StoredMarked, true},
+  };
+  constexpr int kPort = 27016;
+  for (const auto& k : kinds) {
+    for (bool doNotSave : {true, false}) {
+      for (bool answersAgain : {true, false}) {
+        SCOPED_TRACE(std::string(k.name) + (doNotSave ? ", do not save found" : ", save found") +
+                     (answersAgain ? ", answers again" : ", falls silent"));
+        Fixture fx;
+        const std::string list = fx.dir.Path() + "/list.cfg";
+        ServerRecord* other = fx.manager->AddServer("127.0.0.3", 27015, PackIPv4(127, 0, 0, 3), true);
+        other->info.hostName = "other";
+        ServerRecord* subject = nullptr;
+        switch (k.kind) {
+          case Kind::Listed:
+          case Kind::ListedFavorite:
+          case Kind::ListedNoRow:
+            subject = fx.manager->AddServer("127.0.0.2", kPort, kLan, k.kind != Kind::ListedNoRow);
+            subject->info.hostName = "mine";
+            subject->rconPassword = "secret";
+            subject->favorite = k.kind == Kind::ListedFavorite;
+            break;
+          case Kind::StoredMarked: {
+            ListFileBuilder f;
+            f.bytes = "ORVV";
+            f.U8(6).U32(1).Record6(2, kPort, 0, ServerFlag::kListMark | ServerFlag::kLan, "mine", "secret");
+            std::ofstream(list, std::ios::binary) << f.bytes;
+            ASSERT_TRUE(fx.manager->LoadServerList(list));
+            subject = fx.table.Find(kLan, kPort);
+            ASSERT_NE(subject, nullptr);
+            EXPECT_FALSE(subject->flags & ServerFlag::kLan) << "the mark goes on reading";
+            break;
+          }
+          default: break;
+        }
+        const int rowBefore = subject ? fx.manager->FindRecordRow(subject) : -1;
+        const uint32_t favoriteBefore = subject ? subject->favorite : 0;
+
+        // "Delete down servers automatically", favourites included: only a
+        // server the scan found may go.
+        fx.settings->m_Lan_Flags = 0x08 | (doNotSave ? 0x02 : 0);
+        auto scan = [&](bool answers) {
+          if (answers) {
+            ServerRecord* a = fx.lanTable.FindOrAdd("127.0.0.2", kPort, kLan);
+            a->status = ServerStatus::kAnswered;
+            a->flags = ServerFlag::kLan | ServerFlag::kSecure;
+            a->info.hostName = "answer";
+            a->info.map = "de_dust";
+            a->players = 5;
+          }
+          fx.manager->MergeLanServers();
+        };
+        scan(true);
+        ServerRecord* r = fx.table.Find(kLan, kPort);
+        ASSERT_NE(r, nullptr);
+        if (subject) {
+          ASSERT_EQ(r, subject);
+          EXPECT_FALSE(r->flags & ServerFlag::kLan) << "a listed server carries no LAN mark";
+          EXPECT_EQ(fx.manager->FindRecordRow(r), rowBefore) << "its row stays where it was";
+          EXPECT_EQ(r->favorite, favoriteBefore);
+        } else {
+          EXPECT_TRUE(r->flags & ServerFlag::kLan);
+          EXPECT_GE(fx.manager->FindRecordRow(r), 0) << "a find gets a row";
+        }
+        EXPECT_EQ(r->info.hostName, "answer");
+        EXPECT_EQ(r->info.map, "de_dust");
+        EXPECT_EQ(r->players, 5);
+        EXPECT_EQ(r->status, ServerStatus::kAnswered);
+        if (k.kind == Kind::FoundThenPassword) r->rconPassword = "secret";
+
+        scan(answersAgain);
+        const bool kept = k.userKeeps || answersAgain;
+        EXPECT_EQ(fx.table.Find(kLan, kPort) != nullptr, kept);
+        EXPECT_EQ(fx.table.Find(PackIPv4(127, 0, 0, 3), 27015), other);
+
+        ASSERT_TRUE(fx.manager->SaveServerList(list, true));
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(list, bytes));
+        CServerTable saved;
+        ASSERT_EQ(ServerListFile::Decode(bytes, saved).status, ServerListFile::LoadResult::Status::Ok);
+        EXPECT_NE(saved.Find(PackIPv4(127, 0, 0, 3), 27015), nullptr);
+        const ServerRecord* s = saved.Find(kLan, kPort);
+        const bool savedExpected = k.userKeeps || (answersAgain && !doNotSave);
+        ASSERT_EQ(s != nullptr, savedExpected);
+        if (s && k.userKeeps) {
+          EXPECT_EQ(s->rconPassword, "secret");
+        }
+      }
+    }
+  }
 }

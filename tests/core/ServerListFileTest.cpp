@@ -158,6 +158,54 @@ TEST(ServerListFile, OmissionBitsOverrideAndLanExclusion) {
   EXPECT_EQ(back->info.hostName, std::string(148, 'h'));
 }
 
+// The LAN mark is read as stored, except on a record that holds what only
+// the user sets: that one is the user's own server (an earlier version's
+// scan marked the servers it heard from), and reads without the mark.
+TEST(ServerListFile, TheLanMarkGoesFromARecordWithUserSettings) {
+  struct Stored {
+    uint32_t maxField = 20;
+    uint32_t flags = ServerFlag::kListMark | ServerFlag::kLan;
+    std::string join, rcon, amKey, amPw, cmKey, cmPw, alias, dyn;
+  };
+  const struct {
+    const char* name;
+    void (*set)(Stored&);
+    bool marked;
+  } cases[] = {
+      {"nothing of the user's", [](Stored&) {}, true},
+      {"a join password", [](Stored& s) { s.join = "j"; }, false},
+      {"an rcon password", [](Stored& s) { s.rcon = "r"; }, false},
+      {"an AdminMod password", [](Stored& s) { s.amKey = "_pw", s.amPw = "a"; }, false},
+      {"a ClanMod password", [](Stored& s) { s.cmKey = "_cm", s.cmPw = "c"; }, false},
+      {"plug-in keys alone (a launch fills them in)", [](Stored& s) { s.amKey = "_pw", s.cmKey = "_cm"; }, true},
+      {"an alias", [](Stored& s) { s.alias = "mine"; }, false},
+      {"sticky", [](Stored& s) { s.flags |= ServerFlag::kSticky; }, false},
+      {"a slot override", [](Stored& s) { s.maxField = 0x8000 | 10; }, false},
+      {"a host name to follow", [](Stored& s) { s.dyn = "localhost"; }, false},
+      {"no mark, a password", [](Stored& s) { s.flags &= ~ServerFlag::kLan, s.rcon = "r"; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stored st;
+    c.set(st);
+    FileBuilder f;
+    f.Header(6, 1).U32(Ip(2)).U32(27016).U32(st.maxField).U8('l').U8('d').U32(0).U32(0).U32(0).U8(0);
+    f.Str("lan").Str(st.join).Str(st.rcon).Str("").U32(0).U32(st.flags);
+    f.Str(st.amKey).Str(st.amPw).Str(st.cmKey).Str(st.cmPw).Str(st.alias).Str(st.dyn).Str("");
+    CServerTable table;
+    auto res = ServerListFile::Decode(f.bytes, table);
+    ASSERT_EQ(res.status, ServerListFile::LoadResult::Status::Ok);
+    const ServerRecord* r = table.Find(Ip(2), 27016);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ((r->flags & ServerFlag::kLan) != 0, c.marked);
+    EXPECT_EQ(r->flags & ~ServerFlag::kLan, st.flags & ~ServerFlag::kLan) << "every other bit as stored";
+    EXPECT_EQ(r->rconPassword, st.rcon);
+    EXPECT_EQ(r->joinPassword, st.join);
+    EXPECT_EQ(r->alias, st.alias);
+    EXPECT_EQ(res.rows.size(), 1u);
+  }
+}
+
 TEST(ServerListFile, DamagedFilesKeepWhatWasReadBefore) {
   FileBuilder good;
   good.Header(6, 3).Record(6, 1, "one").Record(6, 2, "two").Record(6, 3, "three");

@@ -28,4 +28,16 @@ struct ListFileBuilder {
     Str("").U32(0).U32(0x80);
     return Str("amkey").Str("ampw").Str("cmkey").Str("cmpw");
   }
+  // A version-6 record for 127.0.0.<last>:port with only a name, an rcon
+  // password and the given favourite mark and flags.
+  ListFileBuilder& Record6(uint8_t last, uint32_t port, uint32_t favorite, uint32_t flags, const std::string& name,
+                           const std::string& rcon) {
+    bytes += std::string("\x7F\x00\x00", 3);
+    U8(last).U32(port);
+    U32(20).U8('l').U8('d').U32(0).U32(favorite).U32(0).U8(0);
+    Str(name).Str("").Str(rcon);
+    Str("").U32(0).U32(flags);
+    Str("").Str("").Str("").Str("");
+    return Str("").Str("").Str("");
+  }
 };

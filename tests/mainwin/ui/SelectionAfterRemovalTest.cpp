@@ -186,7 +186,9 @@ TEST(SelectionAfterRemoval, AFreeSlotWaitEndsWhenItsServerGoes) {
   ASSERT_TRUE(WaitUntil([&] { return w.dlg->Manager()->GetState() == WaitingFreeSlot; }));
   ASSERT_EQ(w.prompt.CountShown("There are no free slots on this Server!"), 1u);
 
-  // A LAN scan ends in which the server stayed silent: it leaves the list.
+  // A LAN scan ends in which the server, a find the user made nothing of,
+  // stayed silent: it leaves the list.
+  full->alias.clear();
   full->flags |= ServerFlag::kLan;
   w.dlg->Settings()->m_Lan_Flags |= 0x08;
   w.dlg->Manager()->MergeLanServers();
