@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMenu>
 
+#include "core/ServerHold.h"
 #include "core/ServerManager.h"
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
@@ -51,8 +52,12 @@ void CMainDlg::CopyToClipboard(const std::string& text) {
 
 void CMainDlg::ShowServerMenu(int row, const QPoint& globalPos) {
   if (!m_manager || m_manager->GetState() != Ready || row < 0 || row >= m_manager->ShownRows()) return;
-  const ServerRecord* r = m_manager->Rows()[row];
+  ServerRecord* r = m_manager->Rows()[row];
   m_manager->SetSelectionMark(row);
+  // The tick goes on while the menu is open: a look-up, a merge or a link
+  // handed over may move the highlight or take this server out of the list.
+  // The items act on the server the menu was opened for, or on none.
+  const ServerHold server(m_manager->Table(), *r);
   QMenu menu(this);
   for (const MenuEntry& e : ServerListMenu()) {
     if (e.kind == MenuEntry::Separator) {
@@ -62,17 +67,21 @@ void CMainDlg::ShowServerMenu(int row, const QPoint& globalPos) {
     QString text = MenuText(e.text);
     if (e.id == Cmd::ToggleFavorite && r->favorite) text = "Remove from favorites";
     QAction* a = menu.addAction(text);
-    const int id = e.id;
-    if (id == 32993) a->setEnabled(!r->dynamicHost.empty());
-    if (id == Cmd::Sticky) {
+    a->setData(e.id);
+    if (e.id == 32993) a->setEnabled(!r->dynamicHost.empty());
+    if (e.id == Cmd::Sticky) {
       a->setCheckable(true);
       a->setChecked(r->flags & ServerFlag::kSticky);
     }
-    connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
   }
   EnterModal();
-  menu.exec(globalPos);
+  const QAction* chosen = menu.exec(globalPos);
   LeaveModal();
+  // The command runs once the menu has closed, on its server highlighted again.
+  ServerRecord* held = server.Get();
+  if (!chosen || !held || !m_manager || m_shutdownDone) return;
+  if (m_manager->SelectedRecord() != held) SelectRecordRow(held);
+  if (m_manager->SelectedRecord() == held) RunCommand(chosen->data().toInt());
 }
 
 void CMainDlg::ShowRulesMenu(int row, const QPoint& globalPos) {

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <fstream>
@@ -197,4 +202,135 @@ TEST(SelectionAfterRemoval, AFreeSlotWaitEndsWhenItsServerGoes) {
   EXPECT_TRUE(w.procs.spawns.empty());
   EXPECT_EQ(w.dlg->Manager()->GetState(), Ready);
   EXPECT_EQ(w.dlg->Settings()->m_AutoPing, 0) << "as before the wait";
+}
+
+namespace {
+
+// Opens the server list's menu on `row` with a right click and, once it
+// shows, runs `whileOpen` from a timer (as the tick would change the list)
+// and clicks the item `item`. Boxes or dialogs a command opens are closed and
+// counted. False when no menu showed.
+bool ChooseFromServerMenu(FiveServers& w, int row, const QString& item, const std::function<void()>& whileOpen,
+                          int& dialogsOpened) {
+  bool shown = false, clicked = false;
+  QElapsedTimer since;
+  since.start();
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      ++dialogsOpened;
+      modal->close();
+      return;
+    }
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    if (clicked || since.elapsed() > 5000) {
+      menu->close();  // the click did not close it
+      return;
+    }
+    shown = true;
+    whileOpen();
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == item) chosen = a;
+    clicked = true;
+    if (!chosen) {
+      ADD_FAILURE() << "no item " << item.toStdString();
+      menu->close();
+      return;
+    }
+    // Clicked from a call of its own: a dialog the item opens runs inside the
+    // click, and this timer must go on to close it.
+    const QPoint at = menu->actionGeometry(chosen).center();
+    QTimer::singleShot(0, menu, [menu, at] { QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at); });
+  });
+  poll.start();
+  const QPoint at = w.List().visualRect(w.List().model()->index(row, 3)).center();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, w.List().viewport()->mapToGlobal(at));
+  QApplication::sendEvent(w.List().viewport(), &click);
+  QApplication::processEvents();  // what a command posted
+  return shown;
+}
+
+const char* const kServerMenuItems[] = {
+    "Start game with this server", "Ping this server", "Add to favorites", "Sticky",
+    "Delete", "Set parameters (Passwords,..)", "Copy IP to Clipboard", "Copy IP:Port to Clipboard",
+    "Copy Name",
+};
+
+}  // namespace
+
+// The server list's menu acts on the server it was opened for. When that
+// server leaves the list while the menu is open (here a LAN scan it stayed
+// silent in), the highlight moves on to another one: the chosen item then
+// does nothing at all.
+TEST(SelectionAfterRemoval, TheServerMenuDoesNothingWhenItsServerWent) {
+  for (int row : {0, 2, kServers - 1}) {
+    for (const char* item : kServerMenuItems) {
+      SCOPED_TRACE(Alias(row) + ", " + item);
+      FiveServers w;
+      ASSERT_TRUE(windowkeys::Focus(&w.List()));
+      ServerRecord* opened = w.RowRecord(row);
+      // A server a scan found and the user made nothing of.
+      opened->alias.clear();
+      opened->flags |= ServerFlag::kLan;
+      w.dlg->Settings()->m_Lan_Flags |= 0x08;
+      QApplication::clipboard()->setText("before");
+      int dialogs = 0;
+      ASSERT_TRUE(ChooseFromServerMenu(w, row, item, [&] {
+        w.dlg->Manager()->MergeLanServers();
+        ASSERT_EQ(w.dlg->Manager()->ShownRows(), kServers - 1);
+        ASSERT_NE(w.Highlighted(), nullptr) << "another server is highlighted";
+      }, dialogs));
+
+      EXPECT_EQ(dialogs, 0);
+      EXPECT_TRUE(w.prompt.shown.empty());
+      EXPECT_TRUE(w.procs.spawns.empty());
+      EXPECT_EQ(QApplication::clipboard()->text(), "before");
+      EXPECT_EQ(w.dlg->Manager()->Socket(0)->Record(), nullptr) << "no server pinged";
+      for (ServerRecord* r : w.dlg->Manager()->Rows()) {
+        EXPECT_EQ(r->favorite, 0u) << r->alias;
+        EXPECT_FALSE(r->flags & ServerFlag::kSticky) << r->alias;
+      }
+      std::set<std::string> others;
+      for (int i = 0; i < kServers; ++i)
+        if (i != row) others.insert(Alias(i));
+      EXPECT_EQ(w.SavedAliases(), others);
+    }
+  }
+}
+
+// A link handed over while the menu is open adds a server and highlights it:
+// the menu's items still act on the server it was opened for.
+TEST(SelectionAfterRemoval, TheServerMenuActsOnItsServerAfterTheHighlightMoved) {
+  for (int row : {0, 2, kServers - 1}) {
+    for (const char* item : {"Delete", "Start game with this server"}) {
+      SCOPED_TRACE(Alias(row) + ", " + item);
+      FiveServers w;
+      ASSERT_TRUE(windowkeys::Focus(&w.List()));
+      ServerRecord* opened = w.RowRecord(row);
+      const std::string address = opened->addressText + ":27015";
+      int dialogs = 0;
+      ASSERT_TRUE(ChooseFromServerMenu(w, row, item, [&] {
+        MainTickHost& host = *w.dlg;
+        ASSERT_TRUE(host.OpenServerLink("127.0.0.9:27015", ""));
+        ASSERT_NE(w.Highlighted(), opened);
+      }, dialogs));
+
+      EXPECT_EQ(dialogs, 0);
+      std::set<std::string> expected;
+      for (int i = 0; i < kServers; ++i)
+        if (i != row || item != std::string("Delete")) expected.insert(Alias(i));
+      expected.insert("");  // the linked server
+      if (item == std::string("Delete")) {
+        EXPECT_TRUE(w.procs.spawns.empty());
+        EXPECT_EQ(w.SavedAliases(), expected);
+      } else {
+        ASSERT_EQ(w.procs.spawns.size(), 1u);
+        const auto& args = w.procs.spawns[0].args;
+        EXPECT_NE(std::find(args.begin(), args.end(), address), args.end()) << "joined the menu's server";
+      }
+    }
+  }
 }
