@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "core/SettingsHelpers.h"
@@ -61,6 +63,10 @@ CWonIDDatabase::CWonIDDatabase(std::string programFolder, Services services) : C
 }
 
 CWonIDDatabase::~CWonIDDatabase() {
+  // Listeners let go first; an open editor puts back the adding it paused
+  // before the exit save writes the flags.
+  Notify(WonIDChange::Closing, nullptr);
+  RefuseListenersLeft();
   if (m_programDatabase) SaveOnExit();
   FreeAllEntries();
 }
@@ -261,4 +267,15 @@ void CWonIDDatabase::Notify(WonIDChange change, const WonIDEntry* entry) {
   const auto listeners = m_listeners;
   for (const auto& [id, listener] : listeners)
     if (listener) listener(change, entry);
+}
+
+void CWonIDDatabase::RefuseListenersLeft() const {
+#if defined(__SANITIZE_ADDRESS__)
+  if (m_listeners.empty()) return;
+  std::fprintf(stderr,
+               "CWonIDDatabase destroyed with %zu change listener(s) still attached: end or detach them before "
+               "the database\n",
+               m_listeners.size());
+  std::abort();
+#endif
 }

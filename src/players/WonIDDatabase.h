@@ -66,7 +66,9 @@ struct WonIDGroupMenu {
 
 // Kind of a change notice. For DeleteEntry the entry is given as an identity to
 // compare with: it has left the database and is freed right after the notice.
-enum class WonIDChange { Cleared, EntryDeleted, Loaded };
+// Closing comes from the destructor while everything is still there: a listener
+// that may outlive the database removes itself then and touches it no more.
+enum class WonIDChange { Cleared, EntryDeleted, Loaded, Closing };
 using WonIDChangeListener = std::function<void(WonIDChange change, const WonIDEntry* deleted)>;
 
 // Why the last Load failed (for messages and the probe).
@@ -250,6 +252,9 @@ class CWonIDDatabase : public PlayerDirectory {
   }
 
   // --- change notice ---
+  // A listener still there after the Closing notice would be left pointing at
+  // a freed database: the sanitizer build stops the program there with a
+  // message, so the order that caused it shows plainly.
   int AddChangeListener(WonIDChangeListener listener);
   void RemoveChangeListener(int id);
 
@@ -286,6 +291,7 @@ class CWonIDDatabase : public PlayerDirectory {
   void Reindex(uint32_t key, bool isIp);
   void FreeAllEntries();
   void Notify(WonIDChange change, const WonIDEntry* entry);
+  void RefuseListenersLeft() const;
   // Line imports: zeroes the counters and opens the file (false, with the
   // error set, when it cannot be opened).
   bool OpenLineImport(CTextLineReader& reader, const std::string& path);

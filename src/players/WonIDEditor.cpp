@@ -14,14 +14,26 @@ constexpr int kPausedAutoAdd = 1 | 2 | 4 | 8 | 0x10;
 }  // namespace
 
 CWonIDEditor::CWonIDEditor(CWonIDDatabase& db, Prompt& prompt, FileChooser& files, Hooks hooks)
-    : m_db(db), m_prompt(prompt), m_files(files), m_hooks(std::move(hooks)) {
-  m_savedAutoAdd = m_db.AutoAddFlags();
-  m_db.SetAutoAddFlags(m_savedAutoAdd & ~kPausedAutoAdd);
-  m_filter.hideNameless = (m_db.ViewFlags() & 2) != 0;
-  m_filter.bannedOnly = (m_db.ViewFlags() & 4) != 0;
+    : m_db(&db), m_prompt(prompt), m_files(files), m_hooks(std::move(hooks)) {
+  m_savedAutoAdd = m_db->AutoAddFlags();
+  m_db->SetAutoAddFlags(m_savedAutoAdd & ~kPausedAutoAdd);
+  m_filter.hideNameless = (m_db->ViewFlags() & 2) != 0;
+  m_filter.bannedOnly = (m_db->ViewFlags() & 4) != 0;
   // Entries that leave the database (or a load or clear by anyone else)
   // leave the rows at once: no row ever points at a freed entry.
-  m_listener = m_db.AddChangeListener([this](WonIDChange change, const WonIDEntry* gone) {
+  m_listener = m_db->AddChangeListener([this](WonIDChange change, const WonIDEntry* gone) {
+    if (change == WonIDChange::Closing) {
+      // Its entries go with it; the exit save after this notice writes the
+      // adding flags as the user left them.
+      LetGo();
+      m_rows.clear();
+      m_selection.clear();
+      m_loadedFrom = nullptr;
+      m_mark = -1;
+      m_keyValid = m_apply = m_deleteEnabled = false;
+      NotifyRows();
+      return;
+    }
     if (m_ownChange) return;
     if (change == WonIDChange::EntryDeleted) {
       const int row = RowOf(gone);
@@ -37,10 +49,14 @@ CWonIDEditor::CWonIDEditor(CWonIDDatabase& db, Prompt& prompt, FileChooser& file
   });
 }
 
-CWonIDEditor::~CWonIDEditor() {
-  m_db.RemoveChangeListener(m_listener);
+CWonIDEditor::~CWonIDEditor() { LetGo(); }
+
+void CWonIDEditor::LetGo() {
+  if (!m_db) return;
+  m_db->RemoveChangeListener(m_listener);
   // Flags changed meanwhile outside the paused ones stay; the paused ones come back.
-  m_db.SetAutoAddFlags((m_db.AutoAddFlags() & ~kPausedAutoAdd) | (m_savedAutoAdd & kPausedAutoAdd));
+  m_db->SetAutoAddFlags((m_db->AutoAddFlags() & ~kPausedAutoAdd) | (m_savedAutoAdd & kPausedAutoAdd));
+  m_db = nullptr;
 }
 
 void CWonIDEditor::NotifyRows() {
@@ -54,14 +70,15 @@ int CWonIDEditor::RowOf(const WonIDEntry* entry) const {
 }
 
 void CWonIDEditor::RefillList() {
+  if (!m_db) return;
   // Keep the selected entries selected where they are still listed.
   std::vector<const WonIDEntry*> selected;
   for (int row : m_selection) selected.push_back(m_rows[row]);
   const WonIDEntry* markEntry = m_mark >= 0 && m_mark < static_cast<int>(m_rows.size()) ? m_rows[m_mark] : nullptr;
-  m_db.SetViewFlags(m_filter.ViewFlags());
+  m_db->SetViewFlags(m_filter.ViewFlags());
   std::vector<WonIDEntry*> rows;
-  rows.reserve(static_cast<size_t>(m_db.CountEntries()));
-  m_db.ForEachEntry([&](WonIDEntry& e) {
+  rows.reserve(static_cast<size_t>(m_db->CountEntries()));
+  m_db->ForEachEntry([&](WonIDEntry& e) {
     if (m_filter.Passes(e)) rows.push_back(&e);
   });
   m_rows = std::move(rows);
@@ -124,14 +141,15 @@ void CWonIDEditor::SyncEditFields(int mode) {
   }
   const WonIDKeyField k = ParseKeyField(m_fields.keyText);
   m_keyValid = k.valid;
-  const bool exists = k.valid && m_db.FindEntry(k.key, k.isIp) != nullptr;
+  const bool exists = k.valid && m_db && m_db->FindEntry(k.key, k.isIp) != nullptr;
   m_apply = !m_selection.empty() && exists;
   m_deleteEnabled = !m_selection.empty() && exists;
 }
 
 void CWonIDEditor::OnKeyChanged() {
+  if (!m_db) return;
   const WonIDKeyField k = ParseKeyField(m_fields.keyText);
-  WonIDEntry* e = k.valid ? m_db.FindEntry(k.key, k.isIp) : nullptr;
+  WonIDEntry* e = k.valid ? m_db->FindEntry(k.key, k.isIp) : nullptr;
   if (!e) {
     m_mark = -1;
     SyncEditFields(4);
@@ -149,11 +167,12 @@ void CWonIDEditor::OnKeyChanged() {
 }
 
 void CWonIDEditor::OnAddOrApply() {
+  if (!m_db) return;
   const WonIDKeyField k = ParseKeyField(m_fields.keyText);
   if (!k.valid) return;
   const uint32_t flags = static_cast<uint32_t>(m_fields.group & 0x1F) | (m_fields.banned ? WonIDFlag::kBanned : 0) |
                          (k.isIp ? WonIDFlag::kIp : 0);
-  WonIDEntry* target = m_db.FindEntry(k.key, k.isIp);
+  WonIDEntry* target = m_db->FindEntry(k.key, k.isIp);
   // Fields not filled from the selection count as changed.
   const bool loaded = !m_selection.empty() && m_loadedFrom == m_rows[m_selection.front()];
   const bool namesChanged = !loaded || m_fields.namesText != m_loaded.namesText;
@@ -164,18 +183,18 @@ void CWonIDEditor::OnAddOrApply() {
     if (m_selection.size() == 1) {
       WonIDEntry* e = m_rows[m_selection.front()];
       const std::string names = namesChanged ? NormalizeNamesList(m_fields.namesText) : e->names;
-      m_db.UpdateEntry(e, k.key, flags, names, m_fields.comment);
+      m_db->UpdateEntry(e, k.key, flags, names, m_fields.comment);
     } else {
       for (int row : m_selection) {
         WonIDEntry* e = m_rows[row];
         uint32_t own = e->flags & (WonIDFlag::kIp | WonIDFlag::kGroupMask | WonIDFlag::kBanned);
         if (groupChanged) own = (own & ~WonIDFlag::kGroupMask) | (flags & WonIDFlag::kGroupMask);
         if (bannedChanged) own = (own & ~WonIDFlag::kBanned) | (flags & WonIDFlag::kBanned);
-        m_db.UpdateEntry(e, e->key, own, e->names, commentChanged ? m_fields.comment : e->comment);
+        m_db->UpdateEntry(e, e->key, own, e->names, commentChanged ? m_fields.comment : e->comment);
       }
     }
   } else {
-    target = m_db.CreateEntry(k.key, flags, "", m_fields.comment);
+    target = m_db->CreateEntry(k.key, flags, "", m_fields.comment);
     target->names = NormalizeNamesList(m_fields.namesText);
     m_rows.push_back(target);
   }
@@ -197,7 +216,7 @@ void CWonIDEditor::OnDelete() {
   m_selection.clear();
   m_mark = -1;
   m_ownChange = true;
-  for (WonIDEntry* e : doomed) m_db.DeleteEntry(e);
+  for (WonIDEntry* e : doomed) m_db->DeleteEntry(e);
   m_ownChange = false;
   RefillList();
   if (!m_rows.empty()) {
@@ -238,11 +257,11 @@ bool CWonIDEditor::FindNext(const std::string& text, int flags) {
 // --- File menu ---------------------------------------------------------------------
 
 bool CWonIDEditor::SaveCurrentFirst() {
-  const std::string& path = m_db.CurrentPath();
+  const std::string& path = m_db->CurrentPath();
   if (path.empty()) return true;
   // A file that failed to load at start-up is not written over unasked.
-  if (!m_db.MayReplaceCurrentFile()) return true;
-  if (m_db.Save(path)) return true;
+  if (!m_db->MayReplaceCurrentFile()) return true;
+  if (m_db->Save(path)) return true;
   // Yes goes on without the unsaved changes: Enter stops.
   return m_prompt.AskWithDefault("Error saving current WonID database!\n\nContinue?", kWonIDErrorCaption,
                                  PromptButtons::YesNo, PromptIcon::Error, PromptAnswer::No) == PromptAnswer::Yes;
@@ -253,6 +272,7 @@ void CWonIDEditor::Changed() {
 }
 
 void CWonIDEditor::OnFileCommand(int id) {
+  if (!m_db) return;
   using namespace WonIDEditorCmd;
   auto error = [this](const std::string& text, PromptButtons buttons = PromptButtons::Ok) {
     m_prompt.Ask(text, kWonIDErrorCaption, buttons, PromptIcon::Error);
@@ -265,15 +285,15 @@ void CWonIDEditor::OnFileCommand(int id) {
       if (!SaveCurrentFirst()) break;
       // The new file is written before anything is emptied: on failure the
       // entries and the path stay, so the exit save cannot empty the old file.
-      if (!m_db.SaveEmptyCopy(*path)) {
+      if (!m_db->SaveEmptyCopy(*path)) {
         error("Error saving current WonID database (" + *path + ")!\n\nContinue?", PromptButtons::YesNo);
         break;
       }
       m_rows.clear();
       m_selection.clear();
       m_mark = -1;
-      m_db.Clear();
-      m_db.SetCurrentPath(*path);
+      m_db->Clear();
+      m_db->SetCurrentPath(*path);
       refreshViews = true;
       break;
     }
@@ -281,14 +301,14 @@ void CWonIDEditor::OnFileCommand(int id) {
       const auto path = m_files.OpenFile(kWdbFilter, "wdb");
       if (!path) return;
       if (!SaveCurrentFirst()) break;
-      if (!m_db.LoadReplacing(*path)) error("Error loading WonID database (" + *path + ")!");
+      if (!m_db->LoadReplacing(*path)) error("Error loading WonID database (" + *path + ")!");
       refreshViews = true;
       break;
     }
     case kSaveAs: {
       const auto path = m_files.SaveFile(kWdbFilter, "wdb");
       if (!path) return;
-      if (!m_db.Save(*path))
+      if (!m_db->Save(*path))
         error("Error saving current WonID database (" + *path + ")!\n\nContinue?", PromptButtons::YesNo);
       break;
     }
@@ -299,7 +319,7 @@ void CWonIDEditor::OnFileCommand(int id) {
       if (!path) return;
       const std::optional<int> rules = m_hooks.askImportRules ? m_hooks.askImportRules(ours) : std::nullopt;
       if (!rules) return;
-      const int ok = ours ? m_db.Load(*path, false, *rules) : m_db.ImportOtherToolDatabase(*path, *rules);
+      const int ok = ours ? m_db->Load(*path, false, *rules) : m_db->ImportOtherToolDatabase(*path, *rules);
       if (!ok)
         error(std::string(ours ? "Error importing WonID database (" : "Error importing HLSW WonID database (") +
               *path + ")!");

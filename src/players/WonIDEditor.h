@@ -89,13 +89,16 @@ class CWonIDEditor {
     std::function<void()> rowsChanged;
   };
 
-  // Pauses automatic adding (flags 1, 2, 4, 8, 0x10) until destroyed.
+  // Pauses automatic adding (flags 1, 2, 4, 8, 0x10) until destroyed. Should
+  // the database end first, the pause is lifted as it goes, the rows empty,
+  // and nothing the editor is asked afterwards reaches the database.
   CWonIDEditor(CWonIDDatabase& db, Prompt& prompt, FileChooser& files, Hooks hooks);
   ~CWonIDEditor();
   CWonIDEditor(const CWonIDEditor&) = delete;
   CWonIDEditor& operator=(const CWonIDEditor&) = delete;
 
-  CWonIDDatabase& Database() { return m_db; }
+  // While the database is there.
+  CWonIDDatabase& Database() { return *m_db; }
   const std::vector<WonIDEntry*>& Rows() const { return m_rows; }
   WonIDViewFilter& Filter() { return m_filter; }
   WonIDEditFields& Fields() { return m_fields; }
@@ -147,8 +150,10 @@ class CWonIDEditor {
   bool SaveCurrentFirst();
   void Changed();
   void NotifyRows();
+  // Lifts the pause and stops listening; the database is not reached again.
+  void LetGo();
 
-  CWonIDDatabase& m_db;
+  CWonIDDatabase* m_db;
   Prompt& m_prompt;
   FileChooser& m_files;
   Hooks m_hooks;

@@ -398,4 +398,36 @@ TEST_F(WonIDDatabaseTest, ChangeNoticeOnClearAndDelete) {
   EXPECT_EQ(seen.size(), 2u);
 }
 
+// The database's last notice comes while it is still whole, so a listener
+// that may outlive it lets go then; one that stays would be left pointing at
+// freed memory, which the sanitizer build refuses by name.
+TEST(WonIDDatabaseEndTest, ClosingComesWhileTheDatabaseIsWhole) {
+  WonIDServices s;
+  auto db = std::make_unique<CWonIDDatabase>(s.Get());
+  CWonIDDatabase* const raw = db.get();
+  db->CreateEntry(1, 6, "", "");
+  int id = 0;
+  std::vector<std::pair<WonIDChange, int>> seen;
+  id = db->AddChangeListener([&](WonIDChange c, const WonIDEntry*) {
+    seen.emplace_back(c, raw->CountEntries());
+    raw->RemoveChangeListener(id);
+  });
+  db.reset();
+  EXPECT_EQ(seen, (std::vector<std::pair<WonIDChange, int>>{{WonIDChange::Closing, 1}}));
+}
+
+TEST(WonIDDatabaseEndTest, TheSanitizerBuildRefusesToEndWithAListenerLeft) {
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_DEATH(
+      {
+        WonIDServices s;
+        CWonIDDatabase db{s.Get()};
+        db.AddChangeListener([](WonIDChange, const WonIDEntry*) {});
+      },
+      "destroyed with 1 change listener");
+#else
+  GTEST_SKIP() << "the sanitizer build checks this";
+#endif
+}
+
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(WonIDFileTest, WrongMagicOrNewerVersionChangesNothing) {
     d.Groups()[0].name = "Mine";
     d.SetCurrentPath("/current.wdb");
     int notices = 0;
-    d.AddChangeListener([&](WonIDChange, const WonIDEntry*) { ++notices; });
+    const int listener = d.AddChangeListener([&](WonIDChange, const WonIDEntry*) { ++notices; });
     WriteFile(Path("bad.wdb"), c.bytes);
     EXPECT_EQ(d.Load(Path("bad.wdb"), true, 0), 0);
     EXPECT_EQ(d.LastLoadStatus(), c.status);
@@ -197,6 +197,7 @@ TEST_F(WonIDFileTest, WrongMagicOrNewerVersionChangesNothing) {
     EXPECT_EQ(d.Groups()[0].name, "Mine");
     EXPECT_EQ(d.CurrentPath(), "/current.wdb");
     EXPECT_EQ(notices, 0);
+    d.RemoveChangeListener(listener);
   }
   EXPECT_EQ(db.Load(Path("missing.wdb"), true, 0), 0);
   EXPECT_EQ(db.LastLoadStatus(), WonIDLoadStatus::CannotOpen);
@@ -296,11 +297,12 @@ TEST_F(WonIDFileTest, AFailedSaveKeepsTheOldFileThePathAndClearsTheFlag) {
 TEST_F(WonIDFileTest, LoadSendsTheChangeNotice) {
   WriteFile(Path("n.wdb"), wdb::File(3, wdb::DefaultGroups(), {{5, 1, 10, 10, ", x,", ""}}));
   std::vector<WonIDChange> seen;
-  db.AddChangeListener([&](WonIDChange c, const WonIDEntry*) { seen.push_back(c); });
-  ASSERT_EQ(db.Load(Path("n.wdb"), true, 0), 1);
+  const int listener = db.AddChangeListener([&](WonIDChange c, const WonIDEntry*) { seen.push_back(c); });
+  EXPECT_EQ(db.Load(Path("n.wdb"), true, 0), 1);
   EXPECT_EQ(seen, (std::vector<WonIDChange>{WonIDChange::Cleared, WonIDChange::Loaded}));
-  ASSERT_EQ(db.Load(Path("n.wdb"), false, 4), 1);
+  EXPECT_EQ(db.Load(Path("n.wdb"), false, 4), 1);
   EXPECT_EQ(seen.back(), WonIDChange::Loaded);
+  db.RemoveChangeListener(listener);  // `seen` ends before the database
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "platform/AtomicFile.h"
 #include "players/WdbBytes.h"
 #include "players/WonIDDatabase.h"
+#include "players/WonIDEditor.h"
 #include "players/WonIDTestSupport.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -163,6 +165,41 @@ TEST_F(WonIDStartupTest, AFailedExitSaveIsReported) {
   EXPECT_EQ(s.prompt.shown[0].icon, PromptIcon::Error);
   db.reset();  // the exit save ran already
   EXPECT_EQ(s.prompt.shown.size(), 1u);
+}
+
+// An editor left open while the database ends (a window torn down around
+// it): the pause it put on automatic adding is lifted before the exit save
+// writes the flags, its rows go with the entries, and it reaches the
+// database no more, up to its own end.
+TEST_F(WonIDStartupTest, AnEditorOpenWhenTheDatabaseEndsLetsGoOfIt) {
+  auto db = Start();
+  db->CreateEntry(42, 6, "someone", "");
+  db->SetAutoAddFlags(0x11);
+  ScriptedFileChooser files;
+  int rowNotices = 0;
+  CWonIDEditor::Hooks hooks;
+  hooks.rowsChanged = [&] { ++rowNotices; };
+  CWonIDEditor editor(*db, s.prompt, files, hooks);
+  editor.RefillList();
+  ASSERT_EQ(editor.Rows().size(), 1u);
+  editor.SetSelection({0});
+  EXPECT_EQ(db->AutoAddFlags(), 0);  // paused while open
+  rowNotices = 0;
+  db.reset();
+  EXPECT_EQ(Setting("WonID_DB_AutoAdd"), "17");
+  EXPECT_TRUE(editor.Rows().empty());
+  EXPECT_TRUE(editor.Selection().empty());
+  EXPECT_EQ(rowNotices, 1);  // the view drops its rows too
+  editor.Fields().keyText = "42";
+  editor.OnKeyChanged();
+  editor.OnAddOrApply();
+  editor.OnDelete();
+  editor.OnViewCommand(WonIDEditorCmd::kViewAll);
+  files.paths = {dir.Path() + "/other.wdb"};
+  editor.OnFileCommand(WonIDEditorCmd::kSaveAs);
+  EXPECT_TRUE(editor.Rows().empty());
+  EXPECT_FALSE(editor.ApplyMode());
+  EXPECT_TRUE(files.paths.size() == 1u) << "no file was asked for";
 }
 
 }  // namespace

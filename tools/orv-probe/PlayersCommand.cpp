@@ -101,13 +101,14 @@ int Run(const ProbeArgs& argsIn) {
   ProbeView view;
   NoProgress progress;
   CServerTable servers;
+  // Made before the table that links to it, so it ends after it on every return.
+  CWonIDDatabase db(CWonIDDatabase::Services{prompt, clock, clipboard});
+  db.SetAutoAddFlags(std::atoi(autoAddText.c_str()));
   ServerPlayerTable players;
   CSettingsRecord settings;
   settings.m_AutoPing = 0;
   settings.m_getwonids = friends ? 1 : 0;
   settings.m_getPelluxWonids = noPellux ? 0 : 1;
-  CWonIDDatabase db(CWonIDDatabase::Services{prompt, clock, clipboard});
-  db.SetAutoAddFlags(std::atoi(autoAddText.c_str()));
   players.AttachDatabase(&db);
   CServerManager::Services services{loop, clock, prompt, view, progress, servers, 0, {}};
   services.players = &players;
