@@ -34,10 +34,12 @@ int UnwrappedWidth(const QLabel* label) {
 }  // namespace
 
 bool CScreenBoundMessageBox::event(QEvent* event) {
-  // The toolkit sizes the box again at every layout request: it is fitted
-  // again after that.
-  const bool handled = QMessageBox::event(event);
-  if (event->type() == QEvent::LayoutRequest && isVisible()) Fit();
+  // The toolkit sizes the box again at every layout request, and turns the
+  // text's wrapping off to measure it, which left a text of words on one
+  // line: once the text is in its scroll area, the box is sized here alone.
+  const bool layoutRequest = event->type() == QEvent::LayoutRequest;
+  const bool handled = layoutRequest && m_scrolling ? QDialog::event(event) : QMessageBox::event(event);
+  if (layoutRequest && isVisible()) Fit();
   return handled;
 }
 
@@ -81,6 +83,8 @@ void CScreenBoundMessageBox::Fit() {
     MoveLabelIntoScroll(label);
   }
   if (m_scrolling) {
+    // Shown again, the box was measured by the toolkit again, unwrapped.
+    label->setWordWrap(true);
     // The text takes the room the screen has, as wide as its longest line
     // asks, before it scrolls; a run longer than that scrolls across.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 
 #include "controls/WebView.h"
@@ -61,13 +62,27 @@ struct BoxAnswerer {
     int scrollRange = 0;     // how far the text scrolls down (0: it does not)
     int scrollAcross = 0;    // how far it scrolls across
     bool reachable = false;  // every part of the text is shown or a scroll away
+    bool wraps = false;      // its text breaks into lines at the label's width
+    int linesHeight = 0;     // the height of its text's lines at the label's width
   };
   std::vector<Box> boxes;
+  // The box and the places of its outline, text and scroll area at the last
+  // tick: a box is read once they stayed the same for a tick (its scroll area
+  // settles a few events after the box is shown).
+  QWidget* last = nullptr;
+  std::vector<QRect> lastPlaces;
   BoxAnswerer() {
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
+      std::vector<QRect> places{box->frameGeometry()};
+      for (const QWidget* w : box->findChildren<QWidget*>()) places.push_back(w->geometry());
+      if (box != last || places != lastPlaces) {
+        last = box;
+        lastPlaces = std::move(places);
+        return;
+      }
       Box b{box->windowTitle(), box->text(), box->textFormat(), box->frameGeometry(),
             box->screen()->availableGeometry(), {}, 0};
       auto* label = box->findChild<QLabel*>("qt_msgbox_label");
@@ -78,6 +93,8 @@ struct BoxAnswerer {
         b.scrollAcross = scroll->horizontalScrollBar()->maximum();
       }
       b.reachable = label && TextReachable(box, label, scroll);
+      b.wraps = label && label->wordWrap();
+      if (label) b.linesHeight = label->heightForWidth(label->width());
       boxes.push_back(b);
       box->accept();
     });
@@ -134,7 +151,8 @@ TEST_F(MainWebPartsTest, VersionReplyNok0ShowsPlainTextThenEndsWithSettingsSaved
 
 // A long notice (the text comes from a web server) is shown whole in a box
 // that stays on the screen (800x600 here): it takes the screen's room before
-// it scrolls, down for lines, across for a run that cannot be wrapped.
+// it scrolls, down for lines, across only for a run that cannot be wrapped;
+// words wrap at the box's width.
 TEST_F(MainWebPartsTest, LongVersionNoticesAreReadWholeInABoxThatFitsTheScreen) {
   if (!OnScreenOfSize(800, 600)) return;
   TempDir serverDir;
@@ -148,11 +166,12 @@ TEST_F(MainWebPartsTest, LongVersionNoticesAreReadWholeInABoxThatFitsTheScreen) 
   const struct {
     const char* what;
     std::string notice;
-    bool wide;  // its lines are wider than the screen
+    bool wide;   // its lines are wider than the screen
+    bool words;  // they break between words
   } cases[] = {
-      {"short lines", lines, false},
-      {"words", words, true},
-      {"one run", std::string(kVersionMessageMax, 'x'), true},
+      {"short lines", lines, false, true},
+      {"words", words, true, true},
+      {"one run", std::string(kVersionMessageMax, 'x'), true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,6 +191,15 @@ TEST_F(MainWebPartsTest, LongVersionNoticesAreReadWholeInABoxThatFitsTheScreen) 
     }
     if (box.scrollRange > 0) {
       EXPECT_GE(box.frame.height(), box.available.height() - slack);
+    }
+    if (c.words) {
+      EXPECT_EQ(box.scrollAcross, 0);
+      if (c.wide) {
+        // Wrapped, the lines take the screen's height, up to all of it.
+        EXPECT_TRUE(box.wraps);
+        EXPECT_GE(box.frame.height(), std::min(box.linesHeight, box.available.height() - slack))
+            << box.frame.width() << "x" << box.frame.height();
+      }
     }
     dlg.close();
   }
