@@ -12,14 +12,37 @@
 
 namespace {
 
-// One box's text: its digits, at most three; nothing when they make a
-// number above 255, which no box takes.
+// One box's text as typed: its digits, at most three; nothing when they
+// make a number above 255, which no box takes.
 std::optional<QString> OctetText(const QString& part) {
   QString digits;
   for (QChar c : part)
     if (c.isDigit() && digits.size() < 3) digits += c;
   if (digits.toInt() > 255) return std::nullopt;
   return digits;
+}
+
+// One box's text as pasted: taken only as it stands, up to three digits and
+// at most 255. Anything else is no part of an IPv4 address (a longer number,
+// an IPv6 address), and cutting it down would make another address.
+std::optional<QString> PastedOctetText(const QString& part) {
+  if (part.size() > 3) return std::nullopt;
+  for (QChar c : part)
+    if (c < u'0' || c > u'9') return std::nullopt;
+  if (part.toInt() > 255) return std::nullopt;
+  return part;
+}
+
+// How many characters a change brought in: the new text less what it shares
+// with the old at both ends. A key brings one; a paste may bring any number.
+qsizetype InsertedLength(const QString& before, const QString& after) {
+  qsizetype head = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < before.size() - head && tail < after.size() - head &&
+         before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+    ++tail;
+  return after.size() - head - tail;
 }
 
 }  // namespace
@@ -66,16 +89,19 @@ bool CAddressEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Every other change the user makes (a key, a paste, a cut) passes here: a
-// dotted text is split over this box and the ones after it; a port after
-// ":" is no part of an address. A number above 255 is refused, as the whole
-// of a paste holding one, with a beep: the box keeps what it held.
+// dotted text is split over this box and the ones after it; blanks around it
+// and a port after ":" are no part of an address. A key that is no digit is
+// dropped; a number above 255 is refused, as the whole of a paste holding
+// one or a part that is not one to three digits, with a beep: the box keeps
+// what it held.
 void CAddressEdit::Edited(int box, const QString& typed) {
-  const QString text = typed.section(':', 0, 0);
+  const bool pasted = InsertedLength(m_kept[static_cast<size_t>(box)], typed) > 1;
+  const QString text = typed.trimmed().section(':', 0, 0);
   const QStringList parts = text.split('.');
   QLineEdit* here = Box(box);
   std::vector<QString> octets;
   for (int k = 0; k < parts.size() && box + k < 4; ++k) {
-    const std::optional<QString> octet = OctetText(parts[k]);
+    const std::optional<QString> octet = pasted ? PastedOctetText(parts[k]) : OctetText(parts[k]);
     if (!octet) {
       const QString kept = m_kept[static_cast<size_t>(box)];
       const int cursor = here->cursorPosition() - static_cast<int>(typed.size() - kept.size());

@@ -8,8 +8,8 @@
 // or a third digit moves on to the next box, and a whole dotted address
 // pasted (or typed) into a box fills the boxes from there, up to a ":" that
 // starts a port. Each box holds up to three digits; a value above 255 is
-// refused, not changed into another. The boxes are named "<name>0" to
-// "<name>3".
+// refused, not changed into another, and so is a pasted part that is not
+// one to three digits. The boxes are named "<name>0" to "<name>3".
 class CAddressEdit : public QWidget {
  public:
   explicit CAddressEdit(const QString& name, QWidget* parent = nullptr);

@@ -105,11 +105,13 @@ TEST_F(OptionsDlgTest, TreeSelectsPagesAndTheIrcItemShowsTheIrcPage) {
 
 // The master address boxes take an address as an address control does: keys
 // typed at the window into the first box move on at "." and after a third
-// digit, and a whole address pasted into it fills all four boxes. A port
-// after the address is left out; a number above 255 is refused, never
-// changed into another address.
+// digit, and a whole address pasted into it fills all four boxes. Blanks
+// around it and a port after it are left out; a number above 255, or a pasted
+// part that is not one to three digits, is refused, never changed into
+// another address.
 TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
   s.m_MasterManual = 1;
+  const std::string ones(200, '1');
   const struct {
     const char* what;
     const char* typed;   // keys at the first box, all of it selected
@@ -122,6 +124,13 @@ TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
       {"pasted with its port", nullptr, "10.1.2.3:27015", "10.1.2.3"},
       {"pasted, a number above 255", nullptr, "300.1.2.3", "127.64.200.52"},
       {"typed, a number above 255", "256", nullptr, "25.64.200.52"},
+      {"typed, a key that is no digit is dropped", "12a3", nullptr, "123.64.200.52"},
+      {"pasted with blanks around", nullptr, " 1.2.3.4 ", "1.2.3.4"},
+      {"pasted with a port", nullptr, "1.2.3.4:27015", "1.2.3.4"},
+      {"pasted, four digits", nullptr, "1234.5.6.7", "127.64.200.52"},
+      {"pasted, an IPv6 address", nullptr, "2001:db8::1", "127.64.200.52"},
+      {"pasted, a short IPv6 address", nullptr, "fe80::1", "127.64.200.52"},
+      {"pasted, two hundred digits", nullptr, ones.c_str(), "127.64.200.52"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
