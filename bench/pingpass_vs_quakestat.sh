@@ -11,8 +11,15 @@
 # request per server (orv --no-rules, plain quakestat) and two (orv's default
 # info + rules, quakestat -R), each with every gap of GAPS: quakestat's
 # -sendinterval, the ms it waits between two packets it sends (5 is its
-# default, and alone keeps 1 000 servers from taking less than 5 s; 0 sends
-# as fast as orv does). orv runs again on every row, just before quakestat.
+# default: 1 000 servers then take at least 5 s; with 0 it waits none, and
+# still takes several times as long as orv's whole process, so its pacing is
+# not all of the difference). orv runs again on every row, just before
+# quakestat.
+#
+# Both sides are timed over the same span, the whole process from its spawn
+# to its exit (`time`), and the ratio compares those. orv's own figures for
+# the pass alone, without the process's start and end (the probe's wallMs and
+# cpuMs), are an extra column.
 set -uo pipefail
 build="$(cd "${1:-build}" && pwd)"
 counts="${2:-1000 5000}"
@@ -38,8 +45,9 @@ responder_pid=$!
 for _ in $(seq 50); do grep -q ready "$work/responder.log" 2>/dev/null && break; sleep 0.05; done
 
 TIMEFORMAT='%R %U %S'
-printf '%-6s %-4s %-4s | %-9s %-9s %-10s %-9s %-5s | %-4s %-9s %-9s %-10s %-5s | %-6s\n' \
-  servers sock req orv_ms orv_cpu us/dgram ping_med tmo gap qs_ms qs_cpu us/dgram ping "orv/qs"
+row='%-6s %-4s %-4s | %-7s %-7s %-8s %-9s %-9s %-8s %-5s | %-4s %-7s %-7s %-8s %-5s | %-6s %-6s\n'
+printf "$row" servers sock req orv_ms orv_cpu us/dgram pass_ms pass_cpu ping_med tmo \
+  gap qs_ms qs_cpu us/dgram ping "orv/qs" cpu
 for c in $counts; do
   head -n "$c" "$work/all.txt" > "$work/list.txt"
   for s in $socket_counts; do
@@ -49,8 +57,10 @@ for c in $counts; do
         if [ "$req" = 1 ]; then orv_flags=(--no-rules); qs_flags=(); else orv_flags=(); qs_flags=(-R); fi
         { time "$probe" ping-pass --sockets "$s" --summary-only "${orv_flags[@]}" "$work/list.txt" > "$work/orv.json"; } 2> "$work/orv.time"
         read -r orv_real orv_user orv_sys < "$work/orv.time"
-        orv_ms=$(jq -r .wallMs "$work/orv.json")
-        orv_cpu=$(jq -r .cpuMs "$work/orv.json")
+        orv_ms=$(awk -v r="$orv_real" 'BEGIN{printf "%d", r*1000}')
+        orv_cpu=$(awk -v u="$orv_user" -v s="$orv_sys" 'BEGIN{printf "%.1f", (u+s)*1000}')
+        pass_ms=$(jq -r .wallMs "$work/orv.json")
+        pass_cpu=$(jq -r .cpuMs "$work/orv.json")
         orv_ping=$(jq -r .pingMedian "$work/orv.json")
         orv_tmo=$(jq -r .timeouts "$work/orv.json")
         dgrams=$((c * req * 2))  # every request and its answer
@@ -64,14 +74,15 @@ for c in $counts; do
         qs_ok=$(wc -l < "$work/qs.pings")
         qs_ping=$(awk -v n="$qs_ok" 'NR == int(n / 2) + 1 {print}' "$work/qs.pings")
         ratio=$(awk -v a="$orv_ms" -v b="$qs_ms" 'BEGIN{printf "%.3f", b ? a/b : 0}')
-        printf '%-6s %-4s %-4s | %-9s %-9s %-10s %-9s %-5s | %-4s %-9s %-9s %-10s %-5s | %-6s\n' \
-          "$c" "$s" "$req" "$orv_ms" "$orv_cpu" "$orv_us" "$orv_ping" "$orv_tmo" "$gap" "$qs_ms" "$qs_cpu" "$qs_us" \
-          "$qs_ping" "$ratio"
+        cpu_ratio=$(awk -v a="$orv_cpu" -v b="$qs_cpu" 'BEGIN{printf "%.3f", b ? a/b : 0}')
+        printf "$row" "$c" "$s" "$req" "$orv_ms" "$orv_cpu" "$orv_us" "$pass_ms" "$pass_cpu" "$orv_ping" "$orv_tmo" \
+          "$gap" "$qs_ms" "$qs_cpu" "$qs_us" "$qs_ping" "$ratio" "$cpu_ratio"
         [ "$qs_ok" = "$c" ] || echo "  (quakestat got $qs_ok of $c answers)"
       done
     done
   done
 done
-echo "injected delay ${delay_ms} ms; orv_ms from the probe, qs_ms wall time of quakestat; cpu in ms (user+sys);"
-echo "us/dgram = cpu / (requests + answers); ping columns: median measured ping in ms;"
-echo "gap: quakestat's -sendinterval in ms (5 is its default)"
+echo "injected delay ${delay_ms} ms; orv_ms, qs_ms: wall time of the whole process, spawn to exit, on both sides;"
+echo "cpu: its processor time in ms (user+sys); us/dgram = cpu / (requests + answers); pass_ms, pass_cpu: orv's"
+echo "pass alone, as the probe measures it (no process start or end); ping columns: median measured ping in ms;"
+echo "gap: quakestat's -sendinterval in ms (5 is its default); orv/qs, cpu: ratios of the whole-process figures"
