@@ -7,11 +7,18 @@
 # drawn rows, presses the program's own key for refreshing every server, and
 # waits until the loopback traffic has been quiet for a while; the refresh
 # ends with the burst of drawing in the list that shows the last answer.
-# Each program with its own settings as a new user gets them
-# (orv 20 sockets, info and rules; XQF through quakestat, 20 at once, 5 ms
-# between packets). Interleaved rounds (orv, XQF, orv, XQF...); the summary
-# is the median of the per-round ratio orv/XQF with its 95 % interval
-# (order statistics) and a sign test. Runs inside a loopback-only network
+# Both ask every server the same: its info, its rules and its players. XQF
+# runs quakestat with -R -P -retry 3 (20 at once, and quakestat's own pacing
+# of 5 ms between two packets it sends); orv gets its players request on
+# (dontGetPlayers=0; a new user's orv asks info and rules only), with its 20
+# sockets. Retries come only after a time-out, which loopback servers that
+# all answer do not give. quakestat still leaves out a few players requests
+# (5 882 datagrams against orv's 6 000 for 1 000 servers): the datagrams
+# column shows what each sent, and the processor time per datagram evens
+# that out. Interleaved rounds (orv, XQF, orv, XQF...); the
+# summary is the median of the per-round ratio orv/XQF with its 95 % interval
+# (order statistics) and a sign test, for the time, the processor time and
+# the processor time per datagram. Runs inside a loopback-only network
 # namespace, like the tests.
 #
 #   bench/refresh.sh [BUILD_DIR] [SERVERS] [ROUNDS]
@@ -82,6 +89,10 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
 mkdir -p "$work/orv-home"
 "$listhome" "$work/orv-home" "$servers" "$width" "$height" ||
   { echo "refresh: cannot write orv's data folder" >&2; exit 1; }
+# The players request on, as XQF asks for players too.
+sed -i 's/^dontGetPlayers=1\r\?$/dontGetPlayers=0/' "$work/orv-home/orv.ini"
+grep -q '^dontGetPlayers=0' "$work/orv-home/orv.ini" ||
+  { echo "refresh: cannot turn orv's players request on" >&2; exit 1; }
 mkdir -p "$work/xqf-home/.config/xqf" "$work/xqf-home/.local/share/xqf"
 "$listhome" --xqf "$work/xqf-home/.config/xqf" "$servers" "$width" "$height" &&
   gzip -f "$work/xqf-home/.config/xqf/srvinfo" || { echo "refresh: cannot write XQF's folder" >&2; exit 1; }
@@ -115,42 +126,36 @@ done
 # One figure of every run, in round order (-1 for a run without it).
 field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p; t; s/.*/-1/p" "$work/$1.txt"; }
 median() { awk '$1 >= 0' | sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else print v[int((NR + 1) / 2)]}'; }
-# Lines "a b": the median of a/b over the rounds where both exist, its 95 %
-# interval from order statistics (the widest that still holds 95 % by the
-# binomial distribution; none with fewer than 6 rounds) and the two-sided sign
-# test of a < b against a > b.
-ratio_stats() {
-  awk '$1 > 0 && $2 > 0 { r[++n] = $1 / $2; if ($1 < $2) lo++; else if ($1 > $2) hi++ }
-    function cdf(k, m,   i, p, c) {
-      p = 0.5 ^ m; c = 0
-      for (i = 0; i <= k; i++) { c += p; p = p * (m - i) / (i + 1) }
-      return c
-    }
-    END {
-      if (n == 0) { print "no rounds with both figures"; exit }
-      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (r[j] < r[i]) { t = r[i]; r[i] = r[j]; r[j] = t }
-      med = n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
-      k = 0; while (cdf(k, n) <= 0.025) k++
-      interval = k > 0 ? sprintf("%.3f-%.3f", r[k], r[n - k + 1]) : "none (too few rounds)"
-      m = lo + hi; s = lo < hi ? lo : hi; p = m ? 2 * cdf(s, m) : 1; if (p > 1) p = 1
-      printf "%.3f (95 %% interval %s; orv lower in %d of %d rounds, sign test p = %.3g)\n", med, interval, lo, n, p
-    }'
+# Processor time per datagram of every run, in microseconds (-1 without it).
+per_datagram() {
+  paste -d ' ' <(field "$1" refreshCpuMs) <(field "$1" datagrams) |
+    awk '{ if ($1 >= 0 && $2 > 0) printf "%.2f\n", $1 * 1000 / $2; else print -1 }'
 }
+. "$(dirname "$0")/ratio-stats.sh"
 
-printf '%-8s | %-10s %-10s %-10s %-10s %-9s %-9s | %s\n' \
-  program refresh_ms answers_ms cpu_ms datagrams MiB start_ms "failed runs"
+printf '%-8s | %-10s %-10s %-10s %-10s %-9s %-9s %-9s | %s\n' \
+  program refresh_ms answers_ms cpu_ms datagrams us/dgram MiB start_ms "failed runs"
 for p in orv xqf; do
   failed=$(field "$p" refreshMs | awk '$1 < 0' | wc -l)
-  printf '%-8s | %-10s %-10s %-10s %-10s %-9s %-9s | %s of %s\n' "$p" \
+  printf '%-8s | %-10s %-10s %-10s %-10s %-9s %-9s %-9s | %s of %s\n' "$p" \
     "$(field "$p" refreshMs | median)" "$(field "$p" answersMs | median)" "$(field "$p" refreshCpuMs | median)" \
-    "$(field "$p" datagrams | median)" "$(field "$p" rssKiB | median | awk '{printf "%.1f", $1 / 1024}')" \
+    "$(field "$p" datagrams | median)" "$(per_datagram "$p" | median)" \
+    "$(field "$p" rssKiB | median | awk '{printf "%.1f", $1 / 1024}')" \
     "$(field "$p" rowsMs | median)" "$failed" "$rounds"
   idle=$(field "$p" idleDraws | awk '$1 > 0' | wc -l)
   [ "$idle" -gt 0 ] && echo "  ($p drew in its list while idle, in the second before the key, in $idle runs)"
 done
-echo "orv/XQF, refresh:   $(paste -d ' ' <(field orv refreshMs) <(field xqf refreshMs) | ratio_stats)"
-echo "orv/XQF, processor: $(paste -d ' ' <(field orv refreshCpuMs) <(field xqf refreshCpuMs) | ratio_stats)"
+echo "orv/XQF, refresh:             $(paste -d ' ' <(field orv refreshMs) <(field xqf refreshMs) | ratio_stats orv)"
+echo "orv/XQF, processor:           $(paste -d ' ' <(field orv refreshCpuMs) <(field xqf refreshCpuMs) | ratio_stats orv)"
+echo "orv/XQF, processor per dgram: $(paste -d ' ' <(per_datagram orv) <(per_datagram xqf) | ratio_stats orv)"
+# Half the datagrams are requests: the time each request took on average.
+per_request() {
+  paste -d ' ' <(field "$1" answersMs) <(field "$1" datagrams) |
+    awk '$1 >= 0 && $2 > 0 {printf "%.2f\n", $1 / ($2 / 2)}' | sort -n | awk '{v[NR]=$1} END {print NR ? v[int((NR + 1) / 2)] : "-"}'
+}
+echo "The time is mostly pacing, not work: quakestat (XQF keeps its default) waits 5 ms between two packets it"
+echo "sends, and XQF took $(per_request xqf) ms a request; orv sends as its sockets' answers come, $(per_request orv) ms a request."
 echo "refresh_ms: key to the list drawn after the last answer; answers_ms: key to the last datagram; cpu_ms: processor"
 echo "time of the program and its helpers from the key to ${quiet_ms} ms of quiet after it; datagrams: received by the"
-echo "program and the servers in between; MiB: resident memory after the refresh; start_ms: spawn to the drawn rows;"
-echo "medians over the rounds."
+echo "program and the servers in between; us/dgram: cpu_ms per datagram; MiB: resident memory after the refresh;"
+echo "start_ms: spawn to the drawn rows; medians over the rounds."

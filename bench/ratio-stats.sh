@@ -1,0 +1,23 @@
+# Sourced by the comparison scripts in bench/.
+#   ... | ratio_stats NAME
+# Lines "a b", one a round: the median of a/b over the rounds where both
+# exist, its 95 % interval from order statistics (the widest that still holds
+# 95 % by the binomial distribution; none with fewer than 6 rounds) and the
+# two-sided sign test of a < b against a > b. NAME names the side a.
+ratio_stats() {
+  awk -v name="$1" '$1 > 0 && $2 > 0 { r[++n] = $1 / $2; if ($1 < $2) lo++; else if ($1 > $2) hi++ }
+    function cdf(k, m,   i, p, c) {
+      p = 0.5 ^ m; c = 0
+      for (i = 0; i <= k; i++) { c += p; p = p * (m - i) / (i + 1) }
+      return c
+    }
+    END {
+      if (n == 0) { print "no rounds with both figures"; exit }
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (r[j] < r[i]) { t = r[i]; r[i] = r[j]; r[j] = t }
+      med = n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
+      k = 0; while (cdf(k, n) <= 0.025) k++
+      interval = k > 0 ? sprintf("%.3f-%.3f", r[k], r[n - k + 1]) : "none (too few rounds)"
+      m = lo + hi; s = lo < hi ? lo : hi; p = m ? 2 * cdf(s, m) : 1; if (p > 1) p = 1
+      printf "%.3f (95 %% interval %s; %s lower in %d of %d rounds, sign test p = %.3g)\n", med, interval, name, lo, n, p
+    }'
+}
