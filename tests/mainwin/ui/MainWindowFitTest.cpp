@@ -163,28 +163,33 @@ TEST(MainWindowFit, DefaultSizesFitASmallScreenAtTheFirstStart) {
   EXPECT_EQ(w.dlg->width(), 1000) << "as wide as before where the screen has the room";
 
   ScriptedFileChooser files;
-  OptionsServices services;
-  services.settings = w.dlg->Settings();
-  services.prompt = &w.prompt;
-  services.files = &files;
-  COptionsDlg options(w.dlg.get(), services, 0);
-  options.show();
-  QApplication::processEvents();
-  EXPECT_TRUE(screen.contains(options.frameGeometry())) << options.frameGeometry().height();
-  for (const char* button : {"ok", "cancel"}) {
-    const QWidget* b = options.findChild<QWidget*>(button);
-    ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(onScreen(b)) << button;
+  // Each dialog ends before the window, as in the program: the window's
+  // close frees the player database the editor works on.
+  {
+    OptionsServices services;
+    services.settings = w.dlg->Settings();
+    services.prompt = &w.prompt;
+    services.files = &files;
+    COptionsDlg options(w.dlg.get(), services, 0);
+    options.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(options.frameGeometry())) << options.frameGeometry().height();
+    for (const char* button : {"ok", "cancel"}) {
+      const QWidget* b = options.findChild<QWidget*>(button);
+      ASSERT_NE(b, nullptr);
+      EXPECT_TRUE(onScreen(b)) << button;
+    }
+    options.close();
   }
-  options.close();
-
-  // The player database editor (600 px high) as well.
-  CWonIDEditorDlg editor(w.dlg.get(), *w.dlg->WonIDDatabase(), w.prompt, files, {});
-  editor.show();
-  QApplication::processEvents();
-  EXPECT_TRUE(screen.contains(editor.frameGeometry())) << editor.frameGeometry().height();
-  for (QPushButton* b : editor.findChildren<QPushButton*>()) EXPECT_TRUE(onScreen(b)) << b->text().toStdString();
-  editor.close();
+  {
+    // The player database editor (600 px high) as well.
+    CWonIDEditorDlg editor(w.dlg.get(), *w.dlg->WonIDDatabase(), w.prompt, files, {});
+    editor.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(editor.frameGeometry())) << editor.frameGeometry().height();
+    for (QPushButton* b : editor.findChildren<QPushButton*>()) EXPECT_TRUE(onScreen(b)) << b->text().toStdString();
+    editor.close();
+  }
   w.dlg->close();
 }
 
