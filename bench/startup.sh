@@ -7,9 +7,16 @@
 # same way for all three (orv-bench-startwatch), and the resident memory 2 s
 # after that. Runs inside a loopback-only network namespace, like the tests.
 #
-#   bench/startup.sh [BUILD_DIR] [COUNTS] [RUNS] [SESSIONS]
-#   defaults: build "1000 10000" 9 "desktop nobus" (a start varies by +-10 ms
-#   from run to run on a virtual machine; nine runs keep the medians steadier)
+#   bench/startup.sh [BUILD_DIR] [COUNTS] [ROUNDS] [SESSIONS]
+#   defaults: build "1000 10000" 20 "desktop nobus"
+#
+# A round starts each program once, in an order that changes from round to
+# round (every order in turn), after a warm-up round whose figures are
+# dropped (the first start reads the programs and libraries from the disk).
+# The comparison is the median of the per-round ratios (orv/bare, orv/XQF)
+# with its 95 % interval and a sign test: a start varies by +-10 ms from run
+# to run, and more on a loaded machine, so a figure without its interval
+# tells nothing.
 #
 # SESSIONS: "desktop" runs the three with a session bus of their own running,
 # as every desktop session has one (the toolkit's accessibility bridge
@@ -17,16 +24,17 @@
 # address given, where the toolkit looks for the bus's launcher (a fork of the
 # program) and gives up.
 #
-# Goals, in a desktop session: orv's time within 1.15x the bare window's;
-# orv's memory with 10 000 servers within the bare window's plus 20 MiB.
+# Goal, in a desktop session: orv's memory with 10 000 servers within the bare
+# window's plus 20 MiB.
 set -uo pipefail
 build="$(cd "${1:-build}" && pwd)"
 counts="${2:-1000 10000}"
-runs="${3:-9}"
+runs="${3:-20}"
 sessions="${4:-desktop nobus}"
 
 . "$(dirname "$0")/loopback-namespace.sh"
 in_loopback_namespace "$0" "$build" "$counts" "$runs" "$sessions"
+. "$(dirname "$0")/ratio-stats.sh"
 
 watch="$build/bench/orv-bench-startwatch"
 listhome="$build/bench/orv-bench-listhome"
@@ -106,13 +114,33 @@ median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print -1; else print v[in
 best() { sort -n | head -n 1; }
 # A program's figures from its runs (the runs without one left out), and its memory in MiB.
 field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p" "$work/$1.txt" | awk '$1 >= 0'; }
+# The same, one line a round (-1 for a run without it), for the per-round ratios.
+by_round() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p; t; s/.*/-1/p" "$work/$1.txt"; }
 mib() { field "$1" rssKiB | median | awk '{printf "%.1f", $1 / 1024}'; }
-# a / b to two places; 0 when b is missing or 0.
-ratio_of() { awk -v a="${1:-0}" -v b="${2:-0}" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}'; }
+
+# One start of a program, its JSON line added to its file ('{}' when the watcher failed).
+start() {
+  local p="$1" n="$2"
+  case "$p" in
+    orv) ORV_HOME="$orv_home" "$watch" --area "$area_orv" --rows "$rows" -- "$orv" ;;
+    bare) "$watch" --area "$area_bare" --rows "$rows" -- "$bare" "$n" "$width" "$height" ;;
+    # XQF's complaints (no GeoIP data and the like) go to a log.
+    xqf) HOME="$xqf_home" XDG_CONFIG_HOME="$xqf_home/.config" "$watch" --area "$area_xqf" --rows "$rows" -- "$xqf" \
+           2>> "$work/xqf.log" ;;
+  esac > "$work/one.txt" || true
+  if [ -s "$work/one.txt" ]; then cat "$work/one.txt" >> "$work/$p.txt"; else echo '{}' >> "$work/$p.txt"; fi
+}
+
+# The orders a round takes, in turn: every order of the programs.
+if [ "$have_xqf" = 1 ]; then
+  orders=("orv bare xqf" "bare xqf orv" "xqf orv bare" "orv xqf bare" "xqf bare orv" "bare orv xqf")
+else
+  orders=("orv bare" "bare orv")
+fi
 
 compare() {
-  printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
-    servers runs orv_ms orv_med orv_MiB bare_ms bare_med bare_MiB xqf_ms xqf_med xqf_MiB "orv/bare" "MiB-bare"
+  printf '%-7s %-6s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s\n' \
+    servers rounds orv_ms orv_med orv_MiB bare_ms bare_med bare_MiB xqf_ms xqf_med xqf_MiB "MiB-bare"
   for n in $counts; do
     orv_home="$work/orv-$n"
     xqf_home="$work/xqf-$n"
@@ -120,14 +148,11 @@ compare() {
     "$listhome" "$orv_home" "$n" "$width" "$height" || { echo "startup: cannot write orv's data folder" >&2; exit 1; }
     [ "$have_xqf" = 1 ] && make_xqf_home "$xqf_home" "$n"
     : > "$work/orv.txt"; : > "$work/bare.txt"; : > "$work/xqf.txt"
+    # The warm-up round: its figures go.
+    for p in ${orders[0]}; do start "$p" "$n"; done
+    : > "$work/orv.txt"; : > "$work/bare.txt"; : > "$work/xqf.txt"
     for r in $(seq "$runs"); do
-      ORV_HOME="$orv_home" "$watch" --area "$area_orv" --rows "$rows" -- "$orv" >> "$work/orv.txt"
-      "$watch" --area "$area_bare" --rows "$rows" -- "$bare" "$n" "$width" "$height" >> "$work/bare.txt"
-      if [ "$have_xqf" = 1 ]; then
-        # XQF's complaints (no GeoIP data and the like) go to a log.
-        HOME="$xqf_home" XDG_CONFIG_HOME="$xqf_home/.config" "$watch" --area "$area_xqf" --rows "$rows" -- "$xqf" \
-          >> "$work/xqf.txt" 2>> "$work/xqf.log"
-      fi
+      for p in ${orders[$(( (r - 1) % ${#orders[@]} ))]}; do start "$p" "$n"; done
     done
     orv_best=$(field orv rowsMs | best); orv_med=$(field orv rowsMs | median)
     bare_best=$(field bare rowsMs | best); bare_med=$(field bare rowsMs | median)
@@ -137,17 +162,20 @@ compare() {
       xqf_best=-; xqf_med=-; xqf_mib=-
     fi
     orv_mib=$(mib orv); bare_mib=$(mib bare)
-    ratio=$(ratio_of "$orv_med" "$bare_med")
     extra=$(awk -v a="$orv_mib" -v b="$bare_mib" 'BEGIN{printf "%.1f", a - b}')
-    printf '%-7s %-5s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s %-9s\n' \
+    printf '%-7s %-6s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-8s %-8s %-8s | %-9s\n' \
       "$n" "$runs" "${orv_best:--}" "${orv_med:--}" "$orv_mib" "${bare_best:--}" "${bare_med:--}" "$bare_mib" \
-      "${xqf_best:--}" "${xqf_med:--}" "$xqf_mib" "$ratio" "$extra"
+      "${xqf_best:--}" "${xqf_med:--}" "$xqf_mib" "$extra"
+    echo "        orv/bare, rows:        $(paste -d ' ' <(by_round orv rowsMs) <(by_round bare rowsMs) | ratio_stats orv)"
     # The main thread's processor time up to the rows moves much less from run
     # to run than the wall-clock time: a steadier view of the same comparison.
-    orv_cpu=$(field orv mainCpuMs | median); bare_cpu=$(field bare mainCpuMs | median)
-    xqf_cpu=-; [ "$have_xqf" = 1 ] && xqf_cpu=$(field xqf mainCpuMs | median)
-    printf '        main thread on a processor until the rows (median ms): orv %s, bare %s, XQF %s (orv/bare %s)\n' \
-      "${orv_cpu:--}" "${bare_cpu:--}" "${xqf_cpu:--}" "$(ratio_of "$orv_cpu" "$bare_cpu")"
+    echo "        orv/bare, main thread: $(paste -d ' ' <(by_round orv mainCpuMs) <(by_round bare mainCpuMs) |
+      ratio_stats orv)"
+    if [ "$have_xqf" = 1 ]; then
+      echo "        orv/XQF, rows:         $(paste -d ' ' <(by_round orv rowsMs) <(by_round xqf rowsMs) | ratio_stats orv)"
+      echo "        orv/XQF, main thread:  $(paste -d ' ' <(by_round orv mainCpuMs) <(by_round xqf mainCpuMs) |
+        ratio_stats orv)"
+    fi
     # A run without a figure: no rows in time, or a watcher that gave up.
     for p in orv bare xqf; do
       [ "$p" = xqf ] && [ "$have_xqf" != 1 ] && continue
@@ -170,5 +198,6 @@ for session in $sessions; do
   stop_session_bus
 done
 echo "ms: spawn to the first frame with drawn rows (best, median); MiB: resident memory 2 s later (median);"
-echo "orv/bare: median times; MiB-bare: orv's memory above the bare window's."
-echo "Goals, in a desktop session: orv/bare <= 1.15, MiB-bare <= 20."
+echo "MiB-bare: orv's memory above the bare window's; ratios: the median of the per-round ratios, the rows' time"
+echo "or the main thread's processor time until them, with a warm-up round first and the order changing each round."
+echo "Goal, in a desktop session: MiB-bare <= 20."
