@@ -9,7 +9,6 @@
 #include "core/Address.h"
 #include "core/SettingsRecord.h"
 #include "players/WonIDDatabase.h"
-#include "rcon/PlayerMenu.h"
 #include "rcon/RconControls.h"
 #include "rcon/RconSession.h"
 #include "rcon/RconText.h"
