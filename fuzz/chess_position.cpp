@@ -34,8 +34,8 @@ std::vector<engine::Move> LegalMoves(engine::Position& pos) {
   return legal;
 }
 
-// Quiescence follows every chain of captures and every evasion of a check,
-// which on a board full of queens in contact runs for minutes even at depth 1.
+// Even bounded, quiescence on a board full of queens in contact costs up to
+// millions of nodes at depth 1, too slow for a fuzzer's run of inputs.
 // Searched are placements with few pieces in contact (attacked by the other
 // side) and either few queens or a side with few pieces besides its king, as
 // in the crowded mates; the second depth only after a cheap first.
@@ -55,7 +55,9 @@ constexpr uint64_t kMaxNodesBeforeDepth2 = 2000;
 void CheckSearchResult(const engine::Position& root, const engine::SearchResult& r, int depth) {
   engine::Position pos = root;
   const std::vector<engine::Move> legal = LegalMoves(pos);
-  Check(!r.stopped && r.depth == depth);
+  // The deepening ends early only once a mate is proven shortest.
+  Check(!r.stopped && r.depth >= 1 && r.depth <= depth);
+  if (r.depth < depth) Check(engine::IsMateScore(r.score));
   if (legal.empty()) {
     Check(r.best == engine::kNoMove && r.pv.empty());
     Check(r.score == (pos.InCheck(pos.side) ? -engine::kMateScore : 0));
