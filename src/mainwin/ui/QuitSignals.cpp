@@ -16,8 +16,10 @@ void OnTerminate(int) {
   (void)!::write(g_signalPipe[1], &c, 1);
 }
 
-// A closed terminal hangs up on the programs started from it. One started
-// with the hang-up ignored (`nohup orv &`) was asked to outlive it.
+// A closed terminal hangs up on the programs started from it, and Ctrl+C
+// interrupts the foreground job. One started with either ignored (`nohup orv
+// &`, or `orv &` from a script, which ignores SIGINT for it) was asked to
+// outlive it.
 bool IgnoredAtStart(int signal) {
   struct sigaction old{};
   return ::sigaction(signal, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN;
@@ -33,8 +35,9 @@ CQuitSignals::CQuitSignals(CMainDlg& window) {
     }
     window.RequestUnattendedQuit();
   });
-  m_signals = {SIGTERM, SIGINT};
-  if (!IgnoredAtStart(SIGHUP)) m_signals.push_back(SIGHUP);
+  m_signals = {SIGTERM};
+  for (int s : {SIGINT, SIGHUP})
+    if (!IgnoredAtStart(s)) m_signals.push_back(s);
   for (int s : m_signals) std::signal(s, OnTerminate);
 }
 

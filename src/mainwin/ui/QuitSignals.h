@@ -10,8 +10,8 @@ class QSocketNotifier;
 
 class CQuitSignals {
  public:
-  // Handles SIGTERM, SIGINT and SIGHUP (unless the hang-up was ignored when
-  // the program started) for `window` while the object lives.
+  // Handles SIGTERM, SIGINT and SIGHUP (the last two unless they were ignored
+  // when the program started) for `window` while the object lives.
   explicit CQuitSignals(CMainDlg& window);
   ~CQuitSignals();
   CQuitSignals(const CQuitSignals&) = delete;

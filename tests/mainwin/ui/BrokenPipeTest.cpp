@@ -2,8 +2,8 @@
 // that goes away from a pipe orv writes to (the saved log named as a FIFO,
 // between its open and its write) must not end the program, so SIGPIPE is
 // ignored from its start whatever it inherited; a closed terminal's hang-up
-// quits it the normal way, unless it was started to outlive the terminal
-// (`nohup orv &`), with the hang-up ignored.
+// and Ctrl+C quit it the normal way, unless it was started with them ignored
+// (`nohup orv &`; `orv &` in a script, which ignores SIGINT for it).
 #include <gtest/gtest.h>
 #include "BuildPaths.h"
 #include <signal.h>
@@ -42,6 +42,8 @@ TEST(BrokenPipe, TheProgramKeepsOrSetsTheSignalsItInherits) {
       {SIGPIPE, false, true, false},
       {SIGHUP, true, true, false},   // nohup
       {SIGHUP, false, false, true},  // a terminal that closes
+      {SIGINT, true, true, false},   // `orv &` from a script
+      {SIGINT, false, false, true},  // Ctrl+C in the terminal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(sigabbrev_np(c.signal)) + (c.ignoredAtStart ? " ignored" : " at its default"));
@@ -72,8 +74,8 @@ TEST(BrokenPipe, TheProgramKeepsOrSetsTheSignalsItInherits) {
     // The quit signals are handled just after the window listens.
     EXPECT_TRUE(PollUntil([&] { return Catches(pid, SIGTERM); }, 15000)) << "SIGTERM never handled";
     EXPECT_EQ(Ignores(pid, c.signal), c.ignoredWhileRunning);
-    // An ignored hang-up leaves the program to the SIGTERM that follows; one
-    // that killed it would show as no exit code.
+    // An ignored hang-up or interrupt leaves the program to the SIGTERM that
+    // follows; one that killed it would show as no exit code.
     if (c.signal != SIGPIPE) kill(pid, c.signal);
     if (!c.sentEndsIt) kill(pid, SIGTERM);
     EXPECT_EQ(WaitExitCode(pid, 15000), 0) << "not ended by a normal quit";
