@@ -1,5 +1,7 @@
 #include "platform/ProcessHelper.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "base/AsciiCase.h"
@@ -48,11 +50,16 @@ std::string CProcessHelper::WantedExecutable(const std::string& name) {
   return ResolveShortcut(name, target) ? target : name;
 }
 
-int CProcessHelper::FindProcess(const std::string& name, int n) {
+int CProcessHelper::FindProcess(const std::string& name, int n) { return Find(name, n, false); }
+
+int CProcessHelper::FindOwnProcess(const std::string& name, int n) { return Find(name, n, true); }
+
+int CProcessHelper::Find(const std::string& name, int n, bool ownOnly) {
   const std::string wanted = WantedExecutable(name);
   if (wanted.empty()) return 0;
+  const unsigned uid = ::getuid();
   for (const ProcessInfo& p : m_processes.Processes()) {
-    if (!MatchesExecutable(p, wanted)) continue;
+    if ((ownOnly && p.uid != uid) || !MatchesExecutable(p, wanted)) continue;
     if (--n <= 0) return p.pid;
   }
   return 0;

@@ -22,6 +22,9 @@ class CProcessHelper {
   // Id of the n-th running process whose executable matches `name` (n 0 and 1
   // both give the first), or 0.
   int FindProcess(const std::string& name, int n = 1);
+  // The same among our own user's processes only: another user's program of
+  // the same name, anywhere on the machine, tells nothing about ours.
+  int FindOwnProcess(const std::string& name, int n = 1);
   // Kills the first match (only processes of our own user); false when none.
   bool TerminateProcessByName(const std::string& name);
 
@@ -69,6 +72,7 @@ class CProcessHelper {
 
  private:
   std::string WantedExecutable(const std::string& name);
+  int Find(const std::string& name, int n, bool ownOnly);
   std::vector<WindowInfo> CandidateWindows(int pid);
 
   ProcessSpawner& m_processes;

@@ -500,11 +500,12 @@ void CGameSession::PollWaitedTool() {
 bool CGameSession::GameRunning() { return Runs(gamePid, gameExePath); }
 
 bool CGameSession::Runs(int pid, const std::string& program) {
-  // Our child (a launcher script that execs the game keeps its id), or any
-  // process of the game's executable.
+  // Our child (a launcher script that execs the game keeps its id), or a
+  // process of the game's executable of our own user: another user's
+  // program of the same name says nothing about ours.
   if (pid > 0 && m_s.processes.IsRunning(pid)) return true;
   CProcessHelper helper(m_s.processes, m_s.windows, nullptr);
-  return !program.empty() && helper.FindProcess(program) != 0;
+  return !program.empty() && helper.FindOwnProcess(program) != 0;
 }
 
 bool CGameSession::GameHasEnded() {

@@ -1,6 +1,7 @@
 #include "session/GameSession.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -250,6 +251,33 @@ TEST(GameLaunch, GameThatIsNotFoundStillRunsAndEndsAtTheNextCheck) {
   EXPECT_FALSE(fx.session->GameHasEnded()) << "not within the same second";
   fx.clock.Advance(1000);
   EXPECT_TRUE(fx.session->GameHasEnded());
+}
+
+// Only the user's own processes count as the game: another user's program
+// of the same file name, at any path, neither keeps a game running once our
+// child has ended nor, at the next start, holds back the clean-up of what an
+// earlier run wrote. One of our own still does both.
+TEST(GameLaunch, OnlyTheUsersOwnProcessesCountAsTheGame) {
+  struct Case {
+    const char* name;
+    unsigned uid;
+    bool counts;
+  } cases[] = {{"our own user's", ::getuid(), true}, {"another user's", ::getuid() + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionFixture fx;
+    fx.server->joinPassword = "pw";
+    fx.procs.spawnResult = {777, 0};  // our child, never listed: it has ended
+    fx.procs.Add(90, "/elsewhere/hl_linux").uid = c.uid;
+    fx.session->StartGame(fx.server, 0);
+    ASSERT_EQ(fx.manager->GetState(), RunningGame);
+    fx.clock.Advance(1000);
+    EXPECT_EQ(fx.session->GameHasEnded(), !c.counts);
+
+    fx.NewSession();  // the copy starts anew; the game's name still shows
+    fx.session->CleanUpAfterEarlierRun();
+    EXPECT_EQ(fx.ScriptExists(), c.counts);
+  }
 }
 
 TEST(GameLaunch, StartFailureRestoresTheSideActions) {

@@ -30,6 +30,7 @@ struct RecordingWindow : SessionWindow {
   std::string passwordTyped;  // what the server options dialog stores
   std::optional<std::string> startupAnswer;  // unset: keeps the config file
   bool startupCancel = false;
+  bool quitRequested = false;
   int waitPolls = 0;
   CGameSession* session = nullptr;
 
@@ -82,6 +83,7 @@ struct RecordingWindow : SessionWindow {
     }
   }
   void CloseWaitDialog() override { Note("wait closed"); }
+  bool QuitRequested() const override { return quitRequested; }
 };
 
 struct NoProgress : PingProgressRunner {
@@ -114,15 +116,7 @@ struct SessionFixture {
     settings->m_AutoPing = 0;
     manager = std::make_unique<CServerManager>(
         CServerManager::Services{loop, clock, prompt, view, progress, table, PackIPv4(127, 0, 0, 1), {}}, *settings);
-    session = std::make_unique<CGameSession>(
-        SessionSeams{*manager, *settings, prompt, processes ? *processes : procs, windows, clock,
-                     [this](int ms) {
-                       sleptMs += ms;
-                       clock.Advance(ms);
-                     },
-                     nullptr},
-        window);
-    window.session = session.get();
+    NewSession(processes);
     gameDir = dir.Path() + "/hl";
     std::filesystem::create_directories(gameDir + "/cstrike");
     std::ofstream(gameDir + "/cstrike/config.cfg") << "name \"Old\"\n";
@@ -136,6 +130,19 @@ struct SessionFixture {
     server->maxPlayers = 16;
     server->players = 3;
     server->anticheatFlags = 0;
+  }
+  // A session as a copy of orv that starts anew has it (the old one's ends).
+  void NewSession(ProcessSpawner* processes = nullptr) {
+    session.reset();
+    session = std::make_unique<CGameSession>(
+        SessionSeams{*manager, *settings, prompt, processes ? *processes : procs, windows, clock,
+                     [this](int ms) {
+                       sleptMs += ms;
+                       clock.Advance(ms);
+                     },
+                     nullptr},
+        window);
+    window.session = session.get();
   }
   ~SessionFixture() {
     session.reset();

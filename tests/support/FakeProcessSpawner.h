@@ -1,6 +1,8 @@
 #pragma once
 // Scripted stand-in for the ProcessSpawner seam: a process table, links, and
 // a record of what was started, waited for and killed.
+#include <unistd.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ class FakeProcessSpawner final : public ProcessSpawner {
     p.path = path;
     p.argv0 = argv0;
     p.name = name;
+    p.uid = ::getuid();  // our own user's, unless a test says otherwise
     processes.push_back(p);
     return processes.back();
   }
