@@ -178,6 +178,20 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
     if (!EqualsIgnoringAsciiCase(*chosen, configFile)) WriteSettingString(nameKey, *chosen);
   }
 
+  // The game's folder may be shared with other copies of orv: the launch
+  // writes there only under the folder's claim, taken before anything is
+  // started, and refuses a folder another copy's launch or game holds.
+  GameFolderClaim claim;
+  bool claimFailed = false;
+  if (NeedsConsoleScript(s, record) && !config.folder.empty() && !m_claim.Holds(config.folder)) {
+    const GameFolderClaim::Result taken = claim.Claim(config.folder);
+    if (taken == GameFolderClaim::Result::HeldByAnother) {
+      Error(kGameFolderTakenMessage, "Unable to start game");
+      return false;
+    }
+    claimFailed = taken == GameFolderClaim::Result::Failed;
+  }
+
   // 11-12: anticheats, and the start through Paladin.
   if (s.m_PBenable == 0 && !freeSlot && !StartAnticheats(record, workDir)) return false;
   std::string program = exePath;
@@ -191,7 +205,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   bool scriptWritten = false;
   if (NeedsConsoleScript(s, record)) {
     DefaultModKeys(record);
-    WriteConsoleScript(record, config.folder, scriptWritten);
+    WriteConsoleScript(record, config.folder, claimFailed ? nullptr : &claim, scriptWritten);
   }
   if (Interrupted()) {
     if (scriptWritten) RemoveWrittenFiles();
@@ -316,7 +330,8 @@ bool CGameSession::StartAnticheats(ServerRecord& record, const std::string& work
   return true;
 }
 
-void CGameSession::WriteConsoleScript(ServerRecord& record, const std::string& configFolder, bool& written) {
+void CGameSession::WriteConsoleScript(ServerRecord& record, const std::string& configFolder, GameFolderClaim* claim,
+                                      bool& written) {
   CSettingsRecord& s = m_s.settings;
   written = false;
   if (configFolder.empty()) {
@@ -324,13 +339,19 @@ void CGameSession::WriteConsoleScript(ServerRecord& record, const std::string& c
           kAppTitle);
     return;
   }
-  s.m_ingameFolder = configFolder;
-  // It may hold passwords: readable by the user alone.
-  SaveResult saved = AtomicFile::Save(configFolder + kConsoleScriptName, BuildConsoleScript(s, record), 0600);
-  if (!saved.ok) {
+  // A folder that cannot say who owns its files gets none: as a script that
+  // cannot be created, the launch goes on without it.
+  SaveResult saved;
+  if (claim) {
+    s.m_ingameFolder = configFolder;
+    // It may hold passwords: readable by the user alone.
+    saved = AtomicFile::Save(configFolder + kConsoleScriptName, BuildConsoleScript(s, record), 0600);
+  }
+  if (!claim || !saved.ok) {
     Error("Error setting server/AdminMod/ClanMod password or InGame control", kAppTitle);
     return;
   }
+  if (claim->Held()) m_claim = std::move(*claim);
   // Remembered before the in-game files are written: a game that outlives
   // the watch still gets its folder back. A new launch's record replaces an
   // older one and ends the watch of a game Stop left running.
@@ -544,6 +565,7 @@ void CGameSession::RemoveWrittenFiles() {
   const bool takenOver = WrittenByAnotherRunningProcess(stored);
   if (!takenOver || stored.folder != m_written.folder) RemoveWrittenGameFiles(m_written);
   m_written = {};
+  m_claim.Release();
   if (!takenOver) ForgetWrittenGameFiles();
 }
 
@@ -567,6 +589,12 @@ void CGameSession::CleanUpAfterEarlierRun() {
   const WrittenGameFiles earlier = ReadWrittenGameFiles();
   // Another copy's launch or game in progress: its files, its record.
   if (earlier.Empty() || WrittenByAnotherRunningProcess(earlier)) return;
+  // A copy with another data folder may have launched into that game folder
+  // since: while its launch or game holds it, the files there are its own.
+  // A folder without a lock file of ours (gone, read-only) is cleaned as ever.
+  GameFolderClaim claim;
+  if (claim.Claim(earlier.folder) == GameFolderClaim::Result::HeldByAnother) return;
+  m_claim = std::move(claim);
   m_written = earlier;
   if (Runs(0, m_written.program)) {
     // The game of a copy that has gone: watched from here, and the record says so.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ProcessSpawner.h"
+#include "session/GameFolderClaim.h"
 #include "session/WrittenGameFiles.h"
 
 struct ServerRecord;
@@ -40,6 +41,8 @@ struct SessionSeams {
 inline constexpr const char* kPunkBusterWindowTitle = "PunkBuster Client (Half-Life Edition)";
 inline constexpr const char* kCheatingDeathWindowClass = "CDeathWndClass";
 inline constexpr const char* kConsoleScriptName = "orvam.cfg";
+// A launch into a game folder that another copy's launch or game holds.
+inline constexpr const char* kGameFolderTakenMessage = "Another copy of Orvane is starting or running this game.";
 
 class CGameSession {
  public:
@@ -104,7 +107,10 @@ class CGameSession {
   bool Launch(ServerRecord& record, int freeSlot);
   bool AskPassword(ServerRecord& record);
   bool StartAnticheats(ServerRecord& record, const std::string& workDir);
-  void WriteConsoleScript(ServerRecord& record, const std::string& configFolder, bool& written);
+  // `claim` is the launch's claim on the folder (not held when this copy
+  // holds it already); null: no claim can be made there, nothing is written.
+  void WriteConsoleScript(ServerRecord& record, const std::string& configFolder, GameFolderClaim* claim,
+                          bool& written);
   // Takes out what the last launch wrote (as written, whatever the settings
   // say now) and forgets it.
   void RemoveWrittenFiles();
@@ -125,6 +131,7 @@ class CGameSession {
   const ServerHold* m_held = nullptr;  // the running launch's server
   std::unique_ptr<ServerHold> m_waited;  // the free-slot wait's server
   WrittenGameFiles m_written;  // what the last launch wrote, until it is taken out
+  GameFolderClaim m_claim;     // the game folder of m_written, while its files are ours
   // The game Stop left running, watched until it has gone.
   struct LeftGame {
     bool watched = false;
