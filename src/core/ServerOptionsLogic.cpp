@@ -5,9 +5,11 @@
 #include "base/AsciiCase.h"
 #include "core/ModTable.h"
 #include "core/ServerRecord.h"
+#include "platform/Prompt.h"
 
-CServerOptionsLogic::CServerOptionsLogic(const ServerHold& server, bool rconEnabled, bool needsPassword)
-    : m_server(server), m_rconEnabled(rconEnabled), m_needsPassword(needsPassword) {
+CServerOptionsLogic::CServerOptionsLogic(const ServerHold& server, bool rconEnabled, bool needsPassword,
+                                         Prompt* notice)
+    : m_server(server), m_rconEnabled(rconEnabled), m_needsPassword(needsPassword), m_notice(notice) {
   ServerRecord* record = m_server.Get();
   if (!record) return;
   ServerRecord& r = *record;
@@ -26,7 +28,12 @@ CServerOptionsLogic::CServerOptionsLogic(const ServerHold& server, bool rconEnab
 
 bool CServerOptionsLogic::Accept() {
   ServerRecord* record = m_server.Get();
-  if (!record) return false;
+  if (!record) {
+    // The heading may name an address that another server has now: the
+    // user must not think the password went to that one.
+    if (m_notice) m_notice->Notice(kServerOptionsLeftNotice, "Server Options (Passwords,..)");
+    return false;
+  }
   ServerRecord& r = *record;
   if (EqualsIgnoringAsciiCase(clanModKey, kDefaultClanModKey) && clanModPassword.empty()) clanModKey.clear();
   if (EqualsIgnoringAsciiCase(adminModKey, kDefaultAdminModKey) && adminModPassword.empty()) adminModKey.clear();

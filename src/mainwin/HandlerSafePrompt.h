@@ -24,6 +24,11 @@ class HandlerSafePrompt final : public Prompt {
     NoteQuestionInside(caption);
     return m_inner.AskWithDefault(text, caption, buttons, icon, defaultButton);
   }
+  PromptAnswer AskWhile(const std::string& text, const std::string& caption, PromptButtons buttons, PromptIcon icon,
+                        const std::function<bool()>& wanted) override {
+    NoteQuestionInside(caption);
+    return m_inner.AskWhile(text, caption, buttons, icon, wanted);
+  }
   std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override;
   std::optional<SearchScope> AskSearchScope() override;
   void Notice(const std::string& text, const std::string& caption) override { m_inner.Notice(text, caption); }

@@ -21,6 +21,13 @@ PromptAnswer UnattendedQuitPrompt::AskWithDefault(const std::string& text, const
   return m_inner.AskWithDefault(text, caption, buttons, icon, defaultButton);
 }
 
+PromptAnswer UnattendedQuitPrompt::AskWhile(const std::string& text, const std::string& caption,
+                                            PromptButtons buttons, PromptIcon icon,
+                                            const std::function<bool()>& wanted) {
+  if (Unattended()) return Unanswered(text, caption, buttons);
+  return m_inner.AskWhile(text, caption, buttons, icon, wanted);
+}
+
 std::optional<std::string> UnattendedQuitPrompt::ShowValuePrompt(const ValueRequest& request) {
   if (Unattended()) return std::nullopt;
   return m_inner.ShowValuePrompt(request);

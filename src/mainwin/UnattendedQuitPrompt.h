@@ -16,6 +16,8 @@ class UnattendedQuitPrompt final : public Prompt {
                    PromptIcon icon) override;
   PromptAnswer AskWithDefault(const std::string& text, const std::string& caption, PromptButtons buttons,
                               PromptIcon icon, PromptAnswer defaultButton) override;
+  PromptAnswer AskWhile(const std::string& text, const std::string& caption, PromptButtons buttons, PromptIcon icon,
+                        const std::function<bool()>& wanted) override;
   std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override;
   std::optional<SearchScope> AskSearchScope() override;
   void Notice(const std::string& text, const std::string& caption) override { m_inner.Notice(text, caption); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,14 @@ class Prompt {
   virtual PromptAnswer AskWithDefault(const std::string& text, const std::string& caption, PromptButtons buttons,
                                       PromptIcon icon, PromptAnswer defaultButton) {
     (void)defaultButton;
+    return Ask(text, caption, buttons, icon);
+  }
+  // A question that stops mattering while it is open (the server it is about
+  // left the list): once `wanted` turns false the box closes as Escape would.
+  // Prompts that show nothing need not override it.
+  virtual PromptAnswer AskWhile(const std::string& text, const std::string& caption, PromptButtons buttons,
+                                PromptIcon icon, const std::function<bool()>& wanted) {
+    (void)wanted;
     return Ask(text, caption, buttons, icon);
   }
   // The value prompt; nothing when cancelled. The caption is never empty here.

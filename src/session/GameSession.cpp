@@ -97,8 +97,12 @@ void CGameSession::StartGame(ServerRecord* record, int freeSlot) {
   // a claim that its removal empties, and stops at the next step.
   ServerHold server(m_s.manager.Table(), *record);
   const ServerHold* outer = std::exchange(m_held, &server);
-  Launch(*record, freeSlot);
+  m_launchEndsAnyway = false;
+  const bool started = Launch(*record, freeSlot);
   m_held = outer;
+  // The user saw a box or dialog end and nothing follow: say why, once.
+  if (!started && server.Gone() && !m_launchEndsAnyway && !Quitting())
+    m_s.prompt.Notice(kLaunchServerLeftNotice, kAppTitle);
 }
 
 bool CGameSession::Quitting() const { return m_window.QuitRequested(); }
@@ -157,6 +161,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   const int entry = s.FindModLaunchEntry(record.info.gameDir, exePath, workDir);
   s.m_joinWinAmpAction = s.m_WinAmpAction;
   if (entry < 0 || exePath.empty()) {
+    m_launchEndsAnyway = true;  // the user starts it again once the path is set
     GamePathQuestion(record);
     return false;
   }
@@ -225,10 +230,12 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
 
   // 17: free slots.
   if (FreeSlots(record) < 1) {
-    PromptAnswer a = m_s.prompt.Ask(
+    // A question about "this Server" closes once that server has left the list.
+    const ServerHold& asked = *m_held;
+    PromptAnswer a = m_s.prompt.AskWhile(
         "There are no free slots on this Server!\r\nDo you want to wait for a free Slot?\r\n\r\n Press Yes to wait, "
         "No to connect",
-        "Wait for free Slots", PromptButtons::YesNoCancel, PromptIcon::Question);
+        "Wait for free Slots", PromptButtons::YesNoCancel, PromptIcon::Question, [&asked] { return !asked.Gone(); });
     if (a == PromptAnswer::Cancel || Interrupted()) return notStarted();
     if (a == PromptAnswer::Yes) {
       notStarted();

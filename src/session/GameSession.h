@@ -43,6 +43,9 @@ inline constexpr const char* kCheatingDeathWindowClass = "CDeathWndClass";
 inline constexpr const char* kConsoleScriptName = "orvam.cfg";
 // A launch into a game folder that another copy's launch or game holds.
 inline constexpr const char* kGameFolderTakenMessage = "Another copy of Orvane is starting or running this game.";
+// A launch that ended because its server left the list meanwhile.
+inline constexpr const char* kLaunchServerLeftNotice =
+    "The server left the list meanwhile: nothing was saved for it, and the game was not started.";
 
 class CGameSession {
  public:
@@ -132,6 +135,7 @@ class CGameSession {
   std::unique_ptr<ServerHold> m_waited;  // the free-slot wait's server
   WrittenGameFiles m_written;  // what the last launch wrote, until it is taken out
   GameFolderClaim m_claim;     // the game folder of m_written, while its files are ours
+  bool m_launchEndsAnyway = false;  // the path question: the launch ends whatever the list does
   // The game Stop left running, watched until it has gone.
   struct LeftGame {
     bool watched = false;

@@ -3,7 +3,8 @@
 // server onto its address, a LAN scan, a list command). A flow holds its
 // server by a claim the removal empties: nothing of the freed record is read
 // or written afterwards (the sanitizer build runs this), and the flow ends
-// as if cancelled. A move of the held server itself keeps it.
+// as if cancelled, with one notice that says why. A move of the held server
+// itself keeps it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@ struct Flow {
   bool startsWhenKept;
   std::function<void(SessionFixture&)> setUp;
   bool serverOptions = false;  // the server options dialog of "Set parameters", not a launch
+  bool endsAnyway = false;     // the flow ends there whatever the list does: nothing to explain
 };
 
 bool GameSpawned(const SessionFixture& fx) {
@@ -44,7 +46,7 @@ bool RunFlow(const Flow& flow, SessionFixture& fx, const std::function<void()>& 
     fx.session->StartGame(fx.server, 0);
     return GameSpawned(fx);
   }
-  CServerOptionsLogic logic(ServerHold(fx.table, *fx.server), true, false);
+  CServerOptionsLogic logic(ServerHold(fx.table, *fx.server), true, false, &fx.prompt);
   whileOpen();
   logic.joinPassword = "typed";
   return logic.Accept();
@@ -70,7 +72,8 @@ const Flow kFlows[] = {
        fx.settings->m_PBenable = 0;
        fx.server->anticheatFlags = AnticheatFlag::kPunkBusterOptional;
      }},
-    {"game path question", "Orvane", false, [](SessionFixture& fx) { fx.server->info.gameDir = "tfc"; }},
+    {"game path question", "Orvane", false, [](SessionFixture& fx) { fx.server->info.gameDir = "tfc"; }, false,
+     true},
     {"tool question", "Run tool?", true,
      [](SessionFixture& fx) {
        fx.settings->m_tool1_path = "/tools/ask %NAME";
@@ -154,8 +157,13 @@ TEST(HeldServer, AChangeOfTheListInsideAFlowEndsItOrLetsItGoOn) {
       fx.prompt.whileOpen = nullptr;
       fx.window.whileOpen = nullptr;
 
+      const std::string notice = flow.serverOptions ? kServerOptionsLeftNotice : kLaunchServerLeftNotice;
       if (!change.keepsServer) {
         EXPECT_FALSE(went);
+        // Said once, and only where the flow ended because the server left.
+        EXPECT_EQ(fx.prompt.notices, std::vector<std::string>(flow.endsAnyway ? 0 : 1, notice));
+        // A question about the server closes once it has gone.
+        EXPECT_EQ(fx.prompt.closedUnwanted, std::string(flow.at) == "Wait for free Slots" ? 1 : 0);
         // Nothing of the launch follows, and nothing it wrote stays.
         EXPECT_EQ(fx.procs.spawns.size(), spawnsBefore);
         EXPECT_EQ(fx.manager->GetState(), Ready);
@@ -164,6 +172,8 @@ TEST(HeldServer, AChangeOfTheListInsideAFlowEndsItOrLetsItGoOn) {
         continue;
       }
       EXPECT_EQ(went, flow.startsWhenKept);
+      EXPECT_TRUE(fx.prompt.notices.empty());
+      EXPECT_EQ(fx.prompt.closedUnwanted, 0);
       if (flow.serverOptions) {
         EXPECT_EQ(fx.server->joinPassword, "typed");
       } else if (went) {

@@ -37,6 +37,14 @@ class ScriptedPrompt final : public Prompt {
     shown.back().defaultButton = defaultButton;
     return a;
   }
+  // As the real box: one no longer wanted once `whileOpen` has run ends as Escape would.
+  PromptAnswer AskWhile(const std::string& text, const std::string& caption, PromptButtons buttons, PromptIcon icon,
+                        const std::function<bool()>& wanted) override {
+    const PromptAnswer a = Ask(text, caption, buttons, icon);
+    if (!wanted || wanted()) return a;
+    ++closedUnwanted;
+    return CautiousAnswer(buttons);
+  }
   std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override {
     shown.push_back({request.prompt, request.caption, PromptButtons::OkCancel, PromptIcon::None, std::nullopt});
     valueRequests.push_back(request);
@@ -63,6 +71,7 @@ class ScriptedPrompt final : public Prompt {
   std::deque<std::optional<SearchScope>> scopes;
   std::vector<ValueRequest> valueRequests;
   int scopeQuestions = 0;
+  int closedUnwanted = 0;  // questions AskWhile ended because they were no longer wanted
   std::vector<Shown> shown;
   std::vector<std::string> notices;
 

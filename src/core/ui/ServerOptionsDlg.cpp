@@ -23,8 +23,8 @@ QLineEdit* Edit(QWidget* parent, const char* name, const std::string& text, bool
 }  // namespace
 
 CServerOptionsDlg::CServerOptionsDlg(QWidget* parent, const std::string& title, const ServerHold& server,
-                                     bool rconEnabled, bool needsPassword)
-    : QDialog(parent), m_logic(server, rconEnabled, needsPassword) {
+                                     bool rconEnabled, bool needsPassword, Prompt* notice)
+    : QDialog(parent), m_logic(server, rconEnabled, needsPassword, notice) {
   setWindowTitle("Server Options (Passwords,..)");
   auto* titleLabel = new QLabel(ToQString(title), this);
   titleLabel->setObjectName("title");

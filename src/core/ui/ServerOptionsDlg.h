@@ -12,12 +12,13 @@ class QLineEdit;
 // "Server Options (Passwords,..)": the passwords, plug-in keys, display name
 // and slot override of one server. Construction already writes the default
 // plug-in keys into an empty record; OK writes everything back, unless the
-// server left the list meanwhile (the dialog then ends as Cancel would).
+// server left the list meanwhile (the dialog then ends as Cancel would, and
+// `notice`, when given, says why).
 class CServerOptionsDlg : public QDialog {
   Q_OBJECT
  public:
   CServerOptionsDlg(QWidget* parent, const std::string& title, const ServerHold& server, bool rconEnabled,
-                    bool needsPassword);
+                    bool needsPassword, Prompt* notice = nullptr);
   ~CServerOptionsDlg() override;
 
  protected:

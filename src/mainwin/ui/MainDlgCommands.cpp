@@ -79,7 +79,7 @@ void CMainDlg::SetParametersCommand() {
   const bool connected = socket && RconConnectedTo(socket->peerAddress, socket->peerPort, state, *r);
   // The tick goes on while the dialog is open and may take the server out of the list.
   const ServerHold server(m_manager->Table(), *r);
-  CServerOptionsDlg dlg(this, ServerParametersTitle(*r), server, !connected, false);
+  CServerOptionsDlg dlg(this, ServerParametersTitle(*r), server, !connected, false, m_prompt);
   EnterModal();
   const int result = dlg.exec();
   LeaveModal();

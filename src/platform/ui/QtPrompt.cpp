@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "platform/ui/PlayerSearchScopeDlg.h"
 #include "platform/ui/ScreenBoundMessageBox.h"
@@ -30,8 +31,14 @@ PromptAnswer QtPrompt::AskWithDefault(const std::string& text, const std::string
   return Show(text, caption, buttons, icon, defaultButton);
 }
 
+PromptAnswer QtPrompt::AskWhile(const std::string& text, const std::string& caption, PromptButtons buttons,
+                                PromptIcon icon, const std::function<bool()>& wanted) {
+  return Show(text, caption, buttons, icon, std::nullopt, &wanted);
+}
+
 PromptAnswer QtPrompt::Show(const std::string& text, const std::string& caption, PromptButtons buttons,
-                            PromptIcon icon, std::optional<PromptAnswer> defaultButton) {
+                            PromptIcon icon, std::optional<PromptAnswer> defaultButton,
+                            const std::function<bool()>* wanted) {
   CScreenBoundMessageBox box(BoxParent());
   box.setWindowTitle(ToQString(caption));
   // Texts can come from the network (server names, a version notice): never as markup.
@@ -59,7 +66,18 @@ PromptAnswer QtPrompt::Show(const std::string& text, const std::string& caption,
                                                                                     : QMessageBox::Cancel;
     if (QAbstractButton* b = box.button(chosen)) box.setDefaultButton(qobject_cast<QPushButton*>(b));
   }
-  switch (box.exec()) {
+  // The tick goes on inside the box; at its pace the question is looked at
+  // again, and one no longer wanted ends without a button.
+  QTimer watch(&box);
+  if (wanted && *wanted) {
+    QObject::connect(&watch, &QTimer::timeout, &box, [&box, wanted] {
+      if (!(*wanted)()) box.reject();
+    });
+    watch.start(100);
+  }
+  const int pressed = box.exec();
+  if (wanted && *wanted && !(*wanted)()) return CautiousAnswer(buttons);
+  switch (pressed) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;
     case QMessageBox::Cancel: return PromptAnswer::Cancel;

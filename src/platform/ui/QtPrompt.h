@@ -16,6 +16,8 @@ class QtPrompt final : public Prompt {
                    PromptIcon icon) override;
   PromptAnswer AskWithDefault(const std::string& text, const std::string& caption, PromptButtons buttons,
                               PromptIcon icon, PromptAnswer defaultButton) override;
+  PromptAnswer AskWhile(const std::string& text, const std::string& caption, PromptButtons buttons, PromptIcon icon,
+                        const std::function<bool()>& wanted) override;
   std::optional<std::string> ShowValuePrompt(const ValueRequest& request) override;
   std::optional<SearchScope> AskSearchScope() override;
   void Notice(const std::string& text, const std::string& caption) override;
@@ -23,7 +25,7 @@ class QtPrompt final : public Prompt {
  private:
   QWidget* BoxParent() const;
   PromptAnswer Show(const std::string& text, const std::string& caption, PromptButtons buttons, PromptIcon icon,
-                    std::optional<PromptAnswer> defaultButton);
+                    std::optional<PromptAnswer> defaultButton, const std::function<bool()>* wanted = nullptr);
 
   QPointer<QWidget> m_parent;
   std::function<void(const QString&)> m_sink;

@@ -80,6 +80,23 @@ TEST(MainDlgCommands, SetParametersWritesTheRecordAndTheRconPassword) {
   w.dlg->Manager()->SetState(Ready);
 }
 
+// The server leaves the list while its options are open (the tick goes on
+// inside the dialog): OK writes nothing into the server that is selected
+// now, and a notice says the options were not saved, once.
+TEST(MainDlgCommands, SetParametersOnAServerThatLeftSaysNothingWasSaved) {
+  CommandWindow w;
+  ServerRecord* next = w.dlg->Manager()->AddServer("127.0.0.31", 27015, PackIPv4(127, 0, 0, 31), true);
+  AnswerOptionsDialog([&](CServerOptionsDlg& d) {
+    w.dlg->Manager()->DeleteServerRow(w.dlg->Manager()->FindRecordRow(w.record));
+    d.findChild<QLineEdit*>("joinPassword")->setText("typed");
+  });
+  w.dlg->RunCommand(Cmd::SetParameters);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(next->joinPassword, "");
+  EXPECT_EQ(w.prompt.notices, std::vector<std::string>{kServerOptionsLeftNotice});
+  EXPECT_TRUE(w.prompt.shown.empty());
+}
+
 // Stop in the free-slot wait gives the filter controls back; the favourite
 // button's tooltip follows the selected server.
 TEST(MainDlgCommands, StopEnablesTheFiltersAndTheFavouriteTooltipFollows) {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +304,41 @@ TEST(LaunchInterrupt, AQuitWhileTheLaunchWaitsStartsNothingAndLeavesNothing) {
     ASSERT_TRUE(WaitUntil([&] { return dlg.ShutdownDone(); }, 3000));
     EXPECT_FALSE(GameSpawned(procs, game));
   }
+}
+
+// The server a launch's free-slot question is about leaves the list while
+// the question is open (the tick goes on inside it): the question closes by
+// itself, the game does not start, nothing of the launch stays in the game's
+// folder, and the status bar says why.
+TEST(LaunchInterrupt, TheFreeSlotQuestionClosesWhenItsServerLeaves) {
+  LaunchScene scene(true);  // real boxes
+  auto& [home, game, prompt, resolver, procs, o] = scene;
+  bool removed = false, forced = false;
+  CMainDlg dlg(o);
+  ServerRecord* r = AddServer(dlg, game, 16);  // full
+  auto* timer = new QTimer(&dlg);
+  QObject::connect(timer, &QTimer::timeout, &dlg, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (removed || !w || w->windowTitle() != "Wait for free Slots") return;
+    removed = true;
+    dlg.Manager()->DeleteServerRow(dlg.Manager()->FindRecordRow(r));
+    // A question that stays open is closed here, so the test ends.
+    QTimer::singleShot(5000, &dlg, [&forced] {
+      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        forced = true;
+        box->reject();
+      }
+    });
+  });
+  timer->start(10);
+  dlg.RunCommand(Cmd::StartGame);
+  timer->stop();
+  ASSERT_TRUE(removed) << "never asked";
+  EXPECT_FALSE(forced) << "the question stayed open";
+  EXPECT_FALSE(GameSpawned(procs, game));
+  EXPECT_EQ(dlg.Manager()->GetState(), Ready);
+  game.ExpectAsBefore();
+  EXPECT_EQ(dlg.statusBar()->currentMessage().toStdString(), kLaunchServerLeftNotice);
 }
 
 // Stop (Esc) leaves the game running; once it ends, what its launch wrote
