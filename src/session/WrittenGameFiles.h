@@ -7,7 +7,9 @@
 // copy of orv that wrote it: while that copy runs, the files are its own and
 // no other copy takes them out. orv.ini holds one record, so the latest
 // launch of any copy owns it; a copy whose record was replaced still takes
-// its own files out at its game's end, from what it keeps in memory.
+// its own files out at its game's end, from what it keeps in memory. Copies
+// with other data folders see none of this: the game folder's own claim
+// (GameFolderClaim) keeps them out while the files are a live copy's.
 #include <cstdint>
 #include <string>
 
