@@ -1,6 +1,7 @@
 #include "platform/DataFolder.h"
 #include "BuildPaths.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,31 +45,61 @@ std::string PasswordHome() {
   return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
-std::string FolderPathIn(const DataFolderSystem& system) {
-  std::string folder;
+struct NamedFolder {
+  std::string path;
+  std::string source;
+};
+
+NamedFolder FolderPathIn(const DataFolderSystem& system) {
+  NamedFolder named;
   if (std::string home = system.environment("ORV_HOME"); !home.empty()) {
-    folder = home;
-  } else if (std::string xdg = system.environment("XDG_CONFIG_HOME"); !xdg.empty()) {
-    folder = xdg + "/orv";
+    named = {home, "ORV_HOME"};
+  } else if (std::string xdg = system.environment("XDG_CONFIG_HOME"); !xdg.empty() && xdg[0] == '/') {
+    // A relative one is ignored, as the base-folder rules say.
+    named = {xdg + "/orv", "XDG_CONFIG_HOME"};
+  } else if (std::string h = system.environment("HOME"); !h.empty()) {
+    named = {h + "/.config/orv", "HOME"};
   } else {
-    std::string h = system.environment("HOME");
-    if (h.empty()) h = system.passwordHome();
-    folder = (h.empty() ? "/tmp" : h) + "/.config/orv";
+    h = system.passwordHome();
+    named = {(h.empty() ? "/tmp" : h) + "/.config/orv", "the home folder in the password database"};
+  }
+  std::string& folder = named.path;
+  if (folder[0] != '/') {
+    const std::string here = system.paths.workingFolder();
+    if (!here.empty()) folder = (here == "/" ? "" : here) + "/" + folder;
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
+  return named;
 }
 
-FolderLook LookAt(const std::string& path) {
-  FolderLook look;
-  struct stat st{};
-  look.symlink = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-  if (::stat(path.c_str(), &st) != 0) return look;
-  look.exists = true;
-  look.folder = S_ISDIR(st.st_mode);
-  look.uid = st.st_uid;
-  look.mode = st.st_mode & 07777;
-  return look;
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* d = ::readdir(dir)) {
+      const std::string name = d->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  return names;
+}
+
+// Looks through a data folder that others could write into: the first thing
+// in it they may have put there or may still change, as "<path> <why>".
+std::string ForeignContent(const DataFolderSystem& system, const std::string& folder, int depth) {
+  for (const std::string& name : system.list(folder)) {
+    const std::string path = folder + "/" + name;
+    const PathEntry e = system.paths.look(path);
+    if (e.kind == PathEntry::kMissing) continue;  // gone since the listing
+    if (e.kind == PathEntry::kLink) return path + " is a symbolic link";
+    if (e.uid != system.paths.uid) return path + " belongs to another user";
+    if (OthersMayWrite(e)) return path + " may be written by other users";
+    if (e.kind == PathEntry::kFolder) {
+      if (depth >= 16) return path + " lies too deep to be looked through";
+      if (std::string why = ForeignContent(system, path, depth + 1); !why.empty()) return why;
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -77,14 +108,13 @@ DataFolderSystem DataFolderSystem::Real() {
   DataFolderSystem system;
   system.environment = Environment;
   system.passwordHome = PasswordHome;
-  system.uid = ::getuid();
-  system.look = LookAt;
-  system.makeFolder = [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; };
+  system.paths = PathSystem::Real();
   system.setMode = [](const std::string& path, unsigned mode) { return ::chmod(path.c_str(), mode) == 0; };
+  system.list = FolderNames;
   return system;
 }
 
-std::string DataFolderPath() { return FolderPathIn(DataFolderSystem::Real()); }
+std::string DataFolderPath() { return FolderPathIn(DataFolderSystem::Real()).path; }
 
 std::string DataFolder() {
   const std::string folder = DataFolderPath();
@@ -94,34 +124,26 @@ std::string DataFolder() {
 
 DataFolderCheck CheckDataFolder(const DataFolderSystem& system) {
   DataFolderCheck check;
-  check.folder = FolderPathIn(system);
-  const std::string& folder = check.folder;
-  auto refuse = [&](const std::string& path, const std::string& why) {
-    check.refusal = "The data folder " + folder + " is not safe to use: " + path + " " + why +
-                    ".\n\nSet ORV_HOME to a folder of your own.";
+  const NamedFolder named = FolderPathIn(system);
+  check.folder = named.path;
+  check.source = named.source;
+  auto refuse = [&](const std::string& why) {
+    check.refusal = "The data folder " + check.folder + ", taken from " + check.source + ", is not safe to use: " +
+                    why + ".\n\nSet ORV_HOME to a folder of your own.";
     return check;
   };
-  if (folder.empty() || folder[0] != '/') return refuse(folder, "is not an absolute path");
-  bool inOpenFolder = false;  // the last folder walked through is writable by everyone
-  size_t at = 0;
-  while (at != std::string::npos) {
-    at = folder.find('/', at + 1);
-    const std::string path = folder.substr(0, at);
-    const bool last = at == std::string::npos;
-    const bool checked = last || inOpenFolder;
-    FolderLook look = system.look(path);
-    if (look.symlink && checked) return refuse(path, "is a symbolic link");
-    if (!look.exists) {
-      if (!system.makeFolder(path)) return refuse(path, "cannot be made");
-      look = system.look(path);
-      if (look.symlink) return refuse(path, "is a symbolic link");
+  const ResolvedPath resolved = ResolveTrustedPath(check.folder, system.paths, PathUse::kOwnFolder);
+  if (!resolved.refusal.empty()) return refuse(resolved.refusal);
+  const PathEntry& folder = resolved.entry;
+  if (folder.kind != PathEntry::kFolder) return refuse(resolved.path + " is not a folder");
+  if (folder.uid != system.paths.uid) return refuse(resolved.path + " belongs to another user");
+  if ((folder.mode & 077) != 0) {
+    // Closed first, so nothing new comes in while it is looked through.
+    if (!system.setMode(resolved.path, 0700)) return refuse(resolved.path + " cannot be made private to its owner");
+    if (OthersMayWrite(folder)) {
+      if (std::string why = ForeignContent(system, resolved.path, 0); !why.empty())
+        return refuse(why + ", in a folder other users could write to");
     }
-    if (!look.exists || !look.folder) return refuse(path, "is not a folder");
-    const bool ownerTrusted = look.uid == system.uid || (!last && look.uid == 0);
-    if (checked && !ownerTrusted) return refuse(path, "belongs to another user");
-    if (last && (look.mode & 077) != 0 && !system.setMode(path, 0700))
-      return refuse(path, "cannot be made private to its owner");
-    inOpenFolder = (look.mode & 0002) != 0;
   }
   return check;
 }

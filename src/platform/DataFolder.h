@@ -1,43 +1,41 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
-// Where orv keeps its files: $ORV_HOME if set, else $XDG_CONFIG_HOME/orv, else
+#include "platform/PathTrust.h"
+
+// Where orv keeps its files: $ORV_HOME if set (a relative one from the working
+// folder), else $XDG_CONFIG_HOME/orv when that is absolute, else
 // ~/.config/orv, the home taken from the password database when HOME is unset
 // or empty. Created with mode 0700 on first use. No trailing slash.
 std::string DataFolder();
 // The same path, neither made nor looked at.
 std::string DataFolderPath();
 
-// What the start's check sees of one folder on the way.
-struct FolderLook {
-  bool exists = false;   // the folder, or what a link there leads to
-  bool symlink = false;  // the name itself is a symbolic link
-  bool folder = false;   // a folder (after the link)
-  unsigned uid = 0;      // owner and mode (after the link)
-  unsigned mode = 0;
-};
 // The system the check works on; tests give a made-up one.
 struct DataFolderSystem {
   std::function<std::string(const char* name)> environment;  // "" when unset
   std::function<std::string()> passwordHome;                 // the user's home in the password database
-  unsigned uid = 0;
-  std::function<FolderLook(const std::string&)> look;
-  std::function<bool(const std::string&)> makeFolder;  // mode 0700
+  PathSystem paths;                                          // owners, modes, links, the working folder
   std::function<bool(const std::string&, unsigned)> setMode;
+  std::function<std::vector<std::string>(const std::string&)> list;  // the names in a folder
   static DataFolderSystem Real();
 };
 struct DataFolderCheck {
   std::string folder;
+  std::string source;   // where the folder came from: "ORV_HOME", "XDG_CONFIG_HOME", "HOME"...
   std::string refusal;  // empty: the folder may be used
 };
 // Run once at the start, before anything is read or written there. Every
-// folder on the way that is missing is made (mode 0700). The data folder, and
-// each folder on the way that lies in a folder everyone may write to (/tmp),
-// must be the user's own (or, on the way, the system's) and no symbolic link:
-// else another user could hand orv settings whose game paths it runs. Nothing
-// is made past a folder that is refused. The data folder is left readable by
-// the user alone.
+// folder on the way that is missing is made (mode 0700). Links are followed
+// by the trust rule (platform/PathTrust.h); each folder on the way that
+// another user could have put there must be the user's own (or the system's),
+// and the data folder the user's own: else another user could hand orv
+// settings whose game paths it runs. Nothing is made past a folder that is
+// refused. The data folder is left readable by the user alone; when others
+// could write into it, whatever they may have put there (a file or folder not
+// the user's own, a link, anything others may write) refuses it.
 DataFolderCheck CheckDataFolder(const DataFolderSystem& system = DataFolderSystem::Real());
 
 // A path from a setting, resolved against the data folder. "\" counts as a

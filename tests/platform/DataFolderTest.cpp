@@ -1,6 +1,6 @@
 // The start's check of the data folder, on a made-up file system: another
-// user's folder, a symbolic link, or a folder everyone may write to is never
-// taken for the user's own.
+// user's folder, a link another user could have made or swapped, or a folder
+// others may write to is never taken for the user's own.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,42 +15,57 @@ namespace {
 constexpr unsigned kMe = 1000, kOther = 1001;
 
 struct Node {
-  Node(unsigned owner = 0, unsigned bits = 0755, std::string to = {}) : uid(owner), mode(bits), link(std::move(to)) {}
+  Node(unsigned owner = 0, unsigned bits = 0755, std::string to = {}, bool isFile = false)
+      : uid(owner), mode(bits), link(std::move(to)), file(isFile) {}
   unsigned uid;
   unsigned mode;
   std::string link;  // a symbolic link to this path
+  bool file;
 };
 
-// Folders only; a link leads to a folder that is there.
+Node File(unsigned owner, unsigned bits) { return Node(owner, bits, {}, true); }
+Node Link(unsigned owner, std::string to) { return Node(owner, 0777, std::move(to)); }
+
 struct MadeUpSystem {
-  std::map<std::string, Node> nodes{{"/home", {0, 0755}}, {"/home/me", {kMe, 0755}}, {"/tmp", {0, 01777}}};
+  std::map<std::string, Node> nodes{{"/", {0, 0755}}, {"/home", {0, 0755}}, {"/home/me", {kMe, 0755}},
+                                    {"/tmp", {0, 01777}}};
   std::map<std::string, std::string> env;
+  std::string workingFolder = "/home/me";
   std::vector<std::string> made;
+  std::vector<std::string> modesSet;
 
   DataFolderSystem System() {
     DataFolderSystem s;
     s.environment = [this](const char* name) { return env.count(name) ? env[name] : std::string(); };
     s.passwordHome = [] { return std::string("/home/me"); };
-    s.uid = kMe;
-    s.look = [this](const std::string& path) {
-      FolderLook look;
+    s.paths.uid = kMe;
+    s.paths.look = [this](const std::string& path) {
+      PathEntry e;
       auto it = nodes.find(path);
-      if (it == nodes.end()) return look;
-      look.symlink = !it->second.link.empty();
-      if (look.symlink) it = nodes.find(it->second.link);
-      if (it == nodes.end()) return look;
-      look.exists = look.folder = true;
-      look.uid = it->second.uid;
-      look.mode = it->second.mode;
-      return look;
+      if (it == nodes.end()) return e;
+      e.uid = it->second.uid;
+      e.mode = it->second.mode;
+      e.kind = !it->second.link.empty() ? PathEntry::kLink : it->second.file ? PathEntry::kFile : PathEntry::kFolder;
+      e.linkTarget = it->second.link;
+      return e;
     };
-    s.makeFolder = [this](const std::string& path) {
+    s.paths.workingFolder = [this] { return workingFolder; };
+    s.paths.makeFolder = [this](const std::string& path) {
       made.push_back(path);
       return nodes.emplace(path, Node{kMe, 0700}).second;
     };
     s.setMode = [this](const std::string& path, unsigned mode) {
+      modesSet.push_back(path);
       nodes[path].mode = mode;
       return true;
+    };
+    s.list = [this](const std::string& folder) {
+      std::vector<std::string> names;
+      for (const auto& [path, node] : nodes)
+        if (path.size() > folder.size() + 1 && path.rfind(folder + "/", 0) == 0 &&
+            path.find('/', folder.size() + 1) == std::string::npos)
+          names.push_back(path.substr(folder.size() + 1));
+      return names;
     };
     return s;
   }
@@ -60,13 +75,14 @@ struct MadeUpSystem {
 
 TEST(DataFolder, TheStartUsesOnlyTheUsersOwnFolder) {
   enum Home { Unset, Empty, InTmp };
-  enum State { Missing, OtherUsers, Symlink, OwnOpen };
+  enum State { Missing, OtherUsers, OwnLink, ForeignLink, OwnOpen };
   const char* homeNames[] = {"HOME unset", "HOME empty", "HOME=/tmp"};
-  const char* stateNames[] = {"missing", "another user's", "a symbolic link", "own, mode 0777"};
+  const char* stateNames[] = {"missing", "another user's", "the user's own link", "another user's link",
+                              "own, mode 0777"};
   for (Home home : {Unset, Empty, InTmp}) {
     // The folder in question: the data folder itself, or one orv walks through.
     for (bool onTheWay : {false, true}) {
-      for (State state : {Missing, OtherUsers, Symlink, OwnOpen}) {
+      for (State state : {Missing, OtherUsers, OwnLink, ForeignLink, OwnOpen}) {
         SCOPED_TRACE(std::string(homeNames[home]) + ", " + (onTheWay ? ".config " : "data folder ") +
                      stateNames[state]);
         MadeUpSystem fs;
@@ -76,20 +92,19 @@ TEST(DataFolder, TheStartUsesOnlyTheUsersOwnFolder) {
         const std::string folder = base + "/.config/orv", config = base + "/.config";
         const std::string target = onTheWay ? config : folder;
         if (!onTheWay) fs.nodes[config] = {kMe, 0700};
+        fs.nodes["/home/me/elsewhere"] = {kMe, 0700};
         switch (state) {
           case Missing: break;
           case OtherUsers: fs.nodes[target] = {kOther, 0777}; break;
-          case Symlink:
-            fs.nodes["/home/me/elsewhere"] = {kMe, 0700};
-            fs.nodes[target] = {kMe, 0777, "/home/me/elsewhere"};
-            break;
+          case OwnLink: fs.nodes[target] = Link(kMe, "/home/me/elsewhere"); break;
+          case ForeignLink: fs.nodes[target] = Link(kOther, "/home/me/elsewhere"); break;
           case OwnOpen: fs.nodes[target] = {kMe, 0777}; break;
         }
         const DataFolderCheck check = CheckDataFolder(fs.System());
         EXPECT_EQ(check.folder, folder);
         // Checked: the data folder always; a folder on the way where everyone may write.
         const bool checked = !onTheWay || home == InTmp;
-        const bool refused = checked && (state == OtherUsers || state == Symlink);
+        const bool refused = (checked && state == OtherUsers) || state == ForeignLink;
         if (refused) {
           EXPECT_NE(check.refusal.find(target + " "), std::string::npos) << check.refusal;
           EXPECT_NE(check.refusal.find(folder), std::string::npos) << check.refusal;
@@ -97,12 +112,160 @@ TEST(DataFolder, TheStartUsesOnlyTheUsersOwnFolder) {
           continue;
         }
         EXPECT_EQ(check.refusal, "");
-        ASSERT_TRUE(fs.nodes.count(folder));
-        const Node& used = fs.nodes[folder].link.empty() ? fs.nodes[folder] : fs.nodes[fs.nodes[folder].link];
-        EXPECT_EQ(used.uid, kMe);
-        EXPECT_EQ(used.mode, 0700u);
+        std::string used = folder;
+        if (state == OwnLink) used = onTheWay ? "/home/me/elsewhere/orv" : "/home/me/elsewhere";
+        ASSERT_TRUE(fs.nodes.count(used)) << used;
+        EXPECT_EQ(fs.nodes[used].uid, kMe);
+        EXPECT_EQ(fs.nodes[used].mode, 0700u);
       }
     }
+  }
+}
+
+// A data folder of the user's own that others could write into is closed
+// first, then looked through: anything they may have put there, or may still
+// change, refuses it, with nothing read or written there.
+TEST(DataFolder, AnOpenFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
+  const std::string folder = "/home/me/orv";
+  struct Row {
+    const char* name;
+    unsigned mode;
+    std::vector<std::pair<std::string, Node>> inside;
+    const char* refusedFor;  // nullptr: tightened and used
+  } rows[] = {
+      {"own, 0777, holds a file of another uid", 0777, {{"orv.ini", File(kOther, 0600)}}, "orv.ini belongs"},
+      {"own, 0777, holds the user's own 0666 file", 0777, {{"orv.ini", File(kMe, 0666)}}, "orv.ini may be written"},
+      {"own, 0777, empty", 0777, {}, nullptr},
+      {"own, 0775, own 0600 files", 0775, {{"orv.ini", File(kMe, 0600)}, {"orvslist1.cfg", File(kMe, 0600)}},
+       nullptr},
+      {"own, 0770, holds a link of the user's own", 0770, {{"orv.ini", Link(kMe, "/home/me/x")}}, "orv.ini is a"},
+      {"own, 0777, a folder in it holds a file of another uid", 0777,
+       {{"logs", {kMe, 0700}}, {"logs/a.txt", File(kOther, 0600)}}, "logs/a.txt belongs"},
+      {"own, 0777, a folder in it others may write", 0777, {{"logs", {kMe, 0777}}}, "logs may be written"},
+      // Readable by others only: closed, and nobody else could have put anything there.
+      {"own, 0755, holds a file of another uid", 0755, {{"orv.ini", File(kOther, 0644)}}, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MadeUpSystem fs;
+    fs.env["ORV_HOME"] = folder;
+    fs.nodes[folder] = {kMe, row.mode};
+    for (const auto& [name, node] : row.inside) fs.nodes[folder + "/" + name] = node;
+    const DataFolderCheck check = CheckDataFolder(fs.System());
+    EXPECT_EQ(fs.nodes[folder].mode, 0700u) << "closed before it is looked through";
+    EXPECT_EQ(fs.modesSet, std::vector<std::string>{folder}) << "only the data folder's own mode changes";
+    EXPECT_TRUE(fs.made.empty());
+    if (row.refusedFor) {
+      EXPECT_NE(check.refusal.find(folder + "/" + row.refusedFor), std::string::npos) << check.refusal;
+      EXPECT_NE(check.refusal.find("taken from ORV_HOME"), std::string::npos) << check.refusal;
+      EXPECT_NE(check.refusal.find("Set ORV_HOME to a folder of your own."), std::string::npos) << check.refusal;
+    } else {
+      EXPECT_EQ(check.refusal, "");
+    }
+  }
+}
+
+// A link is refused only where another user could have made or swapped it;
+// one of the user's own, where nobody else could change it, is followed and
+// what it leads to is checked by the same rule.
+TEST(DataFolder, LinksAreFollowedOnlyWhereNoOtherUserCouldHaveMadeThem) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<std::string, Node>> nodes;
+    const char* orvHome;
+    const char* refusedAt;  // nullptr: used
+    const char* used;
+  } rows[] = {
+      {"a dotfile manager's relative link, all the user's own",
+       {{"/home/me/.config", {kMe, 0700}},
+        {"/home/me/dotfiles", {kMe, 0700}},
+        {"/home/me/dotfiles/orv", {kMe, 0700}},
+        {"/home/me/.config/orv", Link(kMe, "../dotfiles/orv")}},
+       "/home/me/.config/orv", nullptr, "/home/me/dotfiles/orv"},
+      {"the user's own link in the sticky /tmp",
+       {{"/tmp/orv", Link(kMe, "/home/me/data")}, {"/home/me/data", {kMe, 0700}}},
+       "/tmp/orv", nullptr, "/home/me/data"},
+      {"a link in a folder others may write, without the sticky bit",
+       {{"/home/me/pub", {kMe, 0777}}, {"/home/me/pub/orv", Link(kMe, "/home/me/data")}, {"/home/me/data", {kMe, 0700}}},
+       "/home/me/pub/orv", "/home/me/pub/orv", nullptr},
+      {"a link in a group-writable folder",
+       {{"/home/me/pub", {kMe, 0770}}, {"/home/me/pub/orv", Link(kMe, "/home/me/data")}, {"/home/me/data", {kMe, 0700}}},
+       "/home/me/pub/orv", "/home/me/pub/orv", nullptr},
+      {"another user's link in the sticky /tmp",
+       {{"/tmp/orv", Link(kOther, "/home/me/data")}, {"/home/me/data", {kMe, 0700}}},
+       "/tmp/orv", "/tmp/orv", nullptr},
+      {"the user's own link in a folder of another user's",
+       {{"/srv", {kOther, 0755}}, {"/srv/orv", Link(kMe, "/home/me/data")}, {"/home/me/data", {kMe, 0700}}},
+       "/srv/orv", "/srv/orv", nullptr},
+      {"the user's own link below a folder of another user's",
+       {{"/srv", {kOther, 0755}},
+        {"/srv/mine", {kMe, 0700}},
+        {"/srv/mine/orv", Link(kMe, "/home/me/data")},
+        {"/home/me/data", {kMe, 0700}}},
+       "/srv/mine/orv", "/srv/mine/orv", nullptr},
+      {"a link to another user's folder",
+       {{"/home/me/orv", Link(kMe, "/srv/data")}, {"/srv", {0, 0755}}, {"/srv/data", {kOther, 0700}}},
+       "/home/me/orv", "/srv/data", nullptr},
+      {"a link to a link another user could swap",
+       {{"/home/me/orv", Link(kMe, "/tmp/x")}, {"/tmp/x", Link(kOther, "/home/me/data")}, {"/home/me/data", {kMe, 0700}}},
+       "/home/me/orv", "/tmp/x", nullptr},
+      {"a link to a folder the user owns, open to others: closed and used",
+       {{"/home/me/orv", Link(kMe, "/home/me/data")}, {"/home/me/data", {kMe, 0777}}},
+       "/home/me/orv", nullptr, "/home/me/data"},
+      {"a loop of links",
+       {{"/home/me/a", Link(kMe, "/home/me/b")}, {"/home/me/b", Link(kMe, "/home/me/a")}},
+       "/home/me/a", "/home/me/", nullptr},
+      {"a relative ORV_HOME, from the working folder", {{"/home/me/homeA", {kMe, 0700}}}, "homeA", nullptr,
+       "/home/me/homeA"},
+      {"a relative ORV_HOME through a link of the user's own",
+       {{"/home/me/homeA", Link(kMe, "real")}, {"/home/me/real", {kMe, 0700}}},
+       "./homeA/", nullptr, "/home/me/real"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MadeUpSystem fs;
+    fs.env["ORV_HOME"] = row.orvHome;
+    for (const auto& [path, node] : row.nodes) fs.nodes[path] = node;
+    const DataFolderCheck check = CheckDataFolder(fs.System());
+    if (row.refusedAt) {
+      EXPECT_NE(check.refusal.find(std::string(" ") + row.refusedAt), std::string::npos) << check.refusal;
+      EXPECT_TRUE(fs.made.empty());
+      EXPECT_TRUE(fs.modesSet.empty());
+      continue;
+    }
+    EXPECT_EQ(check.refusal, "");
+    EXPECT_EQ(check.folder.front(), '/') << check.folder;
+    EXPECT_EQ(fs.nodes[row.used].mode, 0700u);
+    EXPECT_TRUE(fs.made.empty());
+  }
+}
+
+// The refusal says where the folder's name came from.
+TEST(DataFolder, TheRefusalNamesTheVariable) {
+  struct Row {
+    std::map<std::string, std::string> env;
+    const char* folder;
+    const char* source;
+  } rows[] = {
+      {{{"ORV_HOME", "/tmp/x"}, {"XDG_CONFIG_HOME", "/tmp"}}, "/tmp/x", "ORV_HOME"},
+      {{{"XDG_CONFIG_HOME", "/tmp/x"}}, "/tmp/x/orv", "XDG_CONFIG_HOME"},
+      {{{"XDG_CONFIG_HOME", "relative"}, {"HOME", "/tmp/x"}}, "/tmp/x/.config/orv", "HOME"},
+      {{}, "/home/me/.config/orv", "the home folder in the password database"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.source);
+    MadeUpSystem fs;
+    fs.env = row.env;
+    fs.nodes["/tmp/x"] = {kOther, 0777};
+    fs.nodes["/home/me/.config"] = {kMe, 0700};
+    fs.nodes["/home/me/.config/orv"] = {kOther, 0700};
+    const DataFolderCheck check = CheckDataFolder(fs.System());
+    EXPECT_EQ(check.folder, row.folder);
+    EXPECT_EQ(check.source, row.source);
+    EXPECT_NE(check.refusal.find(std::string("The data folder ") + row.folder + ", taken from " + row.source +
+                                 ", is not safe to use"),
+              std::string::npos)
+        << check.refusal;
   }
 }
 

@@ -1,0 +1,158 @@
+#include "platform/PathTrust.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <vector>
+
+namespace {
+
+// A name may lead through this many links, as the kernel allows.
+constexpr int kMaxLinks = 40;
+
+void SplitInto(const std::string& path, std::deque<std::string>& parts, bool inFront) {
+  std::vector<std::string> found;
+  size_t from = 0;
+  while (from <= path.size()) {
+    size_t end = path.find('/', from);
+    if (end == std::string::npos) end = path.size();
+    if (end > from) found.push_back(path.substr(from, end - from));
+    from = end + 1;
+  }
+  if (inFront)
+    parts.insert(parts.begin(), found.begin(), found.end());
+  else
+    parts.insert(parts.end(), found.begin(), found.end());
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+PathEntry LookAt(const std::string& path) {
+  PathEntry e;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return e;
+  e.uid = st.st_uid;
+  e.mode = st.st_mode & 07777;
+  if (S_ISDIR(st.st_mode)) {
+    e.kind = PathEntry::kFolder;
+  } else if (S_ISREG(st.st_mode)) {
+    e.kind = PathEntry::kFile;
+  } else if (S_ISLNK(st.st_mode)) {
+    e.kind = PathEntry::kLink;
+    std::vector<char> buf(PATH_MAX + 1);
+    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
+    // An unreadable link leads nowhere: "" refuses it below.
+    if (n > 0) e.linkTarget.assign(buf.data(), static_cast<size_t>(n));
+  } else {
+    e.kind = PathEntry::kOther;
+  }
+  return e;
+}
+
+std::string WorkingFolder() {
+  std::vector<char> buf(PATH_MAX + 1);
+  return ::getcwd(buf.data(), buf.size()) ? std::string(buf.data()) : std::string();
+}
+
+}  // namespace
+
+PathSystem PathSystem::Real() {
+  PathSystem system;
+  system.uid = ::getuid();
+  system.look = LookAt;
+  system.workingFolder = WorkingFolder;
+  system.makeFolder = [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; };
+  return system;
+}
+
+bool OwnedByUserOrRoot(const PathEntry& entry, const PathSystem& system) {
+  return entry.uid == system.uid || entry.uid == 0;
+}
+
+bool OthersMayWrite(const PathEntry& entry) { return (entry.mode & 0022) != 0; }
+
+bool OthersMayReplaceIn(const PathEntry& folder, const PathEntry& entry, const PathSystem& system) {
+  if (!OwnedByUserOrRoot(folder, system)) return true;
+  if (!OthersMayWrite(folder)) return false;
+  if (!(folder.mode & S_ISVTX)) return true;
+  // The sticky bit lets only a name's owner (and the folder's) remove or rename it.
+  return entry.kind == PathEntry::kMissing || !OwnedByUserOrRoot(entry, system);
+}
+
+std::string ParentFolder(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+ResolvedPath ResolveTrustedPath(const std::string& path, const PathSystem& system, PathUse use) {
+  ResolvedPath out;
+  auto refuse = [&](const std::string& name, const std::string& why) {
+    out.refusal = name + " " + why;
+    return out;
+  };
+  std::string full = path;
+  if (full.empty()) return refuse("\"\"", "is no path");
+  if (full[0] != '/') {
+    const std::string here = system.workingFolder();
+    if (here.empty() || here[0] != '/') return refuse(full, "is relative, and the working folder is unknown");
+    full = Join(here, full);
+  }
+  struct Level {
+    std::string path;
+    PathEntry entry;
+    bool exposed;  // another user could have replaced this name, or one on its way
+  };
+  std::vector<Level> levels{{"/", system.look("/"), false}};
+  std::deque<std::string> pending;
+  SplitInto(full, pending, false);
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string name = pending.front();
+    pending.pop_front();
+    if (name == ".") continue;
+    if (name == "..") {
+      if (levels.size() > 1) levels.pop_back();
+      continue;
+    }
+    const Level& folder = levels.back();
+    const std::string candidate = Join(folder.path, name);
+    PathEntry e = system.look(candidate);
+    if (e.kind == PathEntry::kMissing && use == PathUse::kOwnFolder) {
+      if (!system.makeFolder || !system.makeFolder(candidate)) return refuse(candidate, "cannot be made");
+      e = system.look(candidate);
+    }
+    const bool exposed = folder.exposed || OthersMayReplaceIn(folder.entry, e, system);
+    if (e.kind == PathEntry::kLink) {
+      if (exposed || !OwnedByUserOrRoot(e, system))
+        return refuse(candidate, "is a symbolic link that another user could have made or changed");
+      if (++links > kMaxLinks || e.linkTarget.empty())
+        return refuse(candidate, "is a symbolic link that leads nowhere (a loop, or too many links)");
+      if (e.linkTarget[0] == '/') levels.resize(1);
+      SplitInto(e.linkTarget, pending, true);
+      continue;
+    }
+    if (e.kind == PathEntry::kMissing) {
+      // Nothing to follow further: the rest stays as it was written.
+      out.path = candidate;
+      for (const std::string& rest : pending) out.path += "/" + rest;
+      out.exposed = exposed;
+      return out;
+    }
+    if (!pending.empty() && e.kind != PathEntry::kFolder) return refuse(candidate, "is not a folder");
+    if (use == PathUse::kOwnFolder) {
+      if (e.kind != PathEntry::kFolder) return refuse(candidate, "is not a folder");
+      if (exposed && !OwnedByUserOrRoot(e, system)) return refuse(candidate, "belongs to another user");
+    }
+    levels.push_back({candidate, e, exposed});
+  }
+  out.path = levels.back().path;
+  out.entry = levels.back().entry;
+  out.exposed = levels.back().exposed;
+  return out;
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// The one rule for which names orv follows when it reads its settings or
+// writes a file: a symbolic link is followed only where no other user could
+// have made it or swapped it for another. The data folder's start check, the
+// desktop registration and every save go through it.
+
+// One name as lstat sees it: a link is not followed.
+struct PathEntry {
+  enum Kind { kMissing, kFolder, kFile, kLink, kOther };
+  Kind kind = kMissing;
+  unsigned uid = 0;
+  unsigned mode = 0;       // permission bits, sticky bit included (07777)
+  std::string linkTarget;  // for kLink
+};
+
+// The file system the rule looks at; tests give a made-up one, or change the
+// owners and modes the real one reports.
+struct PathSystem {
+  unsigned uid = 0;                                     // the user orv runs as
+  std::function<PathEntry(const std::string&)> look;    // lstat (and readlink)
+  std::function<std::string()> workingFolder;           // for relative names
+  std::function<bool(const std::string&)> makeFolder;   // mode 0700; only where a caller asks for it
+  static PathSystem Real();
+};
+
+// The user and root may change a name; nobody else may.
+bool OwnedByUserOrRoot(const PathEntry& entry, const PathSystem& system);
+// Others (group or world) may write into the folder or the file.
+bool OthersMayWrite(const PathEntry& entry);
+// Another user could put something else under the name `entry` in `folder`:
+// the folder is another user's, or others may write into it and the sticky
+// bit does not keep them off the name (it does for names of the user's own).
+bool OthersMayReplaceIn(const PathEntry& folder, const PathEntry& entry, const PathSystem& system);
+
+struct ResolvedPath {
+  std::string path;      // absolute, every link on it followed; a missing tail as written
+  PathEntry entry;       // what is at `path` (kMissing when nothing is)
+  bool exposed = false;  // another user could have replaced a name on the way, or the last one
+  std::string refusal;   // empty when the path may be used: else "<name> is ..."
+};
+
+enum class PathUse {
+  kFile,        // a file to read or save: the missing tail is kept as written
+  kOwnFolder,   // a folder to keep files in: missing folders are made, and each name on
+                // the way that another user could have put there must be the user's (or root's)
+};
+
+// Follows `path` from the root (a relative one from the working folder),
+// through every link that is the user's (or root's) own and lies where no
+// other user could change it: no folder on its way is another user's, and its
+// folder is closed to others' writes or protected by the sticky bit. Any other
+// link refuses the path. A link's target is walked by the same rule.
+ResolvedPath ResolveTrustedPath(const std::string& path, const PathSystem& system, PathUse use = PathUse::kFile);
+
+// "/a/b" for "/a/b/c"; "/" for "/c".
+std::string ParentFolder(const std::string& path);
