@@ -2,14 +2,97 @@
 
 #include "base/ReadableFile.h"
 #include "platform/LargePages.h"
+#include "platform/PathTrust.h"
+#include "platform/ProcessList.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
+
+namespace {
+
+// A temporary file's name says which process writes it, so that a start can
+// tell a dead save's leftover from a live copy's save in progress:
+// "<file>.tmp-<pid>-<start time>-XXXXXX".
+constexpr const char* kTempMark = ".tmp-";
+// Leftovers of the earlier naming ("<file>.tmpXXXXXX") name no writer: they go
+// once nothing has written to them for this long.
+constexpr int64_t kUnnamedWriterAge = 10 * 60;
+
+std::string WriterTag() {
+  // Asked again after a fork: the child is another writer.
+  thread_local int pid = 0;
+  thread_local uint64_t start = 0;
+  if (const int now = static_cast<int>(::getpid()); now != pid) {
+    ProcessInfo self;
+    ReadProcess(now, self);
+    pid = now;
+    start = self.startTime;
+  }
+  return std::to_string(pid) + "-" + std::to_string(start) + "-";
+}
+
+bool AllDigits(std::string_view s, size_t maxDigits) {
+  if (s.empty() || s.size() > maxDigits) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool IsRandomPart(std::string_view s) {
+  if (s.size() != 6) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+enum class TempName { kNone, kNamedWriter, kUnnamedWriter };
+
+// Which kind of temporary file `name` is; the writer of a named one in `pid` and `start`.
+TempName ParseTempName(const std::string& name, int& pid, uint64_t& start) {
+  if (name.size() > 7 && IsRandomPart(std::string_view(name).substr(name.size() - 6))) {
+    const std::string_view head = std::string_view(name).substr(0, name.size() - 6);
+    const size_t mark = head.rfind(kTempMark);
+    if (mark != std::string_view::npos && mark > 0 && head.back() == '-') {
+      const std::string_view writer = head.substr(mark + 5, head.size() - mark - 6);  // "<pid>-<start>"
+      const size_t dash = writer.find('-');
+      if (dash != std::string_view::npos && AllDigits(writer.substr(0, dash), 9) && AllDigits(writer.substr(dash + 1), 19)) {
+        pid = std::stoi(std::string(writer.substr(0, dash)));
+        start = std::stoull(std::string(writer.substr(dash + 1)));
+        return TempName::kNamedWriter;
+      }
+    }
+    if (head.size() > 4 && head.substr(head.size() - 4) == ".tmp") return TempName::kUnnamedWriter;
+  }
+  return TempName::kNone;
+}
+
+}  // namespace
+
+SaveTarget FindSaveTarget(const std::string& path) {
+  SaveTarget target;
+  const ResolvedPath resolved = ResolveTrustedPath(path, PathSystem::Real());
+  if (!resolved.refusal.empty()) {
+    target.refusal = "Cannot save \"" + path + "\": " + resolved.refusal;
+    return target;
+  }
+  target.path = resolved.path;
+  if (resolved.entry.kind == PathEntry::kMissing) return target;
+  if (resolved.entry.kind != PathEntry::kFile) {
+    target.refusal = "Cannot save \"" + path + "\": " +
+                     (resolved.path == path ? "it" : resolved.path) + " is not a regular file";
+    return target;
+  }
+  target.exists = true;
+  target.mode = resolved.entry.mode & 0777;
+  return target;
+}
 
 AtomicFile::AtomicFile(std::string path, unsigned mode) : m_path(std::move(path)), m_mode(mode) {}
 
@@ -23,13 +106,22 @@ bool AtomicFile::Fail(const std::string& what) {
 bool AtomicFile::Open() {
   Abort();
   m_error.clear();
-  std::string pattern = m_path + ".tmpXXXXXX";
+  const SaveTarget target = FindSaveTarget(m_path);
+  if (!target.refusal.empty()) {
+    m_error = target.refusal;
+    errno = EINVAL;
+    return false;
+  }
+  m_target = target.path;
+  unsigned mode = m_mode;
+  if (target.exists) mode = (m_mode & 077) == 0 ? target.mode & 0700 : target.mode;
+  std::string pattern = m_target + kTempMark + WriterTag() + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   m_fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (m_fd < 0) return Fail("Cannot create a temporary file for");
   m_tempPath = name.data();
-  if (::fchmod(m_fd, m_mode) != 0) return Fail("Cannot set the mode of");
+  if (::fchmod(m_fd, mode) != 0) return Fail("Cannot set the mode of");
   return true;
 }
 
@@ -55,23 +147,31 @@ SaveResult AtomicFile::Commit() {
   SaveResult r;
   if (m_fd < 0 && m_error.empty()) m_error = "Not open: \"" + m_path + "\"";
   if (m_error.empty()) {
-    if (::fsync(m_fd) != 0) {
+    struct stat written{};
+    if (::fsync(m_fd) != 0 || ::fstat(m_fd, &written) != 0) {
       Fail("Cannot flush");
     } else if (::close(m_fd) != 0) {
       m_fd = -1;
       Fail("Cannot close");
     } else {
       m_fd = -1;
-      if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0) {
+      if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
         Fail("Cannot replace");
       } else {
         m_tempPath.clear();
         // Make the rename itself durable.
-        std::string dir = m_path.substr(0, m_path.find_last_of('/') == std::string::npos ? 0 : m_path.find_last_of('/'));
-        int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::string dir = ParentFolder(m_target);
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
           ::fsync(dfd);
           ::close(dfd);
+        }
+        // A link swapped in the meantime would leave the name leading elsewhere.
+        struct stat reached{};
+        if (::stat(m_path.c_str(), &reached) != 0) {
+          Fail("Cannot find the saved file");
+        } else if (reached.st_dev != written.st_dev || reached.st_ino != written.st_ino) {
+          m_error = "Cannot save \"" + m_path + "\": it no longer leads to the saved file " + m_target;
         }
       }
     }
@@ -105,6 +205,41 @@ SaveResult AtomicFile::SaveWith(const std::string& path, unsigned mode,
     return SaveResult{false, why};
   }
   return f.Commit();
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::function<bool(int, uint64_t)>& writerRuns,
+                              int64_t now) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  const unsigned uid = ::getuid();
+  int removed = 0;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    int pid = 0;
+    uint64_t start = 0;
+    const TempName kind = ParseTempName(name, pid, start);
+    if (kind == TempName::kNone) continue;
+    const std::string path = folder + "/" + name;
+    struct stat st{};
+    // Only the user's own plain files; a link or anything else stays.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != uid) continue;
+    const bool stale = kind == TempName::kNamedWriter ? !writerRuns(pid, start)
+                                                      : now - static_cast<int64_t>(st.st_mtime) > kUnnamedWriterAge;
+    if (stale && ::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+  const unsigned uid = ::getuid();
+  return RemoveStaleTemporaryFiles(
+      folder,
+      [uid](int pid, uint64_t start) {
+        ProcessInfo info;
+        return ReadProcess(pid, info) && info.startTime == start && info.uid == uid;
+      },
+      static_cast<int64_t>(std::time(nullptr)));
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {

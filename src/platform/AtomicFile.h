@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,12 +12,28 @@ struct SaveResult {
   explicit operator bool() const { return ok; }
 };
 
+// Where a save of `path` lands: the file that the links on its way lead to,
+// when the user may follow them (platform/PathTrust.h). `refusal` for a link
+// another user could have made, and for a name that is there but is no
+// regular file (a device, a FIFO, a folder): renaming over it would replace
+// the node, and writing into it is no save.
+struct SaveTarget {
+  std::string path;
+  bool exists = false;
+  unsigned mode = 0;  // the existing file's permission bits
+  std::string refusal;
+};
+SaveTarget FindSaveTarget(const std::string& path);
+
 // Writes a file so that it is either replaced whole or left as it was: the
-// data goes to a temporary file in the same folder, every write is checked,
-// the file is fsynced and then renamed over the target.
+// data goes to a temporary file beside the file the name leads to (through a
+// link the user may follow), every write is checked, the file is fsynced and
+// renamed over it. Success means the name now leads to the new content.
 class AtomicFile {
  public:
-  // `mode` applies to the new file (0600 for files that hold passwords).
+  // `mode` applies to a new file. A file saved over keeps its mode, except
+  // that a `mode` that gives group and others nothing (files that hold
+  // passwords) takes their bits away.
   explicit AtomicFile(std::string path, unsigned mode = 0644);
   ~AtomicFile();  // abandons the temporary file unless committed
   AtomicFile(const AtomicFile&) = delete;
@@ -39,11 +56,20 @@ class AtomicFile {
  private:
   bool Fail(const std::string& what);
   std::string m_path;
+  std::string m_target;  // the file m_path leads to
   std::string m_tempPath;
   unsigned m_mode;
   int m_fd = -1;
   std::string m_error;
 };
+
+// The temporary files of saves in `folder` whose writer is no longer running
+// (killed in the middle of a save) are removed; a live copy's stay. Returns
+// how many went.
+int RemoveStaleTemporaryFiles(const std::string& folder);
+// The same, told whether a writer (process id and start time) still runs.
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::function<bool(int, uint64_t)>& writerRuns,
+                              int64_t now);
 
 // Reads a whole regular file (opened as OpenReadableFile does); false (and
 // `error`) when it cannot be read. A file larger than `maxBytes` is refused

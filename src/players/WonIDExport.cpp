@@ -2,8 +2,6 @@
 // comma-separated text file for spreadsheets.
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
 
 #include "platform/AtomicFile.h"
 #include "players/WonIDDatabase.h"
@@ -30,23 +28,24 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// Writes the export through the one atomic save. Appending keeps the old
-// content in front; an existing file keeps its permissions, a new one gets
-// the usual ones (0666 less the umask).
+// Writes the export through the one atomic save, into the file the name
+// leads to (through a link the user may follow). Appending keeps that file's
+// content in front; an existing file keeps its permissions, a new one gets the
+// usual ones (0666 less the umask).
 int WriteExport(const std::string& path, bool append, const std::string& lines, std::string& error) {
+  const SaveTarget target = FindSaveTarget(path);
+  if (!target.refusal.empty()) {
+    error = target.refusal;
+    return 0;
+  }
   std::string contents;
-  struct stat st {};
-  unsigned mode;
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-    if (append && !ReadWholeFile(path, contents, &error)) return 0;
-  } else if (errno == ENOENT) {
+  unsigned mode = target.mode;
+  if (target.exists) {
+    if (append && !ReadWholeFile(target.path, contents, &error)) return 0;
+  } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
-  } else {
-    error = "cannot read " + path;
-    return 0;
   }
   contents += lines;
   const SaveResult r = AtomicFile::Save(path, contents, mode);

@@ -1,8 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
@@ -73,4 +81,121 @@ TEST(DataFolder, EnvironmentAndSettingPaths) {
   EXPECT_EQ(ResolveDataPath("logs\\..\\..\\x.txt"), home + "/x.txt");
   EXPECT_EQ(ResolveDataPath("/var/tmp/y"), "/var/tmp/y");
   unsetenv("ORV_HOME");
+}
+
+namespace {
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save in another process that waits half way until told to go on.
+struct SaveInChild {
+  pid_t pid = -1;
+  bool ended = false;
+  int ready[2] = {-1, -1}, go[2] = {-1, -1};
+  SaveInChild(const std::string& path) {
+    if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      // A test that ends early closes the other ends: the waits below then end too.
+      ::close(ready[0]);
+      ::close(go[1]);
+      const SaveResult r = AtomicFile::SaveWith(path, 0600, [&](AtomicFile& f) {
+        char c = 0;
+        const bool half = f.Write("first half ");
+        return half && ::write(ready[1], "r", 1) == 1 && ::read(go[0], &c, 1) == 1 && f.Write("second half");
+      });
+      ::_exit(r.ok ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    ready[1] = go[0] = -1;
+    char c = 0;
+    if (pid < 0 || ::read(ready[0], &c, 1) != 1) pid = -1;
+  }
+  // The child's exit code once it has finished its save (after `go`).
+  int Finish() {
+    if (::write(go[1], "g", 1) != 1) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ended = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void Kill() {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ended = true;
+  }
+  ~SaveInChild() {
+    if (pid > 0 && !ended) Kill();
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+      if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+// A start removes what a killed save left behind, and leaves a live copy's
+// save in progress alone.
+TEST(AtomicFile, AStartRemovesOnlyTheTemporaryFilesOfDeadWriters) {
+  TempDir dir;
+  ASSERT_TRUE(AtomicFile::Save(dir.Path() + "/orv.ini", "[orv]\n"));
+  ASSERT_TRUE(AtomicFile::Save(dir.Path() + "/wonID_db1.wdb", "old database"));
+
+  SaveInChild killed(dir.Path() + "/wonID_db1.wdb");
+  ASSERT_GT(killed.pid, 0);
+  killed.Kill();
+  SaveInChild live(dir.Path() + "/orv.ini");
+  ASSERT_GT(live.pid, 0);
+  // The earlier naming named no writer: old leftovers go, a fresh one stays.
+  const std::string oldNamed = dir.Path() + "/wonID_db1.wdb.tmpAb12Cd";
+  const std::string freshOldNamed = dir.Path() + "/orvslist1.cfg.tmpXy34Zw";
+  ASSERT_TRUE(AtomicFile::Save(oldNamed, "left by a crash long ago"));
+  ASSERT_TRUE(AtomicFile::Save(freshOldNamed, "being written"));
+  const struct timespec longAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, oldNamed.c_str(), longAgo, 0), 0);
+  // Names that only look like it are not the program's temporary files.
+  for (const char* other : {"notes.tmp-1-2-abc", "x.tmp-a-1-abcdef", ".tmpabcdef"})
+    ASSERT_TRUE(AtomicFile::Save(dir.Path() + "/" + other, "user's"));
+
+  const std::vector<std::string> before = Names(dir.Path());
+  ASSERT_EQ(before.size(), 9u);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 2);
+  std::vector<std::string> after = Names(dir.Path());
+  std::vector<std::string> gone;
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+  ASSERT_EQ(gone.size(), 2u);
+  EXPECT_EQ(gone[0].rfind("wonID_db1.wdb.tmp-" + std::to_string(killed.pid) + "-", 0), 0u) << gone[0];
+  EXPECT_EQ(gone[1], "wonID_db1.wdb.tmpAb12Cd");
+
+  EXPECT_EQ(live.Finish(), 0) << "the live copy's save went through";
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(dir.Path() + "/orv.ini", text));
+  EXPECT_EQ(text, "first half second half");
+  ASSERT_TRUE(ReadWholeFile(dir.Path() + "/wonID_db1.wdb", text));
+  EXPECT_EQ(text, "old database");
+}
+
+// The writer a name gives is asked about; a reused process id with another
+// start time is not the writer.
+TEST(AtomicFile, TheTemporaryNameTellsTheWriter) {
+  TempDir dir;
+  for (const char* name : {"a.tmp-100-5000-aaaaaa", "b.tmp-100-5001-bbbbbb", "c.tmp-200-7-cccccc"})
+    ASSERT_TRUE(AtomicFile::Save(dir.Path() + "/" + name, "x"));
+  std::vector<std::pair<int, uint64_t>> asked;
+  const int removed = RemoveStaleTemporaryFiles(
+      dir.Path(),
+      [&](int pid, uint64_t start) {
+        asked.emplace_back(pid, start);
+        return pid == 100 && start == 5000;
+      },
+      std::time(nullptr));
+  EXPECT_EQ(removed, 2);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::pair<int, uint64_t>>{{100, 5000}, {100, 5001}, {200, 7}}));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"a.tmp-100-5000-aaaaaa"});
 }

@@ -14,6 +14,7 @@
 #include "mainwin/StartupDecision.h"
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/QuitSignals.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/LargePages.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orv: %s\n", folder.refusal.c_str());
     QtPrompt().Message(folder.refusal, "Orvane", PromptIcon::Error);
     return 1;
+  } else {
+    // What saves of a copy killed in the middle left behind.
+    RemoveStaleTemporaryFiles(folder.folder);
   }
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);
