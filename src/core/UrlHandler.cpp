@@ -1,13 +1,15 @@
 #include "core/UrlHandler.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "platform/AtomicFile.h"
-#include "platform/DataFolder.h"
 
 namespace {
 
@@ -56,11 +58,22 @@ std::string Trimmed(const std::string& s) {
   return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
-bool SaveIfChanged(const std::string& path, const std::string& text) {
-  std::string current;
-  if (ReadWholeFile(path, current) && current == text) return true;
-  return AtomicFile::Save(path, text).ok;
+// `path` names a file that is there or not: false only when it is there and unreadable.
+bool ReadIfThere(const std::string& path, std::string& text) {
+  text.clear();
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return ReadWholeFile(path, text, nullptr, 1u << 20);
 }
+
+bool SaveIfChanged(const std::string& path, const std::string& current, const std::string& text) {
+  return current == text || AtomicFile::Save(path, text).ok;
+}
+
+// The folders the desktop's files live in are made 0700, as the base-folder
+// rules ask; the applications folder as desktops make it.
+constexpr unsigned kBaseFolderMode = 0700;
+constexpr unsigned kApplicationsMode = 0755;
 
 }  // namespace
 
@@ -123,7 +136,9 @@ std::string MimeAppsWithUrlHandler(const std::string& existing) {
 }
 
 XdgUrlProtocolRegistrar::XdgUrlProtocolRegistrar()
-    : m_dataHome(XdgFolder("XDG_DATA_HOME", "/.local/share")), m_configHome(XdgFolder("XDG_CONFIG_HOME", "/.config")) {}
+    : m_dataHome(XdgFolder("XDG_DATA_HOME", "/.local/share")),
+      m_configHome(XdgFolder("XDG_CONFIG_HOME", "/.config")),
+      m_paths(PathSystem::Real()) {}
 
 std::string XdgUrlProtocolRegistrar::DesktopFilePath() const {
   return m_dataHome + "/applications/" + kUrlHandlerDesktopFile;
@@ -131,23 +146,86 @@ std::string XdgUrlProtocolRegistrar::DesktopFilePath() const {
 
 std::string XdgUrlProtocolRegistrar::MimeAppsPath() const { return m_configHome + "/mimeapps.list"; }
 
+// The folder `path` leads to when it is the user's own, closed to others'
+// writes and out of other users' reach; with `make`, a missing one is made
+// inside a folder that is so itself. "" (and m_skipped) otherwise.
+std::string XdgUrlProtocolRegistrar::UsableFolder(const std::string& path, bool make) {
+  ResolvedPath r = ResolveTrustedPath(path, m_paths);
+  if (r.refusal.empty() && r.entry.kind == PathEntry::kMissing && make) {
+    const std::string parent = ParentFolder(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (parent == path || name.empty() || name == "." || name == "..") {
+      m_skipped = path + " is no folder name";
+      return "";
+    }
+    const std::string made = UsableFolder(parent, true);
+    if (made.empty()) return "";
+    const unsigned mode = name == "applications" ? kApplicationsMode : kBaseFolderMode;
+    if (::mkdir(((made == "/" ? "" : made) + "/" + name).c_str(), mode) != 0 && errno != EEXIST) return "";
+    r = ResolveTrustedPath(path, m_paths);
+  }
+  if (!r.refusal.empty()) {
+    m_skipped = r.refusal;
+  } else if (r.entry.kind == PathEntry::kMissing) {
+    return "";  // a plain failure: nothing to say
+  } else if (r.entry.kind != PathEntry::kFolder) {
+    m_skipped = r.path + " is not a folder";
+  } else if (r.entry.uid != m_paths.uid) {
+    m_skipped = r.path + " belongs to another user";
+  } else if (OthersMayWrite(r.entry)) {
+    m_skipped = r.path + " may be written by other users";
+  } else if (r.exposed) {
+    m_skipped = r.path + " lies where another user could replace it";
+  } else {
+    return r.path;
+  }
+  return "";
+}
+
+// The file `name` in `folder` leads to, when a save may go there: no link
+// another user could have made, no node that is not a file, and a folder that
+// is usable as above.
+bool XdgUrlProtocolRegistrar::FileTarget(const std::string& folder, const std::string& name, std::string& target) {
+  const ResolvedPath r = ResolveTrustedPath(folder + "/" + name, m_paths);
+  if (!r.refusal.empty()) {
+    m_skipped = r.refusal;
+    return false;
+  }
+  if (r.entry.kind != PathEntry::kMissing && r.entry.kind != PathEntry::kFile) {
+    m_skipped = r.path + " is not a regular file";
+    return false;
+  }
+  if (ParentFolder(r.path) != folder && UsableFolder(ParentFolder(r.path), false).empty()) return false;
+  target = r.path;
+  return true;
+}
+
 bool XdgUrlProtocolRegistrar::Register(const std::string& program) {
+  m_skipped.clear();
   std::string entry = UrlHandlerDesktopEntry(program);
   if (entry.empty() || m_dataHome.empty() || m_configHome.empty()) return false;
-  if (!MakeFolders(m_dataHome + "/applications", 0755) || !SaveIfChanged(DesktopFilePath(), entry)) return false;
-  std::string mimeApps;
-  if (!ReadWholeFile(MimeAppsPath(), mimeApps, nullptr, 1u << 20)) {
-    // Never replace a list we could not read; only create a missing one.
-    if (access(MimeAppsPath().c_str(), F_OK) == 0) return false;
-    mimeApps.clear();
-  }
-  if (!MakeFolders(m_configHome, 0700)) return false;
-  return SaveIfChanged(MimeAppsPath(), MimeAppsWithUrlHandler(mimeApps));
+  // Everything is checked before anything is written.
+  const std::string applications = UsableFolder(m_dataHome + "/applications", true);
+  if (applications.empty()) return false;
+  const std::string config = UsableFolder(m_configHome, true);
+  if (config.empty()) return false;
+  std::string desktopFile, mimeAppsFile;
+  if (!FileTarget(applications, kUrlHandlerDesktopFile, desktopFile) ||
+      !FileTarget(config, "mimeapps.list", mimeAppsFile))
+    return false;
+  std::string current, mimeApps;
+  // Never replace a list we could not read; only create a missing one.
+  if (!ReadIfThere(desktopFile, current) || !ReadIfThere(mimeAppsFile, mimeApps)) return false;
+  return SaveIfChanged(desktopFile, current, entry) &&
+         SaveIfChanged(mimeAppsFile, mimeApps, MimeAppsWithUrlHandler(mimeApps));
 }
 
 bool RegisterUrlProtocol(const std::string& program) {
   XdgUrlProtocolRegistrar registrar;
-  return registrar.Register(program);
+  const bool ok = registrar.Register(program);
+  if (!registrar.Skipped().empty())
+    std::fprintf(stderr, "orv: orv:// links are not registered: %s.\n", registrar.Skipped().c_str());
+  return ok;
 }
 
 bool RegisterRunningProgram() {

@@ -3,6 +3,11 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+
 #include "core/UrlHandler.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
@@ -133,4 +138,137 @@ TEST(UrlHandler, EnvironmentPicksTheXdgFolders) {
   // Back to the scratch folders the later tests rely on.
   setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
   setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+}
+
+namespace {
+
+constexpr unsigned kOtherUser = 54321;
+
+// Every name under a folder: kind, mode, link target or content. FIFOs are not opened.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> seen;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    struct stat st{};
+    ::lstat(e.path().c_str(), &st);
+    std::string what = std::to_string(st.st_mode);
+    if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(e.path()).string();
+    std::string text;
+    if (S_ISREG(st.st_mode) && ReadWholeFile(e.path().string(), text)) what += " " + text;
+    seen[e.path().string()] = what;
+  }
+  return seen;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+// The registration writes only into folders that are the user's own and
+// closed to others' writes (checked, never changed), reads through no link
+// another user could have made, writes through a link of the user's own and
+// keeps a saved file's mode. Owners come from a seam: a test cannot make a
+// file of another user's.
+TEST(UrlHandler, RegistrationWritesOnlyIntoTheUsersOwnFolders) {
+  struct Setup {
+    std::string root, data, config;
+    std::set<std::string> others;  // names the seam reports as another user's
+  };
+  const std::string kMime = "[Default Applications]\ntext/html=b.desktop\n";
+  const std::string kRegistered = kMime + "x-scheme-handler/orv=orv-url-handler.desktop\n";
+  auto write = [](const std::string& path, const std::string& text, unsigned mode) {
+    ASSERT_TRUE(AtomicFile::Save(path, text, mode).ok);
+    ::chmod(path.c_str(), mode);
+  };
+  struct Row {
+    const char* name;
+    std::function<void(Setup&)> prepare;
+    const char* skippedFor;                  // nullptr: registered
+    std::string mimeFile = "config/mimeapps.list";  // where the list's text ends up (from the root)
+    unsigned mimeMode = 0644;
+  } rows[] = {
+      {"the user's own private folders", [](Setup&) {}, nullptr},
+      {"an existing 0600 list keeps its mode",
+       [&](Setup& s) { write(s.config + "/mimeapps.list", kMime, 0600); }, nullptr, "config/mimeapps.list", 0600},
+      {"the configuration folder is another user's", [](Setup& s) { s.others.insert(s.config); },
+       "config belongs to another user"},
+      {"the configuration folder is open to everyone", [](Setup& s) { ::chmod(s.config.c_str(), 0777); },
+       "config may be written by other users"},
+      {"the configuration folder is open to the group", [](Setup& s) { ::chmod(s.config.c_str(), 0770); },
+       "config may be written by other users"},
+      {"the data folder is another user's, and has no applications folder yet",
+       [](Setup& s) {
+         std::filesystem::remove_all(s.data + "/applications");
+         s.others.insert(s.data);
+       },
+       "data belongs to another user"},
+      {"the list is another user's link to the user's private file",
+       [&](Setup& s) {
+         write(s.root + "/secret", "password=1\n", 0600);
+         ASSERT_EQ(::symlink("../secret", (s.config + "/mimeapps.list").c_str()), 0);
+         s.others.insert(s.config + "/mimeapps.list");
+       },
+       "mimeapps.list is a symbolic link that another user could have made or changed"},
+      {"the list is the user's own link into the user's own folder",
+       [&](Setup& s) {
+         ::mkdir((s.root + "/dotfiles").c_str(), 0700);
+         write(s.root + "/dotfiles/mimeapps.list", kMime, 0600);
+         ASSERT_EQ(::symlink("../dotfiles/mimeapps.list", (s.config + "/mimeapps.list").c_str()), 0);
+       },
+       nullptr, "dotfiles/mimeapps.list", 0600},
+      {"the list is the user's own link into a folder others may write",
+       [&](Setup& s) {
+         ::mkdir((s.root + "/pub").c_str(), 0700);
+         ::chmod((s.root + "/pub").c_str(), 0777);
+         write(s.root + "/pub/mimeapps.list", kMime, 0644);
+         ASSERT_EQ(::symlink("../pub/mimeapps.list", (s.config + "/mimeapps.list").c_str()), 0);
+       },
+       "pub may be written by other users"},
+      {"the configuration folder is the user's own link to the user's own folder",
+       [&](Setup& s) {
+         std::filesystem::remove_all(s.config);
+         ::mkdir((s.root + "/real-config").c_str(), 0700);
+         ASSERT_EQ(::symlink("real-config", s.config.c_str()), 0);
+       },
+       nullptr, "real-config/mimeapps.list"},
+      {"the list is a FIFO", [](Setup& s) { ::mkfifo((s.config + "/mimeapps.list").c_str(), 0600); },
+       "mimeapps.list is not a regular file"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    Setup s{dir.Path(), dir.Path() + "/data", dir.Path() + "/config", {}};
+    ASSERT_TRUE(MakeFolders(s.data + "/applications"));
+    ASSERT_TRUE(MakeFolders(s.config));
+    row.prepare(s);
+    PathSystem paths = PathSystem::Real();
+    paths.look = [real = paths.look, others = s.others](const std::string& path) {
+      PathEntry e = real(path);
+      if (others.count(path)) e.uid = kOtherUser;
+      return e;
+    };
+    const auto before = Snapshot(s.root);
+    XdgUrlProtocolRegistrar registrar(s.data, s.config, paths);
+    const bool registered = registrar.Register("/opt/orv/orv");
+    if (row.skippedFor) {
+      EXPECT_FALSE(registered);
+      EXPECT_NE(registrar.Skipped().find(row.skippedFor), std::string::npos) << registrar.Skipped();
+      EXPECT_EQ(Snapshot(s.root), before) << "nothing written, no mode changed";
+      continue;
+    }
+    EXPECT_TRUE(registered) << registrar.Skipped();
+    EXPECT_EQ(registrar.Skipped(), "");
+    std::string mime, entry;
+    ASSERT_TRUE(ReadWholeFile(s.root + "/" + row.mimeFile, mime));
+    EXPECT_EQ(mime, before.count(s.root + "/" + row.mimeFile) ? kRegistered : MimeAppsWithUrlHandler(""));
+    EXPECT_EQ(ModeOf(s.root + "/" + row.mimeFile), row.mimeMode);
+    struct stat st{};
+    ASSERT_EQ(::lstat((s.config + "/mimeapps.list").c_str(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), row.mimeFile.find("dotfiles") != std::string::npos) << "a link stays a link";
+    ASSERT_TRUE(ReadWholeFile(s.data + "/applications/orv-url-handler.desktop", entry));
+    EXPECT_EQ(entry, UrlHandlerDesktopEntry("/opt/orv/orv"));
+  }
 }
