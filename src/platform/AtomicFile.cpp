@@ -62,7 +62,8 @@ TempName ParseTempName(const std::string& name, int& pid, uint64_t& start) {
     if (mark != std::string_view::npos && mark > 0 && head.back() == '-') {
       const std::string_view writer = head.substr(mark + 5, head.size() - mark - 6);  // "<pid>-<start>"
       const size_t dash = writer.find('-');
-      if (dash != std::string_view::npos && AllDigits(writer.substr(0, dash), 9) && AllDigits(writer.substr(dash + 1), 19)) {
+      if (dash != std::string_view::npos && AllDigits(writer.substr(0, dash), 9) &&
+          AllDigits(writer.substr(dash + 1), 19)) {
         pid = std::stoi(std::string(writer.substr(0, dash)));
         start = std::stoull(std::string(writer.substr(dash + 1)));
         return TempName::kNamedWriter;
