@@ -204,7 +204,8 @@ bool XdgUrlProtocolRegistrar::Register(const std::string& program) {
   m_skipped.clear();
   std::string entry = UrlHandlerDesktopEntry(program);
   if (entry.empty() || m_dataHome.empty() || m_configHome.empty()) return false;
-  // Everything is checked before anything is written.
+  // Both folders and both files are checked (a missing folder made only where
+  // its own folder passes) before a file is written.
   const std::string applications = UsableFolder(m_dataHome + "/applications", true);
   if (applications.empty()) return false;
   const std::string config = UsableFolder(m_configHome, true);
