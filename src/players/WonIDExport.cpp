@@ -2,7 +2,6 @@
 // comma-separated text file for spreadsheets.
 #include <sys/stat.h>
 
-
 #include "platform/AtomicFile.h"
 #include "players/WonIDDatabase.h"
 

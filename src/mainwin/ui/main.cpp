@@ -39,10 +39,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orv: %s\n", folder.refusal.c_str());
     QtPrompt().Message(folder.refusal, "Orvane", PromptIcon::Error);
     return 1;
-  } else {
-    // What saves of a copy killed in the middle left behind.
-    RemoveStaleTemporaryFiles(folder.folder);
   }
+  // What saves of a copy killed in the middle left behind.
+  RemoveStaleTemporaryFiles(DataFolderPath());
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);
 
