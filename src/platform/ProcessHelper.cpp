@@ -66,7 +66,9 @@ int CProcessHelper::Find(const std::string& name, int n, bool ownOnly) {
 }
 
 bool CProcessHelper::TerminateProcessByName(const std::string& name) {
-  int pid = FindProcess(name, 1);
+  // Only our own processes can be ended: another user's of the same name,
+  // listed first, must not hide ours.
+  int pid = FindOwnProcess(name, 1);
   return pid != 0 && m_processes.Terminate(pid);
 }
 

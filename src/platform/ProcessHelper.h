@@ -25,7 +25,7 @@ class CProcessHelper {
   // The same among our own user's processes only: another user's program of
   // the same name, anywhere on the machine, tells nothing about ours.
   int FindOwnProcess(const std::string& name, int n = 1);
-  // Kills the first match (only processes of our own user); false when none.
+  // Kills the first of our own user's matches; false when none.
   bool TerminateProcessByName(const std::string& name);
 
   // The process's first top-level window without owner whose title is set

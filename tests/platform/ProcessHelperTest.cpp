@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "support/FakeProcessSpawner.h"
 #include "support/FakeWindowSystem.h"
 #include "support/ProcessTestUtil.h"
@@ -78,6 +80,13 @@ TEST_F(ProcessHelperLogic, TerminatesFirstMatchOnly) {
   procs.terminateResult = false;  // e.g. another user's process
   EXPECT_FALSE(helper.TerminateProcessByName("hlguard"));
   EXPECT_EQ(procs.terminated, (std::vector<int>{20, 20}));
+}
+
+TEST_F(ProcessHelperLogic, TerminatesTheUsersOwnProcessPastAnotherUsers) {
+  procs.Add(30, "/tools/hlguard.exe").uid = ::getuid() + 1;
+  procs.Add(31, "/tools/hlguard.exe");
+  EXPECT_TRUE(helper.TerminateProcessByName("hlguard"));
+  EXPECT_EQ(procs.terminated, std::vector<int>{31});
 }
 
 TEST_F(ProcessHelperLogic, MainWindowIsFirstUnownedTitledOne) {
