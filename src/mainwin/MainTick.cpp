@@ -157,6 +157,7 @@ void CMainTick::FreeSlot() {
   // to was never asked for.
   if (m_host.WaitedServerGone()) {
     m_host.StopFreeSlotWait();
+    m_prompt.Notice(kFreeSlotServerLeftNotice, "Orvane");
     return;
   }
   const ServerRecord* r = m_manager.SelectedRecord();

@@ -109,3 +109,6 @@ class CMainTick {
 };
 
 inline constexpr const char* kInvalidLinkMessage = "Got invalid IP address / host name by URL parameter!";
+// The wait for a free slot ended because its server left the list.
+inline constexpr const char* kFreeSlotServerLeftNotice =
+    "The server left the list meanwhile: the wait for a free slot ended and the game was not started.";

@@ -26,6 +26,10 @@ struct Host : MainTickHost {
   void DestroyMainWindow() override { ++destroyed; }
   void RepaintServerList() override { ++repaints; }
   void StartGameOnFreeSlot() override { ++freeSlotStarts; }
+  bool waitedGone = false;
+  int freeSlotStops = 0;
+  bool WaitedServerGone() const override { return waitedGone; }
+  void StopFreeSlotWait() override { ++freeSlotStops; }
   bool OpenServerLink(const std::string& a, const std::string& p) override {
     links.emplace_back(a, p);
     return linkOk;
@@ -172,4 +176,19 @@ TEST(HandlerSafePrompt, PostsMessagesAskedInsideAHandler) {
   EXPECT_EQ(inner.shown[1].icon, PromptIcon::Error);
   EXPECT_EQ(inner.shown[2].text, "direct");
   EXPECT_EQ(posted.size(), 1u);
+}
+
+TEST(MainTick, AFreeSlotWaitWhoseServerLeftEndsWithOneNotice) {
+  Fixture fx;
+  fx.tick->Run();
+  ServerRecord* r = fx.manager->AddServer("127.0.0.1", 27015, PackIPv4(127, 0, 0, 1), true);
+  r->maxPlayers = 10;
+  r->players = 9;  // the highlight moved on to a server with room
+  fx.manager->SetSelectionMark(0);
+  fx.manager->SetState(WaitingFreeSlot);
+  fx.host.waitedGone = true;
+  fx.tick->Run();
+  EXPECT_EQ(fx.host.freeSlotStarts, 0);
+  EXPECT_EQ(fx.host.freeSlotStops, 1);
+  EXPECT_EQ(fx.prompt.notices, std::vector<std::string>{kFreeSlotServerLeftNotice});
 }

@@ -23,6 +23,7 @@
 #include "core/SettingsRecord.h"
 #include "core/ui/ServerListWidget.h"
 #include "mainwin/MainMenuTable.h"
+#include "mainwin/MainTick.h"
 #include "mainwin/ui/MainDlg.h"
 #include "support/FakeProcessSpawner.h"
 #include "support/ScriptedPrompt.h"
@@ -202,6 +203,7 @@ TEST(SelectionAfterRemoval, AFreeSlotWaitEndsWhenItsServerGoes) {
   EXPECT_TRUE(w.procs.spawns.empty());
   EXPECT_EQ(w.dlg->Manager()->GetState(), Ready);
   EXPECT_EQ(w.dlg->Settings()->m_AutoPing, 0) << "as before the wait";
+  EXPECT_EQ(std::count(w.prompt.notices.begin(), w.prompt.notices.end(), kFreeSlotServerLeftNotice), 1);
 }
 
 namespace {
