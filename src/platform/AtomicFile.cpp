@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "base/ReadableFile.h"
+#include "base/StringTests.h"
 #include "platform/LargePages.h"
 #include "platform/PathTrust.h"
 #include "platform/ProcessList.h"
@@ -38,11 +39,9 @@ std::string WriterTag() {
   return std::to_string(pid) + "-" + std::to_string(start) + "-";
 }
 
+// A number of at most `maxDigits` digits (so it cannot overflow when read).
 bool AllDigits(std::string_view s, size_t maxDigits) {
-  if (s.empty() || s.size() > maxDigits) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
+  return !s.empty() && s.size() <= maxDigits && IsAllDigits(s);
 }
 
 bool IsRandomPart(std::string_view s) {
