@@ -13,6 +13,7 @@
 #include "chess/Fen.h"
 #include "chess/Search.h"
 #include "support/RunTool.h"
+#include "support/UciPipe.h"
 #include "CrowdedMates.h"
 
 namespace {
@@ -53,6 +54,87 @@ TEST(ChessProbe, UciPlaysFromAPosition) {
   const std::string moves = Probe({"uci"}, "position startpos moves e2e4 e7e5 g1f3\nd\n");
   EXPECT_NE(moves.find("Fen: rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 1"), std::string::npos)
       << moves;
+}
+
+// A GUI's session: an unbounded search ("go infinite", or "go" with no limit)
+// answers only after "stop", however early its deepening ends, and a "quit" or
+// the end of input ends it; a bounded search answers by itself.
+TEST(ChessProbe, UciAnswersAnUnboundedSearchOnlyWhenAsked) {
+  const std::string mateInOne = "fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
+  enum class End { kStop, kQuit, kEndOfInput };
+  struct Case {
+    const char* name;
+    std::string position;
+    const char* go;
+    bool bounded;
+    End end;
+    const char* best;  // the move, where there is only one good one
+  } cases[] = {
+      {"infinite, mate in one, stop", mateInOne, "go infinite", false, End::kStop, "a1a8"},
+      {"infinite, mate in one, quit", mateInOne, "go infinite", false, End::kQuit, nullptr},
+      {"infinite, mate in one, end of input", mateInOne, "go infinite", false, End::kEndOfInput, "a1a8"},
+      {"no limit, mate in one, stop", mateInOne, "go", false, End::kStop, "a1a8"},
+      {"infinite, start, stop", "startpos", "go infinite", false, End::kStop, nullptr},
+      {"infinite, start, quit", "startpos", "go infinite", false, End::kQuit, nullptr},
+      {"depth, mate in one", mateInOne, "go depth 3", true, End::kStop, "a1a8"},
+      {"move time, mate in one", mateInOne, "go movetime 600000", true, End::kStop, "a1a8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UciPipe engine;
+    ASSERT_TRUE(engine.Start(BuildProgram("chess-probe"), {"uci"}));
+    std::vector<std::string> said;
+    auto hear = [&](const std::string& prefix) {
+      auto lines = engine.ReadUntil(prefix);
+      if (lines) said.insert(said.end(), lines->begin(), lines->end());
+      return lines.has_value();
+    };
+    auto bestMoves = [&] {
+      std::vector<std::string> moves;
+      for (const std::string& line : said)
+        if (line.rfind("bestmove ", 0) == 0) moves.push_back(line.substr(9));
+      return moves;
+    };
+    engine.Send("position " + c.position);
+    engine.Send(c.go);
+    if (c.bounded) {
+      ASSERT_TRUE(hear("bestmove ")) << "a bounded search answers by itself";
+    } else {
+      ASSERT_TRUE(hear("info depth 1 "));
+      engine.Send("isready");
+      ASSERT_TRUE(hear("readyok"));
+      EXPECT_EQ(bestMoves(), std::vector<std::string>{}) << "answered before it was asked";
+    }
+    switch (c.end) {
+      case End::kStop:
+        engine.Send("stop");
+        if (!c.bounded) {
+          EXPECT_TRUE(hear("bestmove "));
+        }
+        engine.Send("isready");  // after all that "stop" brings
+        EXPECT_TRUE(hear("readyok"));
+        engine.Send("quit");
+        break;
+      case End::kQuit:
+        engine.Send("quit");  // the input stays open: the quit alone ends it
+        break;
+      case End::kEndOfInput:
+        engine.CloseInput();
+        break;
+    }
+    std::vector<std::string> rest;
+    EXPECT_TRUE(engine.WaitForEnd(10, rest)) << "still running";
+    said.insert(said.end(), rest.begin(), rest.end());
+    const std::vector<std::string> moves = bestMoves();
+    if (c.end == End::kQuit) {
+      EXPECT_LE(moves.size(), 1u);
+    } else {
+      ASSERT_EQ(moves.size(), 1u);
+      if (c.best) {
+        EXPECT_EQ(moves[0], c.best);
+      }
+    }
+  }
 }
 
 // On a board whose material lead passes the mate score, a found mate is

@@ -108,6 +108,7 @@ class UciSession {
   void Go(std::istringstream& in) {
     int depth = kMaxUciDepth;
     long moveTime = -1, wtime = -1, btime = -1, winc = 0, binc = 0, movesToGo = 30;
+    bool infinite = false, limited = false;
     std::string word;
     while (in >> word) {
       if (word == "depth") in >> depth;
@@ -117,25 +118,30 @@ class UciSession {
       else if (word == "winc") in >> winc;
       else if (word == "binc") in >> binc;
       else if (word == "movestogo") in >> movesToGo;
+      else if (word == "infinite") infinite = true;
+      // Limits that this engine does not count still end the search, at its deepest.
+      limited = limited || word == "depth" || word == "movetime" || word == "wtime" || word == "btime" ||
+                word == "nodes" || word == "mate";
     }
     depth = std::max(1, std::min(depth, kMaxUciDepth));
-    bounded_ = depth < kMaxUciDepth || moveTime >= 0 || wtime >= 0 || btime >= 0;
+    // "go infinite", and a "go" with no limit, answer only after "stop".
+    bounded_ = limited && !infinite;
     const bool white = position_.side == engine::White;
     const long myTime = white ? wtime : btime, myInc = white ? winc : binc;
     if (moveTime < 0 && myTime >= 0) moveTime = std::max(10L, std::min(myTime / 2, myTime / std::max(1L, movesToGo) + myInc / 2));
     stop_ = false;
     done_ = false;
     const engine::Position root = position_;
-    worker_ = std::thread([this, root, depth] { Search(root, depth); });
+    worker_ = std::thread([this, root, depth, bounded = bounded_] { Search(root, depth, bounded); });
     if (moveTime >= 0) {
       timer_ = std::thread([this, moveTime] {
-        std::unique_lock<std::mutex> lock(timerMutex_);
-        if (!timerCv_.wait_for(lock, std::chrono::milliseconds(moveTime), [this] { return done_; })) stop_ = true;
+        std::unique_lock<std::mutex> lock(waitMutex_);
+        if (!wake_.wait_for(lock, std::chrono::milliseconds(moveTime), [this] { return done_; })) stop_ = true;
       });
     }
   }
 
-  void Search(const engine::Position& root, int depth) {
+  void Search(const engine::Position& root, int depth, bool bounded) {
     const auto start = std::chrono::steady_clock::now();
     auto report = [&](const engine::SearchResult& r) {
       const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -145,6 +151,12 @@ class UciSession {
           std::to_string(ms) + " pv" + pv);
     };
     engine::SearchResult r = searcher_->Think(root, depth, stop_, nullptr, report);
+    if (!bounded) {
+      // The deepening may end at a proven mate or the deepest ply, but an
+      // unbounded search is answered only once the GUI says "stop" (or quits).
+      std::unique_lock<std::mutex> lock(waitMutex_);
+      wake_.wait(lock, [this] { return stop_.load(); });
+    }
     engine::Move best = r.best;
     if (best == engine::kNoMove) {
       // Stopped before the first iteration ended: any legal move.
@@ -159,28 +171,35 @@ class UciSession {
     }
     Say(best == engine::kNoMove ? "bestmove 0000" : "bestmove " + engine::MoveText(best));
     {
-      std::lock_guard<std::mutex> lock(timerMutex_);
+      std::lock_guard<std::mutex> lock(waitMutex_);
       done_ = true;
     }
-    timerCv_.notify_all();
+    wake_.notify_all();
   }
 
   void StopSearch() {
-    stop_ = true;
+    {
+      std::lock_guard<std::mutex> lock(waitMutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     {
-      std::lock_guard<std::mutex> lock(timerMutex_);
+      std::lock_guard<std::mutex> lock(waitMutex_);
       done_ = true;
     }
-    timerCv_.notify_all();
+    wake_.notify_all();
     if (timer_.joinable()) timer_.join();
   }
 
   std::unique_ptr<engine::Searcher> searcher_;
   engine::Position position_;
   std::atomic<bool> stop_{false};
-  std::mutex outMutex_, timerMutex_;
-  std::condition_variable timerCv_;
+  std::mutex outMutex_;
+  // Guards done_ and the setting of stop_, so that the move-time timer and an
+  // unbounded search waiting for "stop" both wake.
+  std::mutex waitMutex_;
+  std::condition_variable wake_;
   bool done_ = true;
   bool bounded_ = true;
   std::thread worker_, timer_;
