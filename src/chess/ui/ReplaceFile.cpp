@@ -1,5 +1,7 @@
 #include "chess/ui/ReplaceFile.h"
 
+#include "chess/ui/LinkTrust.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,8 +30,11 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 }  // namespace
 
 std::string ReplaceFile(const std::string& path, std::string_view contents) {
+  // The file is replaced where the name leads, so a link of the user's stays a link.
+  const SaveTarget target = FindSaveTarget(path, NameSystem::Real());
+  if (!target.refusal.empty()) return "Cannot save \"" + path + "\": " + target.refusal;
   std::string temp;
-  int fd = CreateTemporary(path, temp);
+  int fd = CreateTemporary(target.path, temp);
   auto fail = [&](const char* what) {
     const std::string why = std::string(what) + " \"" + path + "\": " + std::strerror(errno);
     if (fd >= 0) {
@@ -40,8 +45,7 @@ std::string ReplaceFile(const std::string& path, std::string_view contents) {
   };
   if (fd < 0) return fail("Cannot create a temporary file for");
   // Saving over a file keeps its permissions (a private game stays private).
-  struct stat existing;
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && ::fchmod(fd, existing.st_mode & 0777) != 0)
+  if (target.entry.kind == NameEntry::kFile && ::fchmod(fd, target.entry.mode & 0777) != 0)
     return fail("Cannot set the mode of");
   while (!contents.empty()) {
     const ssize_t n = ::write(fd, contents.data(), contents.size());
@@ -54,14 +58,14 @@ std::string ReplaceFile(const std::string& path, std::string_view contents) {
   if (::fsync(fd) != 0) return fail("Cannot flush");
   const int closed = ::close(fd);
   fd = -1;
-  if (closed != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (closed != 0 || ::rename(temp.c_str(), target.path.c_str()) != 0) {
     const std::string why = fail(closed != 0 ? "Cannot close" : "Cannot replace");
     ::unlink(temp.c_str());
     return why;
   }
   // Make the rename itself durable.
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const size_t slash = target.path.find_last_of('/');
+  const std::string dir = slash == 0 ? "/" : target.path.substr(0, slash);
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);

@@ -18,12 +18,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <sstream>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "support/FifoGuard.h"
 #include "support/TempDir.h"
 #include "chess/ui/ChessBoardView.h"
 #include "chess/ui/ChessDialogs.h"
@@ -450,6 +453,109 @@ TEST(ChessGameFile, SavingKeepsTheModeOfTheFile) {
   }
   // Nothing left behind but the saved files.
   EXPECT_EQ(size_t(std::distance(std::filesystem::directory_iterator(f.dir.Path()), {})), 2 * std::size(cases));
+}
+
+// A save whose name is the user's link writes the file the link leads to and
+// leaves the link; a link another user could have made or changed (theirs,
+// in a sticky folder open to all) and a name that leads to a FIFO refuse the
+// save with a message and change nothing. Both the game and the move list.
+TEST(ChessGameFile, SavingFollowsOnlyTheUsersOwnLinks) {
+  FormFixture f;
+  f.Drag(Square::E2, Square::E4);
+  struct Save {
+    const char* name;
+    std::function<bool(const QString&)> save;
+    std::string contents;
+  };
+  const Save saves[] = {
+      {"game", [&](const QString& path) { return f.form.SaveGameTo(path); }, f.board().Position() + "\n"},
+      {"moves", [&](const QString& path) { return f.form.SaveMovesTo(path); }, "1. E2-E4\n"},
+  };
+  enum class Name { kPlain, kOwnLink, kOthersLinkInSticky, kFifo };
+  struct Case {
+    const char* name;
+    Name kind;
+    const char* refusal;  // nullptr: saved
+  } cases[] = {
+      {"plain file", Name::kPlain, nullptr},
+      {"the user's own link", Name::kOwnLink, nullptr},
+      {"another user's link in a sticky folder", Name::kOthersLinkInSticky,
+       "is a symbolic link that another user could have made or changed"},
+      {"a FIFO", Name::kFifo, "is not a regular file"},
+  };
+  constexpr uid_t kOther = 65534;
+  for (const Save& s : saves) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(s.name) + ", " + c.name);
+      const std::string folder = f.Path((std::string(s.name) + "-" + std::to_string(int(c.kind))).c_str());
+      ASSERT_TRUE(std::filesystem::create_directory(folder));
+      const std::string name = folder + "/saved", target = folder + "/target";
+      WriteFile(target, "old\n");
+      std::unique_ptr<FifoGuard> fifo;
+      std::string linkFolder = folder;
+      switch (c.kind) {
+        case Name::kPlain:
+          WriteFile(name, "old\n");
+          break;
+        case Name::kOwnLink:
+          ASSERT_EQ(::symlink("target", name.c_str()), 0);
+          break;
+        case Name::kOthersLinkInSticky:
+          if (::geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": another user's link needs root to make\n";
+            continue;
+          }
+          linkFolder = folder + "/open";
+          ASSERT_TRUE(std::filesystem::create_directory(linkFolder));
+          ASSERT_EQ(::chmod(linkFolder.c_str(), 01777), 0);
+          ASSERT_EQ(::symlink(target.c_str(), (linkFolder + "/saved").c_str()), 0);
+          ASSERT_EQ(::lchown((linkFolder + "/saved").c_str(), kOther, kOther), 0);
+          break;
+        case Name::kFifo:
+          fifo = std::make_unique<FifoGuard>(name);
+          ASSERT_TRUE(fifo->Made());
+          break;
+      }
+      const std::string path = linkFolder + "/saved";
+      f.dialogs.messages.clear();
+      bool ok = false;
+      auto save = [&] { ok = s.save(QString::fromStdString(path)); };
+      if (fifo) {
+        ASSERT_TRUE(fifo->FinishesHere(save)) << "the save waited for a reader";
+      } else {
+        save();
+      }
+      if (!c.refusal) {
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(f.dialogs.messages.isEmpty()) << f.dialogs.messages.join("\n").toStdString();
+        EXPECT_EQ(ReadFile(path), s.contents);
+      } else {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(f.dialogs.messages.size(), 1);
+        EXPECT_TRUE(f.dialogs.messages.join("\n").contains(c.refusal)) << f.dialogs.messages.join("\n").toStdString();
+        EXPECT_EQ(ReadFile(target), "old\n");
+      }
+      struct stat st {};
+      ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+      switch (c.kind) {
+        case Name::kPlain:
+          EXPECT_TRUE(S_ISREG(st.st_mode));
+          break;
+        case Name::kOwnLink:
+        case Name::kOthersLinkInSticky:
+          EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+          EXPECT_EQ(ReadFile(target), c.refusal ? "old\n" : s.contents);
+          break;
+        case Name::kFifo:
+          EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+          break;
+      }
+      // No temporary file is left beside the name or the file it leads to.
+      for (const std::string& where : {folder, linkFolder})
+        for (const auto& e : std::filesystem::directory_iterator(where))
+          EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+  }
 }
 
 // The real game-end box after a mate: its text is short, and the box is still
