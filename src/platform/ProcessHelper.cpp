@@ -94,7 +94,7 @@ int CProcessHelper::CloseProcessWindow(int pid) {
 }
 
 int CProcessHelper::CloseProcessByName(const std::string& name) {
-  int pid = FindProcess(name, 1);
+  int pid = FindOwnProcess(name, 1);
   return pid ? CloseProcessWindow(pid) : 0;
 }
 
@@ -112,17 +112,16 @@ int CProcessHelper::ShowProcessWindow(int pid, bool hide, int mode) {
 }
 
 int CProcessHelper::ShowProcessWindowByName(const std::string& name, bool hide, int mode) {
-  int pid = FindProcess(name, 1);
+  int pid = FindOwnProcess(name, 1);
   if (pid) ShowProcessWindow(pid, hide, mode);
   return 0;
 }
 
 WindowId CProcessHelper::FindIcqWindow() {
   const std::vector<WindowInfo> windows = m_windows.TopLevelWindows();
-  for (const ProcessInfo& p : m_processes.Processes()) {
-    if (!MatchesExecutable(p, "icq.exe")) continue;
+  for (int n = 1; const int pid = FindOwnProcess("icq.exe", n); ++n) {
     for (const WindowInfo& w : windows)
-      if (w.pid == p.pid && !w.owned && !w.title.empty() && IsAllDigits(w.title)) return w.id;
+      if (w.pid == pid && !w.owned && !w.title.empty() && IsAllDigits(w.title)) return w.id;
   }
   return 0;
 }

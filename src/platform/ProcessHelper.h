@@ -20,10 +20,13 @@ class CProcessHelper {
   virtual ~CProcessHelper() = default;
 
   // Id of the n-th running process whose executable matches `name` (n 0 and 1
-  // both give the first), or 0.
+  // both give the first), or 0. Every user's processes: a look at the table
+  // only (the probe's); whatever acts on a process or decides by it uses
+  // FindOwnProcess.
   int FindProcess(const std::string& name, int n = 1);
   // The same among our own user's processes only: another user's program of
-  // the same name, anywhere on the machine, tells nothing about ours.
+  // the same name, anywhere on the machine, tells nothing about ours. Every
+  // by-name operation below goes by it.
   int FindOwnProcess(const std::string& name, int n = 1);
   // Kills the first of our own user's matches; false when none.
   bool TerminateProcessByName(const std::string& name);
@@ -38,7 +41,8 @@ class CProcessHelper {
   // window titled with digits alone. Other modes: hide or show. Returns 0.
   int ShowProcessWindow(int pid, bool hide, int mode);
   int ShowProcessWindowByName(const std::string& name, bool hide, int mode);
-  // Main window of a running "icq.exe": its title is the user's number.
+  // Main window of our own user's running "icq.exe": its title is the
+  // user's number.
   WindowId FindIcqWindow();
 
   // 1 when `path` is a shortcut (symbolic link) that resolves; `target` is

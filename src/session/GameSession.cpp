@@ -452,7 +452,7 @@ int CGameSession::RunConfiguredTool(ToolEvent event, const std::string& commandL
       (event == ToolEvent::AnticheatCloseOnExit && (runModeValue & 2))) {
     for (const std::string* p : {&s.m_PBPath, &s.m_CDPath}) {
       if (p->empty()) continue;
-      if (int pid = helper.FindProcess(*p)) helper.CloseProcessWindow(pid);
+      if (int pid = helper.FindOwnProcess(*p)) helper.CloseProcessWindow(pid);
     }
     return 1;
   }
@@ -464,7 +464,9 @@ int CGameSession::RunConfiguredTool(ToolEvent event, const std::string& commandL
   std::string folder, program;
   std::vector<std::string> args;
   const bool parsed = helper.ParseCommandLine(commandLine, folder, program, args) != 0;
-  const int running = parsed ? helper.FindProcess(program) : 0;
+  // Only our own user's copy of the tool counts: another user's of the same
+  // name neither keeps ours from starting nor is the one closed below.
+  const int running = parsed ? helper.FindOwnProcess(program) : 0;
   const int mode = s.m_run_tool & runModeMask;
   if (mode == runModeValue && (s.m_run_tool & closeInsteadMask)) {
     if (parsed) helper.TerminateProcessByName(program);

@@ -89,6 +89,20 @@ TEST_F(ProcessHelperLogic, TerminatesTheUsersOwnProcessPastAnotherUsers) {
   EXPECT_EQ(procs.terminated, std::vector<int>{31});
 }
 
+// Every by-name operation acts on the user's own process: another user's
+// of the same name, listed first with a window on the user's display, is
+// passed over.
+TEST_F(ProcessHelperLogic, ByNameOperationsActOnTheUsersOwnProcessPastAnotherUsers) {
+  procs.Add(60, "/home/other/icq.exe").uid = ::getuid() + 1;
+  windows.Add(600, 60, "111111");
+  procs.Add(61, "/opt/icq/icq.exe");
+  windows.Add(610, 61, "222222");
+  EXPECT_EQ(helper.CloseProcessByName("icq.exe"), 1);
+  helper.ShowProcessWindowByName("icq.exe", true, 2);
+  EXPECT_EQ(windows.calls, (std::vector<std::string>{"Close 610", "Hide 610"}));
+  EXPECT_EQ(helper.FindIcqWindow(), 610u);
+}
+
 TEST_F(ProcessHelperLogic, MainWindowIsFirstUnownedTitledOne) {
   windows.Add(1, 30, "Other program");
   windows.Add(2, 31, "");

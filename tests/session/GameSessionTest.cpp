@@ -280,6 +280,27 @@ TEST(GameLaunch, OnlyTheUsersOwnProcessesCountAsTheGame) {
   }
 }
 
+// The IRC client closed or minimised at the launch is the user's own, even
+// when another user's of the same name is listed first.
+TEST(GameLaunch, IrcClientClosedOrMinimisedIsTheUsersOwn) {
+  struct Case {
+    int ircFlags;
+    const char* call;
+  } cases[] = {{0x8000, "Close 610"}, {0x4000, "Minimise 610"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    SessionFixture fx;
+    fx.settings->m_IRC_flags = c.ircFlags;
+    fx.procs.Add(60, "/home/other/mirc.exe").uid = ::getuid() + 1;
+    fx.windows.Add(600, 60, "another user's mIRC");
+    fx.procs.Add(61, "/opt/mirc/mirc.exe");
+    fx.windows.Add(610, 61, "mIRC");
+    fx.session->StartGame(fx.server, 0);
+    ASSERT_EQ(fx.manager->GetState(), RunningGame);
+    EXPECT_EQ(fx.windows.calls, std::vector<std::string>{c.call});
+  }
+}
+
 TEST(GameLaunch, StartFailureRestoresTheSideActions) {
   SessionFixture fx;
   fx.procs.spawnResult = {0, 2};
@@ -528,4 +549,40 @@ TEST(Anticheats, ClosedAfterPlayingOrAtExitByTheirBits) {
     EXPECT_EQ(fx.session->RunConfiguredTool(c.event, "", 0, 0, 0, 0, c.pbClose, 0, nullptr, 0), c.result);
     EXPECT_EQ(fx.windows.calls, c.closed ? std::vector<std::string>{"Close 310"} : std::vector<std::string>{});
   }
+}
+
+// Another user's program of a tool's name, listed first, is not the user's
+// tool: it neither keeps the tool from starting nor takes the close meant for
+// the user's own window, after a game or at quit; nor is it the anticheat
+// tool closed at quit.
+TEST(UserTools, AnotherUsersProcessOfTheSameNameIsNotTheTool) {
+  SessionFixture fx;
+  const ToolSlotMasks m = ToolSlot(0);
+  auto run = [&](ToolEvent e, int mode) {
+    return fx.session->RunConfiguredTool(e, fx.settings->m_tool1_path, m.wait, m.ask, m.closeAfterDisconnect,
+                                         m.closeAfterQuit, m.ModeValue(mode), m.closeInstead, nullptr, m.modeMask);
+  };
+  fx.settings->m_tool1_path = "/t/voice_tool";
+  fx.settings->m_run_tool = m.ModeValue(kToolBeforeConnect) | m.closeAfterDisconnect | m.closeAfterQuit;
+  fx.procs.Add(40, "/home/other/voice_tool").uid = ::getuid() + 1;
+  fx.windows.Add(400, 40, "another user's voice tool");
+  run(ToolEvent::Start, kToolBeforeConnect);
+  ASSERT_EQ(fx.procs.spawns.size(), 1u) << "the user's tool starts";
+  EXPECT_EQ(fx.procs.spawns[0].program, "/t/voice_tool");
+
+  fx.procs.Add(41, "/t/voice_tool");
+  fx.windows.Add(410, 41, "voice tool");
+  run(ToolEvent::Disconnect, kToolAfterDisconnect);
+  run(ToolEvent::Exit, kToolAtQuit);
+  EXPECT_EQ(fx.windows.calls, (std::vector<std::string>{"Close 410", "Close 410"}));
+  EXPECT_EQ(fx.procs.spawns.size(), 1u);
+
+  fx.windows.calls.clear();
+  fx.settings->m_PBPath = "/pb/pbsvc";
+  fx.procs.Add(30, "/home/other/pbsvc").uid = ::getuid() + 1;
+  fx.windows.Add(300, 30, kPunkBusterWindowTitle);
+  fx.procs.Add(31, "/pb/pbsvc");
+  fx.windows.Add(310, 31, kPunkBusterWindowTitle);
+  EXPECT_EQ(fx.session->RunConfiguredTool(ToolEvent::AnticheatCloseOnExit, "", 0, 0, 0, 0, 2, 0, nullptr, 0), 1);
+  EXPECT_EQ(fx.windows.calls, std::vector<std::string>{"Close 310"});
 }

@@ -3,6 +3,7 @@
 #include "session/MessengerStatus.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/ServerRecord.h"
 #include "core/SettingsRecord.h"
@@ -167,6 +168,34 @@ TEST_F(MessengerTest, QuittingLeavesTheMusicAlone) {
   const WindowId yahoo = desk.AddTopLevel("YahooBuddyMain", "Yahoo");
   EXPECT_EQ(status.ApplyMessengerStatus(&record, 1), -10);
   EXPECT_EQ(desk.Log(), std::vector<std::string>{"post " + Id(yahoo) + " 0x10 0 0"});
+}
+
+// The messengers hidden for an invisible game or closed for it are the
+// user's own, even when another user's of the same names are listed first.
+TEST_F(MessengerTest, HiddenOrClosedMessengersAreTheUsersOwn) {
+  struct Case {
+    int minimize;
+    int invisible;
+    int result;
+    std::vector<std::string> calls;
+  } cases[] = {{2, 0, -10, {"Close 710", "Close 730"}}, {1, 1, 1, {"Hide 710", "Hide 730"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.calls[0]);
+    processes.processes.clear();
+    windows.windows.clear();
+    windows.calls.clear();
+    s.m_ICQ_minimize = c.minimize;
+    s.m_IM_invisible = c.invisible;
+    for (const char* messenger : {"icq.exe", "trillian.exe"}) {
+      const int pid = messenger[0] == 'i' ? 70 : 72;
+      processes.Add(pid, std::string("/home/other/") + messenger).uid = ::getuid() + 1;
+      windows.Add(pid * 10, pid, "123456");
+      processes.Add(pid + 1, std::string("/opt/messenger/") + messenger);
+      windows.Add((pid + 1) * 10, pid + 1, "654321");
+    }
+    EXPECT_EQ(status.ApplyMessengerStatus(&record, 1), c.result);
+    EXPECT_EQ(windows.calls, c.calls);
+  }
 }
 
 TEST_F(MessengerTest, YahooStateBackMinusOneLeavesYahooAlone) {
