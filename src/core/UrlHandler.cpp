@@ -172,7 +172,7 @@ std::string XdgUrlProtocolRegistrar::UsableFolder(const std::string& path, bool 
     m_skipped = r.path + " is not a folder";
   } else if (r.entry.uid != m_paths.uid) {
     m_skipped = r.path + " belongs to another user";
-  } else if (OthersMayWrite(r.entry)) {
+  } else if (OthersMayWrite(r.entry, m_paths)) {
     m_skipped = r.path + " may be written by other users";
   } else if (r.exposed) {
     m_skipped = r.path + " lies where another user could replace it";

@@ -93,7 +93,7 @@ std::string ForeignContent(const DataFolderSystem& system, const std::string& fo
     if (e.kind == PathEntry::kMissing) continue;  // gone since the listing
     if (e.kind == PathEntry::kLink) return path + " is a symbolic link";
     if (e.uid != system.paths.uid) return path + " belongs to another user";
-    if (OthersMayWrite(e)) return path + " may be written by other users";
+    if (OthersMayWrite(e, system.paths)) return path + " may be written by other users";
     if (e.kind == PathEntry::kFolder) {
       if (depth >= 16) return path + " lies too deep to be looked through";
       if (std::string why = ForeignContent(system, path, depth + 1); !why.empty()) return why;
@@ -140,7 +140,7 @@ DataFolderCheck CheckDataFolder(const DataFolderSystem& system) {
   if ((folder.mode & 077) != 0) {
     // Closed first, so nothing new comes in while it is looked through.
     if (!system.setMode(resolved.path, 0700)) return refuse(resolved.path + " cannot be made private to its owner");
-    if (OthersMayWrite(folder)) {
+    if (OthersMayWrite(folder, system.paths)) {
       if (std::string why = ForeignContent(system, resolved.path, 0); !why.empty())
         return refuse(why + ", in a folder other users could write to");
     }

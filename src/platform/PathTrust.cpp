@@ -1,11 +1,14 @@
 #include "platform/PathTrust.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -37,6 +40,7 @@ PathEntry LookAt(const std::string& path) {
   struct stat st{};
   if (::lstat(path.c_str(), &st) != 0) return e;
   e.uid = st.st_uid;
+  e.gid = st.st_gid;
   e.mode = st.st_mode & 07777;
   if (S_ISDIR(st.st_mode)) {
     e.kind = PathEntry::kFolder;
@@ -59,7 +63,71 @@ std::string WorkingFolder() {
   return ::getcwd(buf.data(), buf.size()) ? std::string(buf.data()) : std::string();
 }
 
+// The account databases' answers need a buffer; grown while they ask for more.
+template <typename Record, typename Lookup>
+bool LookUpAccount(Record& record, std::vector<char>& buffer, Lookup lookup) {
+  buffer.resize(4096);
+  for (;;) {
+    Record* found = nullptr;
+    const int error = lookup(&record, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (1u << 24)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    return error == 0 && found;
+  }
+}
+
+std::optional<unsigned> FindPrivateGroup() {
+  passwd user{};
+  std::vector<char> userBuffer;
+  const uid_t uid = ::getuid();
+  if (!LookUpAccount(user, userBuffer, [uid](passwd* r, char* b, size_t n, passwd** f) {
+        return ::getpwuid_r(uid, r, b, n, f);
+      }))
+    return std::nullopt;
+  const gid_t gid = user.pw_gid;
+  group primary{};
+  std::vector<char> groupBuffer;
+  if (!LookUpAccount(primary, groupBuffer, [gid](group* r, char* b, size_t n, group** f) {
+        return ::getgrgid_r(gid, r, b, n, f);
+      }))
+    return std::nullopt;
+  std::vector<std::string> members;
+  for (char** m = primary.gr_mem; m && *m; ++m) members.emplace_back(*m);
+  // Accounts whose primary group it is belong to it without being listed.
+  std::vector<char> entryBuffer(4096);
+  ::setpwent();
+  for (;;) {
+    passwd entry{};
+    passwd* found = nullptr;
+    const int error = ::getpwent_r(&entry, entryBuffer.data(), entryBuffer.size(), &found);
+    if (error == ERANGE && entryBuffer.size() < (1u << 24)) {
+      entryBuffer.resize(entryBuffer.size() * 2);
+      continue;  // the same entry again, with room for it
+    }
+    if (error != 0 || !found) break;
+    if (entry.pw_gid == gid) members.emplace_back(entry.pw_name);
+  }
+  ::endpwent();
+  if (!IsPrivateGroup(user.pw_name, primary.gr_name, members)) return std::nullopt;
+  return static_cast<unsigned>(gid);
+}
+
+bool IsUsersPrivateGroup(unsigned gid) {
+  // Asked once: a running program does not see its user's groups change.
+  static const std::optional<unsigned> privateGid = FindPrivateGroup();
+  return privateGid && *privateGid == gid;
+}
+
 }  // namespace
+
+bool IsPrivateGroup(const std::string& login, const std::string& groupName, const std::vector<std::string>& members) {
+  if (login.empty() || groupName != login) return false;
+  for (const std::string& member : members)
+    if (member != login) return false;
+  return true;
+}
 
 PathSystem PathSystem::Real() {
   PathSystem system;
@@ -67,6 +135,7 @@ PathSystem PathSystem::Real() {
   system.look = LookAt;
   system.workingFolder = WorkingFolder;
   system.makeFolder = [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; };
+  system.privateGroup = IsUsersPrivateGroup;
   return system;
 }
 
@@ -74,11 +143,14 @@ bool OwnedByUserOrRoot(const PathEntry& entry, const PathSystem& system) {
   return entry.uid == system.uid || entry.uid == 0;
 }
 
-bool OthersMayWrite(const PathEntry& entry) { return (entry.mode & 0022) != 0; }
+bool OthersMayWrite(const PathEntry& entry, const PathSystem& system) {
+  if (entry.mode & S_IWOTH) return true;
+  return (entry.mode & S_IWGRP) && !(system.privateGroup && system.privateGroup(entry.gid));
+}
 
 bool OthersMayReplaceIn(const PathEntry& folder, const PathEntry& entry, const PathSystem& system) {
   if (!OwnedByUserOrRoot(folder, system)) return true;
-  if (!OthersMayWrite(folder)) return false;
+  if (!OthersMayWrite(folder, system)) return false;
   if (!(folder.mode & S_ISVTX)) return true;
   // The sticky bit lets only a name's owner (and the folder's) remove or rename it.
   return entry.kind == PathEntry::kMissing || !OwnedByUserOrRoot(entry, system);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 // The one rule for which names orv follows when it reads its settings or
 // writes a file: a symbolic link is followed only where no other user could
@@ -12,6 +13,7 @@ struct PathEntry {
   enum Kind { kMissing, kFolder, kFile, kLink, kOther };
   Kind kind = kMissing;
   unsigned uid = 0;
+  unsigned gid = 0;
   unsigned mode = 0;       // permission bits, sticky bit included (07777)
   std::string linkTarget;  // for kLink
 };
@@ -23,13 +25,22 @@ struct PathSystem {
   std::function<PathEntry(const std::string&)> look;    // lstat (and readlink)
   std::function<std::string()> workingFolder;           // for relative names
   std::function<bool(const std::string&)> makeFolder;   // mode 0700; only where a caller asks for it
+  // Whether `gid` is the user's private group (see IsPrivateGroup); unset: no group is.
+  std::function<bool(unsigned gid)> privateGroup;
   static PathSystem Real();
 };
 
+// A group write bit keeps nobody else out only where the group holds the user
+// alone: the user's primary group, named as the login (the test pam_umask makes
+// before it hands out a umask of 002), whose members (those it lists and the
+// accounts whose primary group it is) are the user and nobody else.
+bool IsPrivateGroup(const std::string& login, const std::string& groupName, const std::vector<std::string>& members);
+
 // The user and root may change a name; nobody else may.
 bool OwnedByUserOrRoot(const PathEntry& entry, const PathSystem& system);
-// Others (group or world) may write into the folder or the file.
-bool OthersMayWrite(const PathEntry& entry);
+// Others may write into the folder or the file: the world, or a group other
+// than the user's private one.
+bool OthersMayWrite(const PathEntry& entry, const PathSystem& system);
 // Another user could put something else under the name `entry` in `folder`:
 // the folder is another user's, or others may write into it and the sticky
 // bit does not keep them off the name (it does for names of the user's own).

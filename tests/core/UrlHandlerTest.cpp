@@ -176,6 +176,7 @@ TEST(UrlHandler, RegistrationWritesOnlyIntoTheUsersOwnFolders) {
   struct Setup {
     std::string root, data, config;
     std::set<std::string> others;  // names the seam reports as another user's
+    bool privateGroup = false;     // the seam's answer for the files' group
   };
   const std::string kMime = "[Default Applications]\ntext/html=b.desktop\n";
   const std::string kRegistered = kMime + "x-scheme-handler/orv=orv-url-handler.desktop\n";
@@ -199,6 +200,31 @@ TEST(UrlHandler, RegistrationWritesOnlyIntoTheUsersOwnFolders) {
        "config may be written by other users"},
       {"the configuration folder is open to the group", [](Setup& s) { ::chmod(s.config.c_str(), 0770); },
        "config may be written by other users"},
+      // A umask of 002 with the user's private group: 0775 folders, 0664 files.
+      {"0775 folders and a 0664 list of the user's private group",
+       [&](Setup& s) {
+         for (const std::string& f : {s.root, s.data, s.data + "/applications", s.config}) ::chmod(f.c_str(), 0775);
+         write(s.config + "/mimeapps.list", kMime, 0664);
+         s.privateGroup = true;
+       },
+       nullptr, "config/mimeapps.list", 0664},
+      {"0775 folders of a group the user shares",
+       [&](Setup& s) {
+         for (const std::string& f : {s.root, s.data, s.data + "/applications", s.config}) ::chmod(f.c_str(), 0775);
+       },
+       "may be written by other users"},
+      {"a private group's configuration folder open to the world",
+       [&](Setup& s) {
+         ::chmod(s.config.c_str(), 0777);
+         s.privateGroup = true;
+       },
+       "config may be written by other users"},
+      {"a private group's configuration folder in a folder everyone may write",
+       [&](Setup& s) {
+         ::chmod(s.root.c_str(), 0777);
+         s.privateGroup = true;
+       },
+       "lies where another user could replace it"},
       {"the data folder is another user's, and has no applications folder yet",
        [](Setup& s) {
          std::filesystem::remove_all(s.data + "/applications");
@@ -250,6 +276,7 @@ TEST(UrlHandler, RegistrationWritesOnlyIntoTheUsersOwnFolders) {
       if (others.count(path)) e.uid = kOtherUser;
       return e;
     };
+    paths.privateGroup = [isPrivate = s.privateGroup](unsigned gid) { return isPrivate && gid == ::getgid(); };
     const auto before = Snapshot(s.root);
     XdgUrlProtocolRegistrar registrar(s.data, s.config, paths);
     const bool registered = registrar.Register("/opt/orv/orv");

@@ -13,17 +13,21 @@
 namespace {
 
 constexpr unsigned kMe = 1000, kOther = 1001;
+// The user's private group, and a group the user shares with others.
+constexpr unsigned kMyGroup = 1000, kShared = 100;
 
 struct Node {
-  Node(unsigned owner = 0, unsigned bits = 0755, std::string to = {}, bool isFile = false)
-      : uid(owner), mode(bits), link(std::move(to)), file(isFile) {}
+  Node(unsigned owner = 0, unsigned bits = 0755, std::string to = {}, bool isFile = false, unsigned group = kShared)
+      : uid(owner), gid(group), mode(bits), link(std::move(to)), file(isFile) {}
   unsigned uid;
+  unsigned gid;
   unsigned mode;
   std::string link;  // a symbolic link to this path
   bool file;
 };
 
-Node File(unsigned owner, unsigned bits) { return Node(owner, bits, {}, true); }
+Node File(unsigned owner, unsigned bits, unsigned group = kShared) { return Node(owner, bits, {}, true, group); }
+Node Folder(unsigned owner, unsigned bits, unsigned group) { return Node(owner, bits, {}, false, group); }
 Node Link(unsigned owner, std::string to) { return Node(owner, 0777, std::move(to)); }
 
 struct MadeUpSystem {
@@ -44,15 +48,17 @@ struct MadeUpSystem {
       auto it = nodes.find(path);
       if (it == nodes.end()) return e;
       e.uid = it->second.uid;
+      e.gid = it->second.gid;
       e.mode = it->second.mode;
       e.kind = !it->second.link.empty() ? PathEntry::kLink : it->second.file ? PathEntry::kFile : PathEntry::kFolder;
       e.linkTarget = it->second.link;
       return e;
     };
     s.paths.workingFolder = [this] { return workingFolder; };
+    s.paths.privateGroup = [](unsigned gid) { return gid == kMyGroup; };
     s.paths.makeFolder = [this](const std::string& path) {
       made.push_back(path);
-      return nodes.emplace(path, Node{kMe, 0700}).second;
+      return nodes.emplace(path, Folder(kMe, 0700, kMyGroup)).second;
     };
     s.setMode = [this](const std::string& path, unsigned mode) {
       modesSet.push_back(path);
@@ -132,6 +138,7 @@ TEST(DataFolder, AnOpenFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
     unsigned mode;
     std::vector<std::pair<std::string, Node>> inside;
     const char* refusedFor;  // nullptr: tightened and used
+    unsigned gid = kShared;  // the data folder's group
   } rows[] = {
       {"own, 0777, holds a file of another uid", 0777, {{"orv.ini", File(kOther, 0600)}}, "orv.ini belongs"},
       {"own, 0777, holds the user's own 0666 file", 0777, {{"orv.ini", File(kMe, 0666)}}, "orv.ini may be written"},
@@ -142,6 +149,13 @@ TEST(DataFolder, AnOpenFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
       {"own, 0777, a folder in it holds a file of another uid", 0777,
        {{"logs", {kMe, 0700}}, {"logs/a.txt", File(kOther, 0600)}}, "logs/a.txt belongs"},
       {"own, 0777, a folder in it others may write", 0777, {{"logs", {kMe, 0777}}}, "logs may be written"},
+      // A umask of 002: the group's write bit keeps others out only where the group is the user's private one.
+      {"a private group's 0775 folder, 0664 files", 0775,
+       {{"orv.ini", File(kMe, 0664, kMyGroup)}, {"logs", Folder(kMe, 0775, kMyGroup)}}, nullptr, kMyGroup},
+      {"a shared group's 0775 folder, 0664 file", 0775, {{"orv.ini", File(kMe, 0664, kShared)}},
+       "orv.ini may be written"},
+      {"a private group's file open to the world", 0777, {{"orv.ini", File(kMe, 0666, kMyGroup)}},
+       "orv.ini may be written", kMyGroup},
       // Readable by others only: closed, and nobody else could have put anything there.
       {"own, 0755, holds a file of another uid", 0755, {{"orv.ini", File(kOther, 0644)}}, nullptr},
   };
@@ -149,7 +163,7 @@ TEST(DataFolder, AnOpenFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
     SCOPED_TRACE(row.name);
     MadeUpSystem fs;
     fs.env["ORV_HOME"] = folder;
-    fs.nodes[folder] = {kMe, row.mode};
+    fs.nodes[folder] = Folder(kMe, row.mode, row.gid);
     for (const auto& [name, node] : row.inside) fs.nodes[folder + "/" + name] = node;
     const DataFolderCheck check = CheckDataFolder(fs.System());
     EXPECT_EQ(fs.nodes[folder].mode, 0700u) << "closed before it is looked through";
@@ -221,6 +235,11 @@ TEST(DataFolder, LinksAreFollowedOnlyWhereNoOtherUserCouldHaveMadeThem) {
       {"a loop of links",
        {{"/home/me/a", Link(kMe, "/home/me/b")}, {"/home/me/b", Link(kMe, "/home/me/a")}},
        "/home/me/a", "/home/me/", nullptr},
+      {"a link in a private group's 0775 folder",
+       {{"/home/me/pub", Folder(kMe, 0775, kMyGroup)},
+        {"/home/me/pub/orv", Link(kMe, "/home/me/data")},
+        {"/home/me/data", {kMe, 0700}}},
+       "/home/me/pub/orv", nullptr, "/home/me/data"},
       {"a relative ORV_HOME, from the working folder", {{"/home/me/homeA", {kMe, 0700}}}, "homeA", nullptr,
        "/home/me/homeA"},
       {"a relative ORV_HOME through a link of the user's own",

@@ -4,18 +4,22 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/PathTrust.h"
 
 namespace {
 
 constexpr unsigned kMe = 1000, kOther = 1001;
+// The user's private group, and a group the user shares with others.
+constexpr unsigned kMyGroup = 1000, kShared = 100;
 
 struct Made {
   PathEntry::Kind kind;
   unsigned uid;
   unsigned mode;
   std::string to;
+  unsigned gid = kShared;
 };
 
 PathSystem System(const std::map<std::string, Made>& nodes) {
@@ -27,11 +31,13 @@ PathSystem System(const std::map<std::string, Made>& nodes) {
     if (auto it = nodes.find(path); it != nodes.end()) {
       e.kind = it->second.kind;
       e.uid = it->second.uid;
+      e.gid = it->second.gid;
       e.mode = it->second.mode;
       e.linkTarget = it->second.to;
     }
     return e;
   };
+  s.privateGroup = [](unsigned gid) { return gid == kMyGroup; };
   return s;
 }
 
@@ -104,5 +110,75 @@ TEST(PathTrust, AFileIsReachedOnlyThroughLinksNoOtherUserCouldHaveMade) {
     EXPECT_EQ(r.refusal, "");
     EXPECT_EQ(r.path, row.leadsTo);
     EXPECT_EQ(r.entry.kind, row.kind);
+  }
+}
+
+// The group write bit of the user's private group keeps everyone else out, as
+// a umask of 002 leaves it on every file and folder; any other group's, or the
+// world's, lets others in.
+TEST(PathTrust, OnlyThePrivateGroupsWriteBitCountsAsClosed) {
+  struct Row {
+    const char* name;
+    unsigned mode;
+    unsigned gid;
+    bool othersMayWrite;
+  } rows[] = {
+      {"a private group's 0775 folder", 0775, kMyGroup, false},
+      {"a private group's 0664 file", 0664, kMyGroup, false},
+      {"a shared group's 0775 folder", 0775, kShared, true},
+      {"a private group's folder open to the world", 0777, kMyGroup, true},
+      {"a shared group's 0755 folder", 0755, kShared, false},
+  };
+  const PathSystem system = System({});
+  PathSystem noGroups = system;
+  noGroups.privateGroup = nullptr;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PathEntry e;
+    e.kind = PathEntry::kFolder;
+    e.uid = kMe;
+    e.gid = row.gid;
+    e.mode = row.mode;
+    EXPECT_EQ(OthersMayWrite(e, system), row.othersMayWrite);
+    EXPECT_EQ(OthersMayWrite(e, noGroups), (row.mode & 022) != 0) << "without the question every write bit counts";
+
+    // The same rule decides which links are followed, and whether a name is exposed.
+    const std::map<std::string, Made> nodes{
+        {"/", {PathEntry::kFolder, 0, 0755, ""}},
+        {"/home", {PathEntry::kFolder, 0, 0755, ""}},
+        {"/home/me", {PathEntry::kFolder, kMe, 0700, ""}},
+        {"/home/me/cfg", {PathEntry::kFolder, kMe, row.mode, "", row.gid}},
+        {"/home/me/cfg/dot", {PathEntry::kFolder, kMe, 0700, ""}},
+        {"/home/me/cfg/link", {PathEntry::kLink, kMe, 0777, "dot"}},
+        {"/home/me/dots", {PathEntry::kFolder, kMe, 0700, ""}},
+    };
+    const ResolvedPath plain = ResolveTrustedPath("/home/me/cfg/dot/orv.ini", System(nodes));
+    EXPECT_EQ(plain.refusal, "");
+    EXPECT_EQ(plain.exposed, row.othersMayWrite);
+    const ResolvedPath linked = ResolveTrustedPath("/home/me/cfg/link/orv.ini", System(nodes));
+    EXPECT_EQ(linked.refusal == "", !row.othersMayWrite) << linked.refusal;
+  }
+}
+
+// What the account databases say decides which group is private: named as the
+// login, and holding the user alone (listed, or as an account's primary group).
+TEST(PathTrust, APrivateGroupIsNamedAsTheLoginAndHoldsTheUserAlone) {
+  struct Row {
+    const char* login;
+    const char* group;
+    std::vector<std::string> members;
+    bool isPrivate;
+  } rows[] = {
+      {"me", "me", {"me"}, true},
+      {"me", "me", {}, true},
+      {"me", "me", {"me", "me"}, true},
+      {"me", "me", {"me", "you"}, false},
+      {"me", "users", {"me"}, false},
+      {"me", "Me", {"me"}, false},
+      {"", "", {}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.login) + " in " + row.group);
+    EXPECT_EQ(IsPrivateGroup(row.login, row.group, row.members), row.isPrivate);
   }
 }
