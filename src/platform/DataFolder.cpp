@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -84,19 +85,30 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
-// Looks through a data folder that others could write into: the first thing
-// in it they may have put there or may still change, as "<path> <why>".
-std::string ForeignContent(const DataFolderSystem& system, const std::string& folder, int depth) {
+// Looks through the data folder: the first thing in it that another user put
+// there or could still change, as "<path> <why>". A link is judged as the data
+// folder itself is, and what it leads to as if it were in the folder: the
+// user's own links into the user's own folders stay usable, and so do root's
+// files (an orv.ini written by `sudo orv`).
+std::string ForeignContent(const DataFolderSystem& system, const std::string& folder, int depth,
+                           std::set<std::string>& seen) {
   for (const std::string& name : system.list(folder)) {
-    const std::string path = folder + "/" + name;
-    const PathEntry e = system.paths.look(path);
+    std::string path = folder + "/" + name;
+    PathEntry e = system.paths.look(path);
     if (e.kind == PathEntry::kMissing) continue;  // gone since the listing
-    if (e.kind == PathEntry::kLink) return path + " is a symbolic link";
-    if (e.uid != system.paths.uid) return path + " belongs to another user";
+    if (e.kind == PathEntry::kLink) {
+      const ResolvedPath r = ResolveTrustedPath(path, system.paths);
+      if (!r.refusal.empty()) return r.refusal;
+      if (r.exposed) return path + " leads to " + r.path + ", which another user could replace";
+      if (r.entry.kind == PathEntry::kMissing) continue;  // leads to nothing yet: nothing to read
+      path = r.path;
+      e = r.entry;
+    }
+    if (!OwnedByUserOrRoot(e, system.paths)) return path + " belongs to another user";
     if (OthersMayWrite(e, system.paths)) return path + " may be written by other users";
-    if (e.kind == PathEntry::kFolder) {
+    if (e.kind == PathEntry::kFolder && seen.insert(path).second) {
       if (depth >= 16) return path + " lies too deep to be looked through";
-      if (std::string why = ForeignContent(system, path, depth + 1); !why.empty()) return why;
+      if (std::string why = ForeignContent(system, path, depth + 1, seen); !why.empty()) return why;
     }
   }
   return "";
@@ -127,23 +139,41 @@ DataFolderCheck CheckDataFolder(const DataFolderSystem& system) {
   const NamedFolder named = FolderPathIn(system);
   check.folder = named.path;
   check.source = named.source;
-  auto refuse = [&](const std::string& why) {
+  auto refuse = [&](const std::string& why, const std::string& advice) {
     check.refusal = "The data folder " + check.folder + ", taken from " + check.source + ", is not safe to use: " +
-                    why + ".\n\nSet ORV_HOME to a folder of your own.";
+                    why + ".\n\n" + advice;
     return check;
   };
+  const std::string setOwn = "Set ORV_HOME to a folder of your own.";
   const ResolvedPath resolved = ResolveTrustedPath(check.folder, system.paths, PathUse::kOwnFolder);
-  if (!resolved.refusal.empty()) return refuse(resolved.refusal);
+  if (!resolved.refusal.empty()) return refuse(resolved.refusal, setOwn);
+  if (resolved.exposed) {
+    // Another user could rename a name on the way and put a folder of their own there while orv runs.
+    const std::string& in = resolved.exposedIn;
+    const std::string why = resolved.path + " lies where another user could put a folder of their own in its place: ";
+    if (!OwnedByUserOrRoot(system.paths.look(in), system.paths))
+      return refuse(why + in + " belongs to another user", setOwn);
+    return refuse(why + "others may write to " + in + ", which has no sticky bit",
+                  "Take the others' write off " + in + " (chmod go-w), or set ORV_HOME to a folder of your own.");
+  }
   const PathEntry& folder = resolved.entry;
-  if (folder.kind != PathEntry::kFolder) return refuse(resolved.path + " is not a folder");
-  if (folder.uid != system.paths.uid) return refuse(resolved.path + " belongs to another user");
+  if (folder.kind != PathEntry::kFolder) return refuse(resolved.path + " is not a folder", setOwn);
+  if (folder.uid != system.paths.uid) return refuse(resolved.path + " belongs to another user", setOwn);
+  bool closed = false;
   if ((folder.mode & 077) != 0) {
     // Closed first, so nothing new comes in while it is looked through.
-    if (!system.setMode(resolved.path, 0700)) return refuse(resolved.path + " cannot be made private to its owner");
-    if (OthersMayWrite(folder, system.paths)) {
-      if (std::string why = ForeignContent(system, resolved.path, 0); !why.empty())
-        return refuse(why + ", in a folder other users could write to");
-    }
+    if (!system.setMode(resolved.path, 0700))
+      return refuse(resolved.path + " cannot be made private to its owner", setOwn);
+    closed = true;
+  }
+  // Looked through on every start, whatever its mode: closing it above must
+  // not hide, the next time, what others put there while it was open.
+  std::set<std::string> seen{resolved.path};
+  if (std::string why = ForeignContent(system, resolved.path, 0, seen); !why.empty()) {
+    if (OthersMayWrite(folder, system.paths)) why += ", in a folder other users could write to";
+    const std::string closedNote = closed ? "The folder was set to mode 0700, so nobody else can add to it. " : "";
+    return refuse(why, closedNote + "Take out of it what is not your own, take the others' write off what they may "
+                                    "write (chmod go-w), or set ORV_HOME to a folder of your own.");
   }
   return check;
 }

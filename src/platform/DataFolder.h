@@ -27,15 +27,17 @@ struct DataFolderCheck {
   std::string source;   // where the folder came from: "ORV_HOME", "XDG_CONFIG_HOME", "HOME"...
   std::string refusal;  // empty: the folder may be used
 };
-// Run once at the start, before anything is read or written there. Every
-// folder on the way that is missing is made (mode 0700). Links are followed
-// by the trust rule (platform/PathTrust.h); each folder on the way that
-// another user could have put there must be the user's own (or the system's),
-// and the data folder the user's own: else another user could hand orv
-// settings whose game paths it runs. Nothing is made past a folder that is
-// refused. The data folder is left readable by the user alone; when others
-// could write into it, whatever they may have put there (a file or folder not
-// the user's own, a link, anything others may write) refuses it.
+// Run at every start, before anything is read or written there. Every
+// folder on the way that is missing is made (mode 0700), where no other user
+// could swap it for one of their own. Links are followed by the trust rule
+// (platform/PathTrust.h); each folder on the way that another user could have
+// put there must be the user's own (or the system's), the data folder the
+// user's own, and no name on its way one that another user could replace:
+// else another user could hand orv settings whose game paths it runs. Nothing
+// is made past a folder that is refused. The data folder is left readable by
+// the user alone, and looked through every time: anything in it that is
+// neither the user's nor root's, a link another user could have made or
+// changed, or anything others may write refuses it.
 DataFolderCheck CheckDataFolder(const DataFolderSystem& system = DataFolderSystem::Real());
 
 // A path from a setting, resolved against the data folder. "\" counts as a

@@ -178,9 +178,10 @@ ResolvedPath ResolveTrustedPath(const std::string& path, const PathSystem& syste
   struct Level {
     std::string path;
     PathEntry entry;
-    bool exposed;  // another user could have replaced this name, or one on its way
+    bool exposed;           // another user could have replaced this name, or one on its way
+    std::string exposedIn;  // the first folder where they could
   };
-  std::vector<Level> levels{{"/", system.look("/"), false}};
+  std::vector<Level> levels{{"/", system.look("/"), false, {}}};
   std::deque<std::string> pending;
   SplitInto(full, pending, false);
   int links = 0;
@@ -196,10 +197,18 @@ ResolvedPath ResolveTrustedPath(const std::string& path, const PathSystem& syste
     const std::string candidate = Join(folder.path, name);
     PathEntry e = system.look(candidate);
     if (e.kind == PathEntry::kMissing && use == PathUse::kOwnFolder) {
-      if (!system.makeFolder || !system.makeFolder(candidate)) return refuse(candidate, "cannot be made");
-      e = system.look(candidate);
+      // Never made where another user could rename it away and put their own in its place: the path
+      // then ends here, exposed, for the caller to refuse.
+      PathEntry made;
+      made.kind = PathEntry::kFolder;
+      made.uid = system.uid;
+      if (!folder.exposed && !OthersMayReplaceIn(folder.entry, made, system)) {
+        if (!system.makeFolder || !system.makeFolder(candidate)) return refuse(candidate, "cannot be made");
+        e = system.look(candidate);
+      }
     }
     const bool exposed = folder.exposed || OthersMayReplaceIn(folder.entry, e, system);
+    const std::string exposedIn = folder.exposed ? folder.exposedIn : exposed ? folder.path : std::string();
     if (e.kind == PathEntry::kLink) {
       if (exposed || !OwnedByUserOrRoot(e, system))
         return refuse(candidate, "is a symbolic link that another user could have made or changed");
@@ -214,6 +223,7 @@ ResolvedPath ResolveTrustedPath(const std::string& path, const PathSystem& syste
       out.path = candidate;
       for (const std::string& rest : pending) out.path += "/" + rest;
       out.exposed = exposed;
+      out.exposedIn = exposedIn;
       return out;
     }
     if (!pending.empty() && e.kind != PathEntry::kFolder) return refuse(candidate, "is not a folder");
@@ -221,10 +231,11 @@ ResolvedPath ResolveTrustedPath(const std::string& path, const PathSystem& syste
       if (e.kind != PathEntry::kFolder) return refuse(candidate, "is not a folder");
       if (exposed && !OwnedByUserOrRoot(e, system)) return refuse(candidate, "belongs to another user");
     }
-    levels.push_back({candidate, e, exposed});
+    levels.push_back({candidate, e, exposed, exposedIn});
   }
   out.path = levels.back().path;
   out.entry = levels.back().entry;
   out.exposed = levels.back().exposed;
+  out.exposedIn = levels.back().exposedIn;
   return out;
 }

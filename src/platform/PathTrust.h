@@ -50,13 +50,15 @@ struct ResolvedPath {
   std::string path;      // absolute, every link on it followed; a missing tail as written
   PathEntry entry;       // what is at `path` (kMissing when nothing is)
   bool exposed = false;  // another user could have replaced a name on the way, or the last one
+  std::string exposedIn; // the first folder where they could (when exposed)
   std::string refusal;   // empty when the path may be used: else "<name> is ..."
 };
 
 enum class PathUse {
   kFile,        // a file to read or save: the missing tail is kept as written
-  kOwnFolder,   // a folder to keep files in: missing folders are made, and each name on
-                // the way that another user could have put there must be the user's (or root's)
+  kOwnFolder,   // a folder to keep files in: missing folders are made where no other user could
+                // replace them (else the path ends there, exposed), and each name on the way that
+                // another user could have put there must be the user's (or root's)
 };
 
 // Follows `path` from the root (a relative one from the working folder),

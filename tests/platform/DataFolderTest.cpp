@@ -108,13 +108,14 @@ TEST(DataFolder, TheStartUsesOnlyTheUsersOwnFolder) {
         }
         const DataFolderCheck check = CheckDataFolder(fs.System());
         EXPECT_EQ(check.folder, folder);
-        // Checked: the data folder always; a folder on the way where everyone may write.
-        const bool checked = !onTheWay || home == InTmp;
-        const bool refused = (checked && state == OtherUsers) || state == ForeignLink;
+        // Another user's folder on the way could have the data folder swapped in it, and so could
+        // an open one (outside the sticky /tmp).
+        const bool refused = state == OtherUsers || state == ForeignLink || (onTheWay && state == OwnOpen);
         if (refused) {
           EXPECT_NE(check.refusal.find(target + " "), std::string::npos) << check.refusal;
           EXPECT_NE(check.refusal.find(folder), std::string::npos) << check.refusal;
           EXPECT_TRUE(fs.made.empty()) << "made past a refusal: " << fs.made.front();
+          EXPECT_NE(CheckDataFolder(fs.System()).refusal, "") << "refused on the next start too";
           continue;
         }
         EXPECT_EQ(check.refusal, "");
@@ -128,53 +129,81 @@ TEST(DataFolder, TheStartUsesOnlyTheUsersOwnFolder) {
   }
 }
 
-// A data folder of the user's own that others could write into is closed
-// first, then looked through: anything they may have put there, or may still
-// change, refuses it, with nothing read or written there.
-TEST(DataFolder, AnOpenFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
+// The data folder is looked through at every start, whatever its mode: what
+// another user put there while it was open, or may still change, refuses it
+// the next time too, after the first check closed the folder. The user's own
+// links and root's files are the user's to keep.
+TEST(DataFolder, TheFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
   const std::string folder = "/home/me/orv";
   struct Row {
     const char* name;
-    unsigned mode;
-    std::vector<std::pair<std::string, Node>> inside;
-    const char* refusedFor;  // nullptr: tightened and used
-    unsigned gid = kShared;  // the data folder's group
+    Node data;
+    std::vector<std::pair<std::string, Node>> inside;  // names in the data folder, or absolute ones
+    const char* refusedFor;  // after "<folder>/", or an absolute path; nullptr: closed and used
   } rows[] = {
-      {"own, 0777, holds a file of another uid", 0777, {{"orv.ini", File(kOther, 0600)}}, "orv.ini belongs"},
-      {"own, 0777, holds the user's own 0666 file", 0777, {{"orv.ini", File(kMe, 0666)}}, "orv.ini may be written"},
-      {"own, 0777, empty", 0777, {}, nullptr},
-      {"own, 0775, own 0600 files", 0775, {{"orv.ini", File(kMe, 0600)}, {"orvslist1.cfg", File(kMe, 0600)}},
-       nullptr},
-      {"own, 0770, holds a link of the user's own", 0770, {{"orv.ini", Link(kMe, "/home/me/x")}}, "orv.ini is a"},
-      {"own, 0777, a folder in it holds a file of another uid", 0777,
-       {{"logs", {kMe, 0700}}, {"logs/a.txt", File(kOther, 0600)}}, "logs/a.txt belongs"},
-      {"own, 0777, a folder in it others may write", 0777, {{"logs", {kMe, 0777}}}, "logs may be written"},
-      // A umask of 002: the group's write bit keeps others out only where the group is the user's private one.
-      {"a private group's 0775 folder, 0664 files", 0775,
-       {{"orv.ini", File(kMe, 0664, kMyGroup)}, {"logs", Folder(kMe, 0775, kMyGroup)}}, nullptr, kMyGroup},
-      {"a shared group's 0775 folder, 0664 file", 0775, {{"orv.ini", File(kMe, 0664, kShared)}},
+      {"own, 0777, holds a file of another uid", {kMe, 0777}, {{"orv.ini", File(kOther, 0600)}}, "orv.ini belongs"},
+      {"own, 0700, holds a file of another uid", {kMe, 0700}, {{"orv.ini", File(kOther, 0600)}}, "orv.ini belongs"},
+      {"own, 0755, holds a file of another uid", {kMe, 0755}, {{"orv.ini", File(kOther, 0644)}}, "orv.ini belongs"},
+      {"own, 0777, holds the user's own 0666 file", {kMe, 0777}, {{"orv.ini", File(kMe, 0666)}},
        "orv.ini may be written"},
-      {"a private group's file open to the world", 0777, {{"orv.ini", File(kMe, 0666, kMyGroup)}},
-       "orv.ini may be written", kMyGroup},
-      // Readable by others only: closed, and nobody else could have put anything there.
-      {"own, 0755, holds a file of another uid", 0755, {{"orv.ini", File(kOther, 0644)}}, nullptr},
+      {"own, 0777, empty", {kMe, 0777}, {}, nullptr},
+      {"own, 0775, own 0600 files", {kMe, 0775}, {{"orv.ini", File(kMe, 0600)}, {"orvslist1.cfg", File(kMe, 0600)}},
+       nullptr},
+      {"own, 0777, a folder in it holds a file of another uid", {kMe, 0777},
+       {{"logs", {kMe, 0700}}, {"logs/a.txt", File(kOther, 0600)}}, "logs/a.txt belongs"},
+      {"own, 0777, a folder in it others may write", {kMe, 0777}, {{"logs", {kMe, 0777}}}, "logs may be written"},
+      {"a private group's 0775 folder, 0664 files", Folder(kMe, 0775, kMyGroup),
+       {{"orv.ini", File(kMe, 0664, kMyGroup)}, {"logs", Folder(kMe, 0775, kMyGroup)}}, nullptr},
+      {"a shared group's 0775 folder, 0664 file", Folder(kMe, 0775, kShared), {{"orv.ini", File(kMe, 0664, kShared)}},
+       "orv.ini may be written"},
+      {"a private group's file open to the world", Folder(kMe, 0775, kMyGroup),
+       {{"orv.ini", File(kMe, 0666, kMyGroup)}}, "orv.ini may be written"},
+      {"root's orv.ini", {kMe, 0700}, {{"orv.ini", File(0, 0644)}}, nullptr},
+      {"a link of the user's own to the user's own file", {kMe, 0770},
+       {{"orv.ini", Link(kMe, "/home/me/dots/orv.ini")}, {"/home/me/dots", {kMe, 0700}},
+        {"/home/me/dots/orv.ini", File(kMe, 0600)}},
+       nullptr},
+      {"a link of the user's own to a file yet to be made", {kMe, 0700},
+       {{"orv.ini", Link(kMe, "/home/me/dots/orv.ini")}, {"/home/me/dots", {kMe, 0700}}}, nullptr},
+      {"another user's link", {kMe, 0770}, {{"orv.ini", Link(kOther, "/home/me/dots/orv.ini")}},
+       "orv.ini is a symbolic link that another user could"},
+      {"a link of the user's own to another user's file", {kMe, 0700},
+       {{"orv.ini", Link(kMe, "/home/me/dots/orv.ini")}, {"/home/me/dots", {kMe, 0700}},
+        {"/home/me/dots/orv.ini", File(kOther, 0600)}},
+       "/home/me/dots/orv.ini belongs"},
+      {"a link of the user's own into a folder others may write", {kMe, 0700},
+       {{"orv.ini", Link(kMe, "/home/me/pub/orv.ini")}, {"/home/me/pub", {kMe, 0777}},
+        {"/home/me/pub/orv.ini", File(kMe, 0600)}},
+       "orv.ini leads to /home/me/pub/orv.ini, which another user could replace"},
+      {"a link of the user's own to the user's own folder, which holds another user's file", {kMe, 0700},
+       {{"logs", Link(kMe, "/home/me/dots")}, {"/home/me/dots", {kMe, 0700}}, {"/home/me/dots/a", File(kOther, 0600)}},
+       "/home/me/dots/a belongs"},
+      {"a link of the user's own back to the data folder", {kMe, 0700}, {{"self", Link(kMe, ".")}}, nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     MadeUpSystem fs;
     fs.env["ORV_HOME"] = folder;
-    fs.nodes[folder] = Folder(kMe, row.mode, row.gid);
-    for (const auto& [name, node] : row.inside) fs.nodes[folder + "/" + name] = node;
-    const DataFolderCheck check = CheckDataFolder(fs.System());
-    EXPECT_EQ(fs.nodes[folder].mode, 0700u) << "closed before it is looked through";
-    EXPECT_EQ(fs.modesSet, std::vector<std::string>{folder}) << "only the data folder's own mode changes";
-    EXPECT_TRUE(fs.made.empty());
-    if (row.refusedFor) {
-      EXPECT_NE(check.refusal.find(folder + "/" + row.refusedFor), std::string::npos) << check.refusal;
+    fs.nodes[folder] = row.data;
+    for (const auto& [name, node] : row.inside) fs.nodes[name[0] == '/' ? name : folder + "/" + name] = node;
+    const bool open = (row.data.mode & 077) != 0;
+    for (int start : {1, 2}) {
+      SCOPED_TRACE(start == 1 ? "first start" : "next start");
+      const DataFolderCheck check = CheckDataFolder(fs.System());
+      EXPECT_EQ(fs.nodes[folder].mode, 0700u) << "closed before it is looked through";
+      EXPECT_EQ(fs.modesSet, open ? std::vector<std::string>{folder} : std::vector<std::string>{})
+          << "only the data folder's own mode changes, and only once";
+      EXPECT_TRUE(fs.made.empty());
+      if (!row.refusedFor) {
+        EXPECT_EQ(check.refusal, "");
+        continue;
+      }
+      const std::string at = row.refusedFor[0] == '/' ? row.refusedFor : folder + "/" + row.refusedFor;
+      EXPECT_NE(check.refusal.find(at), std::string::npos) << check.refusal;
       EXPECT_NE(check.refusal.find("taken from ORV_HOME"), std::string::npos) << check.refusal;
-      EXPECT_NE(check.refusal.find("Set ORV_HOME to a folder of your own."), std::string::npos) << check.refusal;
-    } else {
-      EXPECT_EQ(check.refusal, "");
+      EXPECT_NE(check.refusal.find("set ORV_HOME to a folder of your own."), std::string::npos) << check.refusal;
+      // Where this start closed the folder, the refusal says so: the user sees what changed.
+      EXPECT_EQ(check.refusal.find("set to mode 0700") != std::string::npos, open && start == 1) << check.refusal;
     }
   }
 }
@@ -240,6 +269,23 @@ TEST(DataFolder, LinksAreFollowedOnlyWhereNoOtherUserCouldHaveMadeThem) {
         {"/home/me/pub/orv", Link(kMe, "/home/me/data")},
         {"/home/me/data", {kMe, 0700}}},
        "/home/me/pub/orv", nullptr, "/home/me/data"},
+      // A plain folder where a link would be refused: another user could rename it away and put a folder
+      // of their own, with their own orv.ini, at the same name while orv runs.
+      {"a plain folder in a folder others may write, without the sticky bit",
+       {{"/home/me/pub", {kMe, 0777}}, {"/home/me/pub/orv", {kMe, 0700}}}, "/home/me/pub/orv", "/home/me/pub/orv",
+       nullptr},
+      {"a missing folder in a folder others may write, without the sticky bit", {{"/home/me/pub", {kMe, 0777}}},
+       "/home/me/pub/orv/data", "/home/me/pub/orv/data", nullptr},
+      {"a plain folder in a shared group's 0775 folder",
+       {{"/home/me/pub", Folder(kMe, 0775, kShared)}, {"/home/me/pub/orv", {kMe, 0700}}}, "/home/me/pub/orv",
+       "/home/me/pub/orv", nullptr},
+      {"a plain folder below a folder of another user's",
+       {{"/srv", {kOther, 0755}}, {"/srv/mine", {kMe, 0700}}, {"/srv/mine/orv", {kMe, 0700}}}, "/srv/mine/orv",
+       "/srv/mine/orv", nullptr},
+      {"a plain folder in the sticky /tmp", {{"/tmp/orv", {kMe, 0700}}}, "/tmp/orv", nullptr, "/tmp/orv"},
+      {"a plain folder in a private group's 0775 folder",
+       {{"/home/me/pub", Folder(kMe, 0775, kMyGroup)}, {"/home/me/pub/orv", {kMe, 0700}}}, "/home/me/pub/orv",
+       nullptr, "/home/me/pub/orv"},
       {"a relative ORV_HOME, from the working folder", {{"/home/me/homeA", {kMe, 0700}}}, "homeA", nullptr,
        "/home/me/homeA"},
       {"a relative ORV_HOME through a link of the user's own",
@@ -254,6 +300,7 @@ TEST(DataFolder, LinksAreFollowedOnlyWhereNoOtherUserCouldHaveMadeThem) {
     const DataFolderCheck check = CheckDataFolder(fs.System());
     if (row.refusedAt) {
       EXPECT_NE(check.refusal.find(std::string(" ") + row.refusedAt), std::string::npos) << check.refusal;
+      EXPECT_EQ(CheckDataFolder(fs.System()).refusal, check.refusal) << "the next start";
       EXPECT_TRUE(fs.made.empty());
       EXPECT_TRUE(fs.modesSet.empty());
       continue;
@@ -262,6 +309,37 @@ TEST(DataFolder, LinksAreFollowedOnlyWhereNoOtherUserCouldHaveMadeThem) {
     EXPECT_EQ(check.folder.front(), '/') << check.folder;
     EXPECT_EQ(fs.nodes[row.used].mode, 0700u);
     EXPECT_TRUE(fs.made.empty());
+  }
+}
+
+// Under a umask of 002 ~/.config is 0775: the default data folder is used
+// there, and made when missing, only when the group is the user's private one.
+// The refusal says what to change.
+TEST(DataFolder, TheDefaultFolderUnderAGroupWritableConfigNeedsThePrivateGroup) {
+  for (unsigned group : {kMyGroup, kShared}) {
+    for (bool present : {true, false}) {
+      SCOPED_TRACE(std::string(group == kMyGroup ? "private" : "shared") + " group, orv " +
+                   (present ? "present" : "missing"));
+      MadeUpSystem fs;
+      fs.env["HOME"] = "/home/me";
+      fs.nodes["/home/me/.config"] = Folder(kMe, 0775, group);
+      if (present) fs.nodes["/home/me/.config/orv"] = Folder(kMe, 0775, group);
+      const DataFolderCheck check = CheckDataFolder(fs.System());
+      if (group == kMyGroup) {
+        EXPECT_EQ(check.refusal, "");
+        EXPECT_EQ(fs.nodes["/home/me/.config/orv"].mode, 0700u);
+        EXPECT_EQ(fs.made.size(), present ? 0u : 1u);
+        continue;
+      }
+      EXPECT_NE(check.refusal.find("/home/me/.config/orv lies where another user could put a folder of their own"),
+                std::string::npos)
+          << check.refusal;
+      EXPECT_NE(check.refusal.find("Take the others' write off /home/me/.config (chmod go-w), or set ORV_HOME"),
+                std::string::npos)
+          << check.refusal;
+      EXPECT_TRUE(fs.made.empty());
+      EXPECT_TRUE(fs.modesSet.empty());
+    }
   }
 }
 

@@ -155,6 +155,7 @@ TEST(PathTrust, OnlyThePrivateGroupsWriteBitCountsAsClosed) {
     const ResolvedPath plain = ResolveTrustedPath("/home/me/cfg/dot/orv.ini", System(nodes));
     EXPECT_EQ(plain.refusal, "");
     EXPECT_EQ(plain.exposed, row.othersMayWrite);
+    EXPECT_EQ(plain.exposedIn, row.othersMayWrite ? "/home/me/cfg" : "");
     const ResolvedPath linked = ResolveTrustedPath("/home/me/cfg/link/orv.ini", System(nodes));
     EXPECT_EQ(linked.refusal == "", !row.othersMayWrite) << linked.refusal;
   }
