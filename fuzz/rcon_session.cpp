@@ -1,22 +1,33 @@
 // Rcon datagrams with their sender, through the main socket's receive path
 // (CRconSocket::HandleDatagram) into the session's reply routing, over a
 // whole session: connect, challenge, log checks, status, the pages' list
-// requests and the address detection. Each datagram is preceded by a flag
-// byte (bits 0-1: the sender: the server, a stranger, the address service or
-// the server's address from another port; bits 2-5: what the program does
-// first: a time-out step, a page starting its request, the address detection,
-// connect or disconnect) and a two-byte length.
+// requests, the address detection and the renewal of the challenge after a
+// server restart. Each datagram is preceded by a flag byte (bits 0-1: the
+// sender: the server, a stranger, the address service or the server's
+// address from another port; bits 2-5: what the program does first: a
+// time-out step, a page starting its request, the address detection, connect
+// or disconnect) and a two-byte length.
 // Checks: a datagram from anyone but the one sender the state accepts changes
-// nothing and reaches no page; the challenge is taken only while connecting
-// and is all digits; the detected address only in the detection state; each
-// page's reader is called only in the state of its own request.
+// nothing and reaches no page; the challenge is all digits and is taken only
+// while connecting, or while a renewal of a session that is up is under way;
+// a renewal sends each refused command once more with the new challenge
+// before anything else (the commands the server received, read from its
+// socket: a "Bad challenge." answers one of the latest), and a command
+// refused a second time ends the session with that reason instead; the
+// detected address only in the detection state; each page's reader is called
+// only in the state of its own request.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/SettingsRecord.h"
 #include "platform/Clock.h"
@@ -28,8 +39,9 @@
 #include "rcon/RconMaps.h"
 #include "rcon/RconSession.h"
 #include "rcon/RconVars.h"
-#include "FuzzScratch.h"
+#include "FuzzCheck.h"
 #include "FuzzRecords.h"
+#include "FuzzScratch.h"
 
 namespace {
 
@@ -112,6 +124,136 @@ bool DottedBytesOf(const std::string& dotted, std::string_view datagram) {
   return dotted == again && datagram.find(bytes) != std::string_view::npos;
 }
 
+// The renewal's rules, checked against what reaches the server: the rcon
+// commands it received with the current challenge (the latest kept, as many
+// as the program keeps for pairing), whether each went out again after a
+// refusal, and the "Bad challenge." replies since that challenge.
+class RenewalCheck {
+ public:
+  RenewalCheck(CRconSocket& socket, DatagramSocket& server, std::string password)
+      : m_socket(socket), m_server(server), m_password(std::move(password)) {}
+
+  // Before a reply text is routed.
+  void Before(const std::string& text) {
+    m_state = m_socket.state;
+    m_renewing = m_socket.RenewingChallenge();
+    m_challenge = m_socket.challenge;
+    m_refusal = IsRefusal(text, m_state);
+  }
+  // After it was routed.
+  void After() {
+    if (m_refusal) ++m_refusals;
+    if (m_socket.challenge != m_challenge) {
+      const std::string& taken = m_socket.challenge;
+      Check(taken.size() >= 4 && taken.size() <= 20 && AllDigits(taken));
+      if (m_state == RconState::Connecting || m_state == RconState::WaitChallenge) {
+        Reset(taken);
+      } else {
+        // Outside connecting only a renewal takes a challenge, and only while
+        // its session is up.
+        Check(m_renewing && m_state != RconState::NotConnected);
+        CheckRenewal();
+      }
+    }
+    Observe();
+  }
+  // After anything else the program did (a time-out, connect, disconnect).
+  void Observe() {
+    if (m_socket.challenge != m_known) Reset(m_socket.challenge);
+    for (const Command& c : Received())
+      if (c.challenge == m_known) Remember(c.body, false);
+    if (m_socket.state == RconState::NotConnected) Reset({});
+  }
+
+ private:
+  struct Command {
+    std::string challenge, body;
+  };
+  struct Sent {
+    std::string body;
+    bool again;  // sent once more after a refusal
+  };
+
+  // The router's "Bad challenge." reply: text up to its first zero, outside
+  // connecting, the detection and an ended session.
+  static bool IsRefusal(const std::string& text, RconSessionState state) {
+    if (state == RconState::NotConnected || state == RconState::Connecting || state == RconState::WaitChallenge ||
+        state == RconState::DetectingIp || text.size() < 4)
+      return false;
+    const std::string_view t = std::string_view(text).substr(0, text.find('\0'));
+    return t.size() >= 13 && ::strncasecmp(t.data(), "Bad challenge", 13) == 0;
+  }
+
+  // The server's datagrams from the session's socket that are rcon commands
+  // with the password: "rcon <challenge> \"<password>\" <body>".
+  std::vector<Command> Received() {
+    std::vector<Command> out;
+    char buffer[2048];
+    Endpoint from;
+    for (long n; (n = m_server.RecvFrom(buffer, sizeof buffer, from)) >= 0;) {
+      const std::string_view d(buffer, static_cast<size_t>(n));
+      if (from.port != m_socket.LocalPort() || !d.starts_with("\xFF\xFF\xFF\xFFrcon ")) continue;
+      const std::string_view rest = d.substr(9);
+      const size_t blank = rest.find(' ');
+      const std::string quoted = "\"" + m_password + "\" ";
+      if (blank == std::string_view::npos || rest.substr(blank + 1, quoted.size()) != quoted) continue;
+      out.push_back({std::string(rest.substr(0, blank)), std::string(rest.substr(blank + 1 + quoted.size()))});
+    }
+    return out;
+  }
+
+  void CheckRenewal() {
+    const std::string& taken = m_socket.challenge;
+    const size_t refused = std::min(m_refusals, m_sent.size());
+    std::vector<Sent> answered(m_sent.end() - static_cast<std::ptrdiff_t>(refused), m_sent.end());
+    const std::vector<Command> received = Received();
+    bool again = false;
+    for (const Sent& c : answered) again = again || c.again;
+    if (again) {
+      // Refused a second time: the session ends, with that reason.
+      Check(m_socket.state == RconState::NotConnected && m_socket.reason == RconReason::ChallengeRefused);
+      Reset({});
+      return;
+    }
+    Check(m_socket.state != RconState::NotConnected);
+    // Each refused command once more, with the new challenge, before anything
+    // else; one that no longer fits the datagram with it is refused, not cut.
+    size_t next = 0;
+    for (const Sent& c : answered) {
+      const std::string text = m_socket.RconText(c.body);
+      if (text.size() - (text.back() == '\0' ? 1 : 0) > kRconMaxCommand) continue;
+      Check(next < received.size() && received[next].challenge == taken && received[next].body == c.body);
+      ++next;
+    }
+    Reset(taken);
+    for (const Sent& c : answered) Remember(c.body, true);
+    for (; next < received.size(); ++next)
+      if (received[next].challenge == taken) Remember(received[next].body, false);
+  }
+
+  void Remember(const std::string& body, bool again) {
+    m_sent.push_back({body, again});
+    if (m_sent.size() > CRconChallengeRenewal::kRemembered) m_sent.pop_front();
+  }
+  void Reset(const std::string& challenge) {
+    m_known = challenge;
+    m_sent.clear();
+    m_refusals = 0;
+  }
+
+  CRconSocket& m_socket;
+  DatagramSocket& m_server;
+  const std::string m_password;
+  std::string m_known;  // the challenge the remembered commands carry
+  std::deque<Sent> m_sent;
+  size_t m_refusals = 0;
+  // The text being routed: the state, renewal and challenge before it.
+  RconSessionState m_state = RconState::NoSocket;
+  bool m_renewing = false;
+  bool m_refusal = false;
+  std::string m_challenge;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -143,6 +285,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   general.serverAddress = "127.0.0.1";
   general.serverPort = server.LocalPort();
   general.password = "secret";
+  RenewalCheck renewal(socket, server, general.password);
+  const CRconSocket::ReceiveCallback route = socket.callback;
+  socket.callback = [&](std::string& text) {
+    renewal.Before(text);
+    route(text);
+    renewal.After();
+  };
   general.gameDir = size > 0 && (data[0] & 0x40) ? "valve" : "cstrike";
 
   const Endpoint kServer{kLoopback, server.LocalPort()};
@@ -171,6 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (action == 9) {
       general.ToggleConnection();
     }
+    renewal.Observe();
 
     const Endpoint from = senders[flags & 3];
     const RconSessionState state = socket.state;
@@ -185,16 +335,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (foreign && (socket.state != state || socket.reason != reason || socket.pendingKind != pending ||
                     socket.challenge != challenge || general.logToAddress != logTo))
       std::abort();
-    if (socket.challenge != challenge &&
-        ((state != RconState::Connecting && state != RconState::WaitChallenge) || socket.challenge.size() < 4 ||
-         socket.challenge.size() > 20 || !AllDigits(socket.challenge)))
-      std::abort();
+    renewal.Observe();
     // The detected address: the four bytes of the service's answer, dotted.
     if (general.logToAddress != logTo && (state != RconState::DetectingIp || !DottedBytesOf(general.logToAddress, d)))
       std::abort();
     if (state == RconState::DetectingIp && socket.state != state && socket.state != session.savedState) std::abort();
   }
   // The pages leave before the session, as the sheet's do.
+  socket.callback = route;
   session.SetReaders(nullptr);
   session.ReaderSet().Release(RconReaderSet::Vars, &vars);
   session.ReaderSet().Release(RconReaderSet::Maps, &maps);
