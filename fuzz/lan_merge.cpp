@@ -5,19 +5,59 @@
 // the list already holding LAN servers, favourites and others.
 // Checks: the list holds only addresses that pass the address rule, each once;
 // its shown rows are its records; it grew by no more than the answers that
-// came; the LAN table is empty afterwards; a merge of nothing new keeps it.
+// came; the LAN table is empty afterwards; a merge of nothing new keeps it;
+// a server the user listed (127.0.0.7, with passwords, an alias, sticky and
+// favourite; 127.0.0.4, plain) keeps its record, its row and what the user set,
+// and gains no LAN mark, whatever it answered.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Address.h"
 #include "core/QuerySocket.h"
+#include "core/ServerRecord.h"
+#include "FuzzCheck.h"
 #include "ServerManagerFuzz.h"
 
 namespace {
 constexpr uint16_t kFirstPort = 27015, kLastPort = 27017;
+
+// What only the user sets on a listed server, and where it stands.
+struct UserSet {
+  ServerRecord* record;
+  uint32_t ip;
+  uint32_t marks;  // the LAN mark and sticky
+  uint32_t favorite;
+  std::string joinPassword, rconPassword, alias;
+  int8_t slotOverride;
+  bool shown;
+
+  UserSet(const ManagerFuzz& fx, ServerRecord& r)
+      : record(&r),
+        ip(r.ip),
+        marks(r.flags & (ServerFlag::kLan | ServerFlag::kSticky)),
+        favorite(r.favorite),
+        joinPassword(r.joinPassword),
+        rconPassword(r.rconPassword),
+        alias(r.alias),
+        slotOverride(r.slotOverride),
+        shown(Shown(fx, &r)) {}
+  static bool Shown(const ManagerFuzz& fx, const ServerRecord* r) {
+    const std::vector<ServerRecord*>& rows = fx.manager->Rows();
+    return std::find(rows.begin(), rows.end(), r) != rows.end();
+  }
+  bool KeptIn(const ManagerFuzz& fx) const {
+    const ServerRecord* r = fx.table.Find(ip, kFirstPort);
+    return r == record && Shown(fx, r) == shown &&
+           (r->flags & (ServerFlag::kLan | ServerFlag::kSticky)) == marks && r->favorite == favorite &&
+           r->joinPassword == joinPassword && r->rconPassword == rconPassword && r->alias == alias &&
+           r->slotOverride == slotOverride;
+  }
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,11 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fx.manager->CreateLanSocket()) std::abort();
   ServerRecord* lan = fx.manager->AddServer("127.0.0.5", kFirstPort, PackIPv4(127, 0, 0, 5), true);
   ServerRecord* favorite = fx.manager->AddServer("127.0.0.6", kFirstPort, PackIPv4(127, 0, 0, 6), true);
-  fx.manager->AddServer("127.0.0.7", kFirstPort, PackIPv4(127, 0, 0, 7), true);
-  if (!lan || !favorite) std::abort();
+  ServerRecord* plain = fx.manager->AddServer("127.0.0.4", kFirstPort, PackIPv4(127, 0, 0, 4), true);
+  ServerRecord* mine = fx.manager->AddServer("127.0.0.7", kFirstPort, PackIPv4(127, 0, 0, 7), true);
+  if (!lan || !favorite || !plain || !mine) std::abort();
   lan->flags |= ServerFlag::kLan;
   favorite->flags |= ServerFlag::kLan;
   favorite->favorite = 1;
+  mine->joinPassword = "join";
+  mine->rconPassword = "rcon";
+  mine->alias = "mine";
+  mine->flags |= ServerFlag::kSticky;
+  mine->favorite = 1;
+  mine->slotOverride = 12;
+  const UserSet listed[] = {UserSet(fx, *plain), UserSet(fx, *mine)};
   fx.manager->StartLanScan();
   CQuerySocket* socket = fx.manager->LanSocket();
 
@@ -63,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fx.manager->MergeLanServers();
   if (fx.lanTable.Count() != 0 || fx.table.Count() > before + answers) std::abort();
   fx.CheckTable();
+  for (const UserSet& u : listed) Check(u.KeptIn(fx));
   // Nothing new came: merging again adds nothing.
   const int merged = fx.table.Count();
   fx.manager->MergeLanServers();
