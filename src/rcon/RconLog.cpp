@@ -126,18 +126,29 @@ int CRconLog::AppendToLogFile(const std::string& line) {
 }
 
 void CRconLog::SaveLogLine(const std::string& line) {
-  // Lines go on to the lists whatever the file does; the first line lost
-  // says so once per stream, and saving picks up again with the next line
-  // the file takes whole.
-  if (AppendToLogFile(line) || logFileName.empty() || !saveStatus.empty()) return;
-  saveStatus = "Saving the log stopped: " + m_file.LastError();
+  // Lines go on to the lists whatever the file does. The status changes once
+  // for each run of lost lines: at its first line, and again at the next line
+  // the file takes whole, which says how many were lost.
+  if (logFileName.empty()) return;
+  if (AppendToLogFile(line)) {
+    if (m_linesLost == 0) return;
+    const std::string count = std::to_string(m_linesLost);
+    m_linesLost = 0;
+    ShowSaveStatus("Saving the log resumed: " + count + (count == "1" ? " line was" : " lines were") + " not saved.");
+    return;
+  }
+  if (m_linesLost++ == 0) ShowSaveStatus("Saving the log stopped: " + m_file.LastError());
+}
+
+void CRconLog::ShowSaveStatus(const std::string& text) {
+  if (saveStatus == text) return;
+  saveStatus = text;
   if (m_view) m_view->ShowSaveStatus(saveStatus);
 }
 
 void CRconLog::ClearSaveStatus() {
-  if (saveStatus.empty()) return;
-  saveStatus.clear();
-  if (m_view) m_view->ShowSaveStatus({});
+  m_linesLost = 0;
+  ShowSaveStatus({});
 }
 
 void CRconLog::SendToPellux(const std::string& text) {

@@ -49,7 +49,7 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
   int AppendToLogFile(const std::string& line);
   // The saved log's writer (tests give it a writer that stops short).
   CRconLogFile& SavedLog() { return m_file; }
-  // Set when a line of this stream could not be saved ("" : none).
+  // Whether saving this stream's lines stopped or resumed ("": every line saved).
   std::string saveStatus;
   // The command line's "Send": `prefix` and `prefixData` from the say-target
   // combo (index 0: none).
@@ -86,6 +86,7 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
   void AnswerPelluxKey(const std::string& key) override;
   void AnswerPelluxHeartbeat() override;
   void SaveLogLine(const std::string& line) override;
+  void ShowSaveStatus(const std::string& text);
   void ClearSaveStatus();
   void ShowLastRoundText(const std::string& text) override;
   void EventAdded(LogEvent& event) override;
@@ -117,5 +118,6 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
   RconLogView* m_view = nullptr;
   std::unique_ptr<CRconSocket> m_socket;
   CRconLogFile m_file;
+  uint64_t m_linesLost = 0;  // lines of the current run the file did not take
   RelayPath m_relay{*this};
 };

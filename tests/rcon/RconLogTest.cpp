@@ -447,8 +447,9 @@ TEST(RconLogFile, TheFileSizeLimitCutsNoLineInHalf) {
 }
 
 // The stream goes on while the disk is full: the lists get every line, the
-// status says once that saving stopped, and the file holds only whole
-// received lines, again from the first line after space came back.
+// status changes once for each run of lost lines (when it starts, and when
+// saving resumes, with the count), and the file holds only whole received
+// lines, again from the first line after space came back.
 struct StatusView : RconLogView {
   void InsertEvent(LogEvent&) override {}
   void RefillLists() override {}
@@ -470,21 +471,35 @@ TEST_F(RconLogTest, AFullDiskStopsSavingOnceAndSavingPicksUpAgain) {
   Log().OnStartStopLog();
   ASSERT_TRUE(Log().Running());
   ASSERT_TRUE(Pump([&] { return Events() == 1; }));
-  auto say = [](int i) { return GeneratedToken(0, "CT") + " say \"line " + std::to_string(i) + "\""; };
-  for (int i = 1; i <= 4; ++i) ASSERT_TRUE(server->SendLogLine(say(i)));
-  ASSERT_TRUE(Pump([&] { return Events() == 5; }));
-  EXPECT_EQ(view.statuses, (std::vector<std::string>{"Saving the log stopped: only part of a line could be written"}));
+  size_t sent = 0;
+  auto say = [](size_t i) { return GeneratedToken(0, "CT") + " say \"line " + std::to_string(i) + "\""; };
+  auto send = [&](size_t lines) {
+    for (size_t i = 0; i < lines; ++i) ASSERT_TRUE(server->SendLogLine(say(++sent)));
+    ASSERT_TRUE(Pump([&] { return Events() == 1 + sent; }));
+  };
+  const std::string stopped = "Saving the log stopped: only part of a line could be written";
+  send(4);  // 3 and 4 are lost
+  EXPECT_EQ(view.statuses, std::vector<std::string>{stopped});
   disk.freed = true;
-  for (int i = 5; i <= 6; ++i) ASSERT_TRUE(server->SendLogLine(say(i)));
-  ASSERT_TRUE(Pump([&] { return Events() == 7; }));
-  EXPECT_EQ(view.statuses.size(), 1u);
+  send(2);
+  EXPECT_EQ(view.statuses, (std::vector<std::string>{stopped, "Saving the log resumed: 2 lines were not saved."}));
+  // The disk fills again: 7 is lost (nothing at all is written this time).
+  disk.freed = false;
+  disk.wholeWrites = 0;
+  send(1);
+  disk.freed = true;
+  send(1);
+  EXPECT_EQ(view.statuses, (std::vector<std::string>{stopped, "Saving the log resumed: 2 lines were not saved.",
+                                                     "Saving the log stopped: " + std::string(std::strerror(ENOSPC)),
+                                                     "Saving the log resumed: 1 line was not saved."}));
+  EXPECT_EQ(Log().saveStatus, view.statuses.back());
 
   std::ifstream in(dir.Path() + "/rcon_log.txt");
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   const auto& events = Log().Store().Events();
   std::vector<std::string> expected{"Orvane - RCon Log file", events[0]->line};
-  for (int i : {1, 2, 5, 6}) expected.push_back("log L 12/14/2026 - 20:00:00: " + say(i));
+  for (size_t i : {1, 2, 5, 6, 8}) expected.push_back("log L 12/14/2026 - 20:00:00: " + say(i));
   EXPECT_EQ(lines, expected);
 
   // The next stream starts with a clean status.

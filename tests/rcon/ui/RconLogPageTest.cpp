@@ -345,7 +345,8 @@ TEST(RconLogPage, JoiningAGameStopsTheLogStream) {
 }
 
 // A full disk while the log streams: the lines still reach the lists, the
-// page's status says that saving stopped, and a new stream starts without it.
+// page's status says that saving stopped, then that it resumed and how many
+// lines were lost, and a new stream starts without it.
 TEST(RconLogPage, ASaveThatFailsSaysSoInTheStatus) {
   LogWindow w;
   w.Open(false);
@@ -368,6 +369,10 @@ TEST(RconLogPage, ASaveThatFailsSaysSoInTheStatus) {
   EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
 
   wholeWrites = 1000;
+  ASSERT_TRUE(w.server.SendLogLine(GeneratedToken(0, "CT") + " say \"n3\""));
+  ASSERT_TRUE(WaitUntil([&] { return w.Rows(LogListKind::Messages) == 4; }));
+  EXPECT_EQ(status->text().toStdString(), "Saving the log resumed: 3 lines were not saved.");
+  EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
   w.General().findChild<QPushButton*>("rconStartLog")->click();
   ASSERT_FALSE(w.Log().Running());
   EXPECT_FALSE(status->isHidden()) << "stays until the next stream";
