@@ -22,11 +22,12 @@ std::optional<QString> OctetText(const QString& part) {
   return digits;
 }
 
-// One box's text as pasted: taken only as it stands, up to three digits and
+// One box's text as pasted: taken only as it stands, one to three digits and
 // at most 255. Anything else is no part of an IPv4 address (a longer number,
-// an IPv6 address), and cutting it down would make another address.
+// an IPv6 address, nothing between two dots), and cutting it down or leaving
+// a box empty would make another address.
 std::optional<QString> PastedOctetText(const QString& part) {
-  if (part.size() > 3) return std::nullopt;
+  if (part.isEmpty() || part.size() > 3) return std::nullopt;
   for (QChar c : part)
     if (c < u'0' || c > u'9') return std::nullopt;
   if (part.toInt() > 255) return std::nullopt;
@@ -89,27 +90,30 @@ bool CAddressEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Every other change the user makes (a key, a paste, a cut) passes here: a
-// dotted text is split over this box and the ones after it; blanks around it
-// and a port after ":" are no part of an address. A key that is no digit is
-// dropped; a number above 255 is refused, as the whole of a paste holding
-// one or a part that is not one to three digits, with a beep: the box keeps
-// what it held.
+// dotted text is split over this box and the ones after it, and a whole
+// address (four parts) over all four, whichever box it went into; blanks
+// around it and a port after ":" are no part of an address. A key that is no
+// digit is dropped; a number above 255 is refused, as the whole of a paste
+// that holds one, a part that is not one to three digits, or more parts than
+// the boxes from there on take, with a beep: every box keeps what it held.
 void CAddressEdit::Edited(int box, const QString& typed) {
   const bool pasted = InsertedLength(m_kept[static_cast<size_t>(box)], typed) > 1;
   const QString text = typed.trimmed().section(':', 0, 0);
   const QStringList parts = text.split('.');
   QLineEdit* here = Box(box);
+  const auto refuse = [&] {
+    const QString kept = m_kept[static_cast<size_t>(box)];
+    const int cursor = here->cursorPosition() - static_cast<int>(typed.size() - kept.size());
+    here->setText(kept);
+    here->setCursorPosition(std::max(0, cursor));
+    QApplication::beep();
+  };
+  const int first = pasted && parts.size() == 4 ? 0 : box;
+  if (pasted && first + parts.size() > 4) return refuse();
   std::vector<QString> octets;
-  for (int k = 0; k < parts.size() && box + k < 4; ++k) {
+  for (int k = 0; k < parts.size() && first + k < 4; ++k) {
     const std::optional<QString> octet = pasted ? PastedOctetText(parts[k]) : OctetText(parts[k]);
-    if (!octet) {
-      const QString kept = m_kept[static_cast<size_t>(box)];
-      const int cursor = here->cursorPosition() - static_cast<int>(typed.size() - kept.size());
-      here->setText(kept);
-      here->setCursorPosition(std::max(0, cursor));
-      QApplication::beep();
-      return;
-    }
+    if (!octet) return refuse();
     octets.push_back(*octet);
   }
   if (parts.size() == 1) {
@@ -117,8 +121,8 @@ void CAddressEdit::Edited(int box, const QString& typed) {
     if (octets[0].size() == 3 && here->cursorPosition() >= 3) MoveTo(box + 1);
     return;
   }
-  const int last = box + static_cast<int>(octets.size()) - 1;
-  for (size_t k = 0; k < octets.size(); ++k) Box(box + static_cast<int>(k))->setText(octets[k]);
+  const int last = first + static_cast<int>(octets.size()) - 1;
+  for (size_t k = 0; k < octets.size(); ++k) Box(first + static_cast<int>(k))->setText(octets[k]);
   Box(last)->setFocus(Qt::TabFocusReason);
   Box(last)->end(false);
 }

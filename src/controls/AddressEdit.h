@@ -5,11 +5,12 @@
 #include <array>
 
 // An IPv4 address in four boxes, as an address control behaves: typing "."
-// or a third digit moves on to the next box, and a whole dotted address
-// pasted (or typed) into a box fills the boxes from there, up to a ":" that
-// starts a port. Each box holds up to three digits; a value above 255 is
-// refused, not changed into another, and so is a pasted part that is not
-// one to three digits. The boxes are named "<name>0" to "<name>3".
+// or a third digit moves on to the next box; a whole address pasted into any
+// box fills all four, and a shorter dotted text the boxes from there, up to a
+// ":" that starts a port. Each box holds up to three digits; a value above
+// 255 is refused, not changed into another, and so is a paste with a part
+// that is not one to three digits or with more parts than the boxes from
+// there on take. The boxes are named "<name>0" to "<name>3".
 class CAddressEdit : public QWidget {
  public:
   explicit CAddressEdit(const QString& name, QWidget* parent = nullptr);

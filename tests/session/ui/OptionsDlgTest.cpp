@@ -104,19 +104,21 @@ TEST_F(OptionsDlgTest, TreeSelectsPagesAndTheIrcItemShowsTheIrcPage) {
 }
 
 // The master address boxes take an address as an address control does: keys
-// typed at the window into the first box move on at "." and after a third
-// digit, and a whole address pasted into it fills all four boxes. Blanks
-// around it and a port after it are left out; a number above 255, or a pasted
-// part that is not one to three digits, is refused, never changed into
-// another address.
+// typed at the window into a box move on at "." and after a third digit, and
+// a whole address pasted into the first or the second box fills all four.
+// Blanks around it and a port after it are left out; a number above 255, a
+// pasted part that is not one to three digits, an empty part, or more parts
+// than the boxes from there on take is refused, never changed into another
+// address: every box keeps what it held.
 TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
   s.m_MasterManual = 1;
   const std::string ones(200, '1');
   const struct {
     const char* what;
-    const char* typed;   // keys at the first box, all of it selected
+    const char* typed;   // keys at the box, all of it selected
     const char* pasted;  // or this pasted there
     const char* address;
+    int box = 0;
   } cases[] = {
       {"three digits then dots", "127.0.0.3", nullptr, "127.0.0.3"},
       {"short numbers", "10.1.2.3", nullptr, "10.1.2.3"},
@@ -131,6 +133,22 @@ TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
       {"pasted, an IPv6 address", nullptr, "2001:db8::1", "127.64.200.52"},
       {"pasted, a short IPv6 address", nullptr, "fe80::1", "127.64.200.52"},
       {"pasted, two hundred digits", nullptr, ones.c_str(), "127.64.200.52"},
+      {"second box, typed", "12", nullptr, "127.12.200.52", 1},
+      {"second box, a whole address", nullptr, "127.0.0.9", "127.0.0.9", 1},
+      {"second box, a whole address with its port", nullptr, "127.0.0.9:27015", "127.0.0.9", 1},
+      {"second box, three parts", nullptr, "1.2.3", "127.1.2.3", 1},
+      {"third box, two parts", nullptr, "1.2", "127.64.1.2", 2},
+      {"third box, three parts", nullptr, "1.2.3", "127.64.200.52", 2},
+      {"five parts", nullptr, "127.0.0.1.5", "127.64.200.52"},
+      {"second box, five parts", nullptr, "127.0.0.1.5", "127.64.200.52", 1},
+      {"a short IPv6 loopback", nullptr, "::1", "127.64.200.52"},
+      {"second box, a short IPv6 loopback", nullptr, "::1", "127.64.200.52", 1},
+      {"a port alone", nullptr, ":27015", "127.64.200.52"},
+      {"second box, a port alone", nullptr, ":27015", "127.64.200.52", 1},
+      {"blanks", nullptr, "   ", "127.64.200.52"},
+      {"second box, blanks", nullptr, "   ", "127.64.200.52", 1},
+      {"an empty part", nullptr, "127.0..9", "127.64.200.52"},
+      {"a dot at the end", nullptr, "127.0.0.", "127.64.200.52"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,13 +159,14 @@ TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
     QLineEdit* boxes[4];
     for (int i = 0; i < 4; ++i) boxes[i] = Find<QLineEdit>(dlg, kOptExtended, ("address" + std::to_string(i)).c_str());
     EXPECT_EQ(boxes[1]->text(), "64");
-    ASSERT_TRUE(windowkeys::Focus(boxes[0]));
-    boxes[0]->selectAll();
+    QLineEdit* box = boxes[c.box];
+    ASSERT_TRUE(windowkeys::Focus(box));
+    box->selectAll();
     if (c.typed) {
-      windowkeys::Type(boxes[0], c.typed);
+      windowkeys::Type(box, c.typed);
     } else {
       QApplication::clipboard()->setText(c.pasted);
-      windowkeys::Key(boxes[0], Qt::Key_V, Qt::ControlModifier);
+      windowkeys::Key(box, Qt::Key_V, Qt::ControlModifier);
     }
     const QStringList parts = QString(c.address).split('.');
     for (int i = 0; i < 4; ++i) EXPECT_EQ(boxes[i]->text(), parts[i]) << i;
