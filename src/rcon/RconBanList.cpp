@@ -277,13 +277,13 @@ void CRconBanList::OnBan() {
   if (!Ready()) return;
   const size_t b = banText.find_first_not_of(' ');
   banText = b == std::string::npos ? std::string() : banText.substr(b, banText.find_last_not_of(' ') - b + 1);
-  // The console splits its input at ";" and line breaks and the ban command
-  // takes one word: anything else would run or ban something else.
-  if (!IsCommandSafeText(banText) || banText.find_first_of("; ") != std::string::npos) {
+  // Digits are a WonID and digits with dots an address; anything else (a
+  // later engine's id, a separator that would end the command early) would
+  // go out as an address ban of something that is none, or run more.
+  if (banText.find_first_not_of("0123456789.") != std::string::npos) {
     session->GetPrompt().Message(
-        "The ban text must be one WonID or IP address, without blanks, \";\", quotes or line breaks. Nothing was "
-        "sent.",
-        "Ban", PromptIcon::Error);
+        "The ban text must be a WonID (digits only) or an IP address (digits and dots). Nothing was sent.", "Ban",
+        PromptIcon::Error);
     return;
   }
   // The minutes may come unchecked from the settings file.

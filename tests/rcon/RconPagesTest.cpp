@@ -405,9 +405,10 @@ TEST_F(RconBanListTest, RemoveBanAndWriteCommands) {
   EXPECT_EQ(SentSince(from), (std::vector<std::string>{Wire("writeip\n\n"), Wire("writeid\n\n")}));
 }
 
-// The ban text picks the command (digits or nothing: banid, else addip); a
-// text that could end the command early or add to it, or minutes that are no
-// number (typed, or stored in the settings file), send nothing.
+// The ban text picks the command (digits or nothing: banid, digits and dots:
+// addip); a text with any other character (an id of a later engine, one that
+// could end the command early or add to it), or minutes that are no number
+// (typed, or stored in the settings file), send nothing.
 TEST_F(RconBanListTest, ManualBanPicksTheCommandByTheText) {
   Connect();
   struct Case {
@@ -420,7 +421,12 @@ TEST_F(RconBanListTest, ManualBanPicksTheCommandByTheText) {
       {" 123456 ", "30", false, "banid 30 123456\n\n", nullptr},
       {"1.2.3.4", "0", false, "addip 0 1.2.3.4\n\n", nullptr},
       {"", "5", false, "banid 5 \n\n", nullptr},
-      {"STEAM_0:1:2", "10", true, "addip 10 STEAM_0:1:2\n\n", nullptr},
+      {"127.0", "10", true, "addip 10 127.0\n\n", nullptr},
+      {"STEAM_0:1:2", "10", true, nullptr, "digits and dots"},
+      {"abc", "0", false, nullptr, "digits and dots"},
+      {"127.0.0.1a", "0", false, nullptr, "digits and dots"},
+      {"127.0.0.1:27015", "0", false, nullptr, "digits and dots"},
+      {"12_34", "0", false, nullptr, "digits and dots"},
       {"123", " 30 ", true, "banid 30 123\n\n", nullptr},
       {"1.2.3.4;quit", "0", false, nullptr, "ban text"},
       {"12\r\n34", "1", false, nullptr, "ban text"},

@@ -191,7 +191,7 @@ TEST(RconAdminPages, ManualBanRefusesASeparatorTypedOrStored) {
   minutes->setText("0");
   text->setText("1.2.3.4;quit");
   ban->click();
-  ASSERT_EQ(w.prompt.CountShown("The ban text must be one WonID or IP address"), 1u);
+  ASSERT_EQ(w.prompt.CountShown("The ban text must be a WonID (digits only) or an IP address"), 1u);
   text->setText("1.2.3.4");
   ban->click();
   ASSERT_TRUE(WaitUntil([&] {
