@@ -1,4 +1,12 @@
 # Sourced by the comparison scripts in bench/.
+#   load_average WHEN
+# One line with the machine's load average (1, 5 and 15 minutes) and its
+# processors: the same comparison gives other figures on a loaded machine,
+# so every run says what it ran beside.
+load_average() {
+  echo "load average $1: $(cut -d ' ' -f 1-3 /proc/loadavg) (1, 5, 15 min; $(nproc) processors)"
+}
+
 #   ... | ratio_stats NAME
 # Lines "a b", one a round: the median of a/b over the rounds where both
 # exist, its 95 % interval from order statistics (the widest that still holds

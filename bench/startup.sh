@@ -185,6 +185,7 @@ compare() {
   done
 }
 
+load_average before
 for session in $sessions; do
   case "$session" in
     desktop)
@@ -197,6 +198,7 @@ for session in $sessions; do
   compare
   stop_session_bus
 done
+load_average after
 echo "ms: spawn to the first frame with drawn rows (best, median); MiB: resident memory 2 s later (median);"
 echo "MiB-bare: orv's memory above the bare window's; ratios: the median of the per-round ratios, the rows' time"
 echo "or the main thread's processor time until them, with a warm-up round first and the order changing each round."
