@@ -8,18 +8,18 @@
 # waits until the loopback traffic has been quiet for a while; the refresh
 # ends with the burst of drawing in the list that shows the last answer.
 # Both ask every server the same: its info, its rules and its players. XQF
-# runs quakestat with -R -P -retry 3 (20 at once, and quakestat's own pacing
-# of 5 ms between two packets it sends); orv gets its players request on
+# runs quakestat with -R -P -retry 3 (20 at once, with quakestat's own
+# pacing, -sendinterval, at its default; bench/pingpass_vs_quakestat.sh
+# shows what that pacing costs a server); orv gets its players request on
 # (dontGetPlayers=0; a new user's orv asks info and rules only), with its 20
 # sockets. Retries come only after a time-out, which loopback servers that
-# all answer do not give. quakestat still leaves out a few players requests
-# (5 882 datagrams against orv's 6 000 for 1 000 servers): the datagrams
-# column shows what each sent, and the processor time per datagram evens
-# that out. Interleaved rounds (orv, XQF, orv, XQF...); the
-# summary is the median of the per-round ratio orv/XQF with its 95 % interval
-# (order statistics) and a sign test, for the time, the processor time and
-# the processor time per datagram. Runs inside a loopback-only network
-# namespace, like the tests.
+# all answer do not give. The datagrams column shows what each sent (quakestat
+# has left out a few players requests), and the processor time per datagram
+# evens that out. Rounds of one refresh each, the first of the two programs
+# changing from round to round; the summary is the median of the per-round
+# ratio orv/XQF with its 95 % interval (order statistics) and a sign test, for
+# the time, the processor time and the processor time per datagram. Runs
+# inside a loopback-only network namespace, like the tests.
 #
 #   bench/refresh.sh [BUILD_DIR] [SERVERS] [ROUNDS]
 #   defaults: build 1000 15
@@ -30,6 +30,7 @@ rounds="${3:-15}"
 
 . "$(dirname "$0")/loopback-namespace.sh"
 in_loopback_namespace "$0" "$build" "$servers" "$rounds"
+. "$(dirname "$0")/ratio-stats.sh"
 
 watch="$build/bench/orv-bench-startwatch"
 listhome="$build/bench/orv-bench-listhome"
@@ -117,11 +118,12 @@ run_xqf() {
 
 : > "$work/orv.txt"
 : > "$work/xqf.txt"
-echo "refresh: $servers loopback servers answering after $delay_ms ms, $rounds rounds (orv, XQF, ...)"
+echo "refresh: $servers loopback servers answering after $delay_ms ms, $rounds rounds (orv and XQF in turns)"
+load_average before
 for r in $(seq "$rounds"); do
-  run_orv
-  run_xqf
+  if [ $((r % 2)) = 1 ]; then run_orv; run_xqf; else run_xqf; run_orv; fi
 done
+load_average after
 
 # One figure of every run, in round order (-1 for a run without it).
 field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p; t; s/.*/-1/p" "$work/$1.txt"; }
@@ -131,7 +133,6 @@ per_datagram() {
   paste -d ' ' <(field "$1" refreshCpuMs) <(field "$1" datagrams) |
     awk '{ if ($1 >= 0 && $2 > 0) printf "%.2f\n", $1 * 1000 / $2; else print -1 }'
 }
-. "$(dirname "$0")/ratio-stats.sh"
 
 printf '%-8s | %-10s %-10s %-10s %-10s %-9s %-9s %-9s | %s\n' \
   program refresh_ms answers_ms cpu_ms datagrams us/dgram MiB start_ms "failed runs"
@@ -143,19 +144,22 @@ for p in orv xqf; do
     "$(field "$p" rssKiB | median | awk '{printf "%.1f", $1 / 1024}')" \
     "$(field "$p" rowsMs | median)" "$failed" "$rounds"
   idle=$(field "$p" idleDraws | awk '$1 > 0' | wc -l)
-  [ "$idle" -gt 0 ] && echo "  ($p drew in its list while idle, in the second before the key, in $idle runs)"
+  [ "$idle" -gt 0 ] && echo "  ($p drew in its list's rows in the idle second before the key in $idle of $rounds runs," \
+    "$(field "$p" idleDraws | median) drawn rectangles a run at the median)"
 done
 echo "orv/XQF, refresh:             $(paste -d ' ' <(field orv refreshMs) <(field xqf refreshMs) | ratio_stats orv)"
 echo "orv/XQF, processor:           $(paste -d ' ' <(field orv refreshCpuMs) <(field xqf refreshCpuMs) | ratio_stats orv)"
 echo "orv/XQF, processor per dgram: $(paste -d ' ' <(per_datagram orv) <(per_datagram xqf) | ratio_stats orv)"
-# Half the datagrams are requests: the time each request took on average.
-per_request() {
-  paste -d ' ' <(field "$1" answersMs) <(field "$1" datagrams) |
-    awk '$1 >= 0 && $2 > 0 {printf "%.2f\n", $1 / ($2 / 2)}' | sort -n | awk '{v[NR]=$1} END {print NR ? v[int((NR + 1) / 2)] : "-"}'
+# The time from the key to the last answer, per server.
+per_server() {
+  field "$1" answersMs | awk -v n="$servers" '$1 >= 0 {printf "%.2f\n", $1 / n}' |
+    sort -n | awk '{v[NR]=$1} END {print NR ? v[int((NR + 1) / 2)] : "-"}'
 }
-echo "The time is mostly pacing, not work: quakestat (XQF keeps its default) waits 5 ms between two packets it"
-echo "sends, and XQF took $(per_request xqf) ms a request; orv sends as its sockets' answers come, $(per_request orv) ms a request."
-echo "refresh_ms: key to the list drawn after the last answer; answers_ms: key to the last datagram; cpu_ms: processor"
-echo "time of the program and its helpers from the key to ${quiet_ms} ms of quiet after it; datagrams: received by the"
-echo "program and the servers in between; us/dgram: cpu_ms per datagram; MiB: resident memory after the refresh;"
-echo "start_ms: spawn to the drawn rows; medians over the rounds."
+echo "Key to the last answer, per server: orv $(per_server orv) ms, XQF $(per_server xqf) ms (every answer held back ${delay_ms} ms)."
+echo "refresh_ms: key to the list drawn after the last answer; answers_ms: key to the last datagram (wall-clock ms"
+echo "from a monotonic clock); cpu_ms: processor time from the key to ${quiet_ms} ms of quiet after it, the program's own"
+echo "to the ms (its CPU clock) and its helpers' (XQF's quakestat) in the kernel's ticks of $((1000 / $(getconf CLK_TCK))) ms;"
+echo "datagrams: received by the program and the servers in between; us/dgram: cpu_ms per datagram; MiB: resident"
+echo "memory after the refresh; start_ms: spawn to the drawn rows; medians over the rounds. Idle: after the drawing of"
+echo "its start has stopped for half a second, the program drew in its list's rows in the next second (orv's main"
+echo "tick repaints its server list once a second, CMainTick::Repaint)."

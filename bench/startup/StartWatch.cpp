@@ -22,11 +22,13 @@
 // this network namespace, which in the benchmarks holds only the program and
 // its servers) has been quiet for the quiet time. It adds "answersMs" (key to
 // the last datagram), "refreshMs" (key to the end of the burst of drawing in
-// the list's rows, the area's height across the screen, that follows the
+// the list's rows, the area's height across the window, that follows the
 // last datagram: the last answer shown), "refreshCpuMs" (the processor time
-// of the program and its reaped children from the key to the quiet),
-// "datagrams" (received in between) and "idleDraws" (drawings in the rows in
-// the second before the key). The memory is read at the end then.
+// of the program, from its CPU clock, and of the children it has reaped, in
+// the kernel's clock ticks, from the key to the quiet), "datagrams"
+// (received in between) and "idleDraws" (drawings in the rows in the second
+// before the key, once the drawing of its start has been over for half a
+// second). The memory is read at the end then.
 //
 // The watcher stays off the processors it measures: it is told by the server
 // when a window is mapped and when anything is drawn (the damage extension),
@@ -171,8 +173,14 @@ long long UdpDatagramsIn() {
   return -1;
 }
 
-// Processor time of the process and of its children it has waited for, in ms.
-long ProcessCpuMs(pid_t pid) {
+// Processor time of the process and of its children it has waited for, in
+// microseconds; -1 when unknown. The process's own comes from its CPU clock
+// (to the nanosecond, every thread, ended ones too); its children's only
+// from /proc, in whole clock ticks (10 ms), the finest the kernel gives them.
+long long ProcessCpuUs(pid_t pid) {
+  clockid_t clock;
+  timespec own{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &own) != 0) return -1;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text;
   std::getline(in, text);
@@ -180,11 +188,11 @@ long ProcessCpuMs(pid_t pid) {
   if (close == std::string::npos) return -1;
   std::istringstream fields(text.substr(close + 2));
   std::string field;
-  long long ticks = 0;
+  long long childTicks = 0;
   // Fields 3-13 come first; 14-17 are utime, stime, cutime and cstime.
   for (int n = 3; n <= 17 && fields >> field; ++n)
-    if (n >= 14) ticks += std::atoll(field.c_str());
-  return static_cast<long>(ticks * 1000 / sysconf(_SC_CLK_TCK));
+    if (n >= 16) childTicks += std::atoll(field.c_str());
+  return own.tv_sec * 1000000LL + own.tv_nsec / 1000 + childTicks * 1000000 / sysconf(_SC_CLK_TCK);
 }
 
 // "ctrl+alt+p" as key codes: the modifiers first, the key last; empty when a
@@ -214,7 +222,7 @@ struct Refresh {
 
 // Presses the key in window w and waits until the traffic has been quiet for
 // quietMs (at most timeoutMs). Drawings count where they meet the rows of
-// the list area (ay, ah in the window), across the screen's width: what a
+// the list area (ay, ah in the window), across the window's width: what a
 // refresh changes, not a blinking text cursor above the list. damageEvent:
 // the damage extension's first event, -1 when the server has none (then the
 // traffic alone is watched).
@@ -225,6 +233,8 @@ Refresh WatchRefresh(Display* d, Window w, int ay, int ah, pid_t pid, const std:
   int rootX = 0, top = 0;
   Window child;
   XTranslateCoordinates(d, w, root, 0, ay, &rootX, &top, &child);
+  XWindowAttributes wa{};
+  const int width = XGetWindowAttributes(d, w, &wa) ? wa.width : 1 << 16;
 #ifdef ORV_BENCH_XDAMAGE
   // Every drawing on the screen with its rectangle.
   const Damage damage = damageEvent >= 0 ? XDamageCreate(d, root, XDamageReportRawRectangles) : 0;
@@ -235,27 +245,42 @@ Refresh WatchRefresh(Display* d, Window w, int ay, int ah, pid_t pid, const std:
 #ifdef ORV_BENCH_XDAMAGE
     if (!damage || e.type != damageEvent + XDamageNotify) return false;
     const auto& de = reinterpret_cast<const XDamageNotifyEvent&>(e);
-    return de.damage == damage && de.area.y < top + ah && de.area.y + de.area.height > top;
+    return de.damage == damage && de.area.y < top + ah && de.area.y + de.area.height > top &&
+           de.area.x < rootX + width && de.area.x + de.area.width > rootX;
 #else
     return false;
 #endif
   };
 
-  // Drawings while idle: counted for a second before the key.
-  r.idleDraws = 0;
-  const int64_t idleUntil = NowUs() + 1000000;
-  while (NowUs() < idleUntil) {
-    pollfd pfd{ConnectionNumber(d), POLLIN, 0};
-    if (!XPending(d)) poll(&pfd, 1, 20);
-    while (XPending(d)) {
-      XEvent e;
-      XNextEvent(d, &e);
-      if (listDrawn(e)) ++r.idleDraws;
-    }
+  // A new damage object first reports the whole screen as drawn: that report
+  // is the watcher's own, not the program's.
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
   }
+  // Counts the drawings in the list's rows until the given time; with
+  // settleUs, ends early once none has come for that long.
+  auto countDraws = [&](int64_t until, int64_t settleUs) {
+    long n = 0;
+    int64_t last = NowUs();
+    while (NowUs() < until && !(settleUs && NowUs() - last >= settleUs)) {
+      pollfd pfd{ConnectionNumber(d), POLLIN, 0};
+      if (!XPending(d)) poll(&pfd, 1, 20);
+      while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (listDrawn(e)) ++n, last = NowUs();
+      }
+    }
+    return n;
+  };
+  // The rows seen are not yet the whole window: the drawing of the start goes
+  // on for a while. Drawings while idle count only after it (at most 5 s).
+  countDraws(NowUs() + 5000000, 500000);
+  r.idleDraws = countDraws(NowUs() + 1000000, 0);
   XSetInputFocus(d, w, RevertToParent, CurrentTime);
   XSync(d, False);
-  const long cpuBefore = ProcessCpuMs(pid);
+  const long long cpuBefore = ProcessCpuUs(pid);
   const long long datagramsBefore = UdpDatagramsIn();
   const int64_t key = NowUs();
   for (KeyCode code : keys) XTestFakeKeyEvent(d, code, True, CurrentTime);
@@ -288,7 +313,8 @@ Refresh WatchRefresh(Display* d, Window w, int ay, int ah, pid_t pid, const std:
   if (damage) XDamageDestroy(d, damage);
 #endif
   if (!quiet) return r;
-  r.cpuMs = ProcessCpuMs(pid) - cpuBefore;
+  const long long cpuAfter = ProcessCpuUs(pid);
+  r.cpuMs = cpuBefore >= 0 && cpuAfter >= 0 ? static_cast<long>((cpuAfter - cpuBefore + 500) / 1000) : -1;
   r.datagrams = datagrams - datagramsBefore;
   r.answersMs = (lastDatagram - key) / 1000;
   // The last answer shows with the burst of drawing that follows it: it ends
@@ -356,9 +382,11 @@ int main(int argc, char** argv) {
   // Every wait below is bounded but those inside the X library: the whole
   // watch is, with room for the memory reading and the ending.
   signal(SIGALRM, GiveUp);
-  // A refresh gets the same time as the start, and the quiet time after it.
+  // A refresh gets the same time as the start, and the quiet time after it;
+  // before its key, at most 5 s for the start's drawing to settle and the idle second.
   const long refreshTimeoutMs = keyNames.empty() ? 0 : timeoutMs + quietMs;
-  alarm(static_cast<unsigned>((timeoutMs + rssAfterMs + refreshTimeoutMs) / 1000 + 10));
+  const long beforeKeyMs = keyNames.empty() ? 0 : 6000;
+  alarm(static_cast<unsigned>((timeoutMs + rssAfterMs + refreshTimeoutMs + beforeKeyMs) / 1000 + 10));
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "startwatch: no X display\n");
