@@ -219,9 +219,16 @@ ResolvedPath ResolveTrustedPath(const std::string& path, const PathSystem& syste
       continue;
     }
     if (e.kind == PathEntry::kMissing) {
-      // Nothing to follow further: the rest stays as it was written.
-      out.path = candidate;
-      for (const std::string& rest : pending) out.path += "/" + rest;
+      // Nothing to follow further: the rest stays as it was written, plain names only. The
+      // kernel cannot step into, or back out of, a folder that is not there, so neither may the
+      // name given back ("sub/../x" would be another file once "sub" is made, or a link).
+      std::string tail = candidate;
+      for (const std::string& rest : pending) {
+        if (rest == "." || rest == "..")
+          return refuse(candidate, "is missing, and the path goes on from it with \"" + rest + "\"");
+        tail += "/" + rest;
+      }
+      out.path = tail;
       out.exposed = exposed;
       out.exposedIn = exposedIn;
       return out;

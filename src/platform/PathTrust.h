@@ -47,7 +47,7 @@ bool OthersMayWrite(const PathEntry& entry, const PathSystem& system);
 bool OthersMayReplaceIn(const PathEntry& folder, const PathEntry& entry, const PathSystem& system);
 
 struct ResolvedPath {
-  std::string path;      // absolute, every link on it followed; a missing tail as written
+  std::string path;      // absolute, every link on it followed, no "." or ".."; a missing tail as written
   PathEntry entry;       // what is at `path` (kMissing when nothing is)
   bool exposed = false;  // another user could have replaced a name on the way, or the last one
   std::string exposedIn; // the first folder where they could (when exposed)
