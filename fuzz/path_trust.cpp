@@ -1,0 +1,229 @@
+// The rule for following links (ResolveTrustedPath), over a made-up file
+// system read from the input. One line a name, then the path asked for:
+//
+//   <kind><owner><group><mode> <path>[ -> <link target>]
+//     kind d folder, f file, l link, o anything else; owner m the user, r root,
+//     o another user; group p the user's private group, s a shared one; mode
+//     four octal digits (sticky bit included)
+//   w <folder>              the working folder (default "/")
+//   ?<use><question> <path> the path to resolve: use F a file, O a folder of
+//                           the user's own (missing folders are made); question
+//                           + the seam answers "private group?", - it does not
+//
+// Checks, for a path the rule lets through: it is absolute and holds no ".",
+// ".." or empty part; no name on it up to the last one there is a link, and
+// each but the last is a folder; every link the rule looked at (it follows all
+// of them, or refuses) is the user's or root's and lies where no other user
+// could replace it; `exposed` (and where) is what this file works out itself
+// from the made-up entries of the physical chain; a folder it made is never
+// exposed, and a missing folder of the user's own is left missing only where
+// it would be.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "platform/PathTrust.h"
+
+namespace {
+
+constexpr unsigned kMe = 1000, kOther = 1001, kPrivate = 1000, kShared = 100;
+constexpr size_t kMaxNames = 256;
+
+struct Made {
+  std::map<std::string, PathEntry> names;
+  std::string workingFolder = "/";
+  std::string path;
+  PathUse use = PathUse::kFile;
+  bool asksGroup = true;
+  bool asked = false;
+};
+
+bool ReadMode(std::string_view digits, unsigned& mode) {
+  if (digits.size() != 4) return false;
+  mode = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '7') return false;
+    mode = mode * 8 + static_cast<unsigned>(c - '0');
+  }
+  return true;
+}
+
+void ReadLine(std::string_view line, Made& made) {
+  if (line.size() >= 4 && line[0] == '?' && line[3] == ' ') {
+    made.use = line[1] == 'O' ? PathUse::kOwnFolder : PathUse::kFile;
+    made.asksGroup = line[2] != '-';
+    made.path = std::string(line.substr(4));
+    made.asked = true;
+    return;
+  }
+  if (line.size() >= 2 && line[0] == 'w' && line[1] == ' ') {
+    made.workingFolder = std::string(line.substr(2));
+    return;
+  }
+  if (line.size() < 9 || line[7] != ' ' || made.names.size() >= kMaxNames) return;
+  PathEntry e;
+  switch (line[0]) {
+    case 'd': e.kind = PathEntry::kFolder; break;
+    case 'f': e.kind = PathEntry::kFile; break;
+    case 'l': e.kind = PathEntry::kLink; break;
+    case 'o': e.kind = PathEntry::kOther; break;
+    default: return;
+  }
+  e.uid = line[1] == 'm' ? kMe : line[1] == 'r' ? 0 : kOther;
+  e.gid = line[2] == 'p' ? kPrivate : kShared;
+  if (!ReadMode(line.substr(3, 4), e.mode)) return;
+  std::string_view name = line.substr(8);
+  if (e.kind == PathEntry::kLink) {
+    const size_t arrow = name.find(" -> ");
+    if (arrow == std::string_view::npos) return;
+    e.linkTarget = std::string(name.substr(arrow + 4));
+    name = name.substr(0, arrow);
+  }
+  // The root is always a folder: the rule starts there without asking what it is.
+  if (name == "/") e.kind = PathEntry::kFolder;
+  made.names[std::string(name)] = e;
+}
+
+// What follows from here is worked out from the entries alone, as the rule is
+// stated, without the code under test.
+PathEntry At(const Made& made, const std::string& path) {
+  const auto it = made.names.find(path);
+  if (it != made.names.end()) return it->second;
+  PathEntry e;
+  if (path == "/") {
+    e.kind = PathEntry::kFolder;
+    e.mode = 0755;
+  }
+  return e;
+}
+
+bool UsersOrRoots(const PathEntry& e) { return e.uid == kMe || e.uid == 0; }
+
+bool OpenToOthers(const PathEntry& e, const Made& made) {
+  if (e.mode & 02) return true;
+  return (e.mode & 020) && !(made.asksGroup && e.gid == kPrivate);
+}
+
+// Another user could put something else at `child`'s name in `folder`.
+bool Replaceable(const PathEntry& folder, const PathEntry& child, const Made& made) {
+  if (!UsersOrRoots(folder)) return true;
+  if (!OpenToOthers(folder, made)) return false;
+  if (!(folder.mode & 01000)) return true;
+  return child.kind == PathEntry::kMissing || !UsersOrRoots(child);
+}
+
+// The names of an absolute path, "" among them where it holds "//"; none for "/".
+std::vector<std::string> Parts(const std::string& path) {
+  std::vector<std::string> parts;
+  if (path == "/") return parts;
+  size_t from = 1;
+  while (from <= path.size()) {
+    size_t end = path.find('/', from);
+    if (end == std::string::npos) end = path.size();
+    parts.push_back(path.substr(from, end - from));
+    from = end + 1;
+  }
+  return parts;
+}
+
+struct Exposure {
+  bool exposed = false;
+  std::string in;
+};
+
+// From the root down the physical chain of `path`, up to its first missing name.
+Exposure ChainExposure(const Made& made, const std::string& path) {
+  Exposure out;
+  std::string folderPath = "/";
+  PathEntry folder = At(made, "/");
+  for (const std::string& part : Parts(path)) {
+    const std::string childPath = (folderPath == "/" ? "" : folderPath) + "/" + part;
+    const PathEntry child = At(made, childPath);
+    if (!out.exposed && Replaceable(folder, child, made)) {
+      out.exposed = true;
+      out.in = folderPath;
+    }
+    if (child.kind == PathEntry::kMissing) break;
+    folderPath = childPath;
+    folder = child;
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Made made;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  size_t from = 0;
+  while (from < input.size()) {
+    size_t end = input.find('\n', from);
+    if (end == std::string_view::npos) end = input.size();
+    ReadLine(input.substr(from, end - from), made);
+    from = end + 1;
+  }
+  if (!made.asked) return 0;
+
+  std::map<std::string, PathEntry> looked;  // every link the rule looked at, by name
+  std::vector<std::string> madeFolders;
+  PathSystem system;
+  system.uid = kMe;
+  system.look = [&](const std::string& path) {
+    const PathEntry e = At(made, path);
+    if (e.kind == PathEntry::kLink) looked[path] = e;
+    return e;
+  };
+  system.workingFolder = [&] { return made.workingFolder; };
+  system.makeFolder = [&](const std::string& path) {
+    if (made.names.count(path) || madeFolders.size() >= kMaxNames) return false;
+    PathEntry e;
+    e.kind = PathEntry::kFolder;
+    e.uid = kMe;
+    e.gid = kPrivate;
+    e.mode = 0700;
+    made.names[path] = e;
+    madeFolders.push_back(path);
+    return true;
+  };
+  if (made.asksGroup) system.privateGroup = [](unsigned gid) { return gid == kPrivate; };
+
+  const ResolvedPath r = ResolveTrustedPath(made.path, system, made.use);
+  if (!r.refusal.empty()) return 0;
+
+  Check(!r.path.empty() && r.path[0] == '/');
+  const std::vector<std::string> parts = Parts(r.path);
+  for (const std::string& part : parts) Check(!part.empty() && part != "." && part != "..");
+
+  // Every name on the way is what the rule says it reached: folders, no link.
+  std::string at;
+  bool missing = false;
+  for (size_t i = 0; i < parts.size() && !missing; ++i) {
+    at += "/" + parts[i];
+    const PathEntry e = At(made, at);
+    Check(e.kind != PathEntry::kLink);
+    missing = e.kind == PathEntry::kMissing;
+    if (i + 1 < parts.size()) Check(missing || e.kind == PathEntry::kFolder);
+  }
+  if (!missing) Check(r.entry.kind == At(made, r.path).kind);
+  else Check(r.entry.kind == PathEntry::kMissing);
+
+  // It followed each link it looked at: none another user made or could change.
+  for (const auto& [name, link] : looked) {
+    Check(UsersOrRoots(link));
+    Check(!ChainExposure(made, name).exposed);
+  }
+
+  const Exposure exposure = ChainExposure(made, r.path);
+  Check(r.exposed == exposure.exposed);
+  Check(r.exposedIn == exposure.in);
+
+  if (made.use == PathUse::kOwnFolder) {
+    for (const std::string& folder : madeFolders) Check(!ChainExposure(made, folder).exposed);
+    if (r.entry.kind == PathEntry::kMissing) Check(r.exposed);
+  }
+  return 0;
+}
