@@ -9,6 +9,7 @@
 
 #include "core/Address.h"
 #include "core/QueryMessageLimiter.h"
+#include "core/ServerListFile.h"
 #include "core/ServerTable.h"
 #include "core/ServerPlayerTable.h"
 #include "core/ShowLastError.h"
@@ -375,7 +376,10 @@ void CServerManager::ResetSelectedSocket(bool restore) {
 
 int CServerManager::FetchServerList() {
   if (m_state == Ready) {
-    ClearServerList(true);
+    // The master's list replaces what a list or a link brought, never what
+    // the user made of a server: the master's answer finds such a record in
+    // the table and refreshes it where it is.
+    KeepOnly([](const ServerRecord& r) { return r.favorite != 0 || ServerListFile::HoldsUserSettings(r); });
     SetState(GettingList);
     if (hooks.masterFilters) m_master->SetFilters(hooks.masterFilters());
     std::string masterHost;
@@ -544,23 +548,32 @@ void CServerManager::OnRecordLeaving(ServerRecord& record) {
 }
 
 void CServerManager::ClearServerList(bool keepFavorites) {
+  if (keepFavorites) {
+    KeepOnly([](const ServerRecord& r) { return r.favorite != 0; });
+    return;
+  }
   m_previousPlayers = -1;
   ResetSelectedSocket(true);
   m_rows.clear();
   m_selectionMark = -1;
   m_view.RowsReset();
-  if (!keepFavorites) {
-    m_table.Clear();
-  } else {
-    std::vector<ServerRecord*> doomed;
-    m_table.ForEach([&](ServerRecord& r) {
-      if (r.favorite == 0) doomed.push_back(&r);
-    });
-    for (ServerRecord* r : doomed) m_table.Remove(r, true);
-    m_table.ForEach([this](ServerRecord& r) { m_rows.push_back(&r); });
-    m_view.RowsReset();
-    SortList();
-  }
+  m_table.Clear();
+}
+
+void CServerManager::KeepOnly(const std::function<bool(const ServerRecord&)>& keep) {
+  m_previousPlayers = -1;
+  ResetSelectedSocket(true);
+  m_rows.clear();
+  m_selectionMark = -1;
+  m_view.RowsReset();
+  std::vector<ServerRecord*> doomed;
+  m_table.ForEach([&](ServerRecord& r) {
+    if (!keep(r)) doomed.push_back(&r);
+  });
+  for (ServerRecord* r : doomed) m_table.Remove(r, true);
+  m_table.ForEach([this](ServerRecord& r) { m_rows.push_back(&r); });
+  m_view.RowsReset();
+  SortList();
 }
 
 void CServerManager::ToggleFavorite(int row) {

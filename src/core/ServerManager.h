@@ -264,6 +264,9 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   void RetireSlot(int index, bool& stop);
   void FinishSelectedPoll(ServerRecord& record);
   void OnRecordLeaving(ServerRecord& record);
+  // Empties the shown list and the table but for the records `keep` names,
+  // which come back as rows in the list's order.
+  void KeepOnly(const std::function<bool(const ServerRecord&)>& keep);
   void FollowRowsFrom(int row, int delta);
   bool ConfirmOverwriteOfUnreadFile(const std::string& path);
 

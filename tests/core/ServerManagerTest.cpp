@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include "core/ServerHold.h"
+#include "core/ServerListFile.h"
 #include "core/ServerManager.h"
 #include "core/ServerRecordRemoval.h"
 #include "core/ServerTable.h"
@@ -332,6 +334,95 @@ TEST(ServerManager, FetchAddsTheListAndPingsIt) {
   EXPECT_EQ(fx.progress.runs, 1) << "the fetch ends in a ping pass";
   EXPECT_EQ(fx.manager->GetState(), Ready);
   fx.table.ForEach([](ServerRecord& r) { EXPECT_EQ(r.status, ServerStatus::kAnswered); });
+}
+
+// "Get server list" replaces what a list or a link brought, never what the
+// user made of a server: each kind of server, listed by the master or not.
+TEST(ServerManager, AFetchKeepsTheUsersServersAndRefreshesThemInPlace) {
+  Fixture fx;
+  struct Kind {
+    const char* name;
+    std::function<void(ServerRecord&)> set;
+    bool kept;  // when the master does not list it
+  };
+  const Kind kinds[] = {
+      {"favourite", [](ServerRecord& r) { r.favorite = 1; }, true},
+      {"rcon password", [](ServerRecord& r) { r.rconPassword = "secret"; }, true},
+      {"join password", [](ServerRecord& r) { r.joinPassword = "j\xE9"; }, true},
+      {"alias", [](ServerRecord& r) { r.alias = "my \xABserver\xBB"; }, true},
+      {"sticky", [](ServerRecord& r) { r.flags |= ServerFlag::kSticky; }, true},
+      {"plain", [](ServerRecord&) {}, false},
+  };
+  constexpr int kCountry = 7;
+  fx.manager->hooks.countryOf = [](uint32_t) { return kCountry; };
+  fx.manager->hooks.sortRows = [](std::vector<ServerRecord*>&) { return false; };  // no ping pass after it
+  struct Row {
+    const Kind* kind;
+    bool listed;
+    Endpoint at;
+    std::unique_ptr<ServerHold> hold;
+    ServerRecord before;
+  };
+  std::vector<Row> rows;
+  std::vector<Endpoint> listed;
+  uint16_t port = 27100;
+  for (const Kind& k : kinds) {
+    for (bool isListed : {true, false}) {
+      const Endpoint at{PackIPv4(127, 0, 0, 5), ++port};
+      ServerRecord* r = fx.manager->AddServer("127.0.0.5", at.port, at.addr, true);
+      ASSERT_NE(r, nullptr);
+      r->info.hostName = std::string(k.name) + (isListed ? " (listed)" : "");
+      r->countryIndex = kCountryNone;
+      k.set(*r);
+      rows.push_back({&k, isListed, at, std::make_unique<ServerHold>(fx.table, *r), *r});
+      if (isListed) listed.push_back(at);
+    }
+  }
+  listed.push_back({PackIPv4(127, 0, 0, 6), 27015});  // one the list did not have
+  FakeMaster master(fx.loop, listed, 4);
+  fx.settings->m_MasterManual = 1;
+  fx.settings->m_MasterIP = "127.0.0.1";
+  fx.settings->m_MasterPort = master.Port();
+  ASSERT_EQ(fx.manager->FetchServerList(), 0);
+  ASSERT_TRUE(fx.loop.RunUntil([&] { return fx.manager->GetState() == Ready; }, 5000));
+  ASSERT_EQ(fx.manager->ReceivedCount(), static_cast<int>(listed.size()));
+
+  const std::string list = fx.dir.Path() + "/after-fetch.cfg";
+  ASSERT_TRUE(fx.manager->SaveServerList(list, true));
+  std::string image;
+  ASSERT_TRUE(ReadWholeFile(list, image));
+  CServerTable reread;
+  ASSERT_EQ(ServerListFile::Decode(image, reread).status, ServerListFile::LoadResult::Status::Ok);
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.kind->name) + (row.listed ? ", listed" : ", not listed"));
+    const ServerRecord* r = fx.table.Find(row.at.addr, row.at.port);
+    const bool kept = row.kind->kept;
+    EXPECT_EQ(r != nullptr, kept || row.listed);
+    EXPECT_EQ(row.hold->Get() != nullptr, kept) << "the record the user made is the one that stays";
+    if (!r) continue;
+    EXPECT_GE(fx.manager->FindRecordRow(r), 0) << "shown";
+    // What the user set stays; what the master says (the country) is refreshed.
+    const ServerRecord& want = kept ? row.before : ServerRecord{};
+    EXPECT_EQ(r->favorite, want.favorite);
+    EXPECT_EQ(r->rconPassword, want.rconPassword);
+    EXPECT_EQ(r->joinPassword, want.joinPassword);
+    EXPECT_EQ(r->alias, want.alias);
+    EXPECT_EQ(r->flags & ServerFlag::kSticky, want.flags & ServerFlag::kSticky);
+    EXPECT_EQ(r->info.hostName, want.info.hostName);
+    EXPECT_EQ(r->countryIndex, row.listed ? 2 * kCountry : kCountryNone);
+    // And the next save keeps it all.
+    const ServerRecord* saved = reread.Find(row.at.addr, row.at.port);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->rconPassword, want.rconPassword);
+    EXPECT_EQ(saved->joinPassword, want.joinPassword);
+    EXPECT_EQ(saved->alias, want.alias);
+    EXPECT_EQ(saved->favorite, want.favorite);
+  }
+  EXPECT_NE(fx.table.Find(PackIPv4(127, 0, 0, 6), 27015), nullptr);
+  EXPECT_EQ(fx.table.Count(), 5 + 5 + 1 + 1);
+  EXPECT_EQ(reread.Count(), fx.table.Count());
+  EXPECT_EQ(fx.manager->ShownRows(), fx.table.Count());
 }
 
 TEST(ServerManager, ListFileSurvivesFailedLoadsAndRecentFilesRotate) {
