@@ -82,11 +82,13 @@ bool CServerManager::SaveServerList(const std::string& pathArg, bool skipQuestio
   in.omissionBits = saveOmissionBits;
   in.excludeLanResults = (m_settings.m_Lan_Flags & 0x02) != 0;  // "Do not save found servers"
   const std::string image = ServerListFile::Encode(m_table, in);
-  // An empty list never silently replaces a file that holds servers.
+  // An empty list never silently replaces a file that holds servers; Enter
+  // keeps the file (a failed fetch leaves the list empty).
   if (!skipQuestion && !ImageHoldsServers(image) && FileHoldsServers(path) &&
-      !m_prompt.YesNo("The server list is empty. Do you want to replace the servers in " + path +
-                          " with an empty list?",
-                      "Confirm saving"))
+      m_prompt.AskWithDefault("The server list is empty. Do you want to replace the servers in " + path +
+                                  " with an empty list?",
+                              "Confirm saving", PromptButtons::YesNo, PromptIcon::Question,
+                              PromptAnswer::No) != PromptAnswer::Yes)
     return false;
   SaveResult r = AtomicFile::Save(path, image, 0600);
   if (!r.ok) {
