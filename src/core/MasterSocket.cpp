@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ShowLastError.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/Prompt.h"
@@ -81,15 +82,24 @@ bool CMasterSocket::Send() {
   if (!addr) {
     // The host is not resolved (yet): report like a failed send; the
     // time-out resends.
-    m_prompt.Message(Format("Error: CSocket: SendTo %d\n", 11001), "Error", PromptIcon::Error);
+    ReportSendFailure(kHostNotFound, "the host name " + m_masterHost + " was not found");
     return false;
   }
   m_target = Endpoint{*addr, m_masterPort};
   if (m_socket.SendTo(req.data(), req.size(), m_target) < 0) {
-    m_prompt.Message(Format("Error: CSocket: SendTo %d\n", m_socket.LastErrno()), "Error", PromptIcon::Error);
+    ReportSendFailure(m_socket.LastErrno(), SystemErrorText(m_socket.LastErrno()));
     return false;
   }
   return true;
+}
+
+// Every resend of a fetch fails the same way, and a box asked for from the
+// tick would open inside the one before it: a fetch reports its first failure
+// only (marked before the box, which the tick goes on inside).
+void CMasterSocket::ReportSendFailure(int code, const std::string& words) {
+  if (m_sendFailureShown) return;
+  m_sendFailureShown = true;
+  m_prompt.Message(Format("Error: CSocket: SendTo %d", code) + " (" + words + ")\n", "Error", PromptIcon::Error);
 }
 
 void CMasterSocket::StartFetch() {
@@ -100,14 +110,16 @@ void CMasterSocket::StartFetch() {
   m_batchKey = 0;
   m_resends = 0;
   m_askedKeys.assign(1, 0);
-  Send();
+  m_sendFailureShown = false;
+  // Timed from before the send: a failure's box may keep it a while.
   m_startTime = m_clock.MonotonicMs();
+  Send();
 }
 
 int CMasterSocket::RequestBatch() {
   if (m_state != Fetching || m_owner.GetState() != GettingList) return 0;
-  Send();
   m_startTime = m_clock.MonotonicMs();
+  Send();
   return 1;
 }
 

@@ -84,7 +84,10 @@ class CMasterSocket {
   void OnReceive();
 
  private:
+  // The code a master host that is not resolved reports (as the original's sockets did).
+  static constexpr int kHostNotFound = 11001;
   bool Send();
+  void ReportSendFailure(int code, const std::string& words);
   void EndFetch();
 
   MasterSocketOwner& m_owner;
@@ -103,6 +106,7 @@ class CMasterSocket {
   bool m_batchGotPacket = false;  // a packet of the batch asked last arrived
   std::vector<uint32_t> m_askedKeys;  // batch keys asked in this fetch
   int m_resends = 0;
+  bool m_sendFailureShown = false;  // this fetch has reported a failed send
   uint32_t m_batchKey = 0;
   SocketState m_state = NotCreated;
 };

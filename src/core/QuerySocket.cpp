@@ -7,6 +7,7 @@
 #include "core/Address.h"
 #include "core/QueryMessageLimiter.h"
 #include "core/ServerTable.h"
+#include "core/ShowLastError.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/Prompt.h"
@@ -81,7 +82,7 @@ bool CQuerySocket::SendRequestBytes(const std::string& bytes, const Endpoint& to
   if (reportErrors && !m_socket.WouldBlock()) {
     char buf[80];
     std::snprintf(buf, sizeof buf, "Error sending serverinfo request: %u", static_cast<unsigned>(m_socket.LastErrno()));
-    Report(buf);
+    Report(std::string(buf) + " (" + SystemErrorText(m_socket.LastErrno()) + ")");
   }
   return false;
 }

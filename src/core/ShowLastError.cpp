@@ -8,7 +8,7 @@
 
 int ShowLastError(Prompt& prompt) { return ShowLastError(prompt, errno); }
 
-int ShowLastError(Prompt& prompt, int errorCode) {
+std::string SystemErrorText(int errorCode) {
   std::string text = "Unknown error!";
   if (errorCode != 0) {
     char buffer[500];
@@ -16,6 +16,10 @@ int ShowLastError(Prompt& prompt, int errorCode) {
     const char* message = strerror_r(errorCode, buffer, sizeof buffer);
     if (message && *message) text.assign(message, strnlen(message, sizeof buffer - 1));
   }
-  prompt.Ask(text, "Error", PromptButtons::Ok, PromptIcon::Error);
+  return text;
+}
+
+int ShowLastError(Prompt& prompt, int errorCode) {
+  prompt.Ask(SystemErrorText(errorCode), "Error", PromptButtons::Ok, PromptIcon::Error);
   return 0;
 }

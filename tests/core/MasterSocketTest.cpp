@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "core/MasterSocket.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "support/FakeMaster.h"
+#include "support/RoutelessNetwork.h"
 #include "support/ScriptedPrompt.h"
 
 namespace {
@@ -139,6 +142,55 @@ TEST(MasterSocket, SilentMasterResendsFiveTimesThenGivesUp) {
   ASSERT_EQ(fx.prompt.shown.size(), 1u);
   EXPECT_EQ(fx.prompt.shown[0].text, CMasterSocket::kTimeoutMessage);
   EXPECT_EQ(fx.prompt.shown[0].caption, "Error");
+}
+
+// A fetch whose every send fails (no route, a master host that was not
+// found) says why once, in words, and then that the fetch timed out; the
+// resends and a second fetch go on without a box each.
+TEST(MasterSocket, AFetchThatCannotSendSaysWhyOnce) {
+  struct Case {
+    const char* name;
+    const char* host;
+    bool routeless;
+    const char* message;
+  } cases[] = {
+      {"unknown host", "master.invalid", false,
+       "Error: CSocket: SendTo 11001 (the host name master.invalid was not found)\n"},
+      {"no route", "127.0.0.1", true, "Error: CSocket: SendTo 101 (Network is unreachable)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PollEventLoop loop;
+    SystemClock& clock = SystemClock::Instance();
+    ScriptedPrompt prompt;
+    Owner owner;
+    std::unique_ptr<CMasterSocket> socket;
+    {
+      std::optional<RoutelessNetwork> routeless;
+      if (c.routeless && !routeless.emplace().Entered()) GTEST_SKIP() << "no network namespace here";
+      socket = std::make_unique<CMasterSocket>(owner, loop, clock, prompt, [](const std::string&) {
+        return std::optional<uint32_t>();  // nothing resolved
+      });
+      socket->Open(0, c.routeless ? 0 : PackIPv4(127, 0, 0, 1));
+    }
+    MasterFetchLimits limits;
+    limits.timeoutListfetchMs = 20;
+    socket->SetLimits(limits);
+    socket->SetMasterAddress(27010, c.host);
+    for (int fetch = 0; fetch < 2; ++fetch) {
+      owner.state = GettingList;
+      socket->StartFetch();
+      int tick = loop.AddTimer(10, [&] { socket->CheckTimeouts(); });
+      ASSERT_TRUE(loop.RunUntil([&] { return socket->IsIdle(); }, 5000));
+      loop.RemoveTimer(tick);
+    }
+    ASSERT_EQ(prompt.shown.size(), 4u) << "each fetch: its first failure, then the time-out";
+    for (int fetch = 0; fetch < 2; ++fetch) {
+      EXPECT_EQ(prompt.shown[2 * fetch].text, c.message);
+      EXPECT_EQ(prompt.shown[2 * fetch].icon, PromptIcon::Error);
+      EXPECT_EQ(prompt.shown[2 * fetch + 1].text, CMasterSocket::kTimeoutMessage);
+    }
+  }
 }
 
 TEST(MasterSocket, AnswerFromAnotherPortIsIgnored) {

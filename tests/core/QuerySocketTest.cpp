@@ -12,6 +12,7 @@
 #include "platform/EventLoop.h"
 #include "support/FakeGameServer.h"
 #include "support/GameServerReplies.h"
+#include "support/RoutelessNetwork.h"
 #include "support/ScriptedPrompt.h"
 
 namespace {
@@ -411,6 +412,30 @@ TEST_F(QuerySocketTest, NetworkMessagesAreNoticesAtMostEveryFiveSeconds) {
   clock.Advance(5001);
   loop.RunUntil([&] { return prompt.notices.size() == 4; }, 2000);
   EXPECT_EQ(prompt.notices.size(), 4u);
+}
+
+// Without a route every request fails: the message says why in words, and
+// comes at most once every 5 seconds however many requests fail.
+TEST_F(QuerySocketTest, FailedSendsSayWhyAtMostEveryFiveSeconds) {
+  std::unique_ptr<CQuerySocket> s;
+  {
+    RoutelessNetwork routeless;
+    if (!routeless.Entered()) GTEST_SKIP() << "no network namespace here";
+    s = MakeSocket(1);
+  }
+  ServerRecord* r = Record();
+  const std::string why = "Error sending serverinfo request: 101 (Network is unreachable)";
+  ASSERT_EQ(s->StartListQuery(r, false, false), 1);  // players, rules, info: three failures
+  EXPECT_EQ(prompt.notices, std::vector<std::string>{why});
+  s->Reset(true);
+  clock.Advance(5000);
+  ASSERT_EQ(s->StartListQuery(r, false, false), 1);
+  EXPECT_EQ(prompt.notices.size(), 1u);
+  s->Reset(true);
+  clock.Advance(1);
+  ASSERT_EQ(s->StartListQuery(r, false, false), 1);
+  EXPECT_EQ(prompt.notices, (std::vector<std::string>{why, why}));
+  EXPECT_TRUE(prompt.shown.empty());
 }
 
 TEST_F(QuerySocketTest, TrackerRepliesGoToTheOwnerOnlyOnTheSelectedSocket) {

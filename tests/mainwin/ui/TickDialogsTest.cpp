@@ -7,8 +7,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "core/ServerTable.h"
 #include "core/SettingsRecord.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/QtEventLoop.h"
 #include "support/FakeGameServer.h"
 #include "support/FakeMaster.h"
+#include "support/RoutelessNetwork.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
 #include "support/TempDir.h"
@@ -177,6 +180,41 @@ TEST(TickDialogs, MessageBoxesFromTheTickLeaveItRunning) {
   EXPECT_EQ(watch.texts.back(), "Got invalid IP address / host name by URL parameter!");
   EXPECT_EQ(watch.tickRanDuringBox, 2) << "the tick stood still while a box was up";
   EXPECT_TRUE(dlg.close());
+}
+
+// Ctrl+L without a route: one box says why the request could not be sent,
+// then one that the fetch timed out. The resends between them open none (each
+// used to open a box inside the one before).
+TEST(TickDialogs, AFetchWithoutARouteShowsOneErrorBox) {
+  DataHome home(kRunBeforeIni);
+  ScriptedResolver resolver;
+  CMainDlg::Options o;
+  o.resolver = &resolver;
+  o.localAddr = kLoopback;
+  std::unique_ptr<CMainDlg> dlg;
+  {
+    RoutelessNetwork routeless;
+    if (!routeless.Entered()) GTEST_SKIP() << "no network namespace here";
+    dlg = std::make_unique<CMainDlg>(o);  // real message boxes
+  }
+  CSettingsRecord& s = *dlg->Settings();
+  s.m_MasterManual = 1;
+  s.m_MasterIP = "127.0.0.1";
+  s.m_MasterPort = 27010;
+  s.m_TimeoutListfetch = 50;
+  dlg->show();
+  BoxWatch watch;
+  ASSERT_TRUE(WaitUntil([&] { return dlg->Tick()->startupState == 2; }, 3000));
+  dlg->RunCommand(Cmd::GetList);
+  ASSERT_TRUE(WaitUntil([&] { return dlg->Manager()->GetState() == Ready && !QApplication::activeModalWidget(); },
+                        10000));
+  // The time-out's box comes up inside the first one, and is answered first.
+  std::vector<std::string> texts;
+  for (const QString& t : watch.texts) texts.push_back(t.toStdString());
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"Error: CSocket: SendTo 101 (Network is unreachable)\n",
+                                             CMasterSocket::kTimeoutMessage}));
+  EXPECT_TRUE(dlg->close());
 }
 
 // A quit while the first start's About window is up ends the chain of
