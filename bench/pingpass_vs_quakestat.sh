@@ -118,6 +118,6 @@ echo "Servers answer ${delay_ms} ms after each request. orv_ms, qs_ms: wall time
 echo "exit, in ms (the shell's clock, to the ms); cpu: its processor time in ms (user + system, as the kernel"
 echo "accounts it to the exited process, to the ms); us/dgram: cpu per datagram (requests and answers);"
 echo "pass_ms, pass_cpu: orv's pass alone, as the probe measures it (no process start or end); ping: median"
-echo "measured ping in ms; tmo: servers orv timed out; ms/srv: quakestat's wall time per server, with one request"
-echo "a server or two alike; gap: quakestat's -sendinterval in ms, which its manual calls the time between two"
+echo "measured ping in ms; tmo: servers orv timed out; ms/srv: quakestat's wall time divided by the servers (one"
+echo "request a server or two); gap: quakestat's -sendinterval in ms, which its manual calls the time between two"
 echo "packets it sends. Figures are medians over the rounds; ratios are medians of the per-round ratios."
