@@ -47,7 +47,8 @@ void CRconSession::OnRconReply(std::string& text) {
     return;
   }
   const bool awaitsChallenge = s.state == RconState::Connecting || s.state == RconState::WaitChallenge;
-  if ((awaitsChallenge || s.RenewingChallenge()) && text.size() > 18 && StartsNoCase(text, "challenge rcon ")) {
+  const bool renewing = s.RenewingChallenge() && s.state != RconState::NotConnected;
+  if ((awaitsChallenge || renewing) && text.size() > 18 && StartsNoCase(text, "challenge rcon ")) {
     std::string digits;
     for (size_t i = 15; i < text.size() && digits.size() < 20 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
       digits += text[i];
@@ -75,13 +76,17 @@ void CRconSession::OnRconReply(std::string& text) {
 
   if (s.state != RconState::GettingStatus && s.state != RconState::GettingUser) AppendToConsole(text);
 
+  // Either refusal ends the session: a renewal under way ends with it, so a
+  // late challenge sends nothing again with the password.
   if (StartsNoCase(text, "Bad rcon_password")) {
+    s.ForgetRenewal();
     s.state = RconState::NotConnected;
     s.reason = RconReason::BadPassword;
     g.RefreshConnectionState();
     return;
   }
   if (text.compare(0, 37, "You have been banned from this server") == 0) {
+    s.ForgetRenewal();
     s.state = RconState::NotConnected;
     s.reason = RconReason::Banned;
     g.RefreshConnectionState();

@@ -192,6 +192,29 @@ TEST_F(RconChallengeRenewalTest, NoNewChallengeEndsTheSessionAtTheTimeOut) {
   EXPECT_EQ(prompt.shown.back().text, "Connection timed out!");
 }
 
+// A session that ends while a renewal waits (the password refused, a ban)
+// takes no late challenge: nothing goes out again with the password.
+TEST_F(RconChallengeRenewalTest, ASessionThatEndedDuringARenewalSendsNothingWithALateChallenge) {
+  for (const char* ending : {"Bad rcon_password.\n", "You have been banned from this server.\n"}) {
+    SCOPED_TRACE(ending);
+    Connect();
+    server->NewChallenges();
+    server->faults.dropCommands = {"challenge"};
+    ASSERT_EQ(ConsoleSend(*session, "say anyone", ConsolePrefix{}), ConsoleSendResult::Sent);
+    ASSERT_TRUE(Pump([&] { return Socket().RenewingChallenge(); }));
+    Settle();
+    Reply(ending);
+    EXPECT_EQ(State(), RconState::NotConnected);
+    EXPECT_FALSE(Socket().RenewingChallenge());
+    const size_t from = server->received.size();
+    Reply("challenge rcon 5550002\n");
+    Settle();
+    EXPECT_EQ(server->received.size(), from) << "sent after the session ended";
+    EXPECT_EQ(State(), RconState::NotConnected);
+    server->faults.dropCommands.clear();
+  }
+}
+
 // The log socket sends with its own copy of the challenge: the stream's stop
 // restores the server's log address with the new one.
 TEST_F(RconChallengeRenewalTest, TheLogSocketTakesTheNewChallenge) {
