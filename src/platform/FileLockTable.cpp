@@ -1,0 +1,102 @@
+#include "platform/FileLockTable.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool HexNumber(std::string_view s, unsigned& out) {
+  if (s.empty() || s.size() > 8) return false;
+  out = 0;
+  for (char c : s) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    out = out * 16 + unsigned(digit);
+  }
+  return true;
+}
+
+bool DecimalNumber(std::string_view s, uint64_t& out) {
+  if (s.empty() || s.size() > 19) return false;
+  out = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + uint64_t(c - '0');
+  }
+  return true;
+}
+
+// "MAJOR:MINOR:INODE", the first two in hexadecimal.
+bool ParseFileField(std::string_view s, LockedFile& file) {
+  const size_t first = s.find(':');
+  if (first == std::string_view::npos) return false;
+  const size_t second = s.find(':', first + 1);
+  if (second == std::string_view::npos) return false;
+  return HexNumber(s.substr(0, first), file.major) &&
+         HexNumber(s.substr(first + 1, second - first - 1), file.minor) &&
+         DecimalNumber(s.substr(second + 1), file.inode);
+}
+
+std::optional<std::string> ReadText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+}  // namespace
+
+bool MayBeLocked(const std::vector<LockedFile>& table, uint64_t inode) {
+  for (const LockedFile& f : table)
+    if (f.inode == inode) return true;
+  return false;
+}
+
+// Lines as "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953493 0 EOF"; a waiter's
+// has "->" after the number, a lock on no inode "<none>:0" for its file.
+std::optional<std::vector<LockedFile>> ParseFileLockTable(std::string_view text) {
+  std::vector<LockedFile> files;
+  std::istringstream lines{std::string(text)};
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    if (w[0].size() < 2 || w[0].back() != ':') return std::nullopt;
+    if (w.size() > 1 && w[1] == "->") continue;
+    // Number, kind, mode, access, pid, then the file.
+    if (w.size() < 6) return std::nullopt;
+    if (w[5].rfind("<none>", 0) == 0) continue;
+    // An open file description's lock (OFDLCK) has no process: "-1".
+    LockedFile file;
+    const bool noProcess = w[4] == "-1";
+    uint64_t pid = 0;
+    if (!ParseFileField(w[5], file) || (!noProcess && (!DecimalNumber(w[4], pid) || pid > 0x7fffffff)))
+      return std::nullopt;
+    file.pid = noProcess ? -1 : int(pid);
+    files.push_back(file);
+  }
+  return files;
+}
+
+bool SeesEveryProcessLock(std::string_view status) {
+  // "NSpid:" lists the process's id in each pid namespace, outermost first:
+  // one id means no namespace hides others from it.
+  const size_t at = status.find("\nNSpid:");
+  if (at == std::string_view::npos) return false;
+  const size_t end = status.find('\n', at + 1);
+  std::istringstream ids{std::string(status.substr(at + 7, end == std::string_view::npos ? end : end - at - 7))};
+  int count = 0;
+  for (std::string id; ids >> id;) ++count;
+  return count == 1;
+}
+
+std::optional<std::vector<LockedFile>> ReadFileLockTable() {
+  const std::optional<std::string> status = ReadText("/proc/self/status");
+  if (!status || !SeesEveryProcessLock("\n" + *status)) return std::nullopt;
+  const std::optional<std::string> table = ReadText("/proc/locks");
+  if (!table) return std::nullopt;
+  return ParseFileLockTable(*table);
+}
