@@ -1,6 +1,7 @@
 #include "session/GameFolderClaim.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 namespace {
 constexpr int kClaimTries = 8;
+constexpr unsigned kLockFileMode = 0644;
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -18,16 +20,36 @@ bool NamesOpenFile(const std::string& path, int fd) {
   struct stat open{}, named{};
   return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(open, named);
 }
+
+// The same for the lock file's name in the folder open at `folderFd`.
+bool NamesOpenFileIn(int folderFd, int fd) {
+  struct stat open{}, named{};
+  return ::fstat(fd, &open) == 0 && ::fstatat(folderFd, kGameFolderLockName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         SameFile(open, named);
+}
+
+std::string UserName(uid_t uid) {
+  passwd entry{}, *found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name[0] != '\0')
+    return found->pw_name;
+  return std::to_string(uid);
+}
 }  // namespace
 
 GameFolderClaim::GameFolderClaim(GameFolderClaim&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_folder(std::move(other.m_folder)) {}
+    : m_lockTable(other.m_lockTable),
+      m_fd(std::exchange(other.m_fd, -1)),
+      m_folder(std::move(other.m_folder)),
+      m_blocker(std::move(other.m_blocker)) {}
 
 GameFolderClaim& GameFolderClaim::operator=(GameFolderClaim&& other) noexcept {
   if (this != &other) {
     Release();
+    m_lockTable = other.m_lockTable;
     m_fd = std::exchange(other.m_fd, -1);
     m_folder = std::move(other.m_folder);
+    m_blocker = std::move(other.m_blocker);
   }
   return *this;
 }
@@ -35,12 +57,39 @@ GameFolderClaim& GameFolderClaim::operator=(GameFolderClaim&& other) noexcept {
 GameFolderClaim::Result GameFolderClaim::Claim(const std::string& folder) {
   if (Holds(folder)) return Result::Claimed;
   Release();
-  const std::string path = folder + kGameFolderLockName;
+  m_blocker = {};
+  // The claims of copies in one folder take turns under the folder's own
+  // lock: a left-behind file is judged and replaced by one copy alone, and
+  // no copy takes the file up while another replaces it (each would hold a
+  // file of its own). The lock lasts only while the claim is made.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return Result::Failed;
+  Result result = Result::HeldByAnother;  // another copy is making its claim right now
+  if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) {
+    result = ClaimIn(folderFd, folder);
+  } else if (errno != EWOULDBLOCK) {
+    result = Result::Failed;
+  }
+  ::close(folderFd);
+  return result;
+}
+
+GameFolderClaim::Result GameFolderClaim::ClaimIn(int folderFd, const std::string& folder) {
   for (int i = 0; i < kClaimTries; ++i) {
     // Read-only is enough for flock; no link is followed, and a FIFO put in
     // its place cannot block the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) return Result::Failed;
+    const int fd = ::openat(folderFd, kGameFolderLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                            kLockFileMode);
+    if (fd < 0) {
+      if (errno != EACCES) return Result::Failed;
+      switch (TakeOverUnopenable(folderFd, folder)) {
+        case Unopenable::Removed:
+        case Unopenable::Gone: continue;
+        case Unopenable::Held: return Result::HeldByAnother;
+        case Unopenable::Blocked: return Result::NeedsRemoval;
+        case Unopenable::Failed: return Result::Failed;
+      }
+    }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
@@ -54,7 +103,11 @@ GameFolderClaim::Result GameFolderClaim::Claim(const std::string& folder) {
     // The holder before us may have let go and taken the file away between
     // our open and our lock: a lock on a file the name no longer leads to
     // claims nothing, so try the name again.
-    if (NamesOpenFile(path, fd)) {
+    if (NamesOpenFileIn(folderFd, fd)) {
+      // Readable by the folder's other users whatever our umask, so that they
+      // can take the file over should this copy be killed. Were that refused,
+      // the claim would hold all the same.
+      if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != kLockFileMode) (void)::fchmod(fd, kLockFileMode);
       m_fd = fd;
       m_folder = folder;
       return Result::Claimed;
@@ -62,6 +115,35 @@ GameFolderClaim::Result GameFolderClaim::Claim(const std::string& folder) {
     ::close(fd);
   }
   return Result::Failed;
+}
+
+// A lock file we may not open is another user's: left behind by a copy of
+// theirs that was killed (older copies made it readable by its owner alone),
+// or held by one that runs. The kernel's lock table tells which, as long as
+// it shows the lock we hold on the folder: else it does not speak of this
+// folder's files, and the user is asked to have the file removed.
+GameFolderClaim::Unopenable GameFolderClaim::TakeOverUnopenable(int folderFd, const std::string& folder) {
+  struct stat file{}, dir{};
+  if (::fstatat(folderFd, kGameFolderLockName, &file, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? Unopenable::Gone : Unopenable::Failed;
+  if (!S_ISREG(file.st_mode) || ::fstat(folderFd, &dir) != 0) return Unopenable::Failed;
+  const std::optional<std::vector<LockedFile>> table = m_lockTable();
+  bool tableSeesUs = false;
+  if (table)
+    for (const LockedFile& lock : *table) tableSeesUs |= lock.inode == dir.st_ino && lock.pid == ::getpid();
+  if (tableSeesUs && MayBeLocked(*table, file.st_ino)) return Unopenable::Held;
+  // Removed where the folder lets us (its write bit, and no sticky bit or it
+  // is ours); made anew on the next round.
+  if (tableSeesUs && ::unlinkat(folderFd, kGameFolderLockName, 0) == 0) return Unopenable::Removed;
+  if (tableSeesUs && errno == ENOENT) return Unopenable::Gone;
+  m_blocker = {folder + kGameFolderLockName, UserName(file.st_uid)};
+  return Unopenable::Blocked;
+}
+
+std::string GameFolderBlockedText(const GameFolderClaim::Blocker& blocker) {
+  return "The game folder's lock file " + blocker.path + " belongs to the user " + blocker.owner +
+         " and can be neither used nor replaced. Unless a copy of Orvane of that user is starting or running this "
+         "game, please remove the file (or ask that user or the administrator to).";
 }
 
 void GameFolderClaim::Release() {

@@ -188,13 +188,15 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   // started, and refuses a folder another copy's launch or game holds.
   GameFolderClaim claim;
   bool claimFailed = false;
+  std::string unclaimedWhy;
   if (NeedsConsoleScript(s, record) && !config.folder.empty() && !m_claim.Holds(config.folder)) {
     const GameFolderClaim::Result taken = claim.Claim(config.folder);
     if (taken == GameFolderClaim::Result::HeldByAnother) {
       Error(kGameFolderTakenMessage, "Unable to start game");
       return false;
     }
-    claimFailed = taken == GameFolderClaim::Result::Failed;
+    claimFailed = taken == GameFolderClaim::Result::Failed || taken == GameFolderClaim::Result::NeedsRemoval;
+    if (taken == GameFolderClaim::Result::NeedsRemoval) unclaimedWhy = GameFolderBlockedText(claim.Blocking());
   }
 
   // 11-12: anticheats, and the start through Paladin.
@@ -210,7 +212,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
   bool scriptWritten = false;
   if (NeedsConsoleScript(s, record)) {
     DefaultModKeys(record);
-    WriteConsoleScript(record, config.folder, claimFailed ? nullptr : &claim, scriptWritten);
+    WriteConsoleScript(record, config.folder, claimFailed ? nullptr : &claim, scriptWritten, unclaimedWhy);
   }
   if (Interrupted()) {
     if (scriptWritten) RemoveWrittenFiles();
@@ -338,7 +340,7 @@ bool CGameSession::StartAnticheats(ServerRecord& record, const std::string& work
 }
 
 void CGameSession::WriteConsoleScript(ServerRecord& record, const std::string& configFolder, GameFolderClaim* claim,
-                                      bool& written) {
+                                      bool& written, const std::string& unclaimedWhy) {
   CSettingsRecord& s = m_s.settings;
   written = false;
   if (configFolder.empty()) {
@@ -355,7 +357,8 @@ void CGameSession::WriteConsoleScript(ServerRecord& record, const std::string& c
     saved = AtomicFile::Save(configFolder + kConsoleScriptName, BuildConsoleScript(s, record), 0600);
   }
   if (!claim || !saved.ok) {
-    Error("Error setting server/AdminMod/ClanMod password or InGame control", kAppTitle);
+    const std::string text = "Error setting server/AdminMod/ClanMod password or InGame control";
+    Error(unclaimedWhy.empty() ? text : text + "\n\n" + unclaimedWhy, kAppTitle);
     return;
   }
   if (claim->Held()) m_claim = std::move(*claim);
@@ -599,10 +602,12 @@ void CGameSession::CleanUpAfterEarlierRun() {
   // Another copy's launch or game in progress: its files, its record.
   if (earlier.Empty() || WrittenByAnotherRunningProcess(earlier)) return;
   // A copy with another data folder may have launched into that game folder
-  // since: while its launch or game holds it, the files there are its own.
+  // since: while its launch or game holds it, or another user's lock file
+  // there may still be a live copy's, the files there are not ours to take.
   // A folder without a lock file of ours (gone, read-only) is cleaned as ever.
   GameFolderClaim claim;
-  if (claim.Claim(earlier.folder) == GameFolderClaim::Result::HeldByAnother) return;
+  const GameFolderClaim::Result taken = claim.Claim(earlier.folder);
+  if (taken == GameFolderClaim::Result::HeldByAnother || taken == GameFolderClaim::Result::NeedsRemoval) return;
   m_claim = std::move(claim);
   m_written = earlier;
   if (Runs(0, m_written.program)) {

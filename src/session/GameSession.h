@@ -111,9 +111,10 @@ class CGameSession {
   bool AskPassword(ServerRecord& record);
   bool StartAnticheats(ServerRecord& record, const std::string& workDir);
   // `claim` is the launch's claim on the folder (not held when this copy
-  // holds it already); null: no claim can be made there, nothing is written.
+  // holds it already); null: no claim can be made there, nothing is written,
+  // and the box says `unclaimedWhy` when there is more to say.
   void WriteConsoleScript(ServerRecord& record, const std::string& configFolder, GameFolderClaim* claim,
-                          bool& written);
+                          bool& written, const std::string& unclaimedWhy);
   // Takes out what the last launch wrote (as written, whatever the settings
   // say now) and forgets it.
   void RemoveWrittenFiles();

@@ -3,14 +3,21 @@
 // which flock tells apart from ours even inside one process.
 #include "session/GameFolderClaim.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "core/SettingsHelpers.h"
 #include "session/GameSession.h"
 #include "session/LaunchRules.h"
 #include "session/SessionFixture.h"
@@ -24,6 +31,77 @@ std::string Read(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Users who share a game folder. Acting as another user needs root, as the
+// tests have it in CI; elsewhere these tests skip.
+bool CanActAsOtherUsers() { return ::geteuid() == 0; }
+// The user whose copy left its lock file behind: "nobody" where there is one,
+// so the owner's name shows; the user who launches now: a number of no one.
+uid_t LeftByUid() {
+  const passwd* nobody = ::getpwnam("nobody");
+  return nobody ? nobody->pw_uid : 54321;
+}
+std::string LeftByName() { return ::getpwnam("nobody") ? "nobody" : "54321"; }
+constexpr uid_t kLauncherUid = 54322;
+
+// Runs `body` in a child process as `uid` (groups dropped); what it returns
+// comes back through a pipe.
+std::string AsUser(uid_t uid, const std::function<std::string()>& body) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    std::string out = "could not become the user";
+    if (::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0)
+      out = body();
+    for (size_t done = 0; done < out.size();) {
+      const ssize_t n = ::write(pipeFds[1], out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string out;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, size_t(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+// Plants the lock file a copy of `owner` left in `folder`, with `mode`.
+void PlantLockFile(const std::string& folder, uid_t owner, mode_t mode) {
+  const std::string path = folder + kGameFolderLockName;
+  std::ofstream(path) << "";
+  ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+std::string Owner(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return "gone";
+  char text[64];
+  std::snprintf(text, sizeof text, "%u %04o", unsigned(st.st_uid), unsigned(st.st_mode & 07777));
+  return text;
+}
+std::string OwnerText(uid_t uid, mode_t mode) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%u %04o", unsigned(uid), unsigned(mode));
+  return text;
+}
+
+const char* ResultName(GameFolderClaim::Result r) {
+  switch (r) {
+    case GameFolderClaim::Result::Claimed: return "claimed";
+    case GameFolderClaim::Result::HeldByAnother: return "held by another";
+    case GameFolderClaim::Result::Failed: return "failed";
+    case GameFolderClaim::Result::NeedsRemoval: return "needs removal";
+  }
+  return "?";
 }
 }  // namespace
 
@@ -63,6 +141,8 @@ TEST(GameFolderClaim, WhatLiesAtTheLockFilesNameDecides) {
                     GameFolderClaim&) { ASSERT_EQ(::mkfifo((folder + kGameFolderLockName).c_str(), 0600), 0); },
        R::Failed},
   };
+  // The lock file is readable by the folder's other users whatever the umask.
+  const mode_t umaskBefore = ::umask(077);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -71,7 +151,6 @@ TEST(GameFolderClaim, WhatLiesAtTheLockFilesNameDecides) {
     GameFolderClaim other;
     c.plant(folder, elsewhere, other);
     const bool linkTarget = fs::exists(elsewhere);
-    const bool planted = fs::symlink_status(folder + kGameFolderLockName).type() != fs::file_type::not_found;
 
     GameFolderClaim claim;
     EXPECT_EQ(claim.Claim(folder), c.result);
@@ -82,15 +161,98 @@ TEST(GameFolderClaim, WhatLiesAtTheLockFilesNameDecides) {
     if (c.result != R::Claimed) continue;
     struct stat st{};
     ASSERT_EQ(::lstat((folder + kGameFolderLockName).c_str(), &st), 0);
-    if (!planted) {
-      EXPECT_EQ(st.st_mode & 0777, 0600u);
-    }
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
     EXPECT_EQ(claim.Claim(folder), R::Claimed) << "a claim of ours is no other copy's";
     GameFolderClaim third;
     EXPECT_EQ(third.Claim(folder), R::HeldByAnother);
     claim.Release();
     EXPECT_FALSE(fs::exists(folder + kGameFolderLockName)) << "the lock file stays behind";
     EXPECT_EQ(third.Claim(folder), R::Claimed) << "a claim let go is free";
+  }
+  ::umask(umaskBefore);
+}
+
+// A lock file of another user who shares the game folder: taken up where it
+// can be read, replaced where its copy was killed and the folder lets us,
+// left alone while a copy holds it, and named for removal where it can be
+// neither used nor replaced. Never two claims: a held file is never replaced.
+TEST(GameFolderClaim, AnotherUsersLockFile) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs root to act as a second user";
+  using R = GameFolderClaim::Result;
+  const uid_t other = LeftByUid();
+  struct Case {
+    const char* name;
+    mode_t fileMode;
+    bool held;          // the other user's copy holds its lock
+    mode_t folderMode;  // the shared game folder's
+    R result;
+    std::string fileWhileClaimed;  // owner and mode of the lock file once the claim is made
+  } cases[] = {
+      {"left behind 0600", 0600, false, 0777, R::Claimed, OwnerText(kLauncherUid, 0644)},
+      {"left behind 0644", 0644, false, 0777, R::Claimed, OwnerText(other, 0644)},
+      {"held, 0600", 0600, true, 0777, R::HeldByAnother, OwnerText(other, 0600)},
+      {"held, 0644", 0644, true, 0777, R::HeldByAnother, OwnerText(other, 0644)},
+      {"left behind 0600 in a sticky folder", 0600, false, 01777, R::NeedsRemoval, OwnerText(other, 0600)},
+      {"left behind 0600 in a folder we may not write", 0600, false, 0755, R::NeedsRemoval, OwnerText(other, 0600)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string folder = dir.Path() + "/cstrike/";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    PlantLockFile(folder, other, c.fileMode);
+    // Held by a process of ours (root opens any file): the launcher cannot open it.
+    const int holder = c.held ? ::open((folder + kGameFolderLockName).c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (c.held) {
+      ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    }
+
+    const std::string seen = AsUser(kLauncherUid, [&] {
+      GameFolderClaim claim;
+      const R r = claim.Claim(folder);
+      std::string out = std::string(ResultName(r)) + "; " + Owner(folder + kGameFolderLockName);
+      if (r == R::NeedsRemoval) out += "; " + claim.Blocking().path + " of " + claim.Blocking().owner;
+      claim.Release();
+      return out + "; after: " + Owner(folder + kGameFolderLockName);
+    });
+    std::string expected = std::string(ResultName(c.result)) + "; " + c.fileWhileClaimed;
+    if (c.result == R::NeedsRemoval) expected += "; " + folder + kGameFolderLockName + " of " + LeftByName();
+    expected += "; after: " + (c.result == R::Claimed ? std::string("gone") : c.fileWhileClaimed);
+    EXPECT_EQ(seen, expected);
+    if (holder >= 0) ::close(holder);
+  }
+}
+
+// The lock table decides only when it shows the folder's lock the claim
+// holds; else it cannot tell, and the file stays for the user to judge.
+TEST(GameFolderClaim, ALockTableThatCannotTellRemovesNothing) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs root to act as a second user";
+  using R = GameFolderClaim::Result;
+  struct Case {
+    const char* name;
+    GameFolderClaim::LockTableReader table;
+  } cases[] = {
+      {"no table", [] { return std::optional<std::vector<LockedFile>>(); }},
+      {"a table without the folder's lock", [] { return std::optional<std::vector<LockedFile>>(std::in_place); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string folder = dir.Path() + "/cstrike/";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    PlantLockFile(folder, LeftByUid(), 0600);
+    const std::string seen = AsUser(kLauncherUid, [&] {
+      GameFolderClaim claim(c.table);
+      const R r = claim.Claim(folder);
+      return std::string(ResultName(r)) + "; " + claim.Blocking().path + " of " + claim.Blocking().owner;
+    });
+    EXPECT_EQ(seen, std::string(ResultName(R::NeedsRemoval)) + "; " + folder + kGameFolderLockName + " of " +
+                        LeftByName());
+    EXPECT_EQ(Owner(folder + kGameFolderLockName), OwnerText(LeftByUid(), 0600));
   }
 }
 
@@ -235,4 +397,74 @@ TEST(GameFolderClaim, TheCleanUpAfterAnEarlierRunLeavesAFolderAnotherCopyHolds) 
   EXPECT_FALSE(fx.ScriptExists());
   EXPECT_EQ(Read(scene.folder + "commandmenu.txt"), kMenu);
   EXPECT_FALSE(fs::exists(scene.folder + kGameFolderLockName));
+}
+
+// A launch into a game folder where another user's killed copy left its lock
+// file writes its script there as ever. Where that file can be neither used
+// nor replaced (a sticky folder), the box names it and its owner, and the
+// game starts without the script, as when the script cannot be created.
+TEST(GameFolderClaim, ALaunchAfterAnotherUsersKilledCopy) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs root to act as a second user";
+  for (const mode_t folderMode : {0777, 01777}) {
+    SCOPED_TRACE(folderMode == 0777 ? "a shared folder" : "a sticky folder");
+    ClaimScene scene;
+    SessionFixture& fx = scene.fx;
+    // The launcher's own scratch folders; the game folder is the system's, shared.
+    for (const auto& e : fs::recursive_directory_iterator(fx.dir.Path()))
+      ASSERT_EQ(::lchown(e.path().c_str(), kLauncherUid, kLauncherUid), 0);
+    ASSERT_EQ(::chown(fx.dir.Path().c_str(), kLauncherUid, kLauncherUid), 0);
+    ASSERT_EQ(::chown(scene.folder.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(scene.folder.c_str(), folderMode), 0);
+    PlantLockFile(scene.folder, LeftByUid(), 0600);
+
+    const std::string seen = AsUser(kLauncherUid, [&] {
+      fx.session->StartGame(fx.server, 0);
+      std::string out = fx.manager->GetState() == RunningGame ? "started" : "not started";
+      out += fx.ScriptExists() ? ", script written" : ", no script";
+      for (const auto& shown : fx.prompt.shown) out += "; box: " + shown.text;
+      return out;
+    });
+    if (folderMode == 0777) {
+      EXPECT_EQ(seen, "started, script written");
+    } else {
+      const std::string box = "; box: Error setting server/AdminMod/ClanMod password or InGame control\n\n";
+      EXPECT_EQ(seen.substr(0, seen.find(box) + box.size()), "started, no script" + box);
+      EXPECT_NE(seen.find(scene.folder + kGameFolderLockName + " belongs to the user " + LeftByName()),
+                std::string::npos)
+          << seen;
+      EXPECT_NE(seen.find("please remove the file"), std::string::npos) << seen;
+    }
+  }
+}
+
+// At the next start, the files an earlier run left stay while another user's
+// lock file that can be neither used nor replaced stands in their folder: a
+// copy of that user's may have launched into it since.
+TEST(GameFolderClaim, TheCleanUpAfterAnEarlierRunLeavesAFolderAnotherUserMayHold) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs root to act as a second user";
+  ClaimScene scene;
+  SessionFixture& fx = scene.fx;
+  for (const auto& e : fs::recursive_directory_iterator(fx.dir.Path()))
+    ASSERT_EQ(::lchown(e.path().c_str(), kLauncherUid, kLauncherUid), 0);
+  ASSERT_EQ(::chown(fx.dir.Path().c_str(), kLauncherUid, kLauncherUid), 0);
+  ASSERT_EQ(::chown(scene.folder.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(scene.folder.c_str(), 01777), 0);
+  // A copy that launches and is killed while its game runs.
+  ASSERT_EQ(AsUser(kLauncherUid, [&] {
+              fx.session->StartGame(fx.server, 0);
+              return std::string(fx.ScriptExists() ? "written" : "not written");
+            }),
+            "written");
+  fx.procs.processes.clear();  // its game has ended meanwhile
+  ASSERT_EQ(::unlink((scene.folder + kGameFolderLockName).c_str()), 0);
+  PlantLockFile(scene.folder, LeftByUid(), 0600);
+  const std::string files = scene.Files();
+
+  const std::string seen = AsUser(kLauncherUid, [&] {
+    ForgetSettingsFiles();  // the record the killed copy wrote
+    fx.NewSession();
+    fx.session->CleanUpAfterEarlierRun();
+    return scene.Files();
+  });
+  EXPECT_EQ(seen, files);
 }
