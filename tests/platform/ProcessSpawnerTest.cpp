@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -173,6 +174,26 @@ TEST_F(LinuxProcessTest, LocatesProgramsLikeTheLauncher) {
   auto r = helper.Spawn(exe, {"exit", "0"}, dir.Path() + "/no such folder");
   EXPECT_EQ(r.pid, 0) << "a missing working folder is an error";
   EXPECT_EQ(r.error, ENOENT);
+}
+
+// A started game gets every signal at its default, whatever orv ignores
+// (SIGPIPE, SIGXFSZ): an ignored signal stays ignored across exec.
+TEST_F(LinuxProcessTest, AStartedProgramGetsEverySignalAtItsDefault) {
+  struct sigaction ignore{}, pipeBefore{}, sizeBefore{};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &pipeBefore), 0);
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &sizeBefore), 0);
+  const int pid = Start(exe, {"sleep", "20000"});
+  ::sigaction(SIGPIPE, &pipeBefore, nullptr);
+  ::sigaction(SIGXFSZ, &sizeBefore, nullptr);
+  ASSERT_GT(pid, 0);
+  ProcessInfo info;
+  ASSERT_TRUE(PollUntil([&] { return ReadProcess(pid, info) && info.path == exe; }));
+  unsigned long long ignored = ~0ull;
+  std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigIgn:", 0) == 0) ignored = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & ((1ull << (SIGPIPE - 1)) | (1ull << (SIGXFSZ - 1))), 0u);
 }
 
 TEST_F(LinuxProcessTest, TerminateOnlyOwnUsersProcesses) {

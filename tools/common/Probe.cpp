@@ -1,6 +1,7 @@
 #include "common/Probe.h"
 
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -25,6 +26,8 @@ static void PrintHelp(const char* program, const char* about) {
 }
 
 int ProbeMain(int argc, char** argv, const char* program, const char* about) {
+  // A file-size limit makes a write fail, as in the programs, instead of ending the probe.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
     PrintHelp(program, about);
     return argc < 2 ? 2 : 0;

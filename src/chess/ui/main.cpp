@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <exception>
 
 #include "chess/ui/ChessApp.h"
 #include "chess/ui/MainForm.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) makes a save fail with its message, not end the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   PrepareChessApplication(app);
   try {

@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
   // allocator's top pad and mmap threshold for the whole run, everywhere.
   UseLargePagesForHeap(size_t(32) << 20);
   // A reader that goes away (the saved log as a FIFO, a child's pipe) makes a
-  // write fail, never ends the program.
+  // write fail, never ends the program; so does a file-size limit (ulimit -f):
+  // the save reports it, and the list and settings in memory stay.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   // A data folder another user could have filled (or could swap) is refused
   // before anything is read from it or written to it.

@@ -1,7 +1,8 @@
 // The signals the real program inherits from whoever started it: a reader
 // that goes away from a pipe orv writes to (the saved log named as a FIFO,
 // between its open and its write) must not end the program, so SIGPIPE is
-// ignored from its start whatever it inherited; a closed terminal's hang-up
+// ignored from its start whatever it inherited, and so is SIGXFSZ (a log or
+// save that reaches `ulimit -f` fails with its message); a closed terminal's hang-up
 // and Ctrl+C quit it the normal way, unless it was started with them ignored
 // (`nohup orv &`; `orv &` in a script, which ignores SIGINT for it).
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ TEST(BrokenPipe, TheProgramKeepsOrSetsTheSignalsItInherits) {
     bool sentEndsIt;  // the signal sent to the running program ends it, cleanly
   } cases[] = {
       {SIGPIPE, false, true, false},
+      {SIGXFSZ, false, true, false},  // a file-size limit fails the write instead
       {SIGHUP, true, true, false},   // nohup
       {SIGHUP, false, false, true},  // a terminal that closes
       {SIGINT, true, true, false},   // `orv &` from a script
