@@ -88,7 +88,8 @@ struct ServerManagerHooks {
 
 // A list file larger than this is not read.
 inline constexpr size_t kServerListFileLimit = size_t(64) << 20;
-// The list file a start loads when the settings name none.
+// The list file a start loads when the settings name none: this name in the data folder.
+inline constexpr const char* kDefaultServerListName = "orvslist1.cfg";
 std::string DefaultServerListFile();
 
 // The engine of the server browser: owns the query and master sockets, runs

@@ -49,7 +49,7 @@ bool FileHoldsServers(const std::string& path) {
 }
 }  // namespace
 
-std::string DefaultServerListFile() { return DataFolder() + "/orvslist1.cfg"; }
+std::string DefaultServerListFile() { return DataFolder() + "/" + kDefaultServerListName; }
 
 const std::string& CServerManager::CurrentListFile() const { return m_settings.m_LastFiles[0]; }
 
@@ -70,7 +70,7 @@ bool CServerManager::ConfirmOverwriteOfUnreadFile(const std::string& path) {
 bool CServerManager::SaveServerList(const std::string& pathArg, bool skipQuestion) {
   if (!m_saveAllowed) return false;
   std::string path = pathArg.empty() ? CurrentListFile() : pathArg;
-  if (path.empty()) path = DataFolder() + "/orvslist1.cfg";
+  if (path.empty()) path = DefaultServerListFile();
   if (!skipQuestion && ReadSettingInt("AskBeforeSave", 0) != 0 &&
       !m_prompt.YesNo("Do you want to save changes to " + path + "?", "Confirm saving"))
     return false;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -53,8 +54,9 @@ bool IsRandomPart(std::string_view s) {
 
 enum class TempName { kNone, kNamedWriter, kUnnamedWriter };
 
-// Which kind of temporary file `name` is; the writer of a named one in `pid` and `start`.
-TempName ParseTempName(const std::string& name, int& pid, uint64_t& start) {
+// Which kind of temporary file `name` is; the writer of a named one in `pid`
+// and `start`, the name of the file an unnamed writer saved in `saved`.
+TempName ParseTempName(const std::string& name, int& pid, uint64_t& start, std::string_view& saved) {
   if (name.size() > 7 && IsRandomPart(std::string_view(name).substr(name.size() - 6))) {
     const std::string_view head = std::string_view(name).substr(0, name.size() - 6);
     const size_t mark = head.rfind(kTempMark);
@@ -68,7 +70,10 @@ TempName ParseTempName(const std::string& name, int& pid, uint64_t& start) {
         return TempName::kNamedWriter;
       }
     }
-    if (head.size() > 4 && head.substr(head.size() - 4) == ".tmp") return TempName::kUnnamedWriter;
+    if (head.size() > 4 && head.substr(head.size() - 4) == ".tmp") {
+      saved = head.substr(0, head.size() - 4);
+      return TempName::kUnnamedWriter;
+    }
   }
   return TempName::kNone;
 }
@@ -207,8 +212,8 @@ SaveResult AtomicFile::SaveWith(const std::string& path, unsigned mode,
   return f.Commit();
 }
 
-int RemoveStaleTemporaryFiles(const std::string& folder, const std::function<bool(int, uint64_t)>& writerRuns,
-                              int64_t now) {
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& savedNames,
+                              const std::function<bool(int, uint64_t)>& writerRuns, int64_t now) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return 0;
   const unsigned uid = ::getuid();
@@ -217,8 +222,14 @@ int RemoveStaleTemporaryFiles(const std::string& folder, const std::function<boo
     const std::string name = d->d_name;
     int pid = 0;
     uint64_t start = 0;
-    const TempName kind = ParseTempName(name, pid, start);
+    std::string_view saved;
+    const TempName kind = ParseTempName(name, pid, start, saved);
     if (kind == TempName::kNone) continue;
+    // A name of the earlier naming is ours only beside a file we save here:
+    // "notes.tmpbackup" or a "serverlist.tmp123456" is the user's.
+    if (kind == TempName::kUnnamedWriter &&
+        std::find(savedNames.begin(), savedNames.end(), saved) == savedNames.end())
+      continue;
     const std::string path = folder + "/" + name;
     struct stat st{};
     // Only the user's own plain files; a link or anything else stays.
@@ -231,10 +242,10 @@ int RemoveStaleTemporaryFiles(const std::string& folder, const std::function<boo
   return removed;
 }
 
-int RemoveStaleTemporaryFiles(const std::string& folder) {
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& savedNames) {
   const unsigned uid = ::getuid();
   return RemoveStaleTemporaryFiles(
-      folder,
+      folder, savedNames,
       [uid](int pid, uint64_t start) {
         ProcessInfo info;
         return ReadProcess(pid, info) && info.startTime == start && info.uid == uid;

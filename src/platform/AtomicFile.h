@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Result of a save: ok, or the reason it failed (with the path).
 struct SaveResult {
@@ -64,12 +65,14 @@ class AtomicFile {
 };
 
 // The temporary files of saves in `folder` whose writer is no longer running
-// (killed in the middle of a save) are removed; a live copy's stay. Returns
-// how many went.
-int RemoveStaleTemporaryFiles(const std::string& folder);
+// (killed in the middle of a save) are removed; a live copy's stay. A name of
+// the earlier naming ("<file>.tmpXXXXXX") names no writer: it goes only where
+// <file> is one of `savedNames`, the files saved in that folder (the caller
+// knows them), and nothing has written to it for a while. Returns how many went.
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& savedNames);
 // The same, told whether a writer (process id and start time) still runs.
-int RemoveStaleTemporaryFiles(const std::string& folder, const std::function<bool(int, uint64_t)>& writerRuns,
-                              int64_t now);
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& savedNames,
+                              const std::function<bool(int, uint64_t)>& writerRuns, int64_t now);
 
 // Reads a whole regular file (opened as OpenReadableFile does); false (and
 // `error`) when it cannot be read. A file larger than `maxBytes` is refused

@@ -164,7 +164,7 @@ TEST(AtomicFile, AStartRemovesOnlyTheTemporaryFilesOfDeadWriters) {
 
   const std::vector<std::string> before = Names(dir.Path());
   ASSERT_EQ(before.size(), 9u);
-  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 2);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path(), {"orv.ini", "orvslist1.cfg", "wonID_db1.wdb"}), 2);
   std::vector<std::string> after = Names(dir.Path());
   std::vector<std::string> gone;
   std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
@@ -188,7 +188,7 @@ TEST(AtomicFile, TheTemporaryNameTellsTheWriter) {
     ASSERT_TRUE(AtomicFile::Save(dir.Path() + "/" + name, "x"));
   std::vector<std::pair<int, uint64_t>> asked;
   const int removed = RemoveStaleTemporaryFiles(
-      dir.Path(),
+      dir.Path(), {},
       [&](int pid, uint64_t start) {
         asked.emplace_back(pid, start);
         return pid == 100 && start == 5000;
@@ -198,4 +198,39 @@ TEST(AtomicFile, TheTemporaryNameTellsTheWriter) {
   std::sort(asked.begin(), asked.end());
   EXPECT_EQ(asked, (std::vector<std::pair<int, uint64_t>>{{100, 5000}, {100, 5001}, {200, 7}}));
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"a.tmp-100-5000-aaaaaa"});
+}
+
+// A name of the earlier naming names no writer: it is a leftover only beside
+// a file saved in that folder, and only once nothing has written to it for a
+// while. Anything else that looks like it is the user's, even with a file of
+// its name beside it.
+TEST(AtomicFile, AnEarlierTemporaryNameGoesOnlyBesideASavedFile) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {"notes.tmpbackup", true, false},
+      {"serverlist.tmp123456", true, false},
+      {"orv.ini.tmpAbC123", true, true},
+      {"orvslist1.cfg.tmpXyZ789", true, true},
+      {"orv.ini.tmpQwE456", false, false},  // a save may be writing it
+      {"ORV.INI.tmpAbC123", true, false},
+  };
+  ASSERT_TRUE(AtomicFile::Save(dir.Path() + "/serverlist", "the user's list"));
+  ASSERT_TRUE(AtomicFile::Save(dir.Path() + "/notes", "the user's notes"));
+  const struct timespec longAgo[2] = {{std::time(nullptr) - 15 * 60, 0}, {std::time(nullptr) - 15 * 60, 0}};
+  for (const Case& c : cases) {
+    const std::string path = dir.Path() + "/" + c.name;
+    ASSERT_TRUE(AtomicFile::Save(path, "x"));
+    if (c.old) {
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0);
+    }
+  }
+  RemoveStaleTemporaryFiles(dir.Path(), {"orv.ini", "orvslist1.cfg"}, [](int, uint64_t) { return false; },
+                            std::time(nullptr));
+  for (const Case& c : cases)
+    EXPECT_EQ(std::filesystem::exists(dir.Path() + "/" + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/serverlist"));
 }

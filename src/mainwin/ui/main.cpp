@@ -7,10 +7,12 @@
 #include "core/ServerPlayerTable.h"
 #include "core/ServerTable.h"
 #include "core/SettingsHelpers.h"
+#include "core/SettingsRecord.h"
 #include "core/UrlHandler.h"
 #include "mainwin/InstanceChannel.h"
 #include "mainwin/PendingCommand.h"
 #include "mainwin/RunningCopies.h"
+#include "mainwin/SavedFileNames.h"
 #include "mainwin/StartupDecision.h"
 #include "mainwin/ui/MainDlg.h"
 #include "mainwin/ui/QuitSignals.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/QtEventLoop.h"
 #include "platform/ui/QtPrompt.h"
 #include "players/BuddyList.h"
+#include "players/WonIDDatabase.h"
 
 int main(int argc, char** argv) {
   // The start touches tens of megabytes for the first time (the server list
@@ -42,8 +45,6 @@ int main(int argc, char** argv) {
     QtPrompt().Message(folder.refusal, "Orvane", PromptIcon::Error);
     return 1;
   }
-  // What saves of a copy killed in the middle left behind.
-  RemoveStaleTemporaryFiles(DataFolderPath());
   app.setApplicationName("orv");
   std::vector<std::string> args(argv + 1, argv + argc);
 
@@ -83,6 +84,15 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     CMainDlg dlg;
+    // What saves of a copy killed in the middle left behind, now that the
+    // settings have named the lists and the player database saved here.
+    {
+      std::vector<std::string> named;
+      if (const CSettingsRecord* s = dlg.Settings())
+        named.assign(std::begin(s->m_LastFiles), std::end(s->m_LastFiles));
+      if (const CWonIDDatabase* db = dlg.WonIDDatabase()) named.push_back(db->CurrentPath());
+      RemoveStaleTemporaryFiles(DataFolderPath(), SavedFileNamesIn(DataFolderPath(), named));
+    }
     dlg.show();
     ReadyFirstPicture(dlg);
 
