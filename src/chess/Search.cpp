@@ -34,11 +34,14 @@ constexpr int kQuiescencePlies = 10;  // the evaluation from this ply on
 }  // namespace
 
 SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<bool>& stop,
-                             const std::atomic<int>* liveDepth, const IterationReport& report) {
+                             const std::atomic<int>* liveDepth, const IterationReport& report,
+                             const SearchLimits& limits) {
   pos_ = root;
   pos_.ply = 0;
   stop_ = &stop;
   nodes_ = 0;
+  nodeLimit_ = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
+  outOfNodes_ = false;
   BuildEvalTables(pos_, tables_);
   pos_.SetTables(&tables_.pst);
   std::memset(history_, 0, sizeof history_);
@@ -56,6 +59,10 @@ SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<
       result.stopped = true;
       break;
     }
+    if (outOfNodes_) {
+      result.outOfNodes = true;
+      break;
+    }
     result.score = score;
     result.depth = d;
     result.best = pvLength_[0] > 0 ? pv_[0][0] : kNoMove;
@@ -65,9 +72,19 @@ SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<
     // A mate this iteration searched every line up to proves the shortest
     // there is; deeper iterations would only find it again.
     if (IsMateScore(score) && d >= kMateScore - std::abs(score)) break;
+    // Asked for a mate within some moves: one found is proven (every reply of
+    // the mated side was searched), however short a shorter one might be.
+    if (limits.mateMoves > 0 && MovesToMate(score) > 0 && MovesToMate(score) <= limits.mateMoves) break;
   }
   result.nodes = nodes_;
   return result;
+}
+
+// The stop request, or the node limit reached: the iteration under way is
+// given up (its values are not to be trusted past this point).
+bool Searcher::Halted() {
+  if (nodes_ >= nodeLimit_) outOfNodes_ = true;
+  return outOfNodes_ || stop_->load(std::memory_order_relaxed);
 }
 
 // Room for one more ply of moves and of variation.
@@ -132,7 +149,7 @@ int Searcher::Search(int alpha, int beta, int depth) {
     bound = PickMove(i, end, bound);
     const Move m = moves_[i].move;
     if (!pos_.MakeMove(m, KnownLegal(pos_, m, unsafe))) continue;
-    if (stop_->load(std::memory_order_relaxed)) {
+    if (Halted()) {
       pos_.TakeBack();
       return -1;
     }
@@ -184,7 +201,7 @@ int Searcher::Quiesce(int alpha, int beta, int qply) {
     const Move m = moves_[i].move;
     if (!pos_.MakeMove(m, KnownLegal(pos_, m, unsafe))) continue;
     // Captures can go on for long on a crowded board: a stop is served here too.
-    if (stop_->load(std::memory_order_relaxed)) {
+    if (Halted()) {
       pos_.TakeBack();
       return -1;
     }

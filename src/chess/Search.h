@@ -15,12 +15,22 @@ namespace engine {
 
 constexpr int kPvBonus = 10000000;
 
+// Limits besides the depth, for a UCI front end; the computer opponent sets none.
+struct SearchLimits {
+  uint64_t nodes = 0;  // the search ends once about this many nodes are searched (0: no limit)
+  int mateMoves = 0;   // the search ends at a mate in this many moves or fewer for the side to move (0: none)
+};
+
+// Own moves to the mate `score` proves for the side to move; 0 when it proves none.
+constexpr int MovesToMate(int score) { return score > 0 && IsMateScore(score) ? (kMateScore - score + 1) / 2 : 0; }
+
 struct SearchResult {
   Move best = kNoMove;    // kNoMove only when the root has no legal move or the search stopped
   int score = 0;
   int depth = 0;          // last completed iteration
   uint64_t nodes = 0;
   bool stopped = false;   // the stop request ended the search; best is not to be played
+  bool outOfNodes = false; // the node limit ended an iteration; best is the last whole one's
   std::vector<Move> pv;
 };
 
@@ -31,7 +41,8 @@ class Searcher {
   // Searches `root` to `depth` plies. `liveDepth`, when given, is read again
   // before each iteration (the user may change it while the engine thinks).
   SearchResult Think(const Position& root, int depth, const std::atomic<bool>& stop,
-                     const std::atomic<int>* liveDepth = nullptr, const IterationReport& report = {});
+                     const std::atomic<int>* liveDepth = nullptr, const IterationReport& report = {},
+                     const SearchLimits& limits = {});
 
  private:
   int Search(int alpha, int beta, int depth);
@@ -41,6 +52,7 @@ class Searcher {
   void MarkPvMove(int first, int end);
   void UpdatePv(Move m);
   bool AtLimit() const;
+  bool Halted();
 
   Position pos_;
   EvalTables tables_;
@@ -51,6 +63,8 @@ class Searcher {
   int pvLength_[kMaxPly];
   bool followPv_ = false;
   uint64_t nodes_ = 0;
+  uint64_t nodeLimit_ = UINT64_MAX;
+  bool outOfNodes_ = false;
   const std::atomic<bool>* stop_ = nullptr;
 };
 

@@ -58,17 +58,23 @@ TEST(ChessProbe, UciPlaysFromAPosition) {
 
 // A GUI's session: an unbounded search ("go infinite", or "go" with no limit)
 // answers only after "stop", however early its deepening ends, and a "quit" or
-// the end of input ends it; a bounded search answers by itself.
+// the end of input ends it; a search with a limit (depth, move time, nodes)
+// answers by itself, also when the input ends while it runs. "go mate N"
+// answers by itself once it finds a mate within N moves; until then it
+// searches on like "go infinite".
 TEST(ChessProbe, UciAnswersAnUnboundedSearchOnlyWhenAsked) {
   const std::string mateInOne = "fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
+  const std::string mateInTwo = "fen k7/8/2K5/8/8/8/8/7R w - - 0 1";
   enum class End { kStop, kQuit, kEndOfInput };
   struct Case {
     const char* name;
     std::string position;
     const char* go;
-    bool bounded;
+    bool byItself;  // answers without "stop"
     End end;
-    const char* best;  // the move, where there is only one good one
+    const char* best;              // the move, where there is only one good one
+    long maxNodes = 0;             // the node count no reported iteration passes (0: no limit)
+    const char* seen = "info depth 1 ";  // before an unanswered search is asked "isready"
   } cases[] = {
       {"infinite, mate in one, stop", mateInOne, "go infinite", false, End::kStop, "a1a8"},
       {"infinite, mate in one, quit", mateInOne, "go infinite", false, End::kQuit, nullptr},
@@ -78,6 +84,16 @@ TEST(ChessProbe, UciAnswersAnUnboundedSearchOnlyWhenAsked) {
       {"infinite, start, quit", "startpos", "go infinite", false, End::kQuit, nullptr},
       {"depth, mate in one", mateInOne, "go depth 3", true, End::kStop, "a1a8"},
       {"move time, mate in one", mateInOne, "go movetime 600000", true, End::kStop, "a1a8"},
+      {"nodes, start", "startpos", "go nodes 20000", true, End::kStop, nullptr, 20000},
+      {"nodes, start, end of input at once", "startpos", "go nodes 1000", true, End::kEndOfInput, nullptr, 1000},
+      {"nodes, mate in one", mateInOne, "go nodes 5000", true, End::kStop, "a1a8", 5000},
+      {"mate 2, mate in one", mateInOne, "go mate 2", true, End::kStop, "a1a8"},
+      {"mate 2, mate in two", mateInTwo, "go mate 2", true, End::kStop, nullptr},
+      // The mate in two is proven at depth 3, and is not what was asked for.
+      {"mate 1, mate in two, stop", mateInTwo, "go mate 1", false, End::kStop, nullptr, 0, "info depth 3 "},
+      {"mate 2, start, stop", "startpos", "go mate 2", false, End::kStop, nullptr},
+      {"mate 2, start, end of input", "startpos", "go mate 2", false, End::kEndOfInput, nullptr},
+      {"mate 2 infinite, mate in one, stop", mateInOne, "go mate 2 infinite", false, End::kStop, "a1a8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,10 +113,12 @@ TEST(ChessProbe, UciAnswersAnUnboundedSearchOnlyWhenAsked) {
     };
     engine.Send("position " + c.position);
     engine.Send(c.go);
-    if (c.bounded) {
-      ASSERT_TRUE(hear("bestmove ")) << "a bounded search answers by itself";
+    if (c.byItself && c.end == End::kEndOfInput) {
+      // The input ends while the search runs: it goes on to its limit.
+    } else if (c.byItself) {
+      ASSERT_TRUE(hear("bestmove ")) << "a search with a limit answers by itself";
     } else {
-      ASSERT_TRUE(hear("info depth 1 "));
+      ASSERT_TRUE(hear(c.seen));
       engine.Send("isready");
       ASSERT_TRUE(hear("readyok"));
       EXPECT_EQ(bestMoves(), std::vector<std::string>{}) << "answered before it was asked";
@@ -108,7 +126,7 @@ TEST(ChessProbe, UciAnswersAnUnboundedSearchOnlyWhenAsked) {
     switch (c.end) {
       case End::kStop:
         engine.Send("stop");
-        if (!c.bounded) {
+        if (!c.byItself) {
           EXPECT_TRUE(hear("bestmove "));
         }
         engine.Send("isready");  // after all that "stop" brings
@@ -132,6 +150,13 @@ TEST(ChessProbe, UciAnswersAnUnboundedSearchOnlyWhenAsked) {
       ASSERT_EQ(moves.size(), 1u);
       if (c.best) {
         EXPECT_EQ(moves[0], c.best);
+      }
+    }
+    if (c.maxNodes > 0) {
+      for (const std::string& line : said) {
+        const size_t at = line.find(" nodes ");
+        if (line.rfind("info depth ", 0) != 0 || at == std::string::npos) continue;
+        EXPECT_LE(std::stol(line.substr(at + 7)), c.maxNodes) << line;
       }
     }
   }

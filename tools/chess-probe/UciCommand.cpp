@@ -36,7 +36,8 @@ class UciSession {
   UciSession() : searcher_(std::make_unique<engine::Searcher>()) { position_.SetFen(kStartFen); }
   ~UciSession() { StopSearch(); }
 
-  // End of input: a bounded search may finish and report, an open-ended one stops.
+  // End of input: a bounded search may finish and report, an open-ended one
+  // (and "go mate N" still looking for its mate) stops.
   void Finish() {
     if (!bounded_) StopSearch();
     if (worker_.joinable()) worker_.join();
@@ -108,6 +109,8 @@ class UciSession {
   void Go(std::istringstream& in) {
     int depth = kMaxUciDepth;
     long moveTime = -1, wtime = -1, btime = -1, winc = 0, binc = 0, movesToGo = 30;
+    long long nodes = -1;  // not given
+    int mate = 0;
     bool infinite = false, limited = false;
     std::string word;
     while (in >> word) {
@@ -118,13 +121,18 @@ class UciSession {
       else if (word == "winc") in >> winc;
       else if (word == "binc") in >> binc;
       else if (word == "movestogo") in >> movesToGo;
+      else if (word == "nodes") in >> nodes;
+      else if (word == "mate") in >> mate;
       else if (word == "infinite") infinite = true;
-      // Limits that this engine does not count still end the search, at its deepest.
       limited = limited || word == "depth" || word == "movetime" || word == "wtime" || word == "btime" ||
-                word == "nodes" || word == "mate";
+                word == "nodes";
     }
+    engine::SearchLimits limits;
+    if (nodes >= 0) limits.nodes = uint64_t(std::max(1LL, nodes));
+    limits.mateMoves = std::max(0, mate);
     depth = std::max(1, std::min(depth, kMaxUciDepth));
-    // "go infinite", and a "go" with no limit, answer only after "stop".
+    // "go infinite", and a "go" with no limit, answer only after "stop"; so
+    // does "go mate N" until it finds a mate within N moves.
     bounded_ = limited && !infinite;
     const bool white = position_.side == engine::White;
     const long myTime = white ? wtime : btime, myInc = white ? winc : binc;
@@ -132,7 +140,7 @@ class UciSession {
     stop_ = false;
     done_ = false;
     const engine::Position root = position_;
-    worker_ = std::thread([this, root, depth, bounded = bounded_] { Search(root, depth, bounded); });
+    worker_ = std::thread([this, root, depth, limits, bounded = bounded_, infinite] { Search(root, depth, limits, bounded, infinite); });
     if (moveTime >= 0) {
       timer_ = std::thread([this, moveTime] {
         std::unique_lock<std::mutex> lock(waitMutex_);
@@ -141,7 +149,7 @@ class UciSession {
     }
   }
 
-  void Search(const engine::Position& root, int depth, bool bounded) {
+  void Search(const engine::Position& root, int depth, const engine::SearchLimits& limits, bool bounded, bool infinite) {
     const auto start = std::chrono::steady_clock::now();
     auto report = [&](const engine::SearchResult& r) {
       const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -150,8 +158,10 @@ class UciSession {
       Say("info depth " + std::to_string(r.depth) + " score " + ScoreText(r.score) + " nodes " + std::to_string(r.nodes) + " time " +
           std::to_string(ms) + " pv" + pv);
     };
-    engine::SearchResult r = searcher_->Think(root, depth, stop_, nullptr, report);
-    if (!bounded) {
+    engine::SearchResult r = searcher_->Think(root, depth, stop_, nullptr, report, limits);
+    const bool mateFound = !r.stopped && limits.mateMoves > 0 && engine::MovesToMate(r.score) > 0 &&
+                           engine::MovesToMate(r.score) <= limits.mateMoves;
+    if (!bounded && !(mateFound && !infinite)) {
       // The deepening may end at a proven mate or the deepest ply, but an
       // unbounded search is answered only once the GUI says "stop" (or quits).
       std::unique_lock<std::mutex> lock(waitMutex_);
