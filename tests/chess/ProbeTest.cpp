@@ -94,6 +94,9 @@ TEST(ChessProbe, UciAnswersAnUnboundedSearchOnlyWhenAsked) {
       {"mate 2, start, stop", "startpos", "go mate 2", false, End::kStop, nullptr},
       {"mate 2, start, end of input", "startpos", "go mate 2", false, End::kEndOfInput, nullptr},
       {"mate 2 infinite, mate in one, stop", mateInOne, "go mate 2 infinite", false, End::kStop, "a1a8"},
+      // White to move: black's clock says nothing of this search.
+      {"the other side's clock, start, end of input", "startpos", "go btime 1000", false, End::kEndOfInput, nullptr},
+      {"a move time below zero, start", "startpos", "go movetime -5", true, End::kStop, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

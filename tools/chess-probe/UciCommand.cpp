@@ -11,15 +11,13 @@
 #include <thread>
 
 #include "chess/Search.h"
+#include "chess/UciReader.h"
 #include "common/Probe.h"
 
 // chess-probe uci: a UCI front end to the engine, so that it can play
 // matches under a tournament manager. Searches run on their own thread so
 // that "stop" and "isready" are answered at once.
 namespace {
-
-constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-constexpr int kMaxUciDepth = engine::kMaxPly - 4;
 
 // A found mate in moves, as UCI counts them, else centipawns. Mating with the
 // p-th ply is (p + 1) / 2 own moves; being mated at ply p, p / 2 of them, and
@@ -33,7 +31,7 @@ std::string ScoreText(int score) {
 
 class UciSession {
  public:
-  UciSession() : searcher_(std::make_unique<engine::Searcher>()) { position_.SetFen(kStartFen); }
+  UciSession() : searcher_(std::make_unique<engine::Searcher>()) { position_.SetFen(engine::kStartFen); }
   ~UciSession() { StopSearch(); }
 
   // End of input: a bounded search may finish and report, an open-ended one
@@ -56,13 +54,18 @@ class UciSession {
       Say("readyok");
     } else if (cmd == "ucinewgame") {
       StopSearch();
-      position_.SetFen(kStartFen);
+      position_.SetFen(engine::kStartFen);
     } else if (cmd == "position") {
       StopSearch();
-      SetPosition(in);
+      std::string rest;
+      std::getline(in, rest);
+      const std::string refusal = engine::ReadPosition(rest, position_);
+      if (!refusal.empty()) Say("info string " + refusal);
     } else if (cmd == "go") {
       StopSearch();
-      Go(in);
+      std::string rest;
+      std::getline(in, rest);
+      Go(engine::ReadGo(rest, position_.side));
     } else if (cmd == "stop") {
       StopSearch();
     } else if (cmd == "d") {
@@ -80,76 +83,21 @@ class UciSession {
     std::fflush(stdout);
   }
 
-  void SetPosition(std::istringstream& in) {
-    std::string word, fen;
-    in >> word;
-    if (word == "startpos") {
-      fen = kStartFen;
-      in >> word;
-    } else if (word == "fen") {
-      while (in >> word && word != "moves") fen += (fen.empty() ? "" : " ") + word;
-    }
-    engine::Position pos;
-    if (!pos.SetFen(fen).empty()) {
-      Say("info string position refused");
-      return;
-    }
-    if (word == "moves") {
-      while (in >> word) {
-        const engine::Move m = pos.FindMove(word);
-        if (m == engine::kNoMove || !pos.Play(m)) {
-          Say("info string illegal move " + word);
-          break;
-        }
-      }
-    }
-    position_ = pos;
-  }
-
-  void Go(std::istringstream& in) {
-    int depth = kMaxUciDepth;
-    long moveTime = -1, wtime = -1, btime = -1, winc = 0, binc = 0, movesToGo = 30;
-    long long nodes = -1;  // not given
-    int mate = 0;
-    bool infinite = false, limited = false;
-    std::string word;
-    while (in >> word) {
-      if (word == "depth") in >> depth;
-      else if (word == "movetime") in >> moveTime;
-      else if (word == "wtime") in >> wtime;
-      else if (word == "btime") in >> btime;
-      else if (word == "winc") in >> winc;
-      else if (word == "binc") in >> binc;
-      else if (word == "movestogo") in >> movesToGo;
-      else if (word == "nodes") in >> nodes;
-      else if (word == "mate") in >> mate;
-      else if (word == "infinite") infinite = true;
-      limited = limited || word == "depth" || word == "movetime" || word == "wtime" || word == "btime" ||
-                word == "nodes";
-    }
-    engine::SearchLimits limits;
-    if (nodes >= 0) limits.nodes = uint64_t(std::max(1LL, nodes));
-    limits.mateMoves = std::max(0, mate);
-    depth = std::max(1, std::min(depth, kMaxUciDepth));
-    // "go infinite", and a "go" with no limit, answer only after "stop"; so
-    // does "go mate N" until it finds a mate within N moves.
-    bounded_ = limited && !infinite;
-    const bool white = position_.side == engine::White;
-    const long myTime = white ? wtime : btime, myInc = white ? winc : binc;
-    if (moveTime < 0 && myTime >= 0) moveTime = std::max(10L, std::min(myTime / 2, myTime / std::max(1L, movesToGo) + myInc / 2));
+  void Go(const engine::GoRequest& go) {
+    bounded_ = go.bounded;
     stop_ = false;
     done_ = false;
     const engine::Position root = position_;
-    worker_ = std::thread([this, root, depth, limits, bounded = bounded_, infinite] { Search(root, depth, limits, bounded, infinite); });
-    if (moveTime >= 0) {
-      timer_ = std::thread([this, moveTime] {
+    worker_ = std::thread([this, root, go] { Search(root, go); });
+    if (go.moveTimeMs >= 0) {
+      timer_ = std::thread([this, moveTime = go.moveTimeMs] {
         std::unique_lock<std::mutex> lock(waitMutex_);
         if (!wake_.wait_for(lock, std::chrono::milliseconds(moveTime), [this] { return done_; })) stop_ = true;
       });
     }
   }
 
-  void Search(const engine::Position& root, int depth, const engine::SearchLimits& limits, bool bounded, bool infinite) {
+  void Search(const engine::Position& root, const engine::GoRequest& go) {
     const auto start = std::chrono::steady_clock::now();
     auto report = [&](const engine::SearchResult& r) {
       const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -158,10 +106,10 @@ class UciSession {
       Say("info depth " + std::to_string(r.depth) + " score " + ScoreText(r.score) + " nodes " + std::to_string(r.nodes) + " time " +
           std::to_string(ms) + " pv" + pv);
     };
-    engine::SearchResult r = searcher_->Think(root, depth, stop_, nullptr, report, limits);
-    const bool mateFound = !r.stopped && limits.mateMoves > 0 && engine::MovesToMate(r.score) > 0 &&
-                           engine::MovesToMate(r.score) <= limits.mateMoves;
-    if (!bounded && !(mateFound && !infinite)) {
+    engine::SearchResult r = searcher_->Think(root, go.depth, stop_, nullptr, report, go.limits);
+    const int mateMoves = engine::MovesToMate(r.score);
+    const bool mateFound = !r.stopped && go.limits.mateMoves > 0 && mateMoves > 0 && mateMoves <= go.limits.mateMoves;
+    if (!go.bounded && !(mateFound && !go.infinite)) {
       // The deepening may end at a proven mate or the deepest ply, but an
       // unbounded search is answered only once the GUI says "stop" (or quits).
       std::unique_lock<std::mutex> lock(waitMutex_);
