@@ -1,6 +1,6 @@
 #include "chess/ui/ReplaceFile.h"
 
-#include "chess/ui/LinkTrust.h"
+#include "chess/LinkTrust.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,7 +31,7 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 
 std::string ReplaceFile(const std::string& path, std::string_view contents) {
   // The file is replaced where the name leads, so a link of the user's stays a link.
-  const SaveTarget target = FindSaveTarget(path, NameSystem::Real());
+  const link_trust::SaveTarget target = link_trust::FindSaveTarget(path, link_trust::NameSystem::Real());
   if (!target.refusal.empty()) return "Cannot save \"" + path + "\": " + target.refusal;
   std::string temp;
   int fd = CreateTemporary(target.path, temp);
@@ -45,7 +45,7 @@ std::string ReplaceFile(const std::string& path, std::string_view contents) {
   };
   if (fd < 0) return fail("Cannot create a temporary file for");
   // Saving over a file keeps its permissions (a private game stays private).
-  if (target.entry.kind == NameEntry::kFile && ::fchmod(fd, target.entry.mode & 0777) != 0)
+  if (target.entry.kind == link_trust::NameEntry::kFile && ::fchmod(fd, target.entry.mode & 0777) != 0)
     return fail("Cannot set the mode of");
   while (!contents.empty()) {
     const ssize_t n = ::write(fd, contents.data(), contents.size());

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "chess/ui/LinkTrust.h"
+#include "chess/LinkTrust.h"
 
 namespace {
+
+using namespace link_trust;
 
 constexpr unsigned kRoot = 0, kMe = 1000, kOther = 1001;
 constexpr unsigned kMyGroup = 1000, kSharedGroup = 100;

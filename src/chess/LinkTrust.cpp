@@ -1,15 +1,17 @@
-#include "chess/ui/LinkTrust.h"
+#include "chess/LinkTrust.h"
 
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <deque>
 #include <vector>
 
+namespace link_trust {
 namespace {
 
 // A name may lead through this many links, as the kernel allows.
@@ -82,22 +84,67 @@ bool IsPrivateGroup(const std::string& login, unsigned primaryGid, unsigned gid,
   return true;
 }
 
+unsigned PrivateGroupOf(const Account& user, const GroupEntry& primary, const std::vector<Account>& accounts) {
+  std::vector<std::string> members = primary.listed;
+  // Accounts whose primary group it is belong to it without being listed.
+  for (const Account& account : accounts)
+    if (account.gid == primary.gid) members.push_back(account.login);
+  return IsPrivateGroup(user.login, user.gid, primary.gid, primary.name, members) ? primary.gid
+                                                                                  : NameSystem::kNoGroup;
+}
+
 namespace {
 
+// The account databases' answers need a buffer; grown while they ask for more.
+template <typename Record, typename Lookup>
+bool LookUpAccount(Record& record, std::vector<char>& buffer, Lookup lookup) {
+  buffer.resize(4096);
+  for (;;) {
+    Record* found = nullptr;
+    const int error = lookup(&record, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (1u << 24)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    return error == 0 && found;
+  }
+}
+
 // The user's primary group when it is private, else NameSystem::kNoGroup.
-unsigned PrivateGroupOf(uid_t uid) {
-  std::vector<char> buf(16384);
+unsigned RealPrivateGroup(uid_t uid) {
   struct passwd pw {};
-  struct passwd* user = nullptr;
-  if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &user) != 0 || !user) return NameSystem::kNoGroup;
-  std::vector<char> gbuf(65536);
+  std::vector<char> userBuffer;
+  if (!LookUpAccount(pw, userBuffer, [uid](passwd* r, char* b, size_t n, passwd** f) {
+        return ::getpwuid_r(uid, r, b, n, f);
+      }))
+    return NameSystem::kNoGroup;
+  const Account user{pw.pw_name, unsigned(pw.pw_uid), unsigned(pw.pw_gid)};
   struct group gr {};
-  struct group* group = nullptr;
-  if (::getgrgid_r(user->pw_gid, &gr, gbuf.data(), gbuf.size(), &group) != 0 || !group) return NameSystem::kNoGroup;
-  std::vector<std::string> members;
-  for (char** member = group->gr_mem; member && *member; ++member) members.push_back(*member);
-  return IsPrivateGroup(user->pw_name, user->pw_gid, group->gr_gid, group->gr_name, members) ? unsigned(group->gr_gid)
-                                                                                           : NameSystem::kNoGroup;
+  std::vector<char> groupBuffer;
+  const gid_t gid = pw.pw_gid;
+  if (!LookUpAccount(gr, groupBuffer, [gid](group* r, char* b, size_t n, group** f) {
+        return ::getgrgid_r(gid, r, b, n, f);
+      }))
+    return NameSystem::kNoGroup;
+  GroupEntry primary{gr.gr_name, unsigned(gr.gr_gid), {}};
+  for (char** member = gr.gr_mem; member && *member; ++member) primary.listed.push_back(*member);
+  std::vector<Account> accounts;
+  std::vector<char> entryBuffer(4096);
+  ::setpwent();
+  for (;;) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    const int error = ::getpwent_r(&entry, entryBuffer.data(), entryBuffer.size(), &found);
+    if (error == ERANGE && entryBuffer.size() < (1u << 24)) {
+      entryBuffer.resize(entryBuffer.size() * 2);
+      continue;  // the same entry again, with room for it
+    }
+    if (error != 0 || !found) break;
+    // Only those of the user's primary group matter; the rest need no copy.
+    if (entry.pw_gid == gid) accounts.push_back({entry.pw_name, unsigned(entry.pw_uid), unsigned(entry.pw_gid)});
+  }
+  ::endpwent();
+  return PrivateGroupOf(user, primary, accounts);
 }
 
 }  // namespace
@@ -105,7 +152,7 @@ unsigned PrivateGroupOf(uid_t uid) {
 NameSystem NameSystem::Real() {
   NameSystem system;
   system.uid = ::getuid();
-  system.privateGroup = PrivateGroupOf(::getuid());
+  system.privateGroup = RealPrivateGroup(::getuid());
   system.look = LookAt;
   std::vector<char> buf(PATH_MAX + 1);
   if (::getcwd(buf.data(), buf.size())) system.workingFolder = buf.data();
@@ -157,10 +204,18 @@ SaveTarget FindSaveTarget(const std::string& path, const NameSystem& system) {
       continue;
     }
     if (e.kind == NameEntry::kMissing) {
-      // Nothing to follow further: the rest stays as written, and the save
-      // itself says what is missing.
+      // Nothing to follow further: the rest stays as written, plain names
+      // only, and the save itself says what is missing. The kernel cannot step
+      // into, or back out of, a folder that is not there, so neither may the
+      // name given back ("sub/../x" would be another file once "sub" is made).
       out.path = candidate;
-      for (const std::string& rest : pending) out.path += "/" + rest;
+      for (const std::string& rest : pending) {
+        if (rest == "." || rest == "..") {
+          out.path.clear();
+          return refuse(candidate, "is missing, and the path goes on from it with \"" + rest + "\"");
+        }
+        out.path += "/" + rest;
+      }
       return out;
     }
     if (!pending.empty() && e.kind != NameEntry::kFolder) return refuse(candidate, "is not a folder");
@@ -171,3 +226,5 @@ SaveTarget FindSaveTarget(const std::string& path, const NameSystem& system) {
   if (out.entry.kind != NameEntry::kFile) return refuse(out.path, "is not a regular file");
   return out;
 }
+
+}  // namespace link_trust
