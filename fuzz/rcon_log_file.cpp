@@ -2,10 +2,13 @@
 // short. Each record is one received line: its flag byte says how the one
 // write of it goes (bits 0-1: whole, cut after some bytes, failed with an
 // error, or interrupted a few times first; bits 2-7: how many bytes, which
-// error, how often), its bytes are the line.
-// Checks: each write asks for the line and its line end, nothing else;
+// error, how often; for a cut, bit 7 lets another writer append a line of its
+// own before the writer looks at the file again), its bytes are the line.
+// Checks: each write asks for the line and its line end, nothing else, but
+// for a leading line feed where a cut line of ours stays at the file's end;
 // Append reports success exactly when that whole request reached the file;
-// the file, a regular one, holds exactly the lines written whole, in order.
+// the file, a regular one, holds exactly the lines written whole, in order,
+// and a cut line only where another writer's line followed it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -34,16 +37,22 @@ std::string ReadAll(const std::string& path) {
   return text;
 }
 
+// What another program appends to the same file.
+constexpr std::string_view kOtherLine = "another writer's line\n";
+
 // The write the input asks for; it remembers the last request and its result.
 struct ScriptedWrite {
   uint8_t mode = 0, param = 0;
   int interruptsLeft = 0;
+  std::string path;
   std::string request;
   ssize_t result = 0;
+  bool otherWrote = false;
 
   ssize_t operator()(int fd, const void* data, size_t size) {
     request.assign(static_cast<const char*>(data), size);
     result = Write(fd, data, size);
+    if (mode == 1 && (param & 32)) otherWrote = AppendOtherLine();
     return result;
   }
 
@@ -54,7 +63,7 @@ struct ScriptedWrite {
       case 0:
         return ::write(fd, data, size);
       case 1:  // stops short: at most size - 1 bytes, perhaps none
-        return ::write(fd, data, std::min<size_t>(param, size - 1));
+        return ::write(fd, data, std::min<size_t>(param & 31, size - 1));
       case 2:
         errno = kErrors[param & 3];
         return -1;
@@ -67,6 +76,15 @@ struct ScriptedWrite {
         return (param & 4) ? ::write(fd, data, std::min<size_t>(param >> 3, size - 1)) : ::write(fd, data, size);
     }
   }
+
+  bool AppendOtherLine() const {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    const bool ok = ::write(fd, kOtherLine.data(), kOtherLine.size()) == static_cast<ssize_t>(kOtherLine.size());
+    ::close(fd);
+    if (!ok) std::abort();
+    return true;
+  }
 };
 
 }  // namespace
@@ -75,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzScratchFolder() + "/saved.log";
   ::unlink(path.c_str());
   ScriptedWrite write;
+  write.path = path;
   CRconLogFile file([&write](int fd, const void* bytes, size_t n) { return write(fd, bytes, n); });
   std::string expected;  // the lines written whole, with their line ends
+  bool cutStays = false;  // the file ends in a cut line of ours
 
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   for (const FuzzRecord& record : FuzzRecords(in)) {
@@ -85,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write.interruptsLeft = 1 + (write.param & 3);
     write.request.clear();
     write.result = 0;
+    write.otherWrote = false;
     std::string line(record.bytes);
     if (!line.empty() && line.back() != '\n' && line.back() != '\r') line += '\n';
 
@@ -93,10 +114,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(ok && write.request.empty());
       continue;
     }
-    Check(write.request == line);
-    Check(ok == (write.result == static_cast<ssize_t>(line.size())));
+    // A cut line that stays is ended before the next line, so the two are never glued.
+    const std::string request = (cutStays ? "\n" : "") + line;
+    Check(write.request == request);
+    Check(ok == (write.result == static_cast<ssize_t>(request.size())));
     Check(ok || !file.LastError().empty());
-    if (ok) expected += line;
+    if (ok) {
+      expected += request;
+      cutStays = false;
+    } else if (write.otherWrote) {
+      // The cut part is no longer at the file's end: taking it back would take the other line too.
+      const size_t cut = write.result > 0 ? static_cast<size_t>(write.result) : 0;
+      expected += request.substr(0, cut);
+      expected += kOtherLine;
+      if (cut > 0) cutStays = true;
+    }
     Check(ReadAll(path) == expected);
   }
   return 0;
