@@ -17,10 +17,15 @@
 // could replace it; `exposed` (and where) is what this file works out itself
 // from the made-up entries of the physical chain; a folder it made is never
 // exposed, and a missing folder of the user's own is left missing only where
-// it would be.
+// it would be. The other way round, a path the file can tell is safe on its
+// own (each link the user's or root's where no other user could have put it,
+// at most as many links as the kernel follows, no "." or ".." after a missing
+// name) is taken, and leads where the file's own walk of it leads.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,6 +159,81 @@ Exposure ChainExposure(const Made& made, const std::string& path) {
   return out;
 }
 
+// The names of a path without empty ones, as a walk takes them.
+std::deque<std::string> WalkNames(const std::string& path) {
+  std::deque<std::string> names;
+  for (std::string& part : Parts(path[0] == '/' ? path : "/" + path))
+    if (!part.empty()) names.push_back(std::move(part));
+  return names;
+}
+
+// Where `made.path` leads when the file can tell, on its own, that nothing on
+// the way could be another user's doing: nullopt when the path goes through a
+// link the rule is to refuse, or past what a walk may do.
+// Missing folders of the user's own are added to its copy of `made` as the
+// rule makes them.
+std::optional<std::string> PlainlySafe(Made made) {
+  constexpr int kKernelLinks = 40;
+  std::string full = made.path;
+  if (full.empty()) return std::nullopt;
+  if (full[0] != '/') {
+    if (made.workingFolder.empty() || made.workingFolder[0] != '/') return std::nullopt;
+    full = made.workingFolder + "/" + full;
+  }
+  std::deque<std::string> pending = WalkNames(full);
+  std::string at = "/";
+  int links = 0, madeFolders = 0;
+  while (!pending.empty()) {
+    const std::string name = pending.front();
+    pending.pop_front();
+    if (name == ".") continue;
+    if (name == "..") {
+      // `at` holds no link: its parent is the one the kernel steps back to.
+      at = at.substr(0, at.find_last_of('/'));
+      if (at.empty()) at = "/";
+      continue;
+    }
+    const std::string child = (at == "/" ? "" : at) + "/" + name;
+    PathEntry e = At(made, child);
+    if (e.kind == PathEntry::kMissing && made.use == PathUse::kOwnFolder) {
+      // Made only where, once made, no other user could put another in its place.
+      PathEntry folder;
+      folder.kind = PathEntry::kFolder;
+      folder.uid = kMe;
+      folder.gid = kPrivate;
+      folder.mode = 0700;
+      made.names[child] = folder;
+      if (ChainExposure(made, child).exposed) {
+        made.names.erase(child);
+      } else {
+        if (++madeFolders >= static_cast<int>(kMaxNames)) return std::nullopt;
+        e = folder;
+      }
+    }
+    const bool exposed = ChainExposure(made, child).exposed;
+    if (e.kind == PathEntry::kLink) {
+      if (!UsersOrRoots(e) || exposed || e.linkTarget.empty() || ++links > kKernelLinks) return std::nullopt;
+      if (e.linkTarget[0] == '/') at = "/";
+      const std::deque<std::string> target = WalkNames(e.linkTarget);
+      pending.insert(pending.begin(), target.begin(), target.end());
+      continue;
+    }
+    if (e.kind == PathEntry::kMissing) {
+      std::string tail = child;
+      for (const std::string& rest : pending) {
+        if (rest == "." || rest == "..") return std::nullopt;
+        tail += "/" + rest;
+      }
+      return tail;
+    }
+    if (!pending.empty() && e.kind != PathEntry::kFolder) return std::nullopt;
+    if (made.use == PathUse::kOwnFolder && (e.kind != PathEntry::kFolder || (exposed && !UsersOrRoots(e))))
+      return std::nullopt;
+    at = child;
+  }
+  return at;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -191,7 +271,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   if (made.asksGroup) system.privateGroup = [](unsigned gid) { return gid == kPrivate; };
 
+  const std::optional<std::string> safe = PlainlySafe(made);
   const ResolvedPath r = ResolveTrustedPath(made.path, system, made.use);
+  if (safe) Check(r.refusal.empty() && r.path == *safe);
   if (!r.refusal.empty()) return 0;
 
   Check(!r.path.empty() && r.path[0] == '/');
