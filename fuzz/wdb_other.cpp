@@ -4,6 +4,11 @@
 // flags follow its record's group and banned bytes, as the target reads them
 // on its own: a group byte above our 31 groups sets no other bit (neither
 // banned nor IP), and only the banned byte of version 3 bans.
+// The file is imported twice. First with "replace older" into a database
+// that holds one entry of the same time: each key keeps its first record and
+// the entry already there stays. Then a second later with "replace": each
+// key takes the values of its last record (names, comment, flags, times), the
+// entry already there among them when the file names its key.
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,11 +19,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "players/WonIDDatabase.h"
+#include "players/WonIDEntry.h"
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
 
@@ -27,10 +34,16 @@ namespace {
 // The file as its format describes it: version, count, then per record a key,
 // a name count, the names and the comment as archive strings (a length byte,
 // 0xFF then a 16-bit length, 0xFFFF then a 32-bit one), the group byte and in
-// version 3 the banned byte. Per key: the group and banned byte of its first
-// whole record (later ones carry the same time and replace nothing).
+// version 3 the banned byte.
 struct OtherRecord {
+  std::vector<std::string> names;
+  std::string comment;
   uint8_t group = 0, banned = 0;
+};
+
+// The first and the last whole record of a key.
+struct KeyRecords {
+  OtherRecord first, last;
 };
 
 class Walker {
@@ -53,7 +66,7 @@ class Walker {
     v = lo | (static_cast<uint32_t>(hi) << 16);
     return true;
   }
-  bool Text() {
+  bool Text(std::string& text) {
     uint8_t b;
     if (!U8(b)) return false;
     uint32_t n = b;
@@ -64,6 +77,7 @@ class Walker {
       if (w == 0xFFFF && !U32(n)) return false;
     }
     if (m_in.size() - m_pos < n) return false;
+    text = m_in.substr(m_pos, n);
     m_pos += n;
     return true;
   }
@@ -73,22 +87,42 @@ class Walker {
   size_t m_pos = 0;
 };
 
-std::map<uint32_t, OtherRecord> RecordsByKey(std::string_view bytes, uint32_t& version) {
-  std::map<uint32_t, OtherRecord> records;
+std::map<uint32_t, KeyRecords> RecordsByKey(std::string_view bytes) {
+  std::map<uint32_t, KeyRecords> records;
   Walker in(bytes);
-  uint32_t count = 0;
+  uint32_t version = 0, count = 0;
   if (!in.U32(version) || (version != 2 && version != 3) || !in.U32(count)) return records;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t key;
     uint16_t names;
     if (!in.U32(key) || !in.U16(names)) break;
-    bool ok = true;
-    for (uint16_t n = 0; n < names && ok; ++n) ok = in.Text();
     OtherRecord r;
-    if (!ok || !in.Text() || !in.U8(r.group) || (version == 3 && !in.U8(r.banned))) break;
-    records.emplace(key, r);
+    bool ok = true;
+    for (uint16_t n = 0; n < names && ok; ++n) ok = in.Text(r.names.emplace_back());
+    if (!ok || !in.Text(r.comment) || !in.U8(r.group) || (version == 3 && !in.U8(r.banned))) break;
+    const auto [it, added] = records.try_emplace(key, KeyRecords{r, r});
+    if (!added) it->second.last = std::move(r);
   }
   return records;
+}
+
+// A stored text ends at its first NUL.
+std::string Stored(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
+
+// The entry holds the record's values, imported at `when`.
+void CheckHolds(const WonIDEntry& e, const OtherRecord& r, uint32_t when) {
+  std::string names = ",";
+  for (const std::string& name : r.names) {
+    const std::string listed = EscapeListName(Stored(name));
+    if (!listed.empty()) names += " " + listed + ",";
+  }
+  Check(e.names == names);
+  Check(e.comment == Stored(r.comment));
+  Check(e.created == when && e.lastEdit == when);
+  const uint32_t group = e.flags & WonIDFlag::kGroupMask;
+  Check((e.flags & ~(WonIDFlag::kGroupMask | WonIDFlag::kBanned)) == 0);
+  Check(((e.flags & WonIDFlag::kBanned) != 0) == (r.banned != 0));
+  Check(r.group <= WonIDFlag::kGroupMask ? (group != 0) == (r.group != 0) : group == 0);
 }
 
 }  // namespace
@@ -103,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakeClock clock;
   MemoryClipboard clipboard;
   CWonIDDatabase db({prompt, clock, clipboard});
+  const uint32_t first = static_cast<uint32_t>(clock.WallSeconds());
   db.CreateEntry(1, 6, "existing", "");
   // Replace older entries only: the imported ones carry the same time as the
   // existing one, so it must stay as it is.
@@ -112,9 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t imported = static_cast<size_t>(db.CountEntries() - 1);
   const size_t smallest = size >= 1 && data[0] == 3 ? 9 : 8;
   if (imported > 0 && 8 + imported * smallest > size) std::abort();
-  uint32_t version = 0;
-  const std::map<uint32_t, OtherRecord> records =
-      RecordsByKey(std::string_view(reinterpret_cast<const char*>(data), size), version);
+  std::map<uint32_t, KeyRecords> records =
+      RecordsByKey(std::string_view(reinterpret_cast<const char*>(data), size));
+  records.erase(0);
+  const bool listsExisting = records.count(1) > 0;
   int existing = 0;
   db.ForEachEntry([&](WonIDEntry& e) {
     if (e.names.empty() || e.names.front() != ',' || e.names.back() != ',') std::abort();
@@ -125,11 +161,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto it = records.find(e.key);
     Check(it != records.end());
-    const OtherRecord& r = it->second;
-    Check((e.flags & ~(WonIDFlag::kGroupMask | WonIDFlag::kBanned)) == 0 &&
-          ((e.flags & WonIDFlag::kBanned) != 0) == (r.banned != 0) &&
-          (r.group <= WonIDFlag::kGroupMask || (e.flags & WonIDFlag::kGroupMask) == 0));
+    CheckHolds(e, it->second.first, first);
   });
   if (existing != 1) std::abort();
+  Check(db.CountEntries() == static_cast<int>(records.size() + (listsExisting ? 0 : 1)));
+
+  // Later, replacing: every key of the file takes its last record.
+  clock.Advance(1000);
+  const uint32_t second = static_cast<uint32_t>(clock.WallSeconds());
+  if (db.ImportOtherToolDatabase(in, WonIDRules::kReplace) != 1) std::abort();
+  Check(db.CountEntries() == static_cast<int>(records.size() + (listsExisting ? 0 : 1)));
+  db.ForEachEntry([&](WonIDEntry& e) {
+    Check(!e.IsIp() && e.key != 0);
+    const auto it = records.find(e.key);
+    if (it == records.end()) {
+      Check(e.key == 1 && e.names == ", existing," && e.flags == 6 && e.lastEdit == first);
+      return;
+    }
+    CheckHolds(e, it->second.last, second);
+  });
   return 0;
 }
