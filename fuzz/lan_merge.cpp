@@ -8,7 +8,9 @@
 // came; the LAN table is empty afterwards; a merge of nothing new keeps it;
 // a server the user listed (127.0.0.7, with passwords, an alias, sticky and
 // favourite; 127.0.0.4, plain) keeps its record, its row and what the user set,
-// and gains no LAN mark, whatever it answered.
+// and gains no LAN mark, whatever it answered; every server that answered is
+// in the list with the answer's values, marked as a LAN find unless the user
+// listed it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +60,54 @@ struct UserSet {
            r->slotOverride == slotOverride;
   }
 };
+
+// What a LAN answer tells of a server: the list's record takes all of it.
+struct Answer {
+  uint32_t ip;
+  int32_t port;
+  uint32_t stateFlags;
+  std::string reportedAddress, hostName, map, gameDir, description;
+  int32_t players, maxPlayers, protocolVersion;
+  char serverType, os, passwordMark;
+  uint32_t infoAnswered, ping;
+  int32_t publicSlotsFree, friendlyFire;
+  std::string timeLeft, adminModVersion, clanModVersion, addonSummary;
+  uint32_t anticheatFlags;
+  int32_t pelluxPort;
+
+  // The bits that are the server's state, not the list's or the user's.
+  static constexpr uint32_t kState = ServerFlag::kBuddyOnServer | ServerFlag::kSecure | ServerFlag::kSecureKnown |
+                                     ServerFlag::kPelluxFirst | ServerFlag::kFull | ServerFlag::kTracker;
+
+  explicit Answer(const ServerRecord& r)
+      : ip(r.ip),
+        port(r.port),
+        stateFlags(r.flags & kState),
+        reportedAddress(r.info.reportedAddress),
+        hostName(r.info.hostName),
+        map(r.info.map),
+        gameDir(r.info.gameDir),
+        description(r.info.description),
+        players(r.players),
+        maxPlayers(r.maxPlayers),
+        protocolVersion(r.protocolVersion),
+        serverType(r.serverType),
+        os(r.os),
+        passwordMark(r.passwordMark),
+        infoAnswered(r.infoAnswered),
+        ping(r.ping),
+        publicSlotsFree(r.publicSlotsFree),
+        friendlyFire(r.friendlyFire),
+        timeLeft(r.timeLeft),
+        adminModVersion(r.adminModVersion),
+        clanModVersion(r.clanModVersion),
+        addonSummary(r.addonSummary),
+        anticheatFlags(r.anticheatFlags),
+        pelluxPort(r.pelluxPort) {}
+
+  bool operator==(const Answer&) const = default;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,10 +158,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!IsServerAddress(r.ip, r.port) || r.port < kFirstPort || r.port > kLastPort) std::abort();
     });
   }
+  std::vector<Answer> answered;
+  fx.lanTable.ForEach([&](ServerRecord& r) {
+    if (r.status == ServerStatus::kAnswered) answered.emplace_back(r);
+  });
+  const int32_t now = static_cast<int32_t>(fx.clock.WallSeconds());
   fx.manager->MergeLanServers();
   if (fx.lanTable.Count() != 0 || fx.table.Count() > before + answers) std::abort();
   fx.CheckTable();
   for (const UserSet& u : listed) Check(u.KeptIn(fx));
+  for (const Answer& a : answered) {
+    const ServerRecord* r = fx.table.Find(a.ip, a.port);
+    Check(r != nullptr);
+    Check(Answer(*r) == a);
+    Check(r->status == ServerStatus::kAnswered && r->lastAnswerTime == now);
+    const bool userListed = r == listed[0].record || r == listed[1].record;
+    Check(((r->flags & ServerFlag::kLan) != 0) == !userListed);
+  }
   // Nothing new came: merging again adds nothing.
   const int merged = fx.table.Count();
   fx.manager->MergeLanServers();
