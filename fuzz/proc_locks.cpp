@@ -30,8 +30,10 @@ uint64_t Bytes(const uint8_t* at, size_t n) {
 
 // One lock as the kernel prints it (fs/locks.c, lock_get_status). Byte 0:
 // bits 0-2 the kind, bit 3 a waiter (bits 6-7 its depth), bit 4 no inode,
-// bit 5 a range that ends at a number; byte 1: the access; bytes 2-3 the
-// major, 4-6 the minor, 7-14 the inode, 15-18 the pid; byte 19 the range's start.
+// bit 5 a range that ends at a number; byte 1: bits 0-1 the access, bit 2 a
+// lock another machine holds (a remote file system's, shown with a pid of 0
+// or below); bytes 2-3 the major, 4-6 the minor, 7-14 the inode (the whole
+// unsigned long the kernel prints), 15-18 the pid; byte 19 the range's start.
 // Adds the lock the reader must give back, if any.
 std::string TableLine(size_t number, const uint8_t* b, std::vector<LockedFile>& held) {
   static const char* const kKinds[][2] = {
@@ -44,7 +46,8 @@ std::string TableLine(size_t number, const uint8_t* b, std::vector<LockedFile>& 
   if (waiter) line += std::string((b[0] >> 6) & 3, ' ') + "-> ";
   // A lock of an open file description has no process.
   const bool ofd = kind == 2;
-  const int pid = ofd ? -1 : int(Bytes(b + 15, 4) & 0x7fffffff);
+  const bool remote = b[1] & 4;
+  const int pid = ofd ? -1 : remote ? -int(Bytes(b + 15, 4) & 0x7fffffff) : int(Bytes(b + 15, 4) & 0x7fffffff);
   // A byte-range lock on no inode says so where the others say ADVISORY.
   const bool byteRange = kind < 4;
   line += std::string(kKinds[kind][0]) + (noInode && byteRange ? " *NOINODE* " : kKinds[kind][1]) + " " +
@@ -55,7 +58,7 @@ std::string TableLine(size_t number, const uint8_t* b, std::vector<LockedFile>& 
     LockedFile file;
     file.major = unsigned(Bytes(b + 2, 2) & 0xfff);
     file.minor = unsigned(Bytes(b + 4, 3) & 0xfffff);
-    file.inode = Bytes(b + 7, 8) & 0x7fffffffffffffffULL;
+    file.inode = Bytes(b + 7, 8);
     file.pid = pid;
     char device[32];
     std::snprintf(device, sizeof device, "%02x:%02x:", file.major, file.minor);
@@ -76,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string printed;
   std::vector<LockedFile> held;
-  for (size_t at = 0; at + kLockBytes <= size; at += kLockBytes) printed += TableLine(at / kLockBytes + 1, data + at, held);
+  for (size_t at = 0; at + kLockBytes <= size; at += kLockBytes)
+    printed += TableLine(at / kLockBytes + 1, data + at, held);
   const auto read = ParseFileLockTable(printed);
   Check(read.has_value());
   Check(*read == held);

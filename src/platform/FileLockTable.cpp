@@ -16,13 +16,28 @@ bool HexNumber(std::string_view s, unsigned& out) {
   return true;
 }
 
+// Up to the largest unsigned long: the kernel prints inode numbers whole, and
+// an overlay keeps its layer in their top bits.
 bool DecimalNumber(std::string_view s, uint64_t& out) {
-  if (s.empty() || s.size() > 19) return false;
+  if (s.empty() || s.size() > 20) return false;
   out = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return false;
-    out = out * 10 + uint64_t(c - '0');
+    const uint64_t digit = uint64_t(c - '0');
+    if (out > (UINT64_MAX - digit) / 10) return false;
+    out = out * 10 + digit;
   }
+  return true;
+}
+
+// The holder: a process id; -1 for an open file description's lock (OFDLCK),
+// which has no process; 0 or below for a lock another machine holds through a
+// remote file system.
+bool ParsePid(std::string_view s, int& pid) {
+  const bool negative = !s.empty() && s[0] == '-';
+  uint64_t n = 0;
+  if (!DecimalNumber(negative ? s.substr(1) : s, n) || n > (negative ? 0x80000000ULL : 0x7fffffffULL)) return false;
+  pid = negative ? int(-int64_t(n)) : int(n);
   return true;
 }
 
@@ -69,13 +84,8 @@ std::optional<std::vector<LockedFile>> ParseFileLockTable(std::string_view text)
     // Number, kind, mode, access, pid, then the file.
     if (w.size() < 6) return std::nullopt;
     if (w[5].rfind("<none>", 0) == 0) continue;
-    // An open file description's lock (OFDLCK) has no process: "-1".
     LockedFile file;
-    const bool noProcess = w[4] == "-1";
-    uint64_t pid = 0;
-    if (!ParseFileField(w[5], file) || (!noProcess && (!DecimalNumber(w[4], pid) || pid > 0x7fffffff)))
-      return std::nullopt;
-    file.pid = noProcess ? -1 : int(pid);
+    if (!ParseFileField(w[5], file) || !ParsePid(w[4], file.pid)) return std::nullopt;
     files.push_back(file);
   }
   return files;

@@ -11,7 +11,7 @@
 struct LockedFile {
   unsigned major = 0, minor = 0;
   uint64_t inode = 0;
-  int pid = 0;  // the holder, as the table's reader sees it (0: not shown)
+  int pid = 0;  // the holder, as the table's reader sees it (0: not shown; -1: no process; below: another machine's)
   bool operator==(const LockedFile&) const = default;
 };
 
