@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "base/StringTests.h"
 #include "core/Address.h"
@@ -42,6 +43,35 @@ uint32_t DecimalKey(const std::string& digits) {
   uint32_t v = 0;
   for (char c : digits) v = v * 10 + static_cast<uint32_t>(c - '0');
   return v;
+}
+
+// The largest WonID: the server keeps them in 32 bits.
+constexpr uint64_t kMaxWonID = 4294967295u;
+
+// Digits whose number is at most `most` (any count of leading zeros).
+bool DigitsUpTo(std::string_view digits, uint64_t most) {
+  if (digits.empty() || !IsAllDigits(digits)) return false;
+  uint64_t v = 0;
+  for (char c : digits) {
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > most) return false;
+  }
+  return true;
+}
+
+// An address or the first parts of one, as "addip" takes it: one to four
+// parts of 0-255, none empty. Leading zeros stay, as the ban list shows
+// addresses (001.002.003.004).
+bool IsAddressFilter(std::string_view text) {
+  size_t start = 0;
+  for (int part = 0; part < 4; ++part) {
+    const size_t dot = text.find('.', start);
+    const std::string_view digits = dot == std::string_view::npos ? text.substr(start) : text.substr(start, dot - start);
+    if (!DigitsUpTo(digits, 255)) return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+  return false;  // a fifth part
 }
 }  // namespace
 
@@ -277,10 +307,13 @@ void CRconBanList::OnBan() {
   if (!Ready()) return;
   const size_t b = banText.find_first_not_of(' ');
   banText = b == std::string::npos ? std::string() : banText.substr(b, banText.find_last_not_of(' ') - b + 1);
-  // Digits are a WonID and digits with dots an address; anything else (a
-  // later engine's id, a separator that would end the command early) would
-  // go out as an address ban of something that is none, or run more.
-  if (banText.find_first_not_of("0123456789.") != std::string::npos) {
+  // Digits are a WonID (a number that fits one; nothing at all stays the
+  // banid it always was) and digits with dots an address. Anything else (a
+  // later engine's id, a separator that would end the command early, a
+  // number no WonID can be, 999.1.1.1) would go out as a ban of something
+  // that is none, or run more.
+  const bool wonId = banText.empty() || DigitsUpTo(banText, kMaxWonID);
+  if (!wonId && !(banText.find('.') != std::string::npos && IsAddressFilter(banText))) {
     session->GetPrompt().Message(
         "The ban text must be a WonID (digits only) or an IP address (digits and dots). Nothing was sent.", "Ban",
         PromptIcon::Error);
@@ -293,7 +326,7 @@ void CRconBanList::OnBan() {
                                  PromptIcon::Error);
     return;
   }
-  const char* command = IsAllDigits(banText) ? "banid " : "addip ";
+  const char* command = wonId ? "banid " : "addip ";
   session->Send(command + std::to_string(mins) + " " + banText + "\n\n");
   OnLoadBanList();
 }

@@ -405,10 +405,11 @@ TEST_F(RconBanListTest, RemoveBanAndWriteCommands) {
   EXPECT_EQ(SentSince(from), (std::vector<std::string>{Wire("writeip\n\n"), Wire("writeid\n\n")}));
 }
 
-// The ban text picks the command (digits or nothing: banid, digits and dots:
-// addip); a text with any other character (an id of a later engine, one that
-// could end the command early or add to it), or minutes that are no number
-// (typed, or stored in the settings file), send nothing.
+// The ban text picks the command (digits of a WonID or nothing: banid, an
+// address or its first parts: addip); a text with any other character (an
+// id of a later engine, one that could end the command early or add to it),
+// digits and dots of no address, a number too large for a WonID, or minutes
+// that are no number (typed, or stored in the settings file), send nothing.
 TEST_F(RconBanListTest, ManualBanPicksTheCommandByTheText) {
   Connect();
   struct Case {
@@ -428,6 +429,24 @@ TEST_F(RconBanListTest, ManualBanPicksTheCommandByTheText) {
       {"127.0.0.1:27015", "0", false, nullptr, "digits and dots"},
       {"12_34", "0", false, nullptr, "digits and dots"},
       {"123", " 30 ", true, "banid 30 123\n\n", nullptr},
+      // Digits and dots are an address only in its form: one to four parts
+      // of 0-255, none empty; leading zeros as the list shows them.
+      {"001.002.003.004", "0", false, "addip 0 001.002.003.004\n\n", nullptr},
+      {"255.255.255.255", "15", false, "addip 15 255.255.255.255\n\n", nullptr},
+      {"10.0.0", "15", false, "addip 15 10.0.0\n\n", nullptr},
+      {"999.1.1.1", "15", false, nullptr, "digits and dots"},
+      {"1.2.3.256", "15", false, nullptr, "digits and dots"},
+      {"1.2.3.4.5", "15", false, nullptr, "digits and dots"},
+      {".", "15", false, nullptr, "digits and dots"},
+      {"1..2", "15", false, nullptr, "digits and dots"},
+      {"1.2.3.", "15", false, nullptr, "digits and dots"},
+      {".1.2.3", "15", false, nullptr, "digits and dots"},
+      // Digits are a WonID only while the number fits one (32 bits).
+      {"4294967295", "15", false, "banid 15 4294967295\n\n", nullptr},
+      {"0004294967295", "15", false, "banid 15 0004294967295\n\n", nullptr},
+      {"4294967296", "15", false, nullptr, "digits and dots"},
+      {"12345678901234567890", "15", false, nullptr, "digits and dots"},
+      {"123456789012345678901234567890", "15", false, nullptr, "digits and dots"},
       {"1.2.3.4;quit", "0", false, nullptr, "ban text"},
       {"12\r\n34", "1", false, nullptr, "ban text"},
       {"12 34", "1", false, nullptr, "ban text"},

@@ -172,9 +172,10 @@ TEST(RconAdminPages, BanListLoadsLinksAndRemoves) {
   EXPECT_LT(list->header()->sectionSize(3), 1000);
 }
 
-// "Manual ban" sends one command only: a separator in the typed ban text, or
-// in the minutes the box shows from the settings file (the box itself takes
-// digits only), is refused with a message and nothing reaches the server.
+// "Manual ban" sends one command only: a separator in the typed ban text, a
+// number no WonID can be, or a separator in the minutes the box shows from
+// the settings file (the box itself takes digits only), is refused with a
+// message and nothing reaches the server.
 TEST(RconAdminPages, ManualBanRefusesASeparatorTypedOrStored) {
   ConnectedWindow w;
   std::ofstream(w.home.File("orv.ini"), std::ios::app) << "rcon_b_bannTime=0;quit\n";
@@ -192,6 +193,10 @@ TEST(RconAdminPages, ManualBanRefusesASeparatorTypedOrStored) {
   text->setText("1.2.3.4;quit");
   ban->click();
   ASSERT_EQ(w.prompt.CountShown("The ban text must be a WonID (digits only) or an IP address"), 1u);
+  // Pasted, a long number keeps the 20 digits the box holds: no WonID.
+  text->setText("123456789012345678901234567890");
+  ban->click();
+  ASSERT_EQ(w.prompt.CountShown("The ban text must be a WonID (digits only) or an IP address"), 2u);
   text->setText("1.2.3.4");
   ban->click();
   ASSERT_TRUE(WaitUntil([&] {
