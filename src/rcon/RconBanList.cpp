@@ -215,7 +215,36 @@ void CRconBanList::RefillList() {
     Link(*r, true);
     rows.push_back(r);
   }
+  m_refilling = true;
   m_view->SetRows(rows);
+  RestorePick();
+  m_refilling = false;
+}
+
+// The rows were overwritten and sorted: the pick goes back onto its ban, or
+// nothing stays picked while that ban is not listed (a later part of the
+// list may still bring it).
+void CRconBanList::RestorePick() {
+  int row = -1;
+  for (int i = 0, n = m_view->RowCount(); m_picked && i < n && row < 0; ++i) {
+    const BanRow* r = m_view->RowAt(i);
+    if (r && r->type == m_picked->type && r->value == m_picked->value) row = i;
+  }
+  if (m_view->SelectionMark() != row) m_view->SelectRow(row);
+}
+
+void CRconBanList::OnSelectionChanged() {
+  if (m_refilling) return;
+  const BanRow* row = m_view->RowAt(m_view->SelectionMark());
+  if (row)
+    m_picked = Pick{row->type, row->value};
+  else
+    m_picked.reset();
+}
+
+void CRconBanList::ResetConnection() {
+  ClearBanRows();
+  m_picked.reset();  // another server's bans
 }
 
 void CRconBanList::RelinkDatabaseEntries() {
@@ -224,7 +253,10 @@ void CRconBanList::RelinkDatabaseEntries() {
 }
 
 void CRconBanList::ClearBanRows() {
+  // The pick outlives the rows: the next list puts it back.
+  m_refilling = true;
   if (m_view->HasList()) m_view->DeleteAllRows();
+  m_refilling = false;
   while (m_head) {
     BanRow* next = m_head->next;
     delete m_head;

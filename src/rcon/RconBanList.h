@@ -35,7 +35,10 @@ class BanListView {
   virtual void DeleteAllRows() { m_rows.clear(); }
   virtual void Redraw() {}
   virtual int RowCount() const { return static_cast<int>(m_rows.size()); }
+  // The picked row: highlighted and marked, -1 when none.
   virtual int SelectionMark() const { return selection; }
+  // Highlights and marks the row; -1 leaves no row picked.
+  virtual void SelectRow(int row) { selection = row; }
   // The row's record; null beyond the last row.
   virtual BanRow* RowAt(int row) const {
     return row >= 0 && row < RowCount() ? m_rows[static_cast<size_t>(row)] : nullptr;
@@ -62,7 +65,7 @@ class CRconBanList final : public RconPageReaders {
 
   bool ReadBanReply(const std::string& text, bool countOnly) override;
   void ClearBanRows() override;
-  void ResetConnection() override { ClearBanRows(); }
+  void ResetConnection() override;
   void FillControlInputs(RconControlInputs& in) const override;
 
   void RefillList();
@@ -74,6 +77,8 @@ class CRconBanList final : public RconPageReaders {
   void OnWriteIp();
   void OnWriteId();
   void OnMinutesChanged();
+  // The user picked a row (or none): the pick a refill puts back.
+  void OnSelectionChanged();
   void LoadSettings();
 
   // The database the rows link to (none: no links). Its change notice
@@ -98,6 +103,16 @@ class CRconBanList final : public RconPageReaders {
   bool Ready() const;
   void Link(BanRow& row, bool keepWithoutKey);
   void Push(int type, std::string value, std::string time);
+  void RestorePick();
+
+  // A refill brings new rows, often in another order: the pick is kept by
+  // what the remove command names (type and value), not by its row.
+  struct Pick {
+    int type = 0;
+    std::string value;
+  };
+  std::optional<Pick> m_picked;
+  bool m_refilling = false;  // selection changes are the list's, not the user's
 
   BanRow* m_head = nullptr;
   CWonIDDatabase* m_database = nullptr;

@@ -147,10 +147,16 @@ CRconBanListPage::CRconBanListPage(CRconSession& session, QWidget* parent) : QWi
   connect(m_writeIp, &QPushButton::clicked, this, [this] { m_bans.OnWriteIp(); });
   connect(m_writeId, &QPushButton::clicked, this, [this] { m_bans.OnWriteId(); });
   connect(m_minutes, &QLineEdit::textEdited, this, [this] { m_bans.OnMinutesChanged(); });
-  connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-    // "Remove from ban list" follows the selection through the enable rules.
-    if (m_ready) m_session.General().RefreshConnectionState();
-  });
+  // "Remove from ban list" follows the selection through the enable rules.
+  // A click that only takes the highlight off the marked row changes no
+  // current row, so both signals count.
+  const auto picked = [this] {
+    if (!m_ready) return;
+    m_bans.OnSelectionChanged();
+    m_session.General().RefreshConnectionState();
+  };
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, picked);
+  connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, picked);
   ApplyControls(ComputeRconControls({}));
   m_bans.ready = m_ready = true;
   m_bans.RefillList();
@@ -198,7 +204,20 @@ void CRconBanListPage::SetRows(const std::vector<BanRow*>& rows) {
 void CRconBanListPage::DeleteAllRows() { m_list->DeleteAllItemsNoFlicker(); }
 void CRconBanListPage::Redraw() { m_list->RedrawAll(); }
 int CRconBanListPage::RowCount() const { return m_list->GetItemCount(); }
-int CRconBanListPage::SelectionMark() const { return m_list->GetSelectionMark(); }
+// The row that is both marked and highlighted: a focus frame alone (the list
+// takes the focus with no row picked, or the highlight was clicked off) is
+// no row to remove.
+int CRconBanListPage::SelectionMark() const {
+  const int mark = m_list->GetSelectionMark();
+  return mark >= 0 && m_list->selectionModel()->isRowSelected(mark, {}) ? mark : -1;
+}
+
+void CRconBanListPage::SelectRow(int row) {
+  if (row >= 0)
+    m_list->SelectRow(row, true);
+  else
+    m_list->selectionModel()->clear();
+}
 BanRow* CRconBanListPage::RowAt(int row) const {
   return row >= 0 && row < RowCount() ? static_cast<BanRow*>(m_list->GetItemData(row)) : nullptr;
 }

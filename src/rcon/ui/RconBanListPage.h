@@ -32,6 +32,7 @@ class CRconBanListPage final : public QWidget, public BanListView {
   void Redraw() override;
   int RowCount() const override;
   int SelectionMark() const override;
+  void SelectRow(int row) override;
   BanRow* RowAt(int row) const override;
   void ReadFields() override;
   void ShowFields() override;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 
 #include "controls/HistoryComboBox.h"
@@ -170,6 +171,92 @@ TEST(RconAdminPages, BanListLoadsLinksAndRemoves) {
   page.resize(200, 150);
   EXPECT_GE(list->header()->sectionSize(3), CRconBanListPage::kMinTextColumn);
   EXPECT_LT(list->header()->sectionSize(3), 1000);
+}
+
+// A reload brings the bans back as new rows in the server's order: the row
+// the user clicked stays highlighted and is what "Remove" removes, or,
+// when the server no longer lists it, nothing is highlighted and nothing
+// is removed, also once the list takes the focus (which puts a focus frame
+// on its top row).
+TEST(RconAdminPages, BanListKeepsThePickedBanAcrossAReload) {
+  using Bans = std::vector<FakeRconServer::Ban>;
+  const Bans ips{{"1.2.3.4"}, {"5.6.7.8"}}, ids{{"111"}, {"222"}, {"333"}};
+  struct Case {
+    const char* what;
+    const char* pick;  // the "Ban" cell clicked
+    Bans ipsAfter, idsAfter;
+    bool focusAfter;      // the list takes the focus after the reload
+    const char* removed;  // the remove command "Remove" sends; null: none
+  } cases[] = {
+      {"a WonID, the lists reversed", "222", {{"5.6.7.8"}, {"1.2.3.4"}}, {{"333"}, {"222"}, {"111"}}, false,
+       "removeid 222"},
+      {"an address, the lists reversed", "005.006.007.008", {{"5.6.7.8"}, {"1.2.3.4"}}, {{"333"}, {"111"}}, false,
+       "removeip 005.006.007.008"},
+      {"a WonID, more bans before it", "111", ips, {{"444"}, {"555"}, {"111"}}, true, "removeid 111"},
+      {"a WonID the server dropped", "222", ips, {{"333"}, {"111"}}, false, nullptr},
+      {"a WonID the server dropped, the list focused", "222", ips, {{"333"}, {"111"}}, true, nullptr},
+      {"an address the server dropped, the list focused", "001.002.003.004", {{"5.6.7.8"}}, ids, true, nullptr},
+  };
+  ConnectedWindow w;
+  ASSERT_NO_FATAL_FAILURE(w.Open("valve", "", ""));
+  w.dlg->Settings()->m_TimeoutRcon = 300;  // lists end soon after their last part
+  auto& page = w.At<CRconBanListPage>(CRconSheet::BanList);
+  CSortListCtrl* list = page.List();
+  QPushButton* load = w.Find<QPushButton>(page, "banLoad");
+  QPushButton* remove = w.Find<QPushButton>(page, "banRemove");
+  const CRconSocket& socket = w.dlg->Rcon()->Session().Socket();
+  auto loadAll = [&](size_t rows) {
+    EXPECT_TRUE(WaitUntil([&] { return load->isEnabled(); }));
+    QTest::mouseClick(load, Qt::LeftButton);  // the button takes the focus
+    return WaitUntil([&] {
+      return socket.pendingKind == RconPending::None && socket.state == RconState::Ready &&
+             list->GetItemCount() == static_cast<int>(rows);
+    });
+  };
+  auto rowOf = [&](const std::string& ban) {
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      if (list->GetItemText(i, 1) == ban) return i;
+    return -1;
+  };
+  auto highlighted = [&] {
+    std::vector<std::string> bans;
+    for (int row : list->GetSelectedRows()) bans.push_back(list->GetItemText(row, 1));
+    return bans;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.server.bannedIps = ips;
+    w.server.bannedIds = ids;
+    ASSERT_TRUE(loadAll(ips.size() + ids.size()));
+    const int row = rowOf(c.pick);
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(row, 1)).center());
+    ASSERT_EQ(highlighted(), std::vector<std::string>{c.pick});
+
+    w.server.bannedIps = c.ipsAfter;
+    w.server.bannedIds = c.idsAfter;
+    ASSERT_TRUE(loadAll(c.ipsAfter.size() + c.idsAfter.size()));
+    if (c.focusAfter) {
+      page.findChild<QLineEdit*>("banText")->setFocus();
+      ASSERT_TRUE(windowkeys::Focus(list));  // as Tab would give it
+    }
+    EXPECT_EQ(highlighted(), c.removed ? std::vector<std::string>{c.pick} : std::vector<std::string>{});
+    EXPECT_EQ(remove->isEnabled(), c.removed != nullptr);
+
+    const size_t from = w.server.commands.size();
+    if (remove->isEnabled())
+      QTest::mouseClick(remove, Qt::LeftButton);
+    else
+      page.Logic().OnRemoveFromBanList();  // the greyed button's handler removes nothing either
+    ASSERT_TRUE(WaitUntil([&] { return w.server.commands.size() >= from + 2; }));
+    std::vector<std::string> removes;
+    for (size_t i = from; i < w.server.commands.size(); ++i)
+      if (w.server.commands[i].rfind("remove", 0) == 0) removes.push_back(w.server.commands[i]);
+    EXPECT_EQ(removes, c.removed ? std::vector<std::string>{c.removed} : std::vector<std::string>{});
+    ASSERT_TRUE(WaitUntil([&] { return socket.pendingKind == RconPending::None; }));
+  }
+  EXPECT_TRUE(w.prompt.shown.empty());
 }
 
 // "Manual ban" sends one command only: a separator in the typed ban text, a
