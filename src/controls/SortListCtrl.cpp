@@ -616,6 +616,12 @@ void CSortListCtrl::OnRowRightClick(int row, const QPoint& globalPos) {
 void CSortListCtrl::contextMenuEvent(QContextMenuEvent* event) {
   // Item views get the event in viewport coordinates.
   QModelIndex index = indexAt(event->pos());
+  // The menu key means the highlighted row. Qt puts its menu on the current
+  // row, which may be a bare focus frame, and on the top row when there is
+  // none: no highlighted row, no row's menu.
+  if (event->reason() == QContextMenuEvent::Keyboard)
+    index = currentIndex().isValid() && selectionModel()->isRowSelected(currentIndex().row(), {}) ? currentIndex()
+                                                                                               : QModelIndex();
   OnRowRightClick(index.isValid() ? index.row() : -1, event->globalPos());
   event->accept();
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 
 #include "controls/SortListCtrl.h"
 #include "platform/ui/QtClipboard.h"
@@ -118,6 +119,8 @@ CRconLogListPage::CRconLogListPage(LogListKind kind, CRconSession& session, QWid
       },
       this);
   row->addWidget(m_list, 1);
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { NotePick(); });
+  connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { NotePick(); });
   ShowBoxes();
   EnableKindBoxes();
 }
@@ -170,6 +173,7 @@ bool CRconLogListPage::InsertEvent(LogEvent& event, int* counter, int rowCount) 
 
 void CRconLogListPage::RefillList(const CLogEventStore& store) {
   m_store = &store;
+  m_refilling = true;
   m_list->SetRedraw(false);
   int written = 0;
   const int count = m_list->GetItemCount();
@@ -180,12 +184,44 @@ void CRconLogListPage::RefillList(const CLogEventStore& store) {
   m_list->DeleteItemsFrom(written);
   m_list->Resort();
   m_list->m_needsResort = 0;
+  RestorePick();
   m_list->SetRedraw(true);
+  m_refilling = false;
+}
+
+// The highlighted row's event, when a row is highlighted and marked.
+void CRconLogListPage::NotePick() {
+  if (m_refilling) return;
+  const int mark = m_list->GetSelectionMark();
+  const auto* event = mark >= 0 && m_list->selectionModel()->isRowSelected(mark, {})
+                          ? static_cast<const LogEvent*>(m_list->GetItemData(mark))
+                          : nullptr;
+  if (event)
+    m_pickedId = event->id;
+  else
+    m_pickedId.reset();
+}
+
+// The refilled rows hold other events at the old places: the highlight and
+// mark go back to the picked event, or nowhere when the list no longer shows
+// it (the filter hides it, it was recycled).
+void CRconLogListPage::RestorePick() {
+  int row = -1;
+  for (int i = 0, n = m_list->GetItemCount(); m_pickedId && i < n && row < 0; ++i)
+    if (static_cast<const LogEvent*>(m_list->GetItemData(i))->id == *m_pickedId) row = i;
+  if (row >= 0)
+    m_list->SelectRow(row, true);
+  else
+    m_list->selectionModel()->clear();
 }
 
 void CRconLogListPage::RemoveEvent(const LogEvent& event) {
   const int row = m_list->FindItemByData(&event);
-  if (row >= 0) m_list->DeleteItem(row);
+  if (row < 0) return;
+  // Qt hands the current row of a single-selection list on to a neighbour,
+  // highlighted: the user picked this event, not that one.
+  if (row == m_list->GetSelectionMark()) m_list->selectionModel()->clear();
+  m_list->DeleteItem(row);
 }
 
 void CRconLogListPage::RemoveAllRows() { m_list->DeleteAllItemsNoFlicker(); }

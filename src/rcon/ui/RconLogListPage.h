@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "rcon/LogViews.h"
@@ -53,11 +55,18 @@ class CRconLogListPage final : public QWidget {
   void ReadBoxes();
   void ShowBoxes();
   void EnableKindBoxes();
+  void NotePick();
+  void RestorePick();
 
   CRconSession& m_session;
   const CLogEventStore* m_store = nullptr;
   LogListFilter m_filter;
   bool m_lock = false;
+  // The event the user picked, by its id: a refill overwrites rows in the
+  // store's order, and an event recycled during a replay keeps its place
+  // in memory under a new id.
+  std::optional<uint32_t> m_pickedId;
+  bool m_refilling = false;  // selection changes are the list's, not the user's
   CSortListCtrl* m_list = nullptr;
   std::vector<QCheckBox*> m_boxes;
   std::unique_ptr<Clipboard> m_clipboard;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QHeaderView>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cerrno>
@@ -85,6 +88,28 @@ struct LogWindow : RconWindowHome {
     const QPoint at(list.header()->sectionPosition(column) + 5, 5);
     list.OnRowRightClick(row, list.viewport()->mapToGlobal(at));
     return header;
+  }
+  // The menu key on the list (Qt places its menu at the current row), then
+  // "Copy Line": the clipboard's text, "(no menu)" when none opened.
+  std::string KeyboardMenuCopyLine(LogListKind kind) {
+    CSortListCtrl& list = List(kind);
+    QGuiApplication::clipboard()->setText("(no menu)");
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions())
+        if (action->text() == "Copy Line") menu->setActiveAction(action);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(menu, &enter);
+      menu->close();
+    });
+    poll.start(20);
+    list.setFocus();
+    const QPoint at = list.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, at, list.mapToGlobal(at));
+    QApplication::sendEvent(&list, &key);
+    return QGuiApplication::clipboard()->text().toStdString();
   }
   int Rows(LogListKind kind) { return List(kind).GetItemCount(); }
   std::vector<std::string> Column(LogListKind kind, int column) {
@@ -181,6 +206,102 @@ TEST(RconLogPage, TheFakesLogFillsAllFiveListsAndTheFiltersWork) {
   page.ClearButton()->click();
   for (int i = 0; i < kLogListCount; ++i) EXPECT_EQ(w.Rows(static_cast<LogListKind>(i)), 0) << i;
   EXPECT_EQ(store.Size(), 0u);
+  EXPECT_TRUE(w.prompt.shown.empty());
+  EXPECT_TRUE(w.dlg->close());
+}
+
+// Each list refills by overwriting its rows in the store's order (a filter
+// box, the end of a replay) and sorts again: the row the user clicked stays
+// highlighted and is the row the menu key's menu acts on, or, when the
+// list no longer shows its event (filtered out, recycled), no row is
+// highlighted and the menu key opens no menu.
+TEST(RconLogPage, ListsKeepThePickedEventWhenTheyRefill) {
+  const std::string a = GeneratedToken(0, "CT"), b = GeneratedToken(1, "TERRORIST"), c = GeneratedToken(2, "CT");
+  auto said = [](const std::string& who, const char* text) { return who + " say \"" + text + "\""; };
+  auto cvar = [](const char* name) { return std::string("Server cvar \"") + name + "\" = \"1\""; };
+  constexpr int kRefillAll = -1;  // what the end of a replay does
+  constexpr int kRecycle = -2;    // one line more
+  struct Case {
+    const char* what;
+    LogListKind list;
+    std::vector<std::string> lines;  // sent in this order
+    int limit;                       // "rcon_limitLines"; 0: none
+    int sortColumn;                  // clicked once first; -1: arrival order
+    size_t pick;                     // the line whose row is clicked
+    int refill;                      // the filter box clicked, or kRefillAll
+    bool kept;
+  } cases[] = {
+      // A full store puts a new event into the oldest one's place, so its
+      // order is no longer the lists' order.
+      {"Vars, after the store recycled", LogListKind::Vars,
+       {cvar("mp_a"), cvar("mp_b"), cvar("mp_c"), cvar("mp_d")}, 3, -1, 2, kRefillAll, true},
+      {"Admin, after the store recycled", LogListKind::Admin,
+       {"[ADMIN] Kicked A", "[ADMIN] Kicked B", "[ADMIN] Kicked C", "[ADMIN] Kicked D"}, 3, -1, 2, kRefillAll, true},
+      {"Messages by text, team say off", LogListKind::Messages,
+       {said(a, "m0"), said(b, "m1"), said(c, "m2"), b + " say_team \"t0\""}, 0, 2, 0, 2, true},
+      {"Messages: the picked team say off", LogListKind::Messages,
+       {said(a, "m0"), said(b, "m1"), b + " say_team \"t0\"", said(c, "m2")}, 0, 2, 2, 2, false},
+      {"Kills by killer, plain kills off", LogListKind::Kills,
+       {b + " killed " + c + " with \"ak47\"", c + " killed " + a + " with \"usp\"", a + " killed " + c + " with \"usp\""},
+       0, 1, 1, 0, true},
+      {"Kills: the picked kill off", LogListKind::Kills,
+       {a + " killed " + c + " with \"usp\"", c + " killed " + b + " with \"usp\"", b + " killed " + a + " with \"ak47\""},
+       0, 1, 1, 0, false},
+      {"All by message, other events off", LogListKind::All,
+       {said(c, "s0"), cvar("mp_a"), said(a, "s1"), said(b, "s2")}, 0, 1, 2, 0, true},
+      {"All: the picked event off", LogListKind::All,
+       {said(c, "s0"), said(a, "s1"), cvar("mp_a"), said(b, "s2")}, 0, 1, 2, 0, false},
+      // Not a refill: a new event takes the place of the picked one.
+      {"Messages: the picked event recycled", LogListKind::Messages,
+       {said(a, "m0"), said(b, "m1"), said(c, "m2")}, 3, -1, 0, kRecycle, false},
+  };
+  LogWindow w;
+  w.Open();
+  CRconLogPage& page = w.Page();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    page.ClearButton()->click();
+    w.dlg->Settings()->m_rcon_limitLines = k.limit;
+    page.LogSheet()->setCurrentIndex(static_cast<int>(k.list));
+    CRconLogListPage& listPage = *page.ListPage(k.list);
+    CSortListCtrl& list = *listPage.List();
+    list.SortByColumn(0, false);  // each case starts in arrival order
+    const uint32_t firstId = w.Log().Store().NextId();
+    for (const std::string& line : k.lines) ASSERT_TRUE(w.server.SendLogLine(line));
+    ASSERT_TRUE(WaitUntil([&] { return w.Log().Store().NextId() == firstId + k.lines.size(); }));
+    const LogEvent* picked = nullptr;
+    for (const auto& e : w.Log().Store().Events())
+      if (e->id == firstId + k.pick) picked = e.get();
+    ASSERT_NE(picked, nullptr);
+    const std::string pickedLine = picked->line;
+    if (k.sortColumn >= 0) list.OnColumnClick(k.sortColumn);
+    const int row = list.FindItemByData(picked);
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.visualRect(list.model()->index(row, 1)).center());
+    ASSERT_EQ(list.GetSelectedRows(), std::vector<int>{row});
+
+    if (k.refill == kRefillAll) {
+      w.Log().RefillLogLists();
+    } else if (k.refill == kRecycle) {
+      ASSERT_TRUE(w.server.SendLogLine(said(a, "one more")));
+      ASSERT_TRUE(WaitUntil([&] { return w.Log().Store().NextId() == firstId + k.lines.size() + 1; }));
+    } else {
+      listPage.FilterBox(k.refill)->click();
+    }
+    const std::vector<int> highlighted = list.GetSelectedRows();
+    if (k.kept) {
+      ASSERT_EQ(highlighted.size(), 1u);
+      EXPECT_EQ(list.GetItemData(highlighted[0]), picked);
+      EXPECT_EQ(list.GetSelectionMark(), highlighted[0]);
+    } else {
+      EXPECT_TRUE(highlighted.empty());
+      EXPECT_EQ(list.GetSelectionMark(), -1);
+    }
+    EXPECT_EQ(w.KeyboardMenuCopyLine(k.list), k.kept ? pickedLine : "(no menu)");
+    if (k.refill >= 0) listPage.FilterBox(k.refill)->click();  // back to the defaults
+  }
+  w.dlg->Settings()->m_rcon_limitLines = 0;
   EXPECT_TRUE(w.prompt.shown.empty());
   EXPECT_TRUE(w.dlg->close());
 }
