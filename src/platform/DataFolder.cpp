@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -73,10 +75,12 @@ NamedFolder FolderPathIn(const DataFolderSystem& system) {
   return named;
 }
 
-std::vector<std::string> FolderNames(const std::string& folder) {
+std::vector<std::string> FolderNames(const std::string& folder, size_t limit) {
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* d = ::readdir(dir)) {
+    while (names.size() < limit) {
+      const dirent* d = ::readdir(dir);
+      if (!d) break;
       const std::string name = d->d_name;
       if (name != "." && name != "..") names.push_back(name);
     }
@@ -85,15 +89,53 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+constexpr int kLookThroughDepth = 16;
+
+// The look-through of the data folder. What a link leads to is looked
+// through as a real subfolder is, since orv reads through it (the player
+// database's path, for one, is resolved in the data folder); but a link may
+// lead anywhere, up to the whole system, so the names met through links, all
+// links together, are counted against a bound and the folder is refused past
+// it rather than walked at every start.
+struct LookThrough {
+  const DataFolderSystem& system;
+  std::set<std::string> seen;
+  size_t linkedNamesLeft = kDataFolderLinkedNames;
+  bool tooLarge = false;  // the refusal is for a linked folder past the bound
+};
+
+// The names in `folder` and in the real folders below it, links not
+// followed, counted up to `limit` + 1.
+size_t CountNames(const DataFolderSystem& system, const std::string& folder, size_t limit) {
+  size_t count = 0;
+  std::vector<std::pair<std::string, int>> pending{{folder, 0}};
+  while (!pending.empty() && count <= limit) {
+    const auto [at, depth] = pending.back();
+    pending.pop_back();
+    for (const std::string& name : system.list(at, limit + 1 - count)) {
+      ++count;
+      const std::string path = JoinPath(at, name);
+      // Past the depth the look-through refuses on its own.
+      if (depth < kLookThroughDepth && system.paths.look(path).kind == PathEntry::kFolder)
+        pending.emplace_back(path, depth + 1);
+    }
+  }
+  return count;
+}
+
 // Looks through the data folder: the first thing in it that another user put
 // there or could still change, as "<path> <why>". A link is judged as the data
 // folder itself is, and what it leads to as if it were in the folder: the
 // user's own links into the user's own folders stay usable, and so do root's
 // files (an orv.ini written by `sudo orv`).
-std::string ForeignContent(const DataFolderSystem& system, const std::string& folder, int depth,
-                           std::set<std::string>& seen) {
-  for (const std::string& name : system.list(folder)) {
-    std::string path = folder + "/" + name;
+std::string ForeignContent(LookThrough& walk, const std::string& folder, int depth) {
+  const DataFolderSystem& system = walk.system;
+  for (const std::string& name : system.list(folder, SIZE_MAX)) {
+    std::string path = JoinPath(folder, name);
     PathEntry e = system.paths.look(path);
     if (e.kind == PathEntry::kMissing) continue;  // gone since the listing
     if (e.kind == PathEntry::kLink) {
@@ -101,14 +143,25 @@ std::string ForeignContent(const DataFolderSystem& system, const std::string& fo
       if (!r.refusal.empty()) return r.refusal;
       if (r.exposed) return path + " leads to " + r.path + ", which another user could replace";
       if (r.entry.kind == PathEntry::kMissing) continue;  // leads to nothing yet: nothing to read
+      if (r.entry.kind == PathEntry::kFolder && !walk.seen.count(r.path)) {
+        // Sized before it is judged: past the bound the answer is the same
+        // whatever the tree holds, and comes before any of it is judged.
+        const size_t names = CountNames(system, r.path, walk.linkedNamesLeft);
+        if (names > walk.linkedNamesLeft) {
+          walk.tooLarge = true;
+          return path + " leads to " + r.path + ", a folder too large to look through at every start (more than " +
+                 std::to_string(kDataFolderLinkedNames) + " names through links)";
+        }
+        walk.linkedNamesLeft -= names;
+      }
       path = r.path;
       e = r.entry;
     }
     if (!OwnedByUserOrRoot(e, system.paths)) return path + " belongs to another user";
     if (OthersMayWrite(e, system.paths)) return path + " may be written by other users";
-    if (e.kind == PathEntry::kFolder && seen.insert(path).second) {
-      if (depth >= 16) return path + " lies too deep to be looked through";
-      if (std::string why = ForeignContent(system, path, depth + 1, seen); !why.empty()) return why;
+    if (e.kind == PathEntry::kFolder && walk.seen.insert(path).second) {
+      if (depth >= kLookThroughDepth) return path + " lies too deep to be looked through";
+      if (std::string why = ForeignContent(walk, path, depth + 1); !why.empty()) return why;
     }
   }
   return "";
@@ -139,9 +192,9 @@ DataFolderCheck CheckDataFolder(const DataFolderSystem& system) {
   const NamedFolder named = FolderPathIn(system);
   check.folder = named.path;
   check.source = named.source;
-  auto refuse = [&](const std::string& why, const std::string& advice) {
-    check.refusal = "The data folder " + check.folder + ", taken from " + check.source + ", is not safe to use: " +
-                    why + ".\n\n" + advice;
+  auto refuse = [&](const std::string& why, const std::string& advice, const char* verdict = "is not safe to use") {
+    check.refusal = "The data folder " + check.folder + ", taken from " + check.source + ", " + verdict + ": " + why +
+                    ".\n\n" + advice;
     return check;
   };
   const std::string setOwn = "Set ORV_HOME to a folder of your own.";
@@ -168,10 +221,14 @@ DataFolderCheck CheckDataFolder(const DataFolderSystem& system) {
   }
   // Looked through on every start, whatever its mode: closing it above must
   // not hide, the next time, what others put there while it was open.
-  std::set<std::string> seen{resolved.path};
-  if (std::string why = ForeignContent(system, resolved.path, 0, seen); !why.empty()) {
-    if (OthersMayWrite(folder, system.paths)) why += ", in a folder other users could write to";
+  LookThrough walk{system, {resolved.path}};
+  if (std::string why = ForeignContent(walk, resolved.path, 0); !why.empty()) {
     const std::string closedNote = closed ? "The folder was set to mode 0700, so nobody else can add to it. " : "";
+    if (walk.tooLarge)
+      return refuse(why,
+                    closedNote + "Link the files orv reads, not a big folder, or set ORV_HOME to a folder of your own.",
+                    "cannot be checked");
+    if (OthersMayWrite(folder, system.paths)) why += ", in a folder other users could write to";
     return refuse(why, closedNote + "Take out of it what is not your own, take the others' write off what they may "
                                     "write (chmod go-w), or set ORV_HOME to a folder of your own.");
   }

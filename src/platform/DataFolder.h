@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,9 +20,11 @@ struct DataFolderSystem {
   std::function<std::string()> passwordHome;                 // the user's home in the password database
   PathSystem paths;                                          // owners, modes, links, the working folder
   std::function<bool(const std::string&, unsigned)> setMode;
-  std::function<std::vector<std::string>(const std::string&)> list;  // the names in a folder
+  // The names in a folder, at most `limit` of them.
+  std::function<std::vector<std::string>(const std::string&, size_t limit)> list;
   static DataFolderSystem Real();
 };
+inline constexpr size_t kDataFolderLinkedNames = 10000;
 struct DataFolderCheck {
   std::string folder;
   std::string source;   // where the folder came from: "ORV_HOME", "XDG_CONFIG_HOME", "HOME"...
@@ -37,7 +40,9 @@ struct DataFolderCheck {
 // is made past a folder that is refused. The data folder is left readable by
 // the user alone, and looked through every time: anything in it that is
 // neither the user's nor root's, a link another user could have made or
-// changed, or anything others may write refuses it.
+// changed, or anything others may write refuses it. What the user's own links
+// lead to is looked through too, up to kDataFolderLinkedNames names through
+// links in all: a link to a larger tree refuses the folder at once.
 DataFolderCheck CheckDataFolder(const DataFolderSystem& system = DataFolderSystem::Real());
 
 // A path from a setting, resolved against the data folder. "\" counts as a

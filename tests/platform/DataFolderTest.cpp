@@ -2,13 +2,18 @@
 // user's folder, a link another user could have made or swapped, or a folder
 // others may write to is never taken for the user's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/DataFolder.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -65,12 +70,13 @@ struct MadeUpSystem {
       nodes[path].mode = mode;
       return true;
     };
-    s.list = [this](const std::string& folder) {
+    s.list = [this](const std::string& folder, size_t limit) {
+      const std::string prefix = folder == "/" ? "/" : folder + "/";
       std::vector<std::string> names;
       for (const auto& [path, node] : nodes)
-        if (path.size() > folder.size() + 1 && path.rfind(folder + "/", 0) == 0 &&
-            path.find('/', folder.size() + 1) == std::string::npos)
-          names.push_back(path.substr(folder.size() + 1));
+        if (names.size() < limit && path.size() > prefix.size() && path.rfind(prefix, 0) == 0 &&
+            path.find('/', prefix.size()) == std::string::npos)
+          names.push_back(path.substr(prefix.size()));
       return names;
     };
     return s;
@@ -179,6 +185,8 @@ TEST(DataFolder, TheFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
        {{"logs", Link(kMe, "/home/me/dots")}, {"/home/me/dots", {kMe, 0700}}, {"/home/me/dots/a", File(kOther, 0600)}},
        "/home/me/dots/a belongs"},
       {"a link of the user's own back to the data folder", {kMe, 0700}, {{"self", Link(kMe, ".")}}, nullptr},
+      {"a link of the user's own to the root, where /tmp is open to all", {kMe, 0700}, {{"root", Link(kMe, "/")}},
+       "/tmp may be written"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -199,7 +207,8 @@ TEST(DataFolder, TheFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
         continue;
       }
       const std::string at = row.refusedFor[0] == '/' ? row.refusedFor : folder + "/" + row.refusedFor;
-      EXPECT_NE(check.refusal.find(at), std::string::npos) << check.refusal;
+      EXPECT_NE(check.refusal.find(" " + at), std::string::npos) << check.refusal;
+      EXPECT_EQ(check.refusal.find("//"), std::string::npos) << check.refusal;
       EXPECT_NE(check.refusal.find("taken from ORV_HOME"), std::string::npos) << check.refusal;
       EXPECT_NE(check.refusal.find("set ORV_HOME to a folder of your own."), std::string::npos) << check.refusal;
       // Where this start closed the folder, the refusal says so: the user sees what changed.
@@ -380,4 +389,175 @@ TEST(DataFolder, NamedFoldersComeBeforeTheHome) {
   EXPECT_EQ(CheckDataFolder(fs.System()).folder, "/home/me/cfg/orv");
   fs.env["ORV_HOME"] = "/home/me/orv-data/";
   EXPECT_EQ(CheckDataFolder(fs.System()).folder, "/home/me/orv-data");
+}
+
+namespace {
+
+// Trees made up as they are looked at, far larger than the maps above hold:
+// under `root`, `folders` folders of `files` files each, or `files` files
+// straight in it when `folders` is 0; all the user's own.
+struct MadeUpTree {
+  std::string root;
+  size_t folders;
+  size_t files;
+};
+
+// Counts what a check costs: the names listed and the names looked at.
+struct Cost {
+  size_t listed = 0;
+  size_t looked = 0;
+};
+
+void AddTrees(DataFolderSystem& s, std::vector<MadeUpTree> trees, Cost& cost) {
+  auto treeOf = [trees](const std::string& path) -> const MadeUpTree* {
+    for (const MadeUpTree& t : trees)
+      if (path == t.root || path.rfind(t.root + "/", 0) == 0) return &t;
+    return nullptr;
+  };
+  auto look = s.paths.look;
+  s.paths.look = [look, treeOf, &cost](const std::string& path) {
+    ++cost.looked;
+    const MadeUpTree* t = treeOf(path);
+    if (!t) return look(path);
+    PathEntry e;
+    e.uid = kMe;
+    e.gid = kMyGroup;
+    const size_t depth = size_t(std::count(path.begin() + long(t->root.size()), path.end(), '/'));
+    e.kind = depth == 0 || (depth == 1 && t->folders) ? PathEntry::kFolder : PathEntry::kFile;
+    e.mode = e.kind == PathEntry::kFolder ? 0700 : 0600;
+    return e;
+  };
+  auto list = s.list;
+  s.list = [list, treeOf, &cost](const std::string& folder, size_t limit) {
+    std::vector<std::string> names;
+    const MadeUpTree* t = treeOf(folder);
+    if (!t) {
+      names = list(folder, limit);
+    } else {
+      const bool top = folder == t->root;
+      const size_t count = top && t->folders ? t->folders : t->files;
+      for (size_t i = 0; i < count && names.size() < limit; ++i)
+        names.push_back((top && t->folders ? "d" : "f") + std::to_string(i));
+    }
+    cost.listed += names.size();
+    return names;
+  };
+}
+
+}  // namespace
+
+// A link may lead to a tree of any size, up to the whole system: what it
+// leads to is looked through within a bound on the names met through links,
+// all links together, and past it the folder is refused at once, with that
+// reason, on every start, whatever the tree holds.
+TEST(DataFolder, ALinkToABigTreeIsRefusedAtOnceWithItsReason) {
+  const std::string folder = "/home/me/orv";
+  const size_t bound = kDataFolderLinkedNames;
+  struct Row {
+    const char* name;
+    std::vector<std::pair<std::string, Node>> inside;  // names in the data folder, or absolute ones
+    std::vector<MadeUpTree> trees;
+    const char* tooLarge;  // the link whose folder is too large; nullptr: used
+  } rows[] = {
+      {"a link to a tree of 200 folders of 200 files", {{"usr", Link(kMe, "/big")}}, {{"/big", 200, 200}},
+       "/home/me/orv/usr leads to /big, a folder too large to look through"},
+      {"the same, from a folder of the user's own that a link leads to",
+       {{"dots", Link(kMe, "/home/me/dots")}, {"/home/me/dots", {kMe, 0700}},
+        {"/home/me/dots/usr", Link(kMe, "/big")}},
+       {{"/big", 200, 200}}, "/home/me/dots/usr leads to /big, a folder too large"},
+      {"a link to a folder of just the bound's names", {{"saved", Link(kMe, "/fits")}}, {{"/fits", 0, bound}},
+       nullptr},
+      {"a link to a folder of one name more", {{"saved", Link(kMe, "/over")}}, {{"/over", 0, bound + 1}},
+       "/home/me/orv/saved leads to /over, a folder too large"},
+      {"two links, each within the bound, together past it",
+       {{"a", Link(kMe, "/half1")}, {"b", Link(kMe, "/half2")}},
+       {{"/half1", 0, bound / 2 + 1}, {"/half2", 0, bound / 2 + 1}},
+       "/home/me/orv/b leads to /half2, a folder too large"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MadeUpSystem fs;
+    fs.env["ORV_HOME"] = folder;
+    fs.nodes[folder] = {kMe, 0700};
+    for (const auto& [name, node] : row.inside) fs.nodes[name[0] == '/' ? name : folder + "/" + name] = node;
+    for (const MadeUpTree& t : row.trees) fs.nodes[t.root] = {kMe, 0700};  // seen by the link's resolution
+    for (int start : {1, 2}) {
+      SCOPED_TRACE(start == 1 ? "first start" : "next start");
+      Cost cost;
+      DataFolderSystem system = fs.System();
+      AddTrees(system, row.trees, cost);
+      const DataFolderCheck check = CheckDataFolder(system);
+      // Each name through a link is listed and looked at twice at most: once
+      // counted, once judged. The data folder's own names are a few.
+      EXPECT_LE(cost.listed, 2 * (bound + 1) + 20);
+      EXPECT_LE(cost.looked, 2 * (bound + 1) + 60);
+      if (!row.tooLarge) {
+        EXPECT_EQ(check.refusal, "");
+        continue;
+      }
+      EXPECT_NE(check.refusal.find(std::string(" ") + row.tooLarge), std::string::npos) << check.refusal;
+      EXPECT_NE(check.refusal.find("The data folder " + folder + ", taken from ORV_HOME, cannot be checked"),
+                std::string::npos)
+          << check.refusal;
+      EXPECT_NE(check.refusal.find("Link the files orv reads, not a big folder, or set ORV_HOME to a folder of "
+                                   "your own."),
+                std::string::npos)
+          << check.refusal;
+    }
+  }
+}
+
+// The same on the real file system, as a start meets it: a link of the
+// user's own to a small folder of the user's own is looked through like a
+// subfolder, and one to a folder past the bound is refused without a walk
+// of it. Both on the first start and the next.
+TEST(DataFolder, OnTheRealFileSystemALinkedFolderIsLookedThroughWithinTheBound) {
+  namespace fs = std::filesystem;
+  constexpr uid_t kNoOne = 54321;  // another user: a number of no one's
+  struct Row {
+    const char* name;
+    bool needsRoot;
+    void (*plant)(const std::string& outside);
+    const char* refusedFor;  // after the scratch folder
+    const char* linkedBy;    // the link in the data folder, when the folder is too large
+  } rows[] = {
+      {"a small folder of the user's own that holds another user's file", true,
+       [](const std::string& outside) {
+         std::ofstream(outside + "/players.wdb") << "";
+         ASSERT_EQ(::chown((outside + "/players.wdb").c_str(), kNoOne, kNoOne), 0);
+       },
+       "/linked/players.wdb belongs to another user", nullptr},
+      {"a folder of more names than the bound", false,
+       [](const std::string& outside) {
+         for (size_t i = 0; i <= kDataFolderLinkedNames; ++i) std::ofstream(outside + "/" + std::to_string(i)) << "";
+       },
+       "/linked, a folder too large to look through", "/orv/logs leads to "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.needsRoot && ::geteuid() != 0) {
+      std::printf("skipped: making another user's file needs root\n");
+      continue;
+    }
+    TempDir dir;
+    const std::string folder = dir.Path() + "/orv", outside = dir.Path() + "/linked";
+    ASSERT_TRUE(fs::create_directory(folder));
+    ASSERT_TRUE(fs::create_directory(outside));
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::permissions(outside, fs::perms::owner_all);
+    row.plant(outside);
+    fs::create_directory_symlink(outside, folder + "/logs");
+    for (int start : {1, 2}) {
+      SCOPED_TRACE(start == 1 ? "first start" : "next start");
+      Cost cost;
+      DataFolderSystem system = DataFolderSystem::Real();
+      system.environment = [&](const char* name) { return std::string(name) == "ORV_HOME" ? folder : ""; };
+      AddTrees(system, {}, cost);
+      const DataFolderCheck check = CheckDataFolder(system);
+      const std::string expected =
+          (row.linkedBy ? dir.Path() + row.linkedBy : std::string(" ")) + dir.Path() + row.refusedFor;
+      EXPECT_NE(check.refusal.find(expected), std::string::npos) << check.refusal;
+      EXPECT_LE(cost.looked, kDataFolderLinkedNames + 60);
+    }
+  }
 }
