@@ -1,5 +1,7 @@
 #include "platform/FileLockTable.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -91,21 +93,16 @@ std::optional<std::vector<LockedFile>> ParseFileLockTable(std::string_view text)
   return files;
 }
 
-bool SeesEveryProcessLock(std::string_view status) {
-  // "NSpid:" lists the process's id in each pid namespace, outermost first:
-  // one id means no namespace hides others from it.
-  const size_t at = status.find("\nNSpid:");
-  if (at == std::string_view::npos) return false;
-  const size_t end = status.find('\n', at + 1);
-  std::istringstream ids{std::string(status.substr(at + 7, end == std::string_view::npos ? end : end - at - 7))};
-  int count = 0;
-  for (std::string id; ids >> id;) ++count;
-  return count == 1;
+bool SeesEveryProcessLock(std::string_view pidNamespace) {
+  // The kernel's number for the initial pid namespace (PROC_PID_INIT_INO).
+  return pidNamespace == "pid:[4026531836]";
 }
 
 std::optional<std::vector<LockedFile>> ReadFileLockTable() {
-  const std::optional<std::string> status = ReadText("/proc/self/status");
-  if (!status || !SeesEveryProcessLock("\n" + *status)) return std::nullopt;
+  char name[64];
+  const ssize_t size = ::readlink("/proc/self/ns/pid", name, sizeof name);
+  if (size <= 0 || size_t(size) >= sizeof name || !SeesEveryProcessLock(std::string_view(name, size_t(size))))
+    return std::nullopt;
   const std::optional<std::string> table = ReadText("/proc/locks");
   if (!table) return std::nullopt;
   return ParseFileLockTable(*table);

@@ -20,10 +20,13 @@ struct LockedFile {
 // for could be the one that was not read.
 std::optional<std::vector<LockedFile>> ParseFileLockTable(std::string_view text);
 
-// Whether `status` (/proc/self/status) is of a process whose pid namespace
-// shows every process: the table leaves out the locks of processes its
-// reader's namespace cannot see. False when it does not say.
-bool SeesEveryProcessLock(std::string_view status);
+// Whether a process whose pid namespace is `pidNamespace` (the text of the
+// link /proc/self/ns/pid, "pid:[N]") reads a table that shows every lock.
+// The table leaves out the locks of processes its reader's namespace cannot
+// see, and a namespace that has its own /proc (a container, a sandbox) says
+// nothing of those outside it: only the initial namespace, whose number the
+// kernel fixes, is shown to see every process.
+bool SeesEveryProcessLock(std::string_view pidNamespace);
 
 // Whether a lock in `table` may be on the file with inode `inode`. The inode
 // alone decides: some file systems (btrfs subvolumes, overlay layers) give
@@ -31,6 +34,7 @@ bool SeesEveryProcessLock(std::string_view status);
 // another device can only make a file look held, never free.
 bool MayBeLocked(const std::vector<LockedFile>& table, uint64_t inode);
 
-// The live table, or nullopt when it cannot be read or cannot show every
-// lock (see SeesEveryProcessLock).
+// The live table, or nullopt when it cannot be read or cannot be shown to
+// hold every lock (see SeesEveryProcessLock): then nobody can tell from it
+// that a file is free.
 std::optional<std::vector<LockedFile>> ReadFileLockTable();

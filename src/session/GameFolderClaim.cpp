@@ -77,9 +77,13 @@ GameFolderClaim::Result GameFolderClaim::Claim(const std::string& folder) {
 GameFolderClaim::Result GameFolderClaim::ClaimIn(int folderFd, const std::string& folder) {
   for (int i = 0; i < kClaimTries; ++i) {
     // Read-only is enough for flock; no link is followed, and a FIFO put in
-    // its place cannot block the open.
-    const int fd = ::openat(folderFd, kGameFolderLockName, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                            kLockFileMode);
+    // its place cannot block the open. A file that is there is opened
+    // without O_CREAT: with fs.protected_regular set, the kernel refuses
+    // O_CREAT on another user's file in a sticky folder open to all, even
+    // where it lets us read it.
+    constexpr int kOpen = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(folderFd, kGameFolderLockName, kOpen);
+    if (fd < 0 && errno == ENOENT) fd = ::openat(folderFd, kGameFolderLockName, kOpen | O_CREAT, kLockFileMode);
     if (fd < 0) {
       if (errno != EACCES) return Result::Failed;
       switch (TakeOverUnopenable(folderFd, folder)) {

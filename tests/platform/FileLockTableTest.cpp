@@ -56,16 +56,32 @@ TEST(FileLockTable, HoldersAreReadAndAnythingElseMakesItUnreadable) {
   }
 }
 
-// A process in a nested pid namespace reads a table without the locks of
-// processes it cannot see.
-TEST(FileLockTable, OnlyAProcessOfTheOutermostNamespaceSeesEveryLock) {
-  EXPECT_TRUE(SeesEveryProcessLock("Name:\tx\nNSpid:\t4242\nNSpgid:\t1\n"));
-  EXPECT_FALSE(SeesEveryProcessLock("Name:\tx\nNSpid:\t4242\t7\nNSpgid:\t1\n"));
-  EXPECT_FALSE(SeesEveryProcessLock("Name:\tx\nPid:\t4242\n"));
+// A process in a pid namespace with its own /proc (a container, a sandbox)
+// reads a table without the locks of the processes outside it, whatever its
+// status says of its ids: only the initial namespace is known to see all.
+TEST(FileLockTable, OnlyTheInitialPidNamespaceIsKnownToSeeEveryLock) {
+  struct Case {
+    const char* pidNamespace;
+    bool seesAll;
+  } cases[] = {
+      {"pid:[4026531836]", true},
+      {"pid:[4026532201]", false},  // unshare --pid --mount-proc, a container
+      {"pid:[402653183]", false},
+      {"pid:[4026531836]\n", false},
+      {"4026531836", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pidNamespace);
+    EXPECT_EQ(SeesEveryProcessLock(c.pidNamespace), c.seesAll);
+  }
 }
 
 // The live table shows a lock this process holds, by inode and process.
 TEST(FileLockTable, TheLiveTableShowsOurLock) {
+  char ns[64] = {};
+  if (::readlink("/proc/self/ns/pid", ns, sizeof ns - 1) <= 0 || !SeesEveryProcessLock(ns))
+    GTEST_SKIP() << "runs in a pid namespace of its own (" << ns << "): the table is not read there";
   TempDir dir;
   const std::string path = dir.Path() + "/locked";
   const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);

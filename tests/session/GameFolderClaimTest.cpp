@@ -7,11 +7,14 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,21 +49,45 @@ std::string LeftByName() { return ::getpwnam("nobody") ? "nobody" : "54321"; }
 constexpr uid_t kLauncherUid = 54322;
 
 // Runs `body` in a child process as `uid` (groups dropped); what it returns
-// comes back through a pipe.
-std::string AsUser(uid_t uid, const std::function<std::string()>& body) {
+// comes back through a pipe. With `ownPidNamespace` the child runs in a pid
+// namespace of its own with its own /proc, as in a container or a sandbox;
+// where none can be made, the text starts with "no namespace".
+std::string AsUser(uid_t uid, const std::function<std::string()>& body, bool ownPidNamespace = false) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return "no pipe";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(pipeFds[0]);
-    std::string out = "could not become the user";
-    if (::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0)
-      out = body();
+  auto send = [&](const std::string& out) {
     for (size_t done = 0; done < out.size();) {
       const ssize_t n = ::write(pipeFds[1], out.data() + done, out.size() - done);
       if (n <= 0) break;
       done += size_t(n);
     }
+  };
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    if (ownPidNamespace) {
+      // The namespace takes in the next child, as its first process; /proc is
+      // mounted anew in a mount namespace of its own, out of everyone's way.
+      if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) {
+        send(std::string("no namespace: unshare: ") + std::strerror(errno));
+        ::_exit(0);
+      }
+      const pid_t inner = ::fork();
+      if (inner != 0) {
+        int status = 0;
+        if (inner > 0) ::waitpid(inner, &status, 0);
+        ::_exit(0);
+      }
+      if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+        send(std::string("no namespace: mount: ") + std::strerror(errno));
+        ::_exit(0);
+      }
+    }
+    std::string out = "could not become the user";
+    if (::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0)
+      out = body();
+    send(out);
     ::_exit(0);
   }
   ::close(pipeFds[1]);
@@ -187,6 +214,8 @@ TEST(GameFolderClaim, AnotherUsersLockFile) {
     mode_t folderMode;  // the shared game folder's
     R result;
     std::string fileWhileClaimed;  // owner and mode of the lock file once the claim is made
+    bool ownPidNamespace = false;  // the claim is made in a container of its own
+    std::string fileAfter = {};    // once the claim is let go; "": gone if claimed, else as while claimed
   } cases[] = {
       {"left behind 0600", 0600, false, 0777, R::Claimed, OwnerText(kLauncherUid, 0644)},
       {"left behind 0644", 0644, false, 0777, R::Claimed, OwnerText(other, 0644)},
@@ -194,7 +223,17 @@ TEST(GameFolderClaim, AnotherUsersLockFile) {
       {"held, 0644", 0644, true, 0777, R::HeldByAnother, OwnerText(other, 0644)},
       {"left behind 0600 in a sticky folder", 0600, false, 01777, R::NeedsRemoval, OwnerText(other, 0600)},
       {"left behind 0600 in a folder we may not write", 0600, false, 0755, R::NeedsRemoval, OwnerText(other, 0600)},
+      // Taken up as it is: under fs.protected_regular an open that may create
+      // is refused on another user's file in a sticky folder open to all.
+      {"left behind 0644 in a sticky folder", 0644, false, 01777, R::Claimed, OwnerText(other, 0644), false,
+       OwnerText(other, 0644)},
+      // A pid namespace with its own /proc hides the holder's lock from the
+      // table: it cannot tell, so the file stays, named for removal.
+      {"held, 0600, claimed from a pid namespace of its own", 0600, true, 0777, R::NeedsRemoval,
+       OwnerText(other, 0600), true},
   };
+  if (std::ifstream("/proc/sys/fs/protected_regular").get() == '0')
+    std::printf("fs.protected_regular is 0 here: the kernel allows what the sticky-folder rows guard against\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -209,17 +248,27 @@ TEST(GameFolderClaim, AnotherUsersLockFile) {
       ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
     }
 
-    const std::string seen = AsUser(kLauncherUid, [&] {
-      GameFolderClaim claim;
-      const R r = claim.Claim(folder);
-      std::string out = std::string(ResultName(r)) + "; " + Owner(folder + kGameFolderLockName);
-      if (r == R::NeedsRemoval) out += "; " + claim.Blocking().path + " of " + claim.Blocking().owner;
-      claim.Release();
-      return out + "; after: " + Owner(folder + kGameFolderLockName);
-    });
+    const std::string seen = AsUser(
+        kLauncherUid,
+        [&] {
+          GameFolderClaim claim;
+          const R r = claim.Claim(folder);
+          std::string out = std::string(ResultName(r)) + "; " + Owner(folder + kGameFolderLockName);
+          if (r == R::NeedsRemoval) out += "; " + claim.Blocking().path + " of " + claim.Blocking().owner;
+          claim.Release();
+          return out + "; after: " + Owner(folder + kGameFolderLockName);
+        },
+        c.ownPidNamespace);
+    if (seen.rfind("no namespace", 0) == 0) {
+      std::printf("skipped \"%s\": %s\n", c.name, seen.c_str());
+      if (holder >= 0) ::close(holder);
+      continue;
+    }
     std::string expected = std::string(ResultName(c.result)) + "; " + c.fileWhileClaimed;
     if (c.result == R::NeedsRemoval) expected += "; " + folder + kGameFolderLockName + " of " + LeftByName();
-    expected += "; after: " + (c.result == R::Claimed ? std::string("gone") : c.fileWhileClaimed);
+    expected += "; after: " + (!c.fileAfter.empty()           ? c.fileAfter
+                               : c.result == R::Claimed ? std::string("gone")
+                                                        : c.fileWhileClaimed);
     EXPECT_EQ(seen, expected);
     if (holder >= 0) ::close(holder);
   }
