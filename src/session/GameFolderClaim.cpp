@@ -150,6 +150,13 @@ std::string GameFolderBlockedText(const GameFolderClaim::Blocker& blocker) {
          "game, please remove the file (or ask that user or the administrator to).";
 }
 
+std::string GameFolderForeignFileText(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid()) return "";
+  return "The file " + path + " in the game folder belongs to the user " + UserName(st.st_uid) +
+         " and cannot be replaced. Please remove the file (or ask that user or the administrator to).";
+}
+
 void GameFolderClaim::Release() {
   if (m_fd < 0) return;
   const std::string path = m_folder + kGameFolderLockName;

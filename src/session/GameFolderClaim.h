@@ -60,3 +60,7 @@ class GameFolderClaim {
 // What the user is told of a lock file that stands in the way: whose it is,
 // and that it has to go unless that user's copy still uses it.
 std::string GameFolderBlockedText(const GameFolderClaim::Blocker& blocker);
+// The same for a file a launch writes into the game folder, left there by
+// another user's copy, which a folder with the sticky bit keeps from being
+// replaced: "" unless `path` is another user's. Nothing of the file is read.
+std::string GameFolderForeignFileText(const std::string& path);

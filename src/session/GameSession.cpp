@@ -357,8 +357,13 @@ void CGameSession::WriteConsoleScript(ServerRecord& record, const std::string& c
     saved = AtomicFile::Save(configFolder + kConsoleScriptName, BuildConsoleScript(s, record), 0600);
   }
   if (!claim || !saved.ok) {
+    // Why, where there is more to say: another user's script that a sticky
+    // folder keeps (their copy was killed), else what the save met.
+    std::string why = unclaimedWhy;
+    if (claim && why.empty()) why = GameFolderForeignFileText(configFolder + kConsoleScriptName);
+    if (claim && why.empty()) why = saved.error;
     const std::string text = "Error setting server/AdminMod/ClanMod password or InGame control";
-    Error(unclaimedWhy.empty() ? text : text + "\n\n" + unclaimedWhy, kAppTitle);
+    Error(why.empty() ? text : text + "\n\n" + why, kAppTitle);
     return;
   }
   if (claim->Held()) m_claim = std::move(*claim);

@@ -449,13 +449,28 @@ TEST(GameFolderClaim, TheCleanUpAfterAnEarlierRunLeavesAFolderAnotherCopyHolds) 
 }
 
 // A launch into a game folder where another user's killed copy left its lock
-// file writes its script there as ever. Where that file can be neither used
-// nor replaced (a sticky folder), the box names it and its owner, and the
-// game starts without the script, as when the script cannot be created.
+// file writes its script there as ever. Where that file, or that copy's
+// script, can be neither used nor replaced (a sticky folder), the box names
+// it and its owner, and the game starts without the script, as when the
+// script cannot be created. The other user's script, which holds their
+// password, is neither read nor shown, and stays as it was.
 TEST(GameFolderClaim, ALaunchAfterAnotherUsersKilledCopy) {
   if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs root to act as a second user";
-  for (const mode_t folderMode : {0777, 01777}) {
-    SCOPED_TRACE(folderMode == 0777 ? "a shared folder" : "a sticky folder");
+  const std::string theirScript = "password \"theirs\"\nsetinfo \"_pw\" \"theirs-too\"\n";
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    mode_t lockMode;
+    bool scriptLeft;       // the killed copy's orvam.cfg, 0600, is still there
+    const char* outcome;
+    const char* blocking;  // the file the box names; nullptr: no box
+  } cases[] = {
+      {"a shared folder", 0777, 0600, false, "started, script used", nullptr},
+      {"a sticky folder, the lock file private", 01777, 0600, false, "started, no script", kGameFolderLockName},
+      {"a sticky folder, the script left behind", 01777, 0644, true, "started, no script", "orvam.cfg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ClaimScene scene;
     SessionFixture& fx = scene.fx;
     // The launcher's own scratch folders; the game folder is the system's, shared.
@@ -463,26 +478,40 @@ TEST(GameFolderClaim, ALaunchAfterAnotherUsersKilledCopy) {
       ASSERT_EQ(::lchown(e.path().c_str(), kLauncherUid, kLauncherUid), 0);
     ASSERT_EQ(::chown(fx.dir.Path().c_str(), kLauncherUid, kLauncherUid), 0);
     ASSERT_EQ(::chown(scene.folder.c_str(), 0, 0), 0);
-    ASSERT_EQ(::chmod(scene.folder.c_str(), folderMode), 0);
-    PlantLockFile(scene.folder, LeftByUid(), 0600);
+    ASSERT_EQ(::chmod(scene.folder.c_str(), c.folderMode), 0);
+    PlantLockFile(scene.folder, LeftByUid(), c.lockMode);
+    const std::string script = scene.folder + "orvam.cfg";
+    if (c.scriptLeft) {
+      std::ofstream(script, std::ios::binary) << theirScript;
+      ASSERT_EQ(::chown(script.c_str(), LeftByUid(), LeftByUid()), 0);
+      ASSERT_EQ(::chmod(script.c_str(), 0600), 0);
+    }
 
     const std::string seen = AsUser(kLauncherUid, [&] {
       fx.session->StartGame(fx.server, 0);
       std::string out = fx.manager->GetState() == RunningGame ? "started" : "not started";
-      out += fx.ScriptExists() ? ", script written" : ", no script";
+      std::string args;
+      if (!fx.procs.spawns.empty())
+        for (const std::string& a : fx.procs.spawns.back().args) args += a + " ";
+      out += args.find("orvam.cfg") != std::string::npos ? ", script used" : ", no script";
       for (const auto& shown : fx.prompt.shown) out += "; box: " + shown.text;
       return out;
     });
-    if (folderMode == 0777) {
-      EXPECT_EQ(seen, "started, script written");
-    } else {
-      const std::string box = "; box: Error setting server/AdminMod/ClanMod password or InGame control\n\n";
-      EXPECT_EQ(seen.substr(0, seen.find(box) + box.size()), "started, no script" + box);
-      EXPECT_NE(seen.find(scene.folder + kGameFolderLockName + " belongs to the user " + LeftByName()),
-                std::string::npos)
-          << seen;
-      EXPECT_NE(seen.find("please remove the file"), std::string::npos) << seen;
+    EXPECT_EQ(seen.substr(0, seen.find(';')), c.outcome) << seen;
+    EXPECT_EQ(seen.find("theirs"), std::string::npos) << "their password shown: " << seen;
+    if (c.scriptLeft) {
+      EXPECT_EQ(Owner(script), OwnerText(LeftByUid(), 0600));
+      EXPECT_EQ(Read(script), theirScript);
     }
+    if (!c.blocking) {
+      EXPECT_EQ(seen.find("; box:"), std::string::npos) << seen;
+      continue;
+    }
+    const std::string box = "; box: Error setting server/AdminMod/ClanMod password or InGame control\n\n";
+    EXPECT_EQ(seen.find(box), seen.find(';')) << seen;
+    EXPECT_NE(seen.find(scene.folder + c.blocking), std::string::npos) << seen;
+    EXPECT_NE(seen.find(" belongs to the user " + LeftByName()), std::string::npos) << seen;
+    EXPECT_NE(seen.find("emove the file"), std::string::npos) << seen;
   }
 }
 
