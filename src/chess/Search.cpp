@@ -53,6 +53,11 @@ SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<
   for (int d = 1;; ++d) {
     int maxDepth = liveDepth ? liveDepth->load(std::memory_order_relaxed) : depth;
     if (d > maxDepth) break;
+    // A budget spent to the node by the last iteration leaves none for another.
+    if (nodes_ >= nodeLimit_) {
+      result.outOfNodes = true;
+      break;
+    }
     followPv_ = true;
     int score = Search(-kInfinity, kInfinity, d);
     if (stop.load(std::memory_order_relaxed)) {
