@@ -10,12 +10,18 @@
 // Checks: a datagram from anyone but the one sender the state accepts changes
 // nothing and reaches no page; the challenge is all digits and is taken only
 // while connecting, or while a renewal of a session that is up is under way;
-// a renewal sends each refused command once more with the new challenge
-// before anything else (the commands the server received, read from its
-// socket: a "Bad challenge." answers one of the latest), and a command
-// refused a second time ends the session with that reason instead; the
-// detected address only in the detection state; each page's reader is called
-// only in the state of its own request.
+// a refusal of the challenge ("Bad challenge." alone, or with "Bad
+// rcon_password." as the only other line) starts or joins a renewal and ends
+// nothing, while a refused password ends the session (in the connect's
+// password test any "Bad rcon_password." line does); while a renewal waits,
+// no command goes out with the password; a challenge reply ends the renewal
+// whatever its digits, and it sends each refused command once more with the
+// new challenge, then the commands held meanwhile, before anything else (the
+// commands the server received, read from its socket: a refusal answers one
+// of the latest), and a command refused a second time ends the session with
+// that reason instead; the detected address only in the detection state; each
+// page's reader is called only in the state of its own request (variables
+// also in state 2 with no list arriving, the late answers of a refresh).
 #include <strings.h>
 
 #include <algorithm>
@@ -55,7 +61,11 @@ class CheckedReaders final : public RconPageReaders {
   bool foreign = false;  // the datagram being handled is not from the accepted sender
 
   bool ReadVarReply(const std::string& t, bool logMessagesOnly) override {
-    Expect(m_s.State() == (logMessagesOnly ? RconState::CheckLogMessages : RconState::GettingVars));
+    // Variables: in their request state, or in state 2 with no list arriving
+    // (the answers of a refresh that ended at another game's count).
+    Expect(logMessagesOnly ? m_s.State() == RconState::CheckLogMessages
+                           : m_s.State() == RconState::GettingVars ||
+                                 (m_s.State() == RconState::Ready && m_s.Socket().pendingKind == RconPending::None));
     return m_real.ReadVarReply(t, logMessagesOnly);
   }
   bool ReadStatusReply(const std::string& t) override {
@@ -124,10 +134,37 @@ bool DottedBytesOf(const std::string& dotted, std::string_view datagram) {
   return dotted == again && datagram.find(bytes) != std::string_view::npos;
 }
 
+// Refusal lines as the server prints them: blanks, a carriage return and the
+// full stop at the end do not count, nor does case.
+bool IsLine(std::string line, const char* what) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
+  if (!line.empty() && line.back() == '.') line.pop_back();
+  return ::strcasecmp(line.c_str(), what) == 0;
+}
+
+// The lines of a reply text (up to its first zero) that are not blank.
+std::vector<std::string> Lines(std::string_view t) {
+  std::vector<std::string> out;
+  for (size_t start = 0; start < t.size();) {
+    size_t end = t.find('\n', start);
+    if (end == std::string_view::npos) end = t.size();
+    std::string line(t.substr(start, end - start));
+    start = end + 1;
+    if (line.find_first_not_of(" \t\r") != std::string::npos) out.push_back(line);
+  }
+  return out;
+}
+
+bool BeginsNoCase(std::string_view t, const char* what) {
+  const size_t n = std::char_traits<char>::length(what);
+  return t.size() >= n && ::strncasecmp(t.data(), what, n) == 0;
+}
+
 // The renewal's rules, checked against what reaches the server: the rcon
 // commands it received with the current challenge (the latest kept, as many
 // as the program keeps for pairing), whether each went out again after a
-// refusal, and the "Bad challenge." replies since that challenge.
+// refusal, and the refusals since that challenge was taken. A renewal ends
+// when a challenge reply is taken, whatever its digits.
 class RenewalCheck {
  public:
   RenewalCheck(CRconSocket& socket, DatagramSocket& server, std::string password)
@@ -138,30 +175,58 @@ class RenewalCheck {
     m_state = m_socket.state;
     m_renewing = m_socket.RenewingChallenge();
     m_challenge = m_socket.challenge;
-    m_refusal = IsRefusal(text, m_state);
+    m_held.clear();
+    for (const CRconChallengeRenewal::Command& c : m_socket.HeldCommands()) m_held.push_back(c.body);
+    m_text = std::string(text.substr(0, text.find('\0')));
+    m_routed = text.size() >= 4 && m_state != RconState::DetectingIp;
+    m_challengeReply = m_routed && IsChallengeReply(m_text) &&
+                       (m_state == RconState::Connecting || m_state == RconState::WaitChallenge || m_renewing);
+    m_refusal = m_routed && !m_challengeReply && IsRefusal(m_text, m_state);
+    m_passwordRefused = m_routed && !m_challengeReply && IsPasswordRefusal(m_text, m_state);
   }
   // After it was routed.
   void After() {
-    if (m_refusal) ++m_refusals;
-    if (m_socket.challenge != m_challenge) {
-      const std::string& taken = m_socket.challenge;
-      Check(taken.size() >= 4 && taken.size() <= 20 && AllDigits(taken));
-      if (m_state == RconState::Connecting || m_state == RconState::WaitChallenge) {
-        Reset(taken);
-      } else {
-        // Outside connecting only a renewal takes a challenge, and only while
-        // its session is up.
-        Check(m_renewing && m_state != RconState::NotConnected);
-        CheckRenewal();
+    if (m_refusal) {
+      ++m_refusals;
+      // A refusal of the challenge never ends the session by itself: it
+      // asks for a new one (or was one more of a run).
+      Check(m_socket.state == m_state && m_socket.RenewingChallenge());
+    }
+    if (m_passwordRefused) {
+      // The password refused: the session ends, nothing is held or sent again.
+      Check(m_socket.state == RconState::NotConnected && m_socket.reason == RconReason::BadPassword);
+      Check(!m_socket.RenewingChallenge() && m_socket.challenge == m_challenge);
+    }
+    const bool taken = m_socket.challenge != m_challenge;
+    const bool ended = m_renewing && !m_socket.RenewingChallenge();
+    if (m_state == RconState::Connecting || m_state == RconState::WaitChallenge) {
+      if (taken) {
+        Check(m_challengeReply);
+        Reset(m_socket.challenge);
       }
+    } else if (m_renewing && m_challengeReply) {
+      // The renewal is over, whatever the digits.
+      Check(ended);
+      CheckRenewal();
+    } else {
+      // Outside connecting only a renewal takes a challenge.
+      Check(!taken);
+    }
+    if (taken) {
+      const std::string& c = m_socket.challenge;
+      Check(c.size() >= 4 && c.size() <= 20 && AllDigits(c));
     }
     Observe();
   }
   // After anything else the program did (a time-out, connect, disconnect).
   void Observe() {
     if (m_socket.challenge != m_known) Reset(m_socket.challenge);
-    for (const Command& c : Received())
-      if (c.challenge == m_known) Remember(c.body, false);
+    for (const Command& c : Received()) {
+      if (c.challenge != m_known) continue;
+      // While a new challenge is awaited, commands wait for it.
+      Check(!m_socket.RenewingChallenge());
+      Remember(c.body, false);
+    }
     if (m_socket.state == RconState::NotConnected) Reset({});
   }
 
@@ -174,14 +239,40 @@ class RenewalCheck {
     bool again;  // sent once more after a refusal
   };
 
-  // The router's "Bad challenge." reply: text up to its first zero, outside
-  // connecting, the detection and an ended session.
-  static bool IsRefusal(const std::string& text, RconSessionState state) {
-    if (state == RconState::NotConnected || state == RconState::Connecting || state == RconState::WaitChallenge ||
-        state == RconState::DetectingIp || text.size() < 4)
+  // "challenge rcon " and more than three digits, in a reply longer than 18.
+  static bool IsChallengeReply(const std::string& t) {
+    if (t.size() <= 18 || !BeginsNoCase(t, "challenge rcon ")) return false;
+    size_t digits = 0;
+    while (15 + digits < t.size() && digits < 20 && t[15 + digits] >= '0' && t[15 + digits] <= '9') ++digits;
+    return digits > 3;
+  }
+  // A refusal of the challenge: "Bad challenge." alone (the reply begins
+  // with it and no line refuses the password), or that and "Bad
+  // rcon_password." as the reply's only lines; outside connecting, the
+  // detection, an ended session and the connect's password test when the
+  // password is refused there.
+  static bool IsRefusal(const std::string& t, RconSessionState state) {
+    if (state == RconState::NotConnected || state == RconState::Connecting || state == RconState::WaitChallenge)
       return false;
-    const std::string_view t = std::string_view(text).substr(0, text.find('\0'));
-    return t.size() >= 13 && ::strncasecmp(t.data(), "Bad challenge", 13) == 0;
+    bool challenge = false, password = false, other = false;
+    for (const std::string& line : Lines(t)) {
+      if (IsLine(line, "Bad challenge")) challenge = true;
+      else if (IsLine(line, "Bad rcon_password")) password = true;
+      else other = true;
+    }
+    if (password && state == RconState::CheckPassword) return false;
+    return (challenge && password && !other) || (BeginsNoCase(t, "Bad challenge") && !password);
+  }
+  // The password refused: in the connect's password test any line says so;
+  // elsewhere the reply begins with it and no line refuses the challenge.
+  static bool IsPasswordRefusal(const std::string& t, RconSessionState state) {
+    bool challenge = false, password = false;
+    for (const std::string& line : Lines(t)) {
+      challenge = challenge || IsLine(line, "Bad challenge");
+      password = password || IsLine(line, "Bad rcon_password");
+    }
+    if (state == RconState::CheckPassword) return password;
+    return BeginsNoCase(t, "Bad rcon_password") && !challenge;
   }
 
   // The server's datagrams from the session's socket that are rcon commands
@@ -202,8 +293,13 @@ class RenewalCheck {
     return out;
   }
 
+  bool Fits(const std::string& body) const {
+    const std::string text = m_socket.RconText(body);
+    return text.size() - (text.back() == '\0' ? 1 : 0) <= kRconMaxCommand;
+  }
+
   void CheckRenewal() {
-    const std::string& taken = m_socket.challenge;
+    const std::string taken = m_socket.challenge;
     const size_t refused = std::min(m_refusals, m_sent.size());
     std::vector<Sent> answered(m_sent.end() - static_cast<std::ptrdiff_t>(refused), m_sent.end());
     const std::vector<Command> received = Received();
@@ -216,17 +312,22 @@ class RenewalCheck {
       return;
     }
     Check(m_socket.state != RconState::NotConnected);
-    // Each refused command once more, with the new challenge, before anything
-    // else; one that no longer fits the datagram with it is refused, not cut.
+    // Each refused command once more, with the new challenge, then the ones
+    // held meanwhile, in order, before anything else; one that no longer fits
+    // the datagram with it is refused, not cut.
+    std::vector<std::string> expected;
+    for (const Sent& c : answered)
+      if (Fits(c.body)) expected.push_back(c.body);
+    for (const std::string& body : m_held)
+      if (Fits(body)) expected.push_back(body);
     size_t next = 0;
-    for (const Sent& c : answered) {
-      const std::string text = m_socket.RconText(c.body);
-      if (text.size() - (text.back() == '\0' ? 1 : 0) > kRconMaxCommand) continue;
-      Check(next < received.size() && received[next].challenge == taken && received[next].body == c.body);
+    for (const std::string& body : expected) {
+      Check(next < received.size() && received[next].challenge == taken && received[next].body == body);
       ++next;
     }
     Reset(taken);
     for (const Sent& c : answered) Remember(c.body, true);
+    for (const std::string& body : m_held) Remember(body, false);
     for (; next < received.size(); ++next)
       if (received[next].challenge == taken) Remember(received[next].body, false);
   }
@@ -247,11 +348,17 @@ class RenewalCheck {
   std::string m_known;  // the challenge the remembered commands carry
   std::deque<Sent> m_sent;
   size_t m_refusals = 0;
-  // The text being routed: the state, renewal and challenge before it.
+  // The text being routed: the state, renewal, challenge and held commands
+  // before it, and what it is.
   RconSessionState m_state = RconState::NoSocket;
   bool m_renewing = false;
-  bool m_refusal = false;
   std::string m_challenge;
+  std::vector<std::string> m_held;
+  std::string m_text;
+  bool m_routed = false;
+  bool m_challengeReply = false;
+  bool m_refusal = false;
+  bool m_passwordRefused = false;
 };
 
 }  // namespace
@@ -311,7 +418,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (action == 1) {
       clock.Advance(settings.m_TimeoutRcon + 1);
       session.TimeoutStep();
-    } else if (action >= 2 && action < 8 && socket.state == RconState::Ready) {
+    } else if (action == 2 && socket.state == RconState::Ready) {
+      // The Vars page's own request: its answers may outlast it.
+      vars.Refresh();
+    } else if (action >= 3 && action < 8 && socket.state == RconState::Ready) {
       socket.state = pageStates[action - 2];
       socket.pendingKind = RconPending::None;
       socket.lastSendMs = clock.MonotonicMs();

@@ -32,6 +32,7 @@ class CRconChallengeRenewal {
   bool Pending() const { return m_pending; }
   // While pending, commands wait for the new challenge.
   void Hold(Command command) { m_held.push_back(std::move(command)); }
+  const std::vector<Command>& Held() const { return m_held; }
   // A "Bad challenge." reply. True when it starts a renewal: the caller asks
   // for a new challenge.
   bool Refused(int64_t nowMs);

@@ -7,6 +7,7 @@
 
 #include "core/SettingsRecord.h"
 #include "platform/Clock.h"
+#include "rcon/RconReplyRouter.h"
 #include "rcon/RconSession.h"
 
 namespace {
@@ -15,6 +16,38 @@ bool StartsNoCase(const std::string& text, const char* prefix) {
 }
 bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 }  // namespace
+
+RconRefusal ClassifyRefusal(const std::string& text) {
+  // By its lines: blanks and a carriage return at a line's end do not count,
+  // nor does the full stop (older servers leave it out).
+  bool challengeLine = false, passwordLine = false, otherLine = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
+    if (line.empty()) continue;
+    if (line.back() == '.') line.pop_back();
+    if (strcasecmp(line.c_str(), "Bad challenge") == 0) {
+      challengeLine = true;
+    } else if (strcasecmp(line.c_str(), "Bad rcon_password") == 0) {
+      passwordLine = true;
+    } else {
+      otherLine = true;
+    }
+  }
+  RconRefusal r;
+  r.passwordLine = passwordLine;
+  // Both refusals and nothing else: a restarted server that judges the
+  // password only with a challenge it knows.
+  r.both = challengeLine && passwordLine && !otherLine;
+  // Alone, each keeps the form it always had: the reply begins with it.
+  r.challenge = r.both || (StartsNoCase(text, "Bad challenge") && !passwordLine);
+  r.password = StartsNoCase(text, "Bad rcon_password") && !challengeLine;
+  return r;
+}
 
 void CRconSession::SendStatusRequest() {
   m_status.Clear();
@@ -66,9 +99,15 @@ void CRconSession::OnRconReply(std::string& text) {
       return;
     }
   }
+  const RconRefusal refusal = ClassifyRefusal(text);
+  // The connect's password test: whatever else the reply says, a refused
+  // password ends it, and the password is not sent again.
+  const bool passwordTest = s.state == RconState::CheckPassword;
+  const bool passwordRefused = passwordTest ? refusal.passwordLine : refusal.password;
   // A restarted server refuses the old challenge; the state stays with the
   // command that was refused, which goes out again with a new one.
-  if (StartsNoCase(text, "Bad challenge") && s.state != RconState::NotConnected && !awaitsChallenge) {
+  if (refusal.challenge && !(passwordTest && refusal.passwordLine) && s.state != RconState::NotConnected &&
+      !awaitsChallenge) {
     AppendToConsole(text);
     s.OnBadChallenge();
     return;
@@ -78,7 +117,7 @@ void CRconSession::OnRconReply(std::string& text) {
 
   // Either refusal ends the session: a renewal under way ends with it, so a
   // late challenge sends nothing again with the password.
-  if (StartsNoCase(text, "Bad rcon_password")) {
+  if (passwordRefused) {
     s.ForgetRenewal();
     s.state = RconState::NotConnected;
     s.reason = RconReason::BadPassword;

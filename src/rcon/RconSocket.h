@@ -67,6 +67,8 @@ class CRconSocket {
   // challenge (commands wait for it meanwhile).
   void OnBadChallenge();
   bool RenewingChallenge() const { return m_renewal.Pending(); }
+  // The commands waiting for the new challenge, in the order they were made.
+  const std::vector<CRconChallengeRenewal::Command>& HeldCommands() const { return m_renewal.Held(); }
   int64_t RenewalStartedMs() const { return m_renewal.StartedMs(); }
   // The new challenge arrived while renewing: the refused commands and the
   // waiting ones go out with it. False (nothing sent) when a command was

@@ -145,7 +145,7 @@ void FakeRconServer::Handle(const std::string& data, const Endpoint& from) {
   for (const auto& [who, c] : m_challenges)
     if (who.addr == from.addr && std::to_string(c) == challengeText) known = true;
   if (!known || faults.badChallenge) {
-    Reply("Bad challenge.\n", from);
+    Reply(staleChallengeReply, from);
     return;
   }
   if (pw != password) {

@@ -100,6 +100,11 @@ class FakeRconServer {
   std::map<std::string, std::string> scripted;
 
   std::string pingAnswer{"j\0", 2};  // after FF FF FF FF
+  // The answer to a command with a challenge the server did not give (or
+  // to every command with faults.badChallenge). Some servers put the
+  // password's refusal in front of it: kBothRefusals.
+  static constexpr const char* kBothRefusals = "Bad rcon_password.\nBad challenge.\n";
+  std::string staleChallengeReply = "Bad challenge.\n";
   int maxFailures = 5;               // failed passwords before the ban
   int64_t banMs = 60'000;
   bool splitLongReplies = false;     // long output as one FE-split reply

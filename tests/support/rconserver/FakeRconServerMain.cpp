@@ -60,13 +60,14 @@ struct Options {
   int logEveryMs = 3000;
   int newChallengeEverySeconds = 0;
   int runSeconds = 3600;
+  bool bothRefusals = false;
 };
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: orv-fake-rcon-server [--port N] [--password PW] [--gamedir DIR]\n"
                "         [--admin-mod VERSION|''] [--clan-mod VERSION] [--log-every MS]\n"
-               "         [--new-challenge-every SECONDS] [--seconds SECONDS]\n"
+               "         [--new-challenge-every SECONDS] [--seconds SECONDS] [--both-refusals 0|1]\n"
                "Listens on 127.0.0.1. SIGUSR1: new challenge now; SIGUSR2: refuse every\n"
                "challenge (on/off); SIGTERM or SIGINT: quit. Stops after --seconds (3600).\n");
   std::exit(2);
@@ -86,6 +87,7 @@ Options ReadOptions(int argc, char** argv) {
     else if (a == "--log-every") o.logEveryMs = std::atoi(v.c_str());
     else if (a == "--new-challenge-every") o.newChallengeEverySeconds = std::atoi(v.c_str());
     else if (a == "--seconds") o.runSeconds = std::atoi(v.c_str());
+    else if (a == "--both-refusals") o.bothRefusals = v == "1";
     else Usage();
   }
   if (o.port < 0 || o.port > 65535 || o.runSeconds <= 0 || o.runSeconds > 86400) Usage();
@@ -123,6 +125,8 @@ int main(int argc, char** argv) {
   }
   server.gameDir = o.gameDir;
   server.players = Players();
+  // A stale challenge answered with the password's refusal in front.
+  if (o.bothRefusals) server.staleChallengeReply = FakeRconServer::kBothRefusals;
 
   // The server list's queries, answered from the same port as the engine does.
   fake::ServerInfo info;
