@@ -225,6 +225,8 @@ void CRconSession::OnRconReply(std::string& text) {
           multiPacketStamp = now;
         }
       } else {
+        // Answers of a Vars refresh that ended at the count of another game.
+        m_readers->ReadVarReply(text, false);
         return;
       }
       break;

@@ -45,13 +45,27 @@ class CRconVars final : public RconPageReaders {
   int valuesRead = 0;
   int receivedCount = 0;
 
+  // Whether the variable's value came from the server since the last Refresh
+  // or connection reset. Apply writes only these and the ones the user changed.
+  bool CheckRead(int i) const { return m_checkRead[i]; }
+  bool TextRead(int i) const { return m_textRead[i]; }
+
  private:
   bool Ready() const;
   void ReadControls() {
     if (readControls) readControls();
   }
-  void ShowFields() {
-    if (showFields) showFields();
-  }
+  // Shows the values and remembers what the controls now show, so that Apply
+  // can tell what the user changed since.
+  void ShowFields();
   int Expected() const;
+  bool Recognise(const std::string& text);
+
+  std::array<bool, kCount> m_checkRead{};
+  std::array<bool, kCount - 1> m_textRead{};
+  std::array<int, kCount> m_shownChecks{};
+  std::array<std::string, kCount - 1> m_shownTexts;
+  // Requests of the last Refresh not yet answered: a refresh that ended at
+  // the count of another game still takes the answers that follow.
+  int m_unanswered = 0;
 };

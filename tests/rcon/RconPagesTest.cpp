@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "platform/Clipboard.h"
 #include "players/WonIDDatabase.h"
@@ -93,6 +95,115 @@ TEST_F(RconPagesTest, VarsRefreshOfAnotherGameEndsAtNineValues) {
     session->TimeoutStep();
     EXPECT_EQ(State(), RconState::Ready);
   }
+}
+
+// Apply writes back only what the last refresh read or the user changed. A
+// server added by hand has no game folder until it is pinged: its refresh
+// ends at another game's count (9), and the answers that follow still fill
+// their fields. No field goes out as "" or 0 unless the server said so.
+TEST_F(RconPagesTest, VarsApplySendsOnlyWhatWasReadOrChanged) {
+  // A Counter-Strike server answers all 19; another game knows 9 of them
+  // (mp_timeleft among those it does not know).
+  std::map<std::string, std::string> cstrike, valve;
+  for (int i = 0; i < 19; ++i) cstrike[kAllVars[i]] = i % 3 == 0 ? "0" : "1";
+  cstrike["sv_gravity"] = "800";
+  cstrike["mp_timelimit"] = "30";
+  cstrike["mp_hostagepenalty"] = "";  // an empty value the server gave
+  cstrike["mp_friendlyfire"] = "0";
+  for (const char* name : {"mp_flashlight", "mp_forcechasecam", "mp_friendlyfire", "mp_footsteps", "sv_cheats",
+                           "sv_lan", "sv_gravity", "developer", "mp_timelimit"})
+    valve[name] = cstrike[name];
+  struct Server {
+    const char* name;
+    std::string folder;  // as the session knows it
+    const std::map<std::string, std::string>* cvars;
+  } servers[] = {{"cstrike known", "cstrike", &cstrike},
+                 {"cstrike, folder unknown", "", &cstrike},
+                 {"another game", "valve", &valve}};
+  enum Edit { Nothing, TickFriendlyFire, TypeTimeleft };
+  for (const Server& sv : servers) {
+    for (Edit edit : {Nothing, TickFriendlyFire, TypeTimeleft}) {
+      SCOPED_TRACE(std::string(sv.name) + ", edit " + std::to_string(edit));
+      server->cvars = *sv.cvars;
+      server->cvars["mp_logmessages"] = "1";
+      General().gameDir = sv.folder;
+      Connect();
+      vars.Refresh();
+      ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; })) << console.All();
+      Settle();
+      EXPECT_EQ(vars.valuesRead, 1);
+
+      // The user's change, as the page's controls hand it over.
+      std::map<std::string, std::string> expected = *sv.cvars;
+      if (edit == TickFriendlyFire) {
+        vars.checkValues[2] = 1;
+        expected["mp_friendlyfire"] = "1";
+      } else if (edit == TypeTimeleft) {
+        vars.textValues[3] = "15";
+        expected["mp_timeleft"] = "15";
+      }
+      const size_t from = server->received.size();
+      vars.Apply();
+      Settle();
+      std::vector<std::string> wanted;
+      for (int i = 0; i < 19; ++i) {
+        auto it = expected.find(kAllVars[i]);
+        if (it == expected.end()) continue;
+        wanted.push_back(Wire(std::string(kAllVars[i]) + (i < 10 ? " " + it->second : " \"" + it->second + "\"") +
+                              "\n\n"));
+      }
+      EXPECT_EQ(SentSince(from), wanted);
+      General().ToggleConnection();
+      Settle();
+    }
+  }
+}
+
+// Nothing read and nothing changed: Apply sends nothing and starts no
+// operation, so no time-out box follows. The read marks go with each
+// Refresh and with the connection.
+TEST_F(RconPagesTest, VarsApplyWithNothingToSendSendsNothing) {
+  General().gameDir = "valve";
+  for (const char* name : kAllVars) server->cvars[name] = "1";
+  server->cvars["mp_logmessages"] = "1";
+  auto applyNothing = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const size_t from = server->received.size();
+    vars.Apply();
+    Settle();
+    EXPECT_EQ(SentSince(from), std::vector<std::string>{});
+    EXPECT_EQ(State(), RconState::Ready);
+    Expire();
+    session->TimeoutStep();
+    Settle();  // the Players page's periodic status
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.shown.back().text;
+  };
+  Connect();
+  applyNothing("before any refresh");
+
+  vars.Refresh();
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+  Settle();
+  // A second refresh that no server answers: nothing counts as read now,
+  // though the fields still show the first one's values.
+  server->faults.dropCommands = std::set<std::string>(std::begin(kAllVars), std::end(kAllVars));
+  vars.Refresh();
+  Settle();
+  Expire();
+  session->TimeoutStep();
+  Settle();
+  ASSERT_EQ(State(), RconState::Ready);
+  prompt.shown.clear();
+  EXPECT_EQ(vars.textValues[0], "1");
+  applyNothing("after a refresh with no answers");
+
+  server->faults.dropCommands.clear();
+  vars.Refresh();
+  ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+  Settle();
+  General().ToggleConnection();
+  Connect();
+  applyNothing("after a reconnect");
 }
 
 TEST_F(RconPagesTest, VarReplyReading) {

@@ -97,6 +97,44 @@ TEST(RconAdminPages, VarsRefreshShowsTheValuesAndApplySendsTheEdits) {
   EXPECT_TRUE(w.prompt.shown.empty());
 }
 
+// A Counter-Strike server added by hand and not pinged yet: the page does not
+// know its game, its refresh ends after nine answers, and the rest still
+// fill their fields. Ticking one box and Apply writes back what the server
+// said and that box; mp_timeleft, which the server did not answer, stays out.
+TEST(RconAdminPages, VarsApplyOnAServerNotYetPingedWritesOnlyWhatWasReadOrTicked) {
+  ConnectedWindow w;
+  const char* const names[] = {"mp_flashlight", "mp_forcechasecam", "mp_friendlyfire", "mp_autokick",
+                               "mp_tkpunish",   "mp_mirrordamage",  "mp_autoteambalance", "mp_footsteps",
+                               "sv_cheats",     "sv_lan",           "sv_gravity",      "developer",
+                               "mp_timelimit",  "mp_c4timer",       "mp_roundtime",    "mp_buytime",
+                               "mp_freezetime", "mp_hostagepenalty"};
+  for (const char* name : names) w.server.cvars[name] = "1";
+  w.server.cvars["mp_friendlyfire"] = "0";
+  w.server.cvars["sv_gravity"] = "800";
+  w.server.cvars["mp_hostagepenalty"] = "3";
+  ASSERT_NO_FATAL_FAILURE(w.Open("", "", ""));
+  auto& page = w.At<CRconVarsPage>(CRconSheet::Vars);
+  QPushButton* apply = w.Find<QPushButton>(page, "varsApply");
+  w.Find<QPushButton>(page, "varsRefresh")->click();
+  ASSERT_TRUE(WaitUntil([&] {
+    return apply->isEnabled() && w.Find<QLineEdit>(page, "var_mp_hostagepenalty")->text() == "3";
+  })) << "the answers after the ninth fill their fields";
+  EXPECT_EQ(w.Find<QLineEdit>(page, "var_sv_gravity")->text(), "800");
+  EXPECT_EQ(w.Find<QLineEdit>(page, "var_mp_timeleft")->text(), "");
+  std::vector<std::string> expected;
+  for (int i = 0; i < 18; ++i) {
+    const std::string value = std::string(names[i]) == "mp_friendlyfire" ? "1" : w.server.cvars[names[i]];
+    expected.push_back(std::string(names[i]) + (i < 10 ? " " + value : " \"" + value + "\""));
+  }
+  w.Find<QCheckBox>(page, "var_mp_friendlyfire")->click();
+  const size_t from = w.server.commands.size();
+  apply->click();
+  ASSERT_TRUE(w.Sent("mp_hostagepenalty \"3\""));
+  const std::vector<std::string> sent(w.server.commands.begin() + static_cast<long>(from), w.server.commands.end());
+  EXPECT_EQ(sent, expected);
+  EXPECT_TRUE(w.prompt.shown.empty());
+}
+
 TEST(RconAdminPages, MapsLoadColourAndChange) {
   ConnectedWindow w;
   w.server.mapList = {"cs_office", "crossfire"};

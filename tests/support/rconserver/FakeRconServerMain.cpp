@@ -127,6 +127,13 @@ int main(int argc, char** argv) {
   server.players = Players();
   // A stale challenge answered with the password's refusal in front.
   if (o.bothRefusals) server.staleChallengeReply = FakeRconServer::kBothRefusals;
+  // The Vars page's variables, as a Counter-Strike server prints them.
+  for (const char* name : {"mp_flashlight", "mp_forcechasecam", "mp_autokick", "mp_tkpunish", "mp_mirrordamage",
+                           "mp_autoteambalance", "mp_footsteps", "sv_cheats", "sv_lan"})
+    server.cvars[name] = "0";
+  server.cvars.insert({{"mp_friendlyfire", "0"}, {"sv_gravity", "800"}, {"developer", "0"}, {"mp_timeleft", "1500"},
+                       {"mp_c4timer", "35"}, {"mp_roundtime", "5"}, {"mp_buytime", "1.5"}, {"mp_freezetime", "6"},
+                       {"mp_hostagepenalty", "13"}});
 
   // The server list's queries, answered from the same port as the engine does.
   fake::ServerInfo info;
