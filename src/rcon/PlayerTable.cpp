@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "core/Address.h"
 #include "players/WonIDDatabase.h"
 
@@ -10,7 +12,6 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8)
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 constexpr uint32_t kRed = Rgb(189, 45, 42);
 constexpr uint32_t kBlue = Rgb(41, 22, 111);
-constexpr uint32_t kNoWonId = 0xFFFFFFFFu;
 
 enum Tag { kDefault, kRedTag, kBlueTag, kGray, kGreen, kDBlueBoth, kPink, kOrange };
 
@@ -106,6 +107,10 @@ PlayerRow* CPlayerTable::FindRowById(int type, uint32_t value) const {
   return nullptr;
 }
 
+bool CPlayerTable::HoldsRow(const PlayerRow* row) const {
+  return row && std::any_of(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+}
+
 PlayerRow* CPlayerTable::FindRowByText(int type, const std::string& text) const {
   for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
     const PlayerRow& r = **it;
@@ -117,7 +122,7 @@ PlayerRow* CPlayerTable::FindRowByText(int type, const std::string& text) const 
 
 PlayerRow* CPlayerTable::FindOrAdd(const std::string& name, int32_t userId, uint32_t wonId) {
   PlayerRow* row = nullptr;
-  if (wonId != 0 && wonId != kNoWonId) row = FindRowById(PlayerFind::kWonId, wonId);
+  if (IsUniqueWonId(wonId)) row = FindRowById(PlayerFind::kWonId, wonId);
   if (!row && userId != 0) row = FindRowById(PlayerFind::kUserId, static_cast<uint32_t>(userId));
   if (!row && !name.empty() && userId == 0 && wonId == 0) row = FindRowByText(PlayerFind::kName, name);
   if (!row) {

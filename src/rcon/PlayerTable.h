@@ -39,6 +39,12 @@ inline constexpr uint32_t kKill = 0x40;      // recent kill
 inline constexpr uint32_t kRecentMarks = kTeamKill | kTeamAttack | kKill;
 }  // namespace PlayerFlag
 
+// The WonID every LAN or unauthenticated player reads (-1).
+inline constexpr uint32_t kNoWonId = 0xFFFFFFFFu;
+// A WonID that names one player: neither 0 (bots, unknown) nor kNoWonId,
+// which many players share.
+inline bool IsUniqueWonId(uint32_t wonId) { return wonId != 0 && wonId != kNoWonId; }
+
 // Seconds a recent-kill mark stays (it fades over them).
 inline constexpr int kRecentMarkSeconds = 8;
 
@@ -119,6 +125,8 @@ class CPlayerTable {
   PlayerRow* FindOrAddByName(const std::string& name);
   // type PlayerFind::kWonId or kUserId; searched from the last row.
   PlayerRow* FindRowById(int type, uint32_t value) const;
+  // Whether the row is one of the table's (a pointer kept across a refresh).
+  bool HoldsRow(const PlayerRow* row) const;
   // type PlayerFind::kName or kAddress; exact, from the last row.
   PlayerRow* FindRowByText(int type, const std::string& text) const;
 

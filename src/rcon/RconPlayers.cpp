@@ -4,7 +4,6 @@
 
 #include "core/Address.h"
 #include "core/SettingsRecord.h"
-#include "players/WonIDKeyText.h"
 #include "platform/Clock.h"
 #include "rcon/PlayerListCells.h"
 #include "rcon/PlayerReplies.h"
@@ -35,10 +34,10 @@ bool CRconPlayers::ReadUserReply(const std::string& text) {
   if (view) view->ReadControls();
   std::optional<UserReply> reply = ParseUserReply(text);
   if (!reply) return false;
-  // The remembered text is a list cell; "-1" or empty after a reset finds no
-  // row (a wrapped or empty number would hit a bot's or another player's).
-  uint32_t wonId = 0;
-  PlayerRow* row = ParseWonIDNumber(userInfoWonId, &wonId) ? m_table.FindRowById(PlayerFind::kWonId, wonId) : nullptr;
+  // The answer concerns the row that was asked about, not the first row with
+  // its WonID: every LAN player shares 4294967295 and every bot 0. None after
+  // a status request or a reset.
+  PlayerRow* row = m_table.HoldsRow(userInfoRow) ? userInfoRow : nullptr;
   if (reply->notInServer) {
     // The state stays; the time-out step ends it without a message.
     if (row) row->flags &= ~PlayerFlag::kPresent;
@@ -70,6 +69,7 @@ void CRconPlayers::ResetConnection() {
   if (view) view->RemoveAllRows();
   m_table.Clear();
   userInfoWonId = "-1";
+  userInfoRow = nullptr;
   playerInfo.clear();
   RefreshPlayerList();
   if (view) view->ShowFields();
@@ -102,6 +102,7 @@ void CRconPlayers::Init() {
   intervalText = std::to_string(s.m_rcon_p_autoupdatedelay);
   if (view) view->ShowFields();
   userInfoWonId.clear();
+  userInfoRow = nullptr;
 }
 
 void CRconPlayers::Activate() {
@@ -114,6 +115,7 @@ void CRconPlayers::RequestStatus() {
   CRconSocket& s = m_session.Socket();
   if (s.state != RconState::Ready) return;
   userInfoWonId.clear();
+  userInfoRow = nullptr;
   m_session.Status().Clear();
   s.state = RconState::GettingStatus;
   m_session.General().RefreshConnectionState();
@@ -169,13 +171,14 @@ void CRconPlayers::RefreshChangedPlayers() {
   m_shown = std::move(now);
 }
 
-void CRconPlayers::OnPlayerSelected(const PlayerRow* row) {
+void CRconPlayers::OnPlayerSelected(PlayerRow* row) {
   if (refilling || !row || !pageReady) return;
   if (m_session.State() == RconState::Ready) {
     const std::string wonId = PlayerCellText(*row, RconPlayerColumn::WonId, m_table);
     const std::string userId = PlayerCellText(*row, RconPlayerColumn::Id, m_table);
     if (UsableId(wonId) && UsableId(userId)) {
       userInfoWonId = wonId;
+      userInfoRow = row;
       m_session.Send("user " + userId + "\n\n", false);
       m_session.Socket().state = RconState::GettingUser;
     }
@@ -287,7 +290,8 @@ void CRconPlayers::OnBanId() {
 void CRconPlayers::OnChangeTeam() {
   const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
   if (wonId.empty() || WonIdRefused(wonId, "Change team")) return;
-  const PlayerRow* row = m_table.FindRowById(PlayerFind::kWonId, static_cast<uint32_t>(std::strtoul(wonId.c_str(), nullptr, 10)));
+  // The team is the selected player's own: the WonID may be shared.
+  const PlayerRow* row = view ? view->SelectedRow() : nullptr;
   if (row && row->team == 1) SendCommand("admin_command admin_ct " + wonId + "\n\n");
   if (row && row->team == 2) SendCommand("admin_command admin_t " + wonId + "\n\n");
   RequestStatus();

@@ -26,7 +26,8 @@ class RconPlayersView {
   virtual void UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t changedColumns) {}
   // Repaints the list (the fading marks move on).
   virtual void RepaintList() {}
-  // The row under the list's selection mark, or null.
+  // The row the list highlights, which is also its selection mark; null when
+  // none is (a command then sends nothing).
   virtual PlayerRow* SelectedRow() const { return nullptr; }
 };
 
@@ -59,7 +60,7 @@ class CRconPlayers final : public RconPageReaders {
   // events a second).
   void RefreshChangedPlayers();
   // A row became selected: asks for its user information (state 2).
-  void OnPlayerSelected(const PlayerRow* row);
+  void OnPlayerSelected(PlayerRow* row);
   void StorePageSettings();
   void OnAutoUpdateClicked(bool checked);
   // The tick's 500-ms step: page clock, expired marks, repaint.
@@ -82,6 +83,9 @@ class CRconPlayers final : public RconPageReaders {
   RconPlayersView* view = nullptr;
   bool refilling = false;
   std::string userInfoWonId = "-1";
+  // The row whose user information was asked for (null: none); its answer
+  // goes to this row, whatever other rows share its WonID.
+  PlayerRow* userInfoRow = nullptr;
   bool pageReady = false;
   int adminModPresent = 0;
   int clanModPresent = 0;

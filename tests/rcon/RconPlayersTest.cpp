@@ -272,3 +272,38 @@ TEST_F(RconPlayersTest, ButtonsThatNameTheWonIDRefuseWonIDZero) {
   view.selected = alice;
   EXPECT_EQ(Commands([&] { Players().OnVoteKick(); }), std::vector<std::string>{"admin_command admin_vote_kick 2"});
 }
+
+// Players that share a WonID (every LAN or unauthenticated player reads
+// 4294967295): the answer to "user" goes to the player it was asked about,
+// whichever of them the table holds first or last.
+TEST_F(RconPlayersTest, UserReplyGoesToThePlayerAskedAboutAmongSharedWonIDs) {
+  struct Case {
+    const char* label;
+    const char* asked;
+    bool leaves;  // the asked player leaves before the answer: "User not in server."
+  } cases[] = {
+      {"team, first listed", "Bo", false},
+      {"team, last listed", "2 users", false},
+      {"not in server, first listed", "Bo", true},
+      {"not in server, last listed", "2 users", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    session->General().Disconnect();
+    server->players = {{"Bo", 19, "4294967295", 0, "01:00", 30, 0, "127.0.0.19:27005"},
+                       {"2 users", 23, "4294967295", 0, "01:00", 30, 0, "127.0.0.23:27005"}};
+    Connect();
+    PlayerRow* asked = Table().FindRowByText(PlayerFind::kName, c.asked);
+    PlayerRow* other = Table().FindRowByText(PlayerFind::kName, c.asked == std::string("Bo") ? "2 users" : "Bo");
+    ASSERT_TRUE(asked && other);
+    view.selected = asked;
+    Players().OnPlayerSelected(asked);
+    ASSERT_EQ(State(), RconState::GettingUser);
+    if (c.leaves) std::erase_if(server->players, [&](const auto& p) { return p.name == c.asked; });
+    Settle();
+    EXPECT_EQ(asked->Present(), !c.leaves);
+    EXPECT_TRUE(other->Present());
+    EXPECT_EQ(asked->team, c.leaves ? 0 : 2);  // the fake answers with a CT model
+    EXPECT_EQ(other->team, 0);
+  }
+}
