@@ -536,6 +536,18 @@ std::vector<int> CSortListCtrl::GetSelectedRows() const {
   return rows;
 }
 
+bool CSortListCtrl::IsRowSelected(int row) const {
+  if (row < 0 || row >= GetItemCount()) return false;
+  // Rows held back by a batched refill were never selected.
+  if (row >= m_model->rowCount()) return false;
+  return selectionModel()->isRowSelected(row, {});
+}
+
+void CSortListCtrl::DeselectAll() {
+  m_model->Flush();
+  selectionModel()->clear();
+}
+
 void CSortListCtrl::EnsureVisible(int row) {
   if (row < 0 || row >= GetItemCount()) return;
   m_model->Flush();

@@ -132,6 +132,10 @@ class CSortListCtrl : public QTreeView {
   // exclusive is set).
   void SelectRow(int row, bool exclusive = true);
   std::vector<int> GetSelectedRows() const;
+  bool IsRowSelected(int row) const;
+  // No row selected and no selection mark (a refilled list whose selected
+  // item has gone).
+  void DeselectAll();
   void EnsureVisible(int row);
   void SetSingleSelection(bool single);
 

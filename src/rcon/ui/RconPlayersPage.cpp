@@ -105,8 +105,17 @@ CRconPlayersPage::CRconPlayersPage(CRconSession& session, QComboBox* sayTargets,
       [](void* ctx, CSortListCtrl*, int row, void*, int x, int y) { Page(ctx)->OnRowMenu(row, x, y); }, this);
   connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
+            if (!m_logic.refilling) NoteSelectedPlayer();
             if (current.isValid()) m_logic.OnPlayerSelected(static_cast<PlayerRow*>(m_list->GetItemData(current.row())));
           });
+  // The user's pick is noted with its ids as they are now (a refill notes
+  // its own re-selection). A mouse click moves the mark before it selects:
+  // the buttons follow the selection itself.
+  connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (m_logic.refilling) return;
+    NoteSelectedPlayer();
+    m_session.General().RefreshConnectionState();
+  });
 
   m_updateGroup = new QGroupBox("Update", this);
   m_banGroup = new QGroupBox("Ban", this);
@@ -185,9 +194,11 @@ void CRconPlayersPage::ShowFields() {
 
 void CRconPlayersPage::RefillList() {
   CPlayerTable& table = m_session.PlayerTable();
+  // Rows are overwritten in place and sorted again: the highlight would stay
+  // at its position while another player moves there. The player is noted
+  // first and selected again afterwards.
+  NoteSelectedPlayer();
   m_list->SetRedraw(false);
-  std::string selectedWonId;
-  if (const PlayerRow* sel = SelectedRow()) selectedWonId = std::to_string(sel->wonId);
   const int count = m_list->GetItemCount();
   int filled = 0;
   for (int i = table.RowCount() - 1; i >= 0; --i) {
@@ -197,20 +208,72 @@ void CRconPlayersPage::RefillList() {
     ++filled;
   }
   m_list->DeleteItemsFrom(filled);
-  if (!selectedWonId.empty()) {
-    for (int r = 0; r < m_list->GetItemCount(); ++r) {
-      const auto* row = static_cast<const PlayerRow*>(m_list->GetItemData(r));
-      if (row && std::to_string(row->wonId) == selectedWonId) {
-        m_list->SetSelectionMark(r);
-        break;
-      }
-    }
-  }
   if (!m_session.Settings().m_logReplayRunning) m_list->Resort();
+  SelectNotedPlayer();
   m_list->SetRedraw(true);
 }
 
-void CRconPlayersPage::RemoveAllRows() { m_list->DeleteAllItemsNoFlicker(); }
+void CRconPlayersPage::RemoveAllRows() {
+  m_list->DeleteAllItemsNoFlicker();
+  // The rows are about to be freed: a later row may take the same address.
+  m_selectedPlayer = {};
+}
+
+void CRconPlayersPage::NoteSelectedPlayer() {
+  const PlayerRow* row = SelectedRow();
+  if (!row) {
+    m_selectedPlayer = {};
+    return;
+  }
+  if (row != m_selectedPlayer.row) m_selectedPlayer = {row, 0, 0};
+  // A map start zeroes the userids until the next status; the ids seen last
+  // still find the player's new row.
+  if (row->userId != 0) m_selectedPlayer.userId = row->userId;
+  if (IsUniqueWonId(row->wonId)) m_selectedPlayer.wonId = row->wonId;
+}
+
+int CRconPlayersPage::FindNotedPlayer() const {
+  const SelectedPlayer& p = m_selectedPlayer;
+  if (!p.row) return -1;
+  if (const int at = m_list->FindItemByData(p.row); at >= 0) return at;
+  // Another row of the same player: only an id no other listed row shares.
+  auto only = [this](auto matches) {
+    int found = -1;
+    for (int r = 0; r < m_list->GetItemCount(); ++r) {
+      const auto* row = static_cast<const PlayerRow*>(m_list->GetItemData(r));
+      if (!row || !matches(*row)) continue;
+      if (found >= 0) return -1;
+      found = r;
+    }
+    return found;
+  };
+  int at = -1;
+  if (p.userId != 0) at = only([&p](const PlayerRow& row) { return row.userId == p.userId; });
+  if (at < 0 && p.wonId != 0) at = only([&p](const PlayerRow& row) { return row.wonId == p.wonId; });
+  return at;
+}
+
+void CRconPlayersPage::SelectNotedPlayer() {
+  const bool hadPlayer = m_selectedPlayer.row != nullptr;
+  const int at = FindNotedPlayer();
+  if (at < 0) {
+    m_list->DeselectAll();
+    m_selectedPlayer = {};
+    // The info line named the player who is gone.
+    if (hadPlayer) {
+      m_logic.playerInfo.clear();
+      m_info->clear();
+    }
+    return;
+  }
+  // Selected again where the sort put it, without scrolling the list: the
+  // refresh keeps the scroll position.
+  const bool autoScroll = m_list->hasAutoScroll();
+  m_list->setAutoScroll(false);
+  m_list->SelectRow(at, true);
+  m_list->setAutoScroll(autoScroll);
+  NoteSelectedPlayer();
+}
 
 void CRconPlayersPage::UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t changedColumns) {
   CPlayerTable& table = m_session.PlayerTable();
@@ -228,7 +291,11 @@ void CRconPlayersPage::UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t 
 void CRconPlayersPage::RepaintList() { m_list->RedrawAll(); }
 
 PlayerRow* CRconPlayersPage::SelectedRow() const {
-  return static_cast<PlayerRow*>(m_list->GetItemData(m_list->GetSelectionMark()));
+  // A focus frame alone (the mark on a row that is not highlighted) names no
+  // player.
+  const int mark = m_list->GetSelectionMark();
+  if (mark < 0 || !m_list->IsRowSelected(mark)) return nullptr;
+  return static_cast<PlayerRow*>(m_list->GetItemData(mark));
 }
 
 QPushButton* CRconPlayersPage::Button(RconControl c) const {

@@ -49,6 +49,19 @@ class CRconPlayersPage final : public QWidget, public RconPlayersView {
 
  private:
   void OnRowMenu(int row, int globalX, int globalY);
+  // The selected player across a refill: noted before it, selected again
+  // after it by the row itself, else by its userid, else by a WonID that
+  // names one player; nothing stays selected when none matches.
+  void NoteSelectedPlayer();
+  int FindNotedPlayer() const;
+  void SelectNotedPlayer();
+
+  struct SelectedPlayer {
+    const PlayerRow* row = nullptr;  // compared only, never read: it may have left the list
+    int32_t userId = 0;              // the last non-zero userid seen
+    uint32_t wonId = 0;              // the last WonID seen that names one player
+  };
+  SelectedPlayer m_selectedPlayer;
 
   CRconSession& m_session;
   CRconPlayers& m_logic;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -10,8 +12,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -402,5 +406,93 @@ TEST(RconPlayersPage, MainPlayersListExtendedInfoAndBuddyItems) {
   EXPECT_NE(w.dlg->BuddyWindow(), nullptr);
   list->DeleteAllItemsNoFlicker();
   g_serverPlayerTable->ClearRow(1);
+  EXPECT_TRUE(w.dlg->close());
+}
+
+// Two unauthenticated players share WonID 4294967295, with a bot beside them:
+// the player clicked on the real page is the one the info line names, the
+// one still highlighted after the page's own periodic refreshes (whose order
+// differs from the list's, while a player above the clicked one leaves), and
+// the one Kick, Bann IP and the menu's Kick reach.
+TEST(RconPlayersPage, ClickedPlayerAmongSharedWonIDsIsTheOneCommandsReach) {
+  PlayersWindow w;
+  w.server.players = {{"Bo", 19, "4294967295", 0, "01:00", 30, 0, "127.0.0.19:27005"},
+                      {"2 users", 23, "4294967295", 0, "02:00", 30, 0, "127.0.0.23:27005"},
+                      {"[BOT] Ed", 31, "BOT", 0, "03:00", 0, 0, ""},
+                      {"Alice", 2, "1001", 0, "04:00", 30, 0, "127.0.0.2:27005"}};
+  w.Connect();
+  CRconSession& session = w.Section().Session();
+  auto ready = [&] { return session.State() == RconState::Ready; };
+  ASSERT_TRUE(WaitUntil(ready, 5000));
+  CRconPlayersPage& page = w.Page();
+  CSortListCtrl* list = page.List();
+  QHeaderView* header = list->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(RconPlayerColumn::Id) + 5, header->height() / 2));
+  ASSERT_EQ(list->GetSortColumn(), RconPlayerColumn::Id);
+  ASSERT_LT(w.Row("2 users"), w.Row("Bo")) << "the list shows 2 users above Bo";
+  auto highlighted = [&] {
+    std::vector<std::string> names;
+    for (int r : list->GetSelectedRows()) names.push_back(list->GetItemText(r, RconPlayerColumn::Name));
+    return names;
+  };
+  auto info = [&] { return page.findChild<QLabel*>("playerInfo")->text().toStdString(); };
+
+  const QRect bo = list->visualRect(list->model()->index(w.Row("Bo"), RconPlayerColumn::Name));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, bo.center());
+  // The answer (a CT model) sets Bo's team and refills the list.
+  ASSERT_TRUE(WaitUntil([&] { return info().rfind("name: Bo ", 0) == 0; }, 5000)) << info();
+  ASSERT_TRUE(WaitUntil(ready, 5000));
+  EXPECT_EQ(highlighted(), std::vector<std::string>{"Bo"});
+
+  // The page's own refresh, every second; the second one lists the players
+  // the other way round, without "2 users".
+  QCheckBox* every = nullptr;
+  for (QCheckBox* b : page.findChildren<QCheckBox*>())
+    if (b->text() == "update every ") every = b;
+  QLineEdit* interval = nullptr;
+  for (QLineEdit* e : page.findChildren<QLineEdit*>())
+    if (e->text() == "4") interval = e;
+  ASSERT_TRUE(every && interval);
+  interval->setText("1");
+  auto statuses = [&] { return std::count(w.server.commands.begin(), w.server.commands.end(), "status"); };
+  const auto before = statuses();
+  every->click();
+  ASSERT_TRUE(WaitUntil([&] { return statuses() > before && ready(); }, 5000));
+  w.server.players.erase(w.server.players.begin() + 1);
+  std::reverse(w.server.players.begin(), w.server.players.end());
+  ASSERT_TRUE(WaitUntil([&] { return list->GetItemCount() == 3 && ready(); }, 5000));
+  every->click();
+  EXPECT_EQ(highlighted(), std::vector<std::string>{"Bo"});
+  EXPECT_EQ(info().rfind("name: Bo ", 0), 0u) << info();
+
+  auto sent = [&](const std::string& command) {
+    return WaitUntil([&] { return std::count(w.server.commands.begin(), w.server.commands.end(), command) > 0; }, 3000);
+  };
+  QTest::mouseClick(page.Button(RconControl::PlayersKick), Qt::LeftButton);
+  EXPECT_TRUE(sent("kick # 19"));
+  ASSERT_TRUE(WaitUntil(ready, 5000));
+  for (QCheckBox* b : page.findChildren<QCheckBox*>())
+    if (b->text() == "Ban and kick" && b->isChecked()) b->click();
+  QTest::mouseClick(page.Button(RconControl::PlayersBanIp), Qt::LeftButton);
+  EXPECT_TRUE(sent("addip 0 127.0.0.19"));
+  ASSERT_TRUE(WaitUntil(ready, 5000));
+  EXPECT_EQ(highlighted(), std::vector<std::string>{"Bo"});
+
+  // The menu of the highlighted row.
+  const size_t kicks = std::count(w.server.commands.begin(), w.server.commands.end(), "kick # 19");
+  {
+    MenuAndDialogCloser closer("Kick");
+    for (int tries = 0; tries < 5 && closer.menus.empty(); ++tries) {
+      const QRect cell = list->visualRect(list->model()->index(w.Row("Bo"), RconPlayerColumn::Name));
+      list->OnRowRightClick(w.Row("Bo"), list->viewport()->mapToGlobal(cell.center()));
+    }
+    ASSERT_FALSE(closer.menus.empty());
+    EXPECT_TRUE(closer.menus.front().count("<Bo><19><4294967295><CT><127.0.0.19>"));
+  }
+  EXPECT_TRUE(WaitUntil(
+      [&] { return static_cast<size_t>(std::count(w.server.commands.begin(), w.server.commands.end(), "kick # 19")) > kicks; },
+      3000));
+  EXPECT_EQ(std::count(w.server.commands.begin(), w.server.commands.end(), "kick # 23"), 0);
   EXPECT_TRUE(w.dlg->close());
 }
