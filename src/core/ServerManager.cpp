@@ -425,9 +425,10 @@ void CServerManager::ParseMasterReply(const uint8_t* p, size_t n) {
   }
   if (m_state != Ready) return;
   // The fetch has ended: show every server, unfiltered, then ping them all.
+  ServerRecord* selected = SelectedRecord();
   m_rows.clear();
-  m_selectionMark = -1;
   m_table.ForEach([this](ServerRecord& r) { m_rows.push_back(&r); });
+  KeepSelectionOn(selected);
   m_view.RowsReset();
   if (!SortList()) return;
   // Reached from the master socket or the tick: the pass's dialog comes up
@@ -585,22 +586,30 @@ void CServerManager::ToggleFavorite(int row) {
 void CServerManager::ApplyFilters(int mode) {
   m_previousPlayers = -1;
   ResetSelectedSocket(true);
+  ServerRecord* selected = SelectedRecord();
   m_rows.clear();
-  m_selectionMark = -1;
   m_table.ForEach([this](ServerRecord& r) {
     if (!hooks.filter || hooks.filter(r)) m_rows.push_back(&r);
   });
   // Without a sort column or key the table order stays.
   if (hooks.sortRows) hooks.sortRows(m_rows);
+  KeepSelectionOn(selected);
   m_view.RowsReset();
   m_repaint = true;
+}
+
+// A rebuild never hands the selection to whatever server lands on its row:
+// it stays on the server the user picked, or, where that one is no longer
+// shown, on none until the user picks again.
+void CServerManager::KeepSelectionOn(const ServerRecord* selected) {
+  m_selectionMark = selected ? FindRecordRow(selected) : -1;
 }
 
 bool CServerManager::SortList() {
   if (!hooks.sortRows) return true;
   ServerRecord* selected = SelectedRecord();
   bool sorted = hooks.sortRows(m_rows);
-  if (selected) m_selectionMark = FindRecordRow(selected);
+  if (selected) KeepSelectionOn(selected);
   m_view.RowsReset();
   return sorted;
 }

@@ -269,6 +269,8 @@ class CServerManager final : public QuerySocketOwner, public MasterSocketOwner {
   // which come back as rows in the list's order.
   void KeepOnly(const std::function<bool(const ServerRecord&)>& keep);
   void FollowRowsFrom(int row, int delta);
+  // After the rows were rebuilt: the mark on that record's new row, or none.
+  void KeepSelectionOn(const ServerRecord* selected);
   bool ConfirmOverwriteOfUnreadFile(const std::string& path);
 
   EventLoop& m_loop;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -287,6 +288,51 @@ TEST(ServerManager, RemovingTheSelectedServerAnyWayForgetsItsPollState) {
 
 // A master's list may name addresses that are no game server; none of them
 // may become a row the program would send to.
+// A rebuild of the shown rows keeps the selection on the server that was
+// picked, wherever the new order puts it, and drops it when the filters no
+// longer show that server: it never passes to whatever lands on its row.
+TEST(ServerManager, RebuildsKeepTheSelectionOnThePickedServer) {
+  struct Case {
+    const char* name;
+    bool hidden;  // the filter now leaves the picked server out
+    void (*rebuild)(Fixture&);
+  };
+  auto applyFilters = [](Fixture& fx) { fx.manager->ApplyFilters(0); };
+  auto passEnds = [](Fixture& fx) {
+    fx.settings->m_TimeoutAll = 300;
+    EXPECT_EQ(fx.manager->PingServers(false, std::nullopt), Ready);
+    EXPECT_TRUE(fx.progress.ended);
+  };
+  auto fetchEnds = [](Fixture& fx) { fx.manager->ParseMasterReply(nullptr, 0); };
+  const Case cases[] = {
+      {"filters applied", false, applyFilters}, {"filters applied", true, applyFilters},
+      {"ping pass ended", false, passEnds},     {"ping pass ended", true, passEnds},
+      {"master fetch ended", false, fetchEnds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.hidden ? ", picked server hidden" : ""));
+    Fixture fx;
+    std::vector<ServerRecord*> records;
+    for (uint16_t i = 0; i < 4; ++i) records.push_back(fx.AddSilent(static_cast<uint16_t>(27015 + i)));
+    ServerRecord* picked = records[1];
+    ASSERT_EQ(fx.manager->FindRecordRow(picked), 1);
+    fx.manager->SetSelectionMark(1);
+    // The new order puts another server on the picked one's row. (No sort
+    // column: the end of a fetch starts no pass of its own here.)
+    fx.manager->hooks.sortRows = [](std::vector<ServerRecord*>& rows) {
+      std::sort(rows.begin(), rows.end(), [](const ServerRecord* a, const ServerRecord* b) { return a->port > b->port; });
+      return false;
+    };
+    fx.manager->hooks.filter = [&](const ServerRecord& r) { return !c.hidden || &r != picked; };
+
+    c.rebuild(fx);
+    ASSERT_EQ(fx.manager->ShownRows(), c.hidden ? 3 : 4);
+    EXPECT_NE(fx.manager->Rows()[1], picked);
+    EXPECT_EQ(fx.manager->SelectedRecord(), c.hidden ? nullptr : picked);
+    EXPECT_EQ(fx.manager->SelectionMark(), fx.manager->FindRecordRow(picked));
+  }
+}
+
 TEST(ServerManager, MasterRecordsThatAreNoServerAreSkipped) {
   Fixture fx;
   fx.manager->SetState(GettingList);  // mid-fetch: nothing is pinged here
