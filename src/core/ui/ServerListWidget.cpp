@@ -71,13 +71,24 @@ CServerListWidget::CServerListWidget(CServerListView& logic, QWidget* parent) : 
   // Runs after the list's own column-click sort: the manager's rows follow.
   if (SortHeader())
     connect(SortHeader(), &QHeaderView::sectionClicked, this, [this](int) { AfterColumnClick(); });
-  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) {
-            if (m_removingRow) return;  // read again once the row has gone
-            const int row = current.isValid() ? current.row() : -1;
-            OnCurrentRowChanged(row);
-            emit highlightedRowChanged(row);
-          });
+  // The selection, not the current row, is what the user picked: Qt makes
+  // the first row current (a focus frame, nothing highlighted) when the list
+  // gets the focus back with nothing selected, as after a rebuild.
+  auto follow = [this] {
+    if (m_removingRow) return;  // read again once the row has gone
+    const int row = HighlightedRow();
+    OnHighlightChanged(row);
+    emit highlightedRowChanged(row);
+  };
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, follow);
+}
+
+int CServerListWidget::HighlightedRow() const {
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && selectionModel()->isRowSelected(current.row(), QModelIndex())) return current.row();
+  const QModelIndexList selected = selectionModel()->selectedRows();
+  return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 CServerListWidget::~CServerListWidget() { Detach(); }
@@ -137,7 +148,7 @@ void CServerListWidget::AfterColumnClick() {
   if (m_manager) m_manager->SortList();
 }
 
-void CServerListWidget::OnCurrentRowChanged(int row) {
+void CServerListWidget::OnHighlightChanged(int row) {
   if (!m_syncing && m_manager) m_manager->SetSelectionMark(row);
 }
 
@@ -185,15 +196,23 @@ void CServerListWidget::RowInserted(int row) {
 // row goes and names the new one by its number from before the removal, which
 // the manager's rows (already one shorter) no longer match. The highlight is
 // read once the row has gone, and the selection follows it.
+// Qt also highlights the row after a removed current row when that one only
+// had the focus frame: a row nobody picked. The pick from before stays
+// (none, or the server it was on) unless the picked row itself went.
 void CServerListWidget::RowRemoved(int row) {
+  const int picked = HighlightedRow();
   m_syncing = true;
   m_removingRow = true;
   DeleteItem(row);
+  if (picked < 0)
+    selectionModel()->clearSelection();
+  else if (picked != row)
+    SelectRow(picked > row ? picked - 1 : picked);
   m_removingRow = false;
   m_syncing = false;
-  const int current = currentIndex().isValid() ? currentIndex().row() : -1;
-  if (m_manager) m_manager->SetSelectionMark(current);
-  emit highlightedRowChanged(current);
+  const int highlighted = HighlightedRow();
+  if (m_manager) m_manager->SetSelectionMark(highlighted);
+  emit highlightedRowChanged(highlighted);
 }
 
 void CServerListWidget::RowChanged(int row) { RedrawItems(row, row); }

@@ -9,7 +9,7 @@ class CSettingsRecord;
 // manager's shown rows. Cell texts, images and the order come from
 // CServerListView; the manager's row notifications keep the rows in step (the
 // main window forwards them here, or hands this widget to the manager as its
-// view). The current row is the manager's selection mark.
+// view). The highlighted (selected) row is the manager's selection mark.
 class CServerListWidget : public CSortListCtrl, public ServerManagerView {
   Q_OBJECT
  public:
@@ -36,6 +36,10 @@ class CServerListWidget : public CSortListCtrl, public ServerManagerView {
   // Image of a record's status cell.
   static int StatusImage(const ServerRecord& record);
 
+  // The row the user picked and sees highlighted (-1: none). The current
+  // row's focus frame alone is no pick.
+  int HighlightedRow() const;
+
   // ServerManagerView: the row notifications.
   void RowsReset() override;
   void RowInserted(int row) override;
@@ -49,7 +53,7 @@ class CServerListWidget : public CSortListCtrl, public ServerManagerView {
   void highlightedRowChanged(int row);
 
  private:
-  void OnCurrentRowChanged(int row);
+  void OnHighlightChanged(int row);
   void Detach();
   void AfterColumnClick();
 

@@ -504,7 +504,7 @@ void CMainDlg::ReadFilterControls() {
 
 void CMainDlg::SelectionChanged() {
   if (!m_manager) return;
-  const int row = m_serverList->currentIndex().isValid() ? m_serverList->currentIndex().row() : -1;
+  const int row = m_serverList->HighlightedRow();
   ServerRecord* r = row >= 0 && row < m_manager->ShownRows() ? m_manager->Rows()[row] : nullptr;
   if (r == m_lastSelected) return;  // a refill kept the same server selected
   m_lastSelected = r;
