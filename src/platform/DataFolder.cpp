@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -99,14 +100,26 @@ constexpr int kLookThroughDepth = 16;
 // through as a real subfolder is, since orv reads through it (the player
 // database's path, for one, is resolved in the data folder); but a link may
 // lead anywhere, up to the whole system, so the names met through links, all
-// links together, are counted against a bound and the folder is refused past
-// it rather than walked at every start.
+// links together, count against a bound and the folder is refused past it
+// rather than walked at every start.
 struct LookThrough {
   const DataFolderSystem& system;
   std::set<std::string> seen;
   size_t linkedNamesLeft = kDataFolderLinkedNames;
   bool tooLarge = false;  // the refusal is for a linked folder past the bound
 };
+
+// A link the look-through came through, and the folder it leads to.
+struct Linked {
+  std::string link;
+  std::string target;
+};
+
+std::string TooLarge(LookThrough& walk, const Linked& via) {
+  walk.tooLarge = true;
+  return via.link + " leads to " + via.target + ", a folder too large to look through at every start (more than " +
+         std::to_string(kDataFolderLinkedNames) + " names through links)";
+}
 
 // The names in `folder` and in the real folders below it, links not
 // followed, counted up to `limit` + 1.
@@ -131,29 +144,27 @@ size_t CountNames(const DataFolderSystem& system, const std::string& folder, siz
 // there or could still change, as "<path> <why>". A link is judged as the data
 // folder itself is, and what it leads to as if it were in the folder: the
 // user's own links into the user's own folders stay usable, and so do root's
-// files (an orv.ini written by `sudo orv`).
-std::string ForeignContent(LookThrough& walk, const std::string& folder, int depth) {
+// files (an orv.ini written by `sudo orv`). `via`: the link the walk came
+// through, if any.
+std::string ForeignContent(LookThrough& walk, const std::string& folder, int depth, const Linked* via) {
   const DataFolderSystem& system = walk.system;
-  for (const std::string& name : system.list(folder, SIZE_MAX)) {
+  // Through a link, even one folder's listing stays within what is left.
+  const std::vector<std::string> names = system.list(folder, via ? walk.linkedNamesLeft + 1 : SIZE_MAX);
+  if (via) {
+    if (names.size() > walk.linkedNamesLeft) return TooLarge(walk, *via);
+    walk.linkedNamesLeft -= names.size();
+  }
+  for (const std::string& name : names) {
     std::string path = JoinPath(folder, name);
     PathEntry e = system.paths.look(path);
     if (e.kind == PathEntry::kMissing) continue;  // gone since the listing
+    std::optional<Linked> linked;
     if (e.kind == PathEntry::kLink) {
       const ResolvedPath r = ResolveTrustedPath(path, system.paths);
       if (!r.refusal.empty()) return r.refusal;
       if (r.exposed) return path + " leads to " + r.path + ", which another user could replace";
       if (r.entry.kind == PathEntry::kMissing) continue;  // leads to nothing yet: nothing to read
-      if (r.entry.kind == PathEntry::kFolder && !walk.seen.count(r.path)) {
-        // Sized before it is judged: past the bound the answer is the same
-        // whatever the tree holds, and comes before any of it is judged.
-        const size_t names = CountNames(system, r.path, walk.linkedNamesLeft);
-        if (names > walk.linkedNamesLeft) {
-          walk.tooLarge = true;
-          return path + " leads to " + r.path + ", a folder too large to look through at every start (more than " +
-                 std::to_string(kDataFolderLinkedNames) + " names through links)";
-        }
-        walk.linkedNamesLeft -= names;
-      }
+      if (r.entry.kind == PathEntry::kFolder) linked = Linked{path, r.path};
       path = r.path;
       e = r.entry;
     }
@@ -161,7 +172,13 @@ std::string ForeignContent(LookThrough& walk, const std::string& folder, int dep
     if (OthersMayWrite(e, system.paths)) return path + " may be written by other users";
     if (e.kind == PathEntry::kFolder && walk.seen.insert(path).second) {
       if (depth >= kLookThroughDepth) return path + " lies too deep to be looked through";
-      if (std::string why = ForeignContent(walk, path, depth + 1); !why.empty()) return why;
+      const size_t left = walk.linkedNamesLeft;
+      std::string why = ForeignContent(walk, path, depth + 1, linked ? &*linked : via);
+      // A linked tree past the bound stays refused whatever is taken out of
+      // it: that is what the user has to change first.
+      if (!why.empty() && linked && !walk.tooLarge && CountNames(system, path, left) > left)
+        return TooLarge(walk, *linked);
+      if (!why.empty()) return why;
     }
   }
   return "";
@@ -222,7 +239,7 @@ DataFolderCheck CheckDataFolder(const DataFolderSystem& system) {
   // Looked through on every start, whatever its mode: closing it above must
   // not hide, the next time, what others put there while it was open.
   LookThrough walk{system, {resolved.path}};
-  if (std::string why = ForeignContent(walk, resolved.path, 0); !why.empty()) {
+  if (std::string why = ForeignContent(walk, resolved.path, 0, nullptr); !why.empty()) {
     const std::string closedNote = closed ? "The folder was set to mode 0700, so nobody else can add to it. " : "";
     if (walk.tooLarge)
       return refuse(why,
