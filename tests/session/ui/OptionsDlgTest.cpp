@@ -105,20 +105,24 @@ TEST_F(OptionsDlgTest, TreeSelectsPagesAndTheIrcItemShowsTheIrcPage) {
 
 // The master address boxes take an address as an address control does: keys
 // typed at the window into a box move on at "." and after a third digit, and
-// a whole address pasted into the first or the second box fills all four.
+// a whole address pasted into any box fills all four, whatever the box held.
 // Blanks around it and a port after it are left out; a number above 255, a
-// pasted part that is not one to three digits, an empty part, or more parts
-// than the boxes from there on take is refused, never changed into another
-// address: every box keeps what it held.
+// pasted part that is not one to three digits, an empty part, more parts
+// than the boxes from there on take, or a shorter paste that would run into
+// the digits beside it is refused, never changed into another address: every
+// box keeps what it held.
 TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
   s.m_MasterManual = 1;
   const std::string ones(200, '1');
+  enum Caret { kAll, kBefore, kAfter };  // the box's digits selected, or the cursor before or after them
   const struct {
     const char* what;
-    const char* typed;   // keys at the box, all of it selected
+    const char* typed;   // keys at the box
     const char* pasted;  // or this pasted there
     const char* address;
     int box = 0;
+    const char* master = "127.64.200.52";
+    Caret caret = kAll;
   } cases[] = {
       {"three digits then dots", "127.0.0.3", nullptr, "127.0.0.3"},
       {"short numbers", "10.1.2.3", nullptr, "10.1.2.3"},
@@ -149,19 +153,33 @@ TEST_F(OptionsDlgTest, MasterAddressBoxesTakeATypedOrPastedAddress) {
       {"second box, blanks", nullptr, "   ", "127.64.200.52", 1},
       {"an empty part", nullptr, "127.0..9", "127.64.200.52"},
       {"a dot at the end", nullptr, "127.0.0.", "127.64.200.52"},
+      {"a whole address before the digits of the last box", nullptr, "10.0.0.1", "10.0.0.1", 3, "127.64.200.5",
+       kBefore},
+      {"a whole address before the digits of the first box", nullptr, "10.0.0.1", "10.0.0.1", 0, "1.64.200.52",
+       kBefore},
+      {"a whole address after the digits of the first box", nullptr, "10.0.0.1", "10.0.0.1", 0, "1.64.200.52",
+       kAfter},
+      {"two parts before the digits of a box", nullptr, "2.3", "127.1.200.52", 1, "127.1.200.52", kBefore},
+      {"two parts after the digits of a box", nullptr, "2.3", "127.1.200.52", 1, "127.1.200.52", kAfter},
+      {"digits after the digits of a box", nullptr, "23", "127.1.200.52", 1, "127.1.200.52", kAfter},
+      {"a dot after the digits of a box", nullptr, ".", "127.1.200.52", 1, "127.1.200.52", kAfter},
+      {"a dot over a selected box", nullptr, ".", "192.168.40.7", 1, "192.168.40.7"},
+      {"a number and a dot over a selected 192", nullptr, "1.", "192.168.40.7", 0, "192.168.40.7"},
+      {"typed before the digits of a box", "1", nullptr, "127.64.200.15", 3, "127.64.200.5", kBefore},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    s.m_MasterIP = "127.64.200.52";
+    s.m_MasterIP = c.master;
     COptionsDlg dlg(nullptr, services, 0);
     dlg.show();
     dlg.ShowPage(kOptExtended);
     QLineEdit* boxes[4];
     for (int i = 0; i < 4; ++i) boxes[i] = Find<QLineEdit>(dlg, kOptExtended, ("address" + std::to_string(i)).c_str());
-    EXPECT_EQ(boxes[1]->text(), "64");
+    EXPECT_EQ(boxes[1]->text(), QString(c.master).section('.', 1, 1));
     QLineEdit* box = boxes[c.box];
     ASSERT_TRUE(windowkeys::Focus(box));
     box->selectAll();
+    if (c.caret != kAll) windowkeys::Key(box, c.caret == kBefore ? Qt::Key_Home : Qt::Key_End);
     if (c.typed) {
       windowkeys::Type(box, c.typed);
     } else {
