@@ -45,11 +45,6 @@ class CRconVars final : public RconPageReaders {
   int valuesRead = 0;
   int receivedCount = 0;
 
-  // Whether the variable's value came from the server since the last Refresh
-  // or connection reset. Apply writes only these and the ones the user changed.
-  bool CheckRead(int i) const { return m_checkRead[i]; }
-  bool TextRead(int i) const { return m_textRead[i]; }
-
  private:
   bool Ready() const;
   void ReadControls() {
@@ -61,6 +56,8 @@ class CRconVars final : public RconPageReaders {
   int Expected() const;
   bool Recognise(const std::string& text);
 
+  // Whether the variable's value came from the server since the last Refresh
+  // or connection reset. Apply writes only these and the ones the user changed.
   std::array<bool, kCount> m_checkRead{};
   std::array<bool, kCount - 1> m_textRead{};
   std::array<int, kCount> m_shownChecks{};
