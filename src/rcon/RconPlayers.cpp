@@ -31,6 +31,7 @@ bool CRconPlayers::ReadStatusReply(const std::string& statusText) {
 
 bool CRconPlayers::ReadUserReply(const std::string& text) {
   playerInfo.clear();
+  infoRow = nullptr;
   if (view) view->ReadControls();
   std::optional<UserReply> reply = ParseUserReply(text);
   if (!reply) return false;
@@ -51,8 +52,13 @@ bool CRconPlayers::ReadUserReply(const std::string& text) {
     row->team = team;
     RefreshPlayerList();
   }
-  playerInfo = "name: " + reply->name + " model: " + reply->model + " rate: " + reply->rate +
-               " uprate: " + reply->updateRate;
+  // Another player selected meanwhile (the click came while a request was
+  // out): the answer is not shown under that player.
+  if (!view || view->SelectedRow() == row) {
+    playerInfo = "name: " + reply->name + " model: " + reply->model + " rate: " + reply->rate +
+                 " uprate: " + reply->updateRate;
+    infoRow = row;
+  }
   m_session.Socket().state = RconState::Ready;
   if (view) view->ShowFields();
   m_session.General().RefreshConnectionState();
@@ -71,6 +77,7 @@ void CRconPlayers::ResetConnection() {
   userInfoWonId = "-1";
   userInfoRow = nullptr;
   playerInfo.clear();
+  infoRow = nullptr;
   RefreshPlayerList();
   if (view) view->ShowFields();
 }
@@ -173,6 +180,12 @@ void CRconPlayers::RefreshChangedPlayers() {
 
 void CRconPlayers::OnPlayerSelected(PlayerRow* row) {
   if (refilling || !row || !pageReady) return;
+  if (row != infoRow) {
+    // The text described the player selected before.
+    playerInfo.clear();
+    infoRow = nullptr;
+    if (view) view->ShowPlayerInfo();
+  }
   if (m_session.State() == RconState::Ready) {
     const std::string wonId = PlayerCellText(*row, RconPlayerColumn::WonId, m_table);
     const std::string userId = PlayerCellText(*row, RconPlayerColumn::Id, m_table);

@@ -26,6 +26,8 @@ class RconPlayersView {
   virtual void UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t changedColumns) {}
   // Repaints the list (the fading marks move on).
   virtual void RepaintList() {}
+  // Shows the player-info text.
+  virtual void ShowPlayerInfo() {}
   // The row the list highlights, which is also its selection mark; null when
   // none is (a command then sends nothing).
   virtual PlayerRow* SelectedRow() const { return nullptr; }
@@ -86,6 +88,9 @@ class CRconPlayers final : public RconPageReaders {
   // The row whose user information was asked for (null: none); its answer
   // goes to this row, whatever other rows share its WonID.
   PlayerRow* userInfoRow = nullptr;
+  // The row the player-info text describes (null: none): the text never
+  // names another player than the one selected.
+  const PlayerRow* infoRow = nullptr;
   bool pageReady = false;
   int adminModPresent = 0;
   int clanModPresent = 0;

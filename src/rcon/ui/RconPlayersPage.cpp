@@ -262,7 +262,8 @@ void CRconPlayersPage::SelectNotedPlayer() {
     // The info line named the player who is gone.
     if (hadPlayer) {
       m_logic.playerInfo.clear();
-      m_info->clear();
+      m_logic.infoRow = nullptr;
+      ShowPlayerInfo();
     }
     return;
   }
@@ -289,6 +290,8 @@ void CRconPlayersPage::UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t 
 }
 
 void CRconPlayersPage::RepaintList() { m_list->RedrawAll(); }
+
+void CRconPlayersPage::ShowPlayerInfo() { m_info->setText(ToQString(m_logic.playerInfo)); }
 
 PlayerRow* CRconPlayersPage::SelectedRow() const {
   // A focus frame alone (the mark on a row that is not highlighted) names no

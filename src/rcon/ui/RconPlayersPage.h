@@ -33,6 +33,7 @@ class CRconPlayersPage final : public QWidget, public RconPlayersView {
   void RemoveAllRows() override;
   void UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t changedColumns) override;
   void RepaintList() override;
+  void ShowPlayerInfo() override;
   PlayerRow* SelectedRow() const override;
 
   void ApplyControls(const RconControlStates& states);

@@ -83,8 +83,9 @@ class ControlsToPage final : public RconGeneralView {
   CRconPlayersPage* page = nullptr;
 };
 
-class PlayersSelection : public RconSessionFixture,
-                         public ::testing::WithParamInterface<std::tuple<int, Action>> {
+// The real page on a session with a loopback server, the fake clock driving
+// the page's periodic refresh.
+class PlayersPage : public RconSessionFixture {
  protected:
   void SetUp() override {
     RconSessionFixture::SetUp();
@@ -103,6 +104,7 @@ class PlayersSelection : public RconSessionFixture,
 
   CSortListCtrl& List() { return *page->List(); }
   CPlayerTable& Table() { return session->PlayerTable(); }
+  CRconPlayers& Players() { return session->Players(); }
   int RowOf(const std::string& name) {
     for (int r = 0; r < List().GetItemCount(); ++r)
       if (List().GetItemText(r, RconPlayerColumn::Name) == name) return r;
@@ -150,9 +152,13 @@ class PlayersSelection : public RconSessionFixture,
     return sent;
   }
 
+  std::string Info() { return page->findChild<QLabel*>("playerInfo")->text().toStdString(); }
+
   ControlsToPage controls;
   std::unique_ptr<CRconPlayersPage> page;
 };
+
+class PlayersSelection : public PlayersPage, public ::testing::WithParamInterface<std::tuple<int, Action>> {};
 
 TEST_P(PlayersSelection, CommandsNameTheClickedPlayer) {
   const Scenario& setup = kSetups[std::get<0>(GetParam())];
@@ -181,7 +187,7 @@ TEST_P(PlayersSelection, CommandsNameTheClickedPlayer) {
   EXPECT_EQ(asked, asksUser ? std::vector<std::string>{"user " + std::to_string(clicked->userId)}
                             : std::vector<std::string>());
   const std::string info = asksUser ? "name: " + clicked->name : std::string();
-  EXPECT_EQ(page->findChild<QLabel*>("playerInfo")->text().toStdString().substr(0, info.size()), info);
+  EXPECT_EQ(Info().substr(0, info.size()), info);
 
   // The reply's team went to the clicked player alone.
   for (int i = 0; i < Table().RowCount(); ++i) {
@@ -238,6 +244,47 @@ TEST_P(PlayersSelection, CommandsNameTheClickedPlayer) {
     // Change team names the player by WonID, with the clicked player's team.
     EXPECT_EQ(Press(RconControl::PlayersChangeTeam),
               (std::vector<std::string>{"admin_command admin_ct " + clicked->uniqueId, "status"}));
+  }
+}
+
+// The info line names the highlighted player or nobody: not the player
+// clicked before a bot (who is not asked about), nor one whose answer comes
+// after another row was clicked, nor one who has left.
+TEST_F(PlayersPage, InfoLineNamesTheHighlightedPlayerOrNobody) {
+  struct Case {
+    const char* label;
+    const char* second;   // clicked after Bo ("" none)
+    bool beforeAnswer;    // the second click comes before Bo's answer
+    bool boLeaves;        // then a status without Bo
+    const char* highlighted;
+  } cases[] = {
+      {"then a bot", "[BOT] Ed", false, false, "[BOT] Ed"},
+      {"then another before the answer", "Alice", true, false, "Alice"},
+      {"Bo leaves", "", false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    General().Disconnect();
+    server->players = {{"Bo", 19, kLan, 0, "01:00", 30, 0, "127.0.0.19:27005"},
+                       {"[BOT] Ed", 31, "BOT", 0, "01:00", 0, 0, ""},
+                       {"Alice", 2, "1001", 0, "01:00", 30, 0, "127.0.0.2:27005"}};
+    Connect();
+    ClickRow("Bo");
+    if (!c.beforeAnswer) {
+      WaitReady();
+      Settle();
+      ASSERT_EQ(Info().rfind("name: Bo ", 0), 0u) << Info();
+    }
+    if (*c.second) ClickRow(c.second);
+    WaitReady();
+    Settle();
+    if (c.boLeaves) {
+      server->players.erase(server->players.begin());
+      PressUpdate();
+    }
+    EXPECT_EQ(Highlighted(), *c.highlighted ? std::vector<std::string>{c.highlighted} : std::vector<std::string>());
+    EXPECT_EQ(Info(), "");
+    EXPECT_EQ(Players().playerInfo, "");
   }
 }
 
