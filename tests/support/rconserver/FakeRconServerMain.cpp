@@ -61,6 +61,7 @@ struct Options {
   int newChallengeEverySeconds = 0;
   int runSeconds = 3600;
   bool bothRefusals = false;
+  bool lanPlayers = false;
 };
 
 [[noreturn]] void Usage() {
@@ -68,6 +69,7 @@ struct Options {
                "usage: orv-fake-rcon-server [--port N] [--password PW] [--gamedir DIR]\n"
                "         [--admin-mod VERSION|''] [--clan-mod VERSION] [--log-every MS]\n"
                "         [--new-challenge-every SECONDS] [--seconds SECONDS] [--both-refusals 0|1]\n"
+               "         [--lan-players 0|1]\n"
                "Listens on 127.0.0.1. SIGUSR1: new challenge now; SIGUSR2: refuse every\n"
                "challenge (on/off); SIGTERM or SIGINT: quit. Stops after --seconds (3600).\n");
   std::exit(2);
@@ -88,6 +90,7 @@ Options ReadOptions(int argc, char** argv) {
     else if (a == "--new-challenge-every") o.newChallengeEverySeconds = std::atoi(v.c_str());
     else if (a == "--seconds") o.runSeconds = std::atoi(v.c_str());
     else if (a == "--both-refusals") o.bothRefusals = v == "1";
+    else if (a == "--lan-players") o.lanPlayers = v == "1";
     else Usage();
   }
   if (o.port < 0 || o.port > 65535 || o.runSeconds <= 0 || o.runSeconds > 86400) Usage();
@@ -125,6 +128,11 @@ int main(int argc, char** argv) {
   }
   server.gameDir = o.gameDir;
   server.players = Players();
+  // Two unauthenticated players, whose WonIDs read 4294967295 alike, and a bot.
+  if (o.lanPlayers)
+    server.players.insert(server.players.end(), {{"Bo", 19, "4294967295", 2, "03:00", 20, 0, "127.0.0.19:27005"},
+                                                 {"2 users", 23, "4294967295", 0, "02:00", 25, 0, "127.0.0.23:27005"},
+                                                 {"[BOT] Ed", 31, "BOT", 1, "09:00", 0, 0, ""}});
   // A stale challenge answered with the password's refusal in front.
   if (o.bothRefusals) server.staleChallengeReply = FakeRconServer::kBothRefusals;
   // The Vars page's variables, as a Counter-Strike server prints them.
