@@ -527,7 +527,10 @@ TEST_F(ListFixture, ApplyFiltersRebuildsSortedRowsAndSetsTheRepaintFlag) {
   EXPECT_EQ(manager.Rows()[0]->info.hostName, "a");
   EXPECT_EQ(manager.Rows()[1]->info.hostName, "c");
   EXPECT_EQ(manager.Rows()[2]->info.hostName, "e");
-  EXPECT_EQ(manager.SelectionMark(), -1);
+  // The selection stays on the server picked ("c"), now on another row.
+  ASSERT_NE(manager.SelectedRecord(), nullptr);
+  EXPECT_EQ(manager.SelectedRecord()->info.hostName, "c");
+  EXPECT_EQ(manager.SelectionMark(), 1);
   EXPECT_TRUE(manager.TakeRepaintFlag());
   EXPECT_EQ(spy.resets, resetsBefore + 1) << "one refill of the list";
 

@@ -87,7 +87,7 @@ ServerRecord* AddServer(CMainDlg& dlg, const GameFolder& game, int players) {
   r->maxPlayers = 16;
   r->players = players;
   r->anticheatFlags = 0;
-  dlg.Manager()->SetSelectionMark(row);
+  dlg.ServerList()->SelectRow(row);  // picked in the list, as a click does
   return r;
 }
 
