@@ -15,11 +15,16 @@
 # sockets. Retries come only after a time-out, which loopback servers that
 # all answer do not give. The datagrams column shows what each sent (quakestat
 # has left out a few players requests), and the processor time per datagram
-# evens that out. Rounds of one refresh each, the first of the two programs
-# changing from round to round; the summary is the median of the per-round
-# ratio orv/XQF with its 95 % interval (order statistics) and a sign test, for
-# the time, the processor time and the processor time per datagram. Runs
-# inside a loopback-only network namespace, like the tests.
+# evens that out. The processor time is each program's own, with its helpers'
+# (XQF's quakestat) apart: quakestat spins between its paced sends, so its
+# time follows how long it runs, not what it sends, and in a sum it would
+# swamp XQF's own. The ratios of processor time compare the programs' own
+# shares; one more line gives them with the helpers counted. Rounds of one
+# refresh each, the first of the two programs changing from round to round;
+# the summary is the median of the per-round ratio orv/XQF with its 95 %
+# interval (order statistics) and a sign test, for the time, the processor
+# time and the processor time per datagram. Runs inside a loopback-only
+# network namespace, like the tests.
 #
 #   bench/refresh.sh [BUILD_DIR] [SERVERS] [ROUNDS]
 #   defaults: build 1000 15
@@ -128,28 +133,45 @@ load_average after
 # One figure of every run, in round order (-1 for a run without it).
 field() { sed -n "s/.*\"$2\":\\(-\\?[0-9]*\\).*/\\1/p; t; s/.*/-1/p" "$work/$1.txt"; }
 median() { awk '$1 >= 0' | sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else print v[int((NR + 1) / 2)]}'; }
-# Processor time per datagram of every run, in microseconds (-1 without it).
+# Processor time of every run, in ms (-1 without it): the program's own, and
+# its own with its helpers'.
+own_cpu() { field "$1" ownCpuMs; }
+cpu_with_helpers() {
+  paste -d ' ' <(field "$1" ownCpuMs) <(field "$1" helpersCpuMs) |
+    awk '{ if ($1 >= 0 && $2 >= 0) print $1 + $2; else print -1 }'
+}
+# One of those per datagram, in microseconds: per_datagram PROGRAM own_cpu|cpu_with_helpers.
 per_datagram() {
-  paste -d ' ' <(field "$1" refreshCpuMs) <(field "$1" datagrams) |
+  paste -d ' ' <("$2" "$1") <(field "$1" datagrams) |
     awk '{ if ($1 >= 0 && $2 > 0) printf "%.2f\n", $1 * 1000 / $2; else print -1 }'
 }
+# The helpers' share of the processor time with them, in per cent.
+helpers_share() {
+  paste -d ' ' <(field "$1" helpersCpuMs) <(cpu_with_helpers "$1") |
+    awk '{ if ($1 >= 0 && $2 > 0) printf "%.0f\n", 100 * $1 / $2; else print -1 }'
+}
 
-printf '%-8s | %-10s %-10s %-10s %-10s %-9s %-9s %-9s | %s\n' \
-  program refresh_ms answers_ms cpu_ms datagrams us/dgram MiB start_ms "failed runs"
+printf '%-8s | %-10s %-10s %-10s %-10s %-10s %-9s %-9s %-9s | %s\n' \
+  program refresh_ms answers_ms cpu_ms helpers_ms datagrams us/dgram MiB start_ms "failed runs"
 for p in orv xqf; do
   failed=$(field "$p" refreshMs | awk '$1 < 0' | wc -l)
-  printf '%-8s | %-10s %-10s %-10s %-10s %-9s %-9s %-9s | %s of %s\n' "$p" \
-    "$(field "$p" refreshMs | median)" "$(field "$p" answersMs | median)" "$(field "$p" refreshCpuMs | median)" \
-    "$(field "$p" datagrams | median)" "$(per_datagram "$p" | median)" \
+  printf '%-8s | %-10s %-10s %-10s %-10s %-10s %-9s %-9s %-9s | %s of %s\n' "$p" \
+    "$(field "$p" refreshMs | median)" "$(field "$p" answersMs | median)" "$(field "$p" ownCpuMs | median)" \
+    "$(field "$p" helpersCpuMs | median)" "$(field "$p" datagrams | median)" "$(per_datagram "$p" own_cpu | median)" \
     "$(field "$p" rssKiB | median | awk '{printf "%.1f", $1 / 1024}')" \
     "$(field "$p" rowsMs | median)" "$failed" "$rounds"
   idle=$(field "$p" idleDraws | awk '$1 > 0' | wc -l)
   [ "$idle" -gt 0 ] && echo "  ($p drew in its list's rows in the idle second before the key in $idle of $rounds runs," \
     "$(field "$p" idleDraws | median) drawn rectangles a run at the median)"
 done
-echo "orv/XQF, refresh:             $(paste -d ' ' <(field orv refreshMs) <(field xqf refreshMs) | ratio_stats orv)"
-echo "orv/XQF, processor:           $(paste -d ' ' <(field orv refreshCpuMs) <(field xqf refreshCpuMs) | ratio_stats orv)"
-echo "orv/XQF, processor per dgram: $(paste -d ' ' <(per_datagram orv) <(per_datagram xqf) | ratio_stats orv)"
+echo "XQF's quakestat: $(field xqf helpersCpuMs | median) ms of processor time a refresh," \
+  "$(helpers_share xqf | median) % of XQF's with it (medians); the ratios below leave it out but the last."
+echo "orv/XQF, refresh:                     $(paste -d ' ' <(field orv refreshMs) <(field xqf refreshMs) | ratio_stats orv)"
+echo "orv/XQF, own processor:               $(paste -d ' ' <(field orv ownCpuMs) <(field xqf ownCpuMs) | ratio_stats orv)"
+echo "orv/XQF, own processor per dgram:     $(paste -d ' ' <(per_datagram orv own_cpu) <(per_datagram xqf own_cpu) |
+  ratio_stats orv)"
+echo "orv/XQF, with helpers, per dgram:     $(paste -d ' ' <(per_datagram orv cpu_with_helpers) \
+  <(per_datagram xqf cpu_with_helpers) | ratio_stats orv)"
 # The time from the key to the last answer, per server.
 per_server() {
   field "$1" answersMs | awk -v n="$servers" '$1 >= 0 {printf "%.2f\n", $1 / n}' |
@@ -157,8 +179,9 @@ per_server() {
 }
 echo "Key to the last answer, per server: orv $(per_server orv) ms, XQF $(per_server xqf) ms (every answer held back ${delay_ms} ms)."
 echo "refresh_ms: key to the list drawn after the last answer; answers_ms: key to the last datagram (wall-clock ms"
-echo "from a monotonic clock); cpu_ms: processor time from the key to ${quiet_ms} ms of quiet after it, the program's own"
-echo "to the ms (its CPU clock) and its helpers' (XQF's quakestat) in the kernel's ticks of $((1000 / $(getconf CLK_TCK))) ms;"
+echo "from a monotonic clock); cpu_ms: the program's own processor time from the key to ${quiet_ms} ms of quiet after it,"
+echo "to the ms (its CPU clock); helpers_ms: its helpers' (XQF's quakestat, reaped in that span) in the kernel's ticks of"
+echo "$((1000 / $(getconf CLK_TCK))) ms, which follows quakestat's pacing more than its work (bench/pingpass_vs_quakestat.sh);"
 echo "datagrams: received by the program and the servers in between; us/dgram: cpu_ms per datagram; MiB: resident"
 echo "memory after the refresh; start_ms: spawn to the drawn rows; medians over the rounds. Idle: after the drawing of"
 echo "its start has stopped for half a second, the program drew in its list's rows in the next second (orv's main"

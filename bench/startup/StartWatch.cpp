@@ -23,9 +23,10 @@
 // its servers) has been quiet for the quiet time. It adds "answersMs" (key to
 // the last datagram), "refreshMs" (key to the end of the burst of drawing in
 // the list's rows, the area's height across the window, that follows the
-// last datagram: the last answer shown), "refreshCpuMs" (the processor time
-// of the program, from its CPU clock, and of the children it has reaped, in
-// the kernel's clock ticks, from the key to the quiet), "datagrams"
+// last datagram: the last answer shown), "ownCpuMs" (the processor time of
+// the program, from its CPU clock, from the key to the quiet),
+// "helpersCpuMs" (that of the children it has reaped in between, such as
+// XQF's quakestat, in the kernel's clock ticks), "datagrams"
 // (received in between) and "idleDraws" (drawings in the rows in the second
 // before the key, once the drawing of its start has been over for half a
 // second). The memory is read at the end then.
@@ -173,26 +174,40 @@ long long UdpDatagramsIn() {
   return -1;
 }
 
-// Processor time of the process and of its children it has waited for, in
-// microseconds; -1 when unknown. The process's own comes from its CPU clock
-// (to the nanosecond, every thread, ended ones too); its children's only
-// from /proc, in whole clock ticks (10 ms), the finest the kernel gives them.
-long long ProcessCpuUs(pid_t pid) {
+// Processor time of the process and, apart, of its children it has waited
+// for, in microseconds; -1 when unknown. The process's own comes from its CPU
+// clock (to the nanosecond, every thread, ended ones too); its children's
+// only from /proc, in whole clock ticks (10 ms), the finest the kernel gives
+// them. They are kept apart because a helper's time follows how it paces
+// itself (quakestat spins between its sends), not what the program does.
+struct CpuUse {
+  long long ownUs = -1, childrenUs = -1;
+};
+CpuUse ProcessCpu(pid_t pid) {
+  CpuUse use;
   clockid_t clock;
   timespec own{};
-  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &own) != 0) return -1;
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &own) != 0) return use;
+  use.ownUs = own.tv_sec * 1000000LL + own.tv_nsec / 1000;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text;
   std::getline(in, text);
   const size_t close = text.rfind(')');  // the name may hold spaces
-  if (close == std::string::npos) return -1;
+  if (close == std::string::npos || close + 2 > text.size()) return use;
   std::istringstream fields(text.substr(close + 2));
   std::string field;
   long long childTicks = 0;
+  int n = 3;
   // Fields 3-13 come first; 14-17 are utime, stime, cutime and cstime.
-  for (int n = 3; n <= 17 && fields >> field; ++n)
+  for (; n <= 17 && fields >> field; ++n)
     if (n >= 16) childTicks += std::atoll(field.c_str());
-  return own.tv_sec * 1000000LL + own.tv_nsec / 1000 + childTicks * 1000000 / sysconf(_SC_CLK_TCK);
+  if (n == 18) use.childrenUs = childTicks * 1000000 / sysconf(_SC_CLK_TCK);
+  return use;
+}
+
+// Milliseconds between two readings, rounded; -1 when either is unknown.
+long ElapsedMs(long long beforeUs, long long afterUs) {
+  return beforeUs >= 0 && afterUs >= 0 ? static_cast<long>((afterUs - beforeUs + 500) / 1000) : -1;
 }
 
 // "ctrl+alt+p" as key codes: the modifiers first, the key last; empty when a
@@ -216,7 +231,7 @@ std::vector<KeyCode> KeyCodes(Display* d, const std::string& keys) {
 }
 
 struct Refresh {
-  long answersMs = -1, refreshMs = -1, cpuMs = -1, idleDraws = -1;
+  long answersMs = -1, refreshMs = -1, ownCpuMs = -1, helpersCpuMs = -1, idleDraws = -1;
   long long datagrams = -1;
 };
 
@@ -280,7 +295,7 @@ Refresh WatchRefresh(Display* d, Window w, int ay, int ah, pid_t pid, const std:
   r.idleDraws = countDraws(NowUs() + 1000000, 0);
   XSetInputFocus(d, w, RevertToParent, CurrentTime);
   XSync(d, False);
-  const long long cpuBefore = ProcessCpuUs(pid);
+  const CpuUse cpuBefore = ProcessCpu(pid);
   const long long datagramsBefore = UdpDatagramsIn();
   const int64_t key = NowUs();
   for (KeyCode code : keys) XTestFakeKeyEvent(d, code, True, CurrentTime);
@@ -313,8 +328,9 @@ Refresh WatchRefresh(Display* d, Window w, int ay, int ah, pid_t pid, const std:
   if (damage) XDamageDestroy(d, damage);
 #endif
   if (!quiet) return r;
-  const long long cpuAfter = ProcessCpuUs(pid);
-  r.cpuMs = cpuBefore >= 0 && cpuAfter >= 0 ? static_cast<long>((cpuAfter - cpuBefore + 500) / 1000) : -1;
+  const CpuUse cpuAfter = ProcessCpu(pid);
+  r.ownCpuMs = ElapsedMs(cpuBefore.ownUs, cpuAfter.ownUs);
+  r.helpersCpuMs = ElapsedMs(cpuBefore.childrenUs, cpuAfter.childrenUs);
   r.datagrams = datagrams - datagramsBefore;
   r.answersMs = (lastDatagram - key) / 1000;
   // The last answer shows with the burst of drawing that follows it: it ends
@@ -496,8 +512,10 @@ int main(int argc, char** argv) {
   std::printf("{\"mappedMs\":%ld,\"rowsMs\":%ld,\"mainCpuMs\":%ld,\"rssKiB\":%ld,\"bands\":%d", mappedMs, rowsMs,
               mainCpuMs, rss, bands);
   if (!keys.empty())
-    std::printf(",\"answersMs\":%ld,\"refreshMs\":%ld,\"refreshCpuMs\":%ld,\"datagrams\":%lld,\"idleDraws\":%ld",
-                refresh.answersMs, refresh.refreshMs, refresh.cpuMs, refresh.datagrams, refresh.idleDraws);
+    std::printf(",\"answersMs\":%ld,\"refreshMs\":%ld,\"ownCpuMs\":%ld,\"helpersCpuMs\":%ld,\"datagrams\":%lld,"
+                "\"idleDraws\":%ld",
+                refresh.answersMs, refresh.refreshMs, refresh.ownCpuMs, refresh.helpersCpuMs, refresh.datagrams,
+                refresh.idleDraws);
   std::printf("}\n");
   return rowsMs >= 0 && (keys.empty() || refresh.refreshMs >= 0) ? 0 : 1;
 }
