@@ -174,6 +174,10 @@ CRconPlayersPage::~CRconPlayersPage() {
   CPlayerTable& table = m_session.PlayerTable();
   if (table.sayTargets[0] == m_sayTargets.get()) table.sayTargets[0] = nullptr;
   m_logic.pageReady = false;
+  // The list calls back into the page (texts, colours, selection): it goes
+  // first, while the page is whole, not with the widget's other children.
+  m_list->selectionModel()->disconnect(this);
+  delete m_list;
 }
 
 bool CRconPlayersPage::ReadControls() {
