@@ -16,6 +16,7 @@ class TestPlayersView final : public RconPlayersView {
  public:
   PlayerRow* SelectedRow() const override { return selected; }
   void RefillList() override { ++refills; }
+  void RemoveAllRows() override { selected = nullptr; }  // the rows are about to be freed
   void UpdateRows(const std::vector<PlayerRow*>& rows, uint32_t columns) override { updates.push_back({rows, columns}); }
   PlayerRow* selected = nullptr;
   int refills = 0;
