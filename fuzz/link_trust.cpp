@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "MadeUpPaths.h"
 #include "chess/LinkTrust.h"
 #include "platform/PathTrust.h"
 
@@ -37,8 +38,7 @@ namespace {
 
 using link_trust::NameEntry;
 
-constexpr unsigned kMe = 1000, kOther = 1001, kPrivate = 1000, kShared = 100;
-constexpr size_t kMaxNames = 256;
+using namespace made_up;
 
 struct Made {
   std::map<std::string, NameEntry> names;
@@ -48,16 +48,6 @@ struct Made {
   std::string path;
   bool asked = false;
 };
-
-bool ReadMode(std::string_view digits, unsigned& mode) {
-  if (digits.size() != 4) return false;
-  mode = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '7') return false;
-    mode = mode * 8 + static_cast<unsigned>(c - '0');
-  }
-  return true;
-}
 
 std::vector<std::string> Words(std::string_view text) {
   std::istringstream in{std::string(text)};
@@ -94,42 +84,12 @@ void ReadLine(std::string_view line, Made& made) {
         break;
     }
   }
-  if (line.size() < 9 || line[7] != ' ' || made.names.size() >= kMaxNames) return;
-  NameEntry e;
-  switch (line[0]) {
-    case 'd': e.kind = NameEntry::kFolder; break;
-    case 'f': e.kind = NameEntry::kFile; break;
-    case 'l': e.kind = NameEntry::kLink; break;
-    case 'o': e.kind = NameEntry::kOther; break;
-    default: return;
-  }
-  e.uid = line[1] == 'm' ? kMe : line[1] == 'r' ? 0 : kOther;
-  e.gid = line[2] == 'p' ? kPrivate : kShared;
-  if (!ReadMode(line.substr(3, 4), e.mode)) return;
-  std::string_view name = line.substr(8);
-  if (e.kind == NameEntry::kLink) {
-    const size_t arrow = name.find(" -> ");
-    if (arrow == std::string_view::npos) return;
-    e.linkTarget = std::string(name.substr(arrow + 4));
-    name = name.substr(0, arrow);
-  }
-  // The root is always a folder: the rule starts there without asking what it is.
-  if (name == "/") e.kind = NameEntry::kFolder;
-  made.names[std::string(name)] = e;
+  ReadNameLine(line, made.names);
 }
 
 // What follows from here is worked out from the entries alone, as the rule is
 // stated, without the code under test.
-NameEntry At(const Made& made, const std::string& path) {
-  const auto it = made.names.find(path);
-  if (it != made.names.end()) return it->second;
-  NameEntry e;
-  if (path == "/") {
-    e.kind = NameEntry::kFolder;
-    e.mode = 0755;
-  }
-  return e;
-}
+NameEntry At(const Made& made, const std::string& path) { return made_up::At(made.names, path); }
 
 bool GroupIsPrivate(const Made& made) {
   if (made.primary.name != "me") return false;
@@ -140,47 +100,9 @@ bool GroupIsPrivate(const Made& made) {
   return true;
 }
 
-bool UsersOrRoots(const NameEntry& e) { return e.uid == kMe || e.uid == 0; }
-
-bool OpenToOthers(const NameEntry& e, bool privateGroup) {
-  if (e.mode & 02) return true;
-  return (e.mode & 020) && !(privateGroup && e.gid == kPrivate);
-}
-
-bool Replaceable(const NameEntry& folder, const NameEntry& child, bool privateGroup) {
-  if (!UsersOrRoots(folder)) return true;
-  if (!OpenToOthers(folder, privateGroup)) return false;
-  if (!(folder.mode & 01000)) return true;
-  return child.kind == NameEntry::kMissing || !UsersOrRoots(child);
-}
-
-// The names of an absolute path, "" among them where it holds "//"; none for "/".
-std::vector<std::string> Parts(const std::string& path) {
-  std::vector<std::string> parts;
-  if (path == "/") return parts;
-  size_t from = 1;
-  while (from <= path.size()) {
-    size_t end = path.find('/', from);
-    if (end == std::string::npos) end = path.size();
-    parts.push_back(path.substr(from, end - from));
-    from = end + 1;
-  }
-  return parts;
-}
-
 // Another user could have replaced a name on the physical chain of `path`.
 bool ChainExposed(const Made& made, const std::string& path, bool privateGroup) {
-  std::string folderPath = "/";
-  NameEntry folder = At(made, "/");
-  for (const std::string& part : Parts(path)) {
-    const std::string childPath = (folderPath == "/" ? "" : folderPath) + "/" + part;
-    const NameEntry child = At(made, childPath);
-    if (Replaceable(folder, child, privateGroup)) return true;
-    if (child.kind == NameEntry::kMissing) break;
-    folderPath = childPath;
-    folder = child;
-  }
-  return false;
+  return made_up::ChainExposure(made.names, path, privateGroup).exposed;
 }
 
 // Where orv saves the same path on the same made-up system.

@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "MadeUpPaths.h"
 #include "platform/PathTrust.h"
 
 namespace {
 
-constexpr unsigned kMe = 1000, kOther = 1001, kPrivate = 1000, kShared = 100;
-constexpr size_t kMaxNames = 256;
+using namespace made_up;
 
 struct Made {
   std::map<std::string, PathEntry> names;
@@ -46,16 +46,6 @@ struct Made {
   bool asksGroup = true;
   bool asked = false;
 };
-
-bool ReadMode(std::string_view digits, unsigned& mode) {
-  if (digits.size() != 4) return false;
-  mode = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '7') return false;
-    mode = mode * 8 + static_cast<unsigned>(c - '0');
-  }
-  return true;
-}
 
 void ReadLine(std::string_view line, Made& made) {
   if (line.size() >= 4 && line[0] == '?' && line[3] == ' ') {
@@ -69,94 +59,16 @@ void ReadLine(std::string_view line, Made& made) {
     made.workingFolder = std::string(line.substr(2));
     return;
   }
-  if (line.size() < 9 || line[7] != ' ' || made.names.size() >= kMaxNames) return;
-  PathEntry e;
-  switch (line[0]) {
-    case 'd': e.kind = PathEntry::kFolder; break;
-    case 'f': e.kind = PathEntry::kFile; break;
-    case 'l': e.kind = PathEntry::kLink; break;
-    case 'o': e.kind = PathEntry::kOther; break;
-    default: return;
-  }
-  e.uid = line[1] == 'm' ? kMe : line[1] == 'r' ? 0 : kOther;
-  e.gid = line[2] == 'p' ? kPrivate : kShared;
-  if (!ReadMode(line.substr(3, 4), e.mode)) return;
-  std::string_view name = line.substr(8);
-  if (e.kind == PathEntry::kLink) {
-    const size_t arrow = name.find(" -> ");
-    if (arrow == std::string_view::npos) return;
-    e.linkTarget = std::string(name.substr(arrow + 4));
-    name = name.substr(0, arrow);
-  }
-  // The root is always a folder: the rule starts there without asking what it is.
-  if (name == "/") e.kind = PathEntry::kFolder;
-  made.names[std::string(name)] = e;
+  ReadNameLine(line, made.names);
 }
 
 // What follows from here is worked out from the entries alone, as the rule is
 // stated, without the code under test.
-PathEntry At(const Made& made, const std::string& path) {
-  const auto it = made.names.find(path);
-  if (it != made.names.end()) return it->second;
-  PathEntry e;
-  if (path == "/") {
-    e.kind = PathEntry::kFolder;
-    e.mode = 0755;
-  }
-  return e;
-}
-
-bool UsersOrRoots(const PathEntry& e) { return e.uid == kMe || e.uid == 0; }
-
-bool OpenToOthers(const PathEntry& e, const Made& made) {
-  if (e.mode & 02) return true;
-  return (e.mode & 020) && !(made.asksGroup && e.gid == kPrivate);
-}
-
-// Another user could put something else at `child`'s name in `folder`.
-bool Replaceable(const PathEntry& folder, const PathEntry& child, const Made& made) {
-  if (!UsersOrRoots(folder)) return true;
-  if (!OpenToOthers(folder, made)) return false;
-  if (!(folder.mode & 01000)) return true;
-  return child.kind == PathEntry::kMissing || !UsersOrRoots(child);
-}
-
-// The names of an absolute path, "" among them where it holds "//"; none for "/".
-std::vector<std::string> Parts(const std::string& path) {
-  std::vector<std::string> parts;
-  if (path == "/") return parts;
-  size_t from = 1;
-  while (from <= path.size()) {
-    size_t end = path.find('/', from);
-    if (end == std::string::npos) end = path.size();
-    parts.push_back(path.substr(from, end - from));
-    from = end + 1;
-  }
-  return parts;
-}
-
-struct Exposure {
-  bool exposed = false;
-  std::string in;
-};
+PathEntry At(const Made& made, const std::string& path) { return made_up::At(made.names, path); }
 
 // From the root down the physical chain of `path`, up to its first missing name.
 Exposure ChainExposure(const Made& made, const std::string& path) {
-  Exposure out;
-  std::string folderPath = "/";
-  PathEntry folder = At(made, "/");
-  for (const std::string& part : Parts(path)) {
-    const std::string childPath = (folderPath == "/" ? "" : folderPath) + "/" + part;
-    const PathEntry child = At(made, childPath);
-    if (!out.exposed && Replaceable(folder, child, made)) {
-      out.exposed = true;
-      out.in = folderPath;
-    }
-    if (child.kind == PathEntry::kMissing) break;
-    folderPath = childPath;
-    folder = child;
-  }
-  return out;
+  return made_up::ChainExposure(made.names, path, made.asksGroup);
 }
 
 // The names of a path without empty ones, as a walk takes them.
