@@ -71,6 +71,17 @@ Entry At(const std::map<std::string, Entry>& names, const std::string& path) {
   return e;
 }
 
+// A folder as the rule makes one for the user: theirs, closed to others.
+template <class Entry>
+Entry OwnNewFolder() {
+  Entry e;
+  e.kind = Entry::kFolder;
+  e.uid = kMe;
+  e.gid = kPrivate;
+  e.mode = 0700;
+  return e;
+}
+
 template <class Entry>
 bool UsersOrRoots(const Entry& e) {
   return e.uid == kMe || e.uid == 0;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzLines.h"
 #include "MadeUpPaths.h"
 #include "chess/LinkTrust.h"
 #include "platform/PathTrust.h"
@@ -131,14 +132,8 @@ std::optional<std::string> OrvSave(const Made& made, bool privateGroup) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Made made;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  size_t from = 0;
-  while (from < input.size()) {
-    size_t end = input.find('\n', from);
-    if (end == std::string_view::npos) end = input.size();
-    ReadLine(input.substr(from, end - from), made);
-    from = end + 1;
-  }
+  for (std::string_view line : FuzzLines(std::string_view(reinterpret_cast<const char*>(data), size)))
+    ReadLine(line, made);
   if (!made.asked) return 0;
 
   const bool privateGroup = GroupIsPrivate(made);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzLines.h"
 #include "MadeUpPaths.h"
 #include "platform/PathTrust.h"
 
@@ -109,11 +110,7 @@ std::optional<std::string> PlainlySafe(Made made) {
     PathEntry e = At(made, child);
     if (e.kind == PathEntry::kMissing && made.use == PathUse::kOwnFolder) {
       // Made only where, once made, no other user could put another in its place.
-      PathEntry folder;
-      folder.kind = PathEntry::kFolder;
-      folder.uid = kMe;
-      folder.gid = kPrivate;
-      folder.mode = 0700;
+      const PathEntry folder = OwnNewFolder<PathEntry>();
       made.names[child] = folder;
       if (ChainExposure(made, child).exposed) {
         made.names.erase(child);
@@ -150,14 +147,8 @@ std::optional<std::string> PlainlySafe(Made made) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Made made;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  size_t from = 0;
-  while (from < input.size()) {
-    size_t end = input.find('\n', from);
-    if (end == std::string_view::npos) end = input.size();
-    ReadLine(input.substr(from, end - from), made);
-    from = end + 1;
-  }
+  for (std::string_view line : FuzzLines(std::string_view(reinterpret_cast<const char*>(data), size)))
+    ReadLine(line, made);
   if (!made.asked) return 0;
 
   std::map<std::string, PathEntry> looked;  // every link the rule looked at, by name
@@ -172,12 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   system.workingFolder = [&] { return made.workingFolder; };
   system.makeFolder = [&](const std::string& path) {
     if (made.names.count(path) || madeFolders.size() >= kMaxNames) return false;
-    PathEntry e;
-    e.kind = PathEntry::kFolder;
-    e.uid = kMe;
-    e.gid = kPrivate;
-    e.mode = 0700;
-    made.names[path] = e;
+    made.names[path] = OwnNewFolder<PathEntry>();
     madeFolders.push_back(path);
     return true;
   };
