@@ -3,20 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
 #include <string>
 
 #include "support/ProcessTestUtil.h"
 #include "support/RunTool.h"
-
-namespace {
-bool Ignores(pid_t pid, int signal) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("SigIgn:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-  return false;
-}
-}  // namespace
+#include "support/SignalMasks.h"
 
 TEST(ChessProgram, AFileSizeLimitDoesNotEndIt) {
   TempDir home;
@@ -28,5 +19,5 @@ TEST(ChessProgram, AFileSizeLimitDoesNotEndIt) {
   cleanup.Add(pid);
   // Ignored from the start, as the program sets it; a write past the limit
   // then fails with EFBIG, which the save reports.
-  EXPECT_TRUE(PollUntil([&] { return Ignores(pid, SIGXFSZ); }, 15000)) << "SIGXFSZ is not ignored";
+  EXPECT_TRUE(PollUntil([&] { return IgnoresSignal(pid, SIGXFSZ); }, 15000)) << "SIGXFSZ is not ignored";
 }

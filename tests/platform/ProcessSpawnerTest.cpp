@@ -16,6 +16,7 @@
 #include "platform/DatagramSocket.h"
 #include "platform/ProcessList.h"
 #include "support/ProcessTestUtil.h"
+#include "support/SignalMasks.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -189,10 +190,8 @@ TEST_F(LinuxProcessTest, AStartedProgramGetsEverySignalAtItsDefault) {
   ASSERT_GT(pid, 0);
   ProcessInfo info;
   ASSERT_TRUE(PollUntil([&] { return ReadProcess(pid, info) && info.path == exe; }));
-  unsigned long long ignored = ~0ull;
-  std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("SigIgn:", 0) == 0) ignored = std::stoull(line.substr(7), nullptr, 16);
+  // Unread, every signal counts as ignored.
+  const unsigned long long ignored = SignalMask(pid, "SigIgn").value_or(~0ull);
   EXPECT_EQ(ignored & ((1ull << (SIGPIPE - 1)) | (1ull << (SIGXFSZ - 1))), 0u);
 }
 

@@ -12,25 +12,9 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 
 #include "support/ProcessTestUtil.h"
-
-namespace {
-
-// A signal mask of /proc's status for the process: "SigIgn" the ignored
-// signals, "SigCgt" those it has handlers for; 0 when unknown.
-unsigned long long SignalMask(pid_t pid, const std::string& name) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(name + ":", 0) == 0) return std::stoull(line.substr(name.size() + 1), nullptr, 16);
-  return 0;
-}
-
-bool Ignores(pid_t pid, int signal) { return (SignalMask(pid, "SigIgn") & (1ull << (signal - 1))) != 0; }
-bool Catches(pid_t pid, int signal) { return (SignalMask(pid, "SigCgt") & (1ull << (signal - 1))) != 0; }
-
-}  // namespace
+#include "support/SignalMasks.h"
 
 TEST(BrokenPipe, TheProgramKeepsOrSetsTheSignalsItInherits) {
   if (!getenv("ORV_LOOPBACK_ONLY")) GTEST_SKIP() << "needs the loopback-only namespace";
@@ -74,8 +58,8 @@ TEST(BrokenPipe, TheProgramKeepsOrSetsTheSignalsItInherits) {
     ASSERT_EQ(spawned, 0);
     EXPECT_TRUE(home.Listening(pid, 15000)) << "the window never came up";
     // The quit signals are handled just after the window listens.
-    EXPECT_TRUE(PollUntil([&] { return Catches(pid, SIGTERM); }, 15000)) << "SIGTERM never handled";
-    EXPECT_EQ(Ignores(pid, c.signal), c.ignoredWhileRunning);
+    EXPECT_TRUE(PollUntil([&] { return CatchesSignal(pid, SIGTERM); }, 15000)) << "SIGTERM never handled";
+    EXPECT_EQ(IgnoresSignal(pid, c.signal), c.ignoredWhileRunning);
     // An ignored hang-up or interrupt leaves the program to the SIGTERM that
     // follows; one that killed it would show as no exit code.
     if (c.signal != SIGPIPE) kill(pid, c.signal);

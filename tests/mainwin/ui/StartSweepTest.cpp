@@ -8,20 +8,11 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "core/ServerListFile.h"
 #include "core/ServerTable.h"
 #include "support/ProcessTestUtil.h"
-
-namespace {
-bool CatchesQuitSignal(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-  return false;
-}
-}  // namespace
+#include "support/SignalMasks.h"
 
 TEST(StartSweep, OnlyLeftoversOfTheProgramsOwnSavesGo) {
   if (!getenv("ORV_LOOPBACK_ONLY")) GTEST_SKIP() << "needs the loopback-only network namespace";
@@ -57,7 +48,7 @@ TEST(StartSweep, OnlyLeftoversOfTheProgramsOwnSavesGo) {
   ASSERT_TRUE(home.Listening(pid, 15000)) << "the window never came up";
   for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(home.File(c.name)), !c.removed) << c.name;
   EXPECT_TRUE(std::filesystem::exists(home.File("serverlist")));
-  ASSERT_TRUE(PollUntil([&] { return CatchesQuitSignal(pid); }, 15000));
+  ASSERT_TRUE(PollUntil([&] { return CatchesSignal(pid, SIGTERM); }, 15000));
   ::kill(pid, SIGTERM);
   EXPECT_EQ(WaitExitCode(pid, 15000), 0);
 }
