@@ -108,6 +108,16 @@ void PlantLockFile(const std::string& folder, uid_t owner, mode_t mode) {
   ASSERT_EQ(::chmod(path.c_str(), mode), 0);
 }
 
+// The game folder `dir`/cstrike/ that the users share, with `folderMode`,
+// where a copy of LeftByUid() left its lock file with `lockMode`; in `folder`.
+void PlantInSharedFolder(const TempDir& dir, mode_t folderMode, mode_t lockMode, std::string& folder) {
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  folder = dir.Path() + "/cstrike/";
+  fs::create_directories(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), folderMode), 0);
+  PlantLockFile(folder, LeftByUid(), lockMode);
+}
+
 std::string Owner(const std::string& path) {
   struct stat st{};
   if (::lstat(path.c_str(), &st) != 0) return "gone";
@@ -237,11 +247,8 @@ TEST(GameFolderClaim, AnotherUsersLockFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    const std::string folder = dir.Path() + "/cstrike/";
-    fs::create_directories(folder);
-    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-    PlantLockFile(folder, other, c.fileMode);
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(PlantInSharedFolder(dir, c.folderMode, c.fileMode, folder));
     // Held by a process of ours (root opens any file): the launcher cannot open it.
     const int holder = c.held ? ::open((folder + kGameFolderLockName).c_str(), O_RDONLY | O_CLOEXEC) : -1;
     if (c.held) {
@@ -289,11 +296,8 @@ TEST(GameFolderClaim, ALockTableThatCannotTellRemovesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    const std::string folder = dir.Path() + "/cstrike/";
-    fs::create_directories(folder);
-    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-    PlantLockFile(folder, LeftByUid(), 0600);
+    std::string folder;
+    ASSERT_NO_FATAL_FAILURE(PlantInSharedFolder(dir, 0777, 0600, folder));
     const std::string seen = AsUser(kLauncherUid, [&] {
       GameFolderClaim claim(c.table);
       const R r = claim.Claim(folder);
@@ -339,6 +343,15 @@ struct ClaimScene {
     fx.procs.Add(4242, fx.gameDir + "/hl_linux");
   }
   bool Spawned() const { return !fx.procs.spawns.empty(); }
+  // The launcher, kLauncherUid, owns its scratch folders; the game folder is
+  // the system's, shared with `mode`.
+  void ShareGameFolder(mode_t mode) {
+    for (const auto& e : fs::recursive_directory_iterator(fx.dir.Path()))
+      ASSERT_EQ(::lchown(e.path().c_str(), kLauncherUid, kLauncherUid), 0);
+    ASSERT_EQ(::chown(fx.dir.Path().c_str(), kLauncherUid, kLauncherUid), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+  }
   std::string Files() const {
     std::string all;
     for (const char* f : {"orvam.cfg", "orv_ingame.cfg", "orv_help.cfg", "commandmenu.txt"})
@@ -473,12 +486,7 @@ TEST(GameFolderClaim, ALaunchAfterAnotherUsersKilledCopy) {
     SCOPED_TRACE(c.name);
     ClaimScene scene;
     SessionFixture& fx = scene.fx;
-    // The launcher's own scratch folders; the game folder is the system's, shared.
-    for (const auto& e : fs::recursive_directory_iterator(fx.dir.Path()))
-      ASSERT_EQ(::lchown(e.path().c_str(), kLauncherUid, kLauncherUid), 0);
-    ASSERT_EQ(::chown(fx.dir.Path().c_str(), kLauncherUid, kLauncherUid), 0);
-    ASSERT_EQ(::chown(scene.folder.c_str(), 0, 0), 0);
-    ASSERT_EQ(::chmod(scene.folder.c_str(), c.folderMode), 0);
+    ASSERT_NO_FATAL_FAILURE(scene.ShareGameFolder(c.folderMode));
     PlantLockFile(scene.folder, LeftByUid(), c.lockMode);
     const std::string script = scene.folder + "orvam.cfg";
     if (c.scriptLeft) {
@@ -522,11 +530,7 @@ TEST(GameFolderClaim, TheCleanUpAfterAnEarlierRunLeavesAFolderAnotherUserMayHold
   if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs root to act as a second user";
   ClaimScene scene;
   SessionFixture& fx = scene.fx;
-  for (const auto& e : fs::recursive_directory_iterator(fx.dir.Path()))
-    ASSERT_EQ(::lchown(e.path().c_str(), kLauncherUid, kLauncherUid), 0);
-  ASSERT_EQ(::chown(fx.dir.Path().c_str(), kLauncherUid, kLauncherUid), 0);
-  ASSERT_EQ(::chown(scene.folder.c_str(), 0, 0), 0);
-  ASSERT_EQ(::chmod(scene.folder.c_str(), 01777), 0);
+  ASSERT_NO_FATAL_FAILURE(scene.ShareGameFolder(01777));
   // A copy that launches and is killed while its game runs.
   ASSERT_EQ(AsUser(kLauncherUid, [&] {
               fx.session->StartGame(fx.server, 0);
