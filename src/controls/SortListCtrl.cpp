@@ -543,6 +543,11 @@ bool CSortListCtrl::IsRowSelected(int row) const {
   return selectionModel()->isRowSelected(row, {});
 }
 
+int CSortListCtrl::GetPickedRow() const {
+  const int mark = GetSelectionMark();
+  return IsRowSelected(mark) ? mark : -1;
+}
+
 void CSortListCtrl::DeselectAll() {
   m_model->Flush();
   selectionModel()->clear();
@@ -627,13 +632,13 @@ void CSortListCtrl::OnRowRightClick(int row, const QPoint& globalPos) {
 
 void CSortListCtrl::contextMenuEvent(QContextMenuEvent* event) {
   // Item views get the event in viewport coordinates.
-  QModelIndex index = indexAt(event->pos());
+  const QModelIndex index = indexAt(event->pos());
   // The menu key means the highlighted row. Qt puts its menu on the current
   // row, which may be a bare focus frame, and on the top row when there is
   // none: no highlighted row, no row's menu.
-  if (event->reason() == QContextMenuEvent::Keyboard)
-    index = currentIndex().isValid() && selectionModel()->isRowSelected(currentIndex().row(), {}) ? currentIndex()
-                                                                                               : QModelIndex();
-  OnRowRightClick(index.isValid() ? index.row() : -1, event->globalPos());
+  const int row = event->reason() == QContextMenuEvent::Keyboard ? GetPickedRow()
+                  : index.isValid()                             ? index.row()
+                                                                : -1;
+  OnRowRightClick(row, event->globalPos());
   event->accept();
 }

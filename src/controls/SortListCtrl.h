@@ -133,6 +133,10 @@ class CSortListCtrl : public QTreeView {
   void SelectRow(int row, bool exclusive = true);
   std::vector<int> GetSelectedRows() const;
   bool IsRowSelected(int row) const;
+  // The selection mark when that row is highlighted, else -1: a focus frame
+  // alone (the list took the focus with no row picked, or the highlight was
+  // clicked off) names no row.
+  int GetPickedRow() const;
   // No row selected and no selection mark (a refilled list whose selected
   // item has gone).
   void DeselectAll();

@@ -204,19 +204,14 @@ void CRconBanListPage::SetRows(const std::vector<BanRow*>& rows) {
 void CRconBanListPage::DeleteAllRows() { m_list->DeleteAllItemsNoFlicker(); }
 void CRconBanListPage::Redraw() { m_list->RedrawAll(); }
 int CRconBanListPage::RowCount() const { return m_list->GetItemCount(); }
-// The row that is both marked and highlighted: a focus frame alone (the list
-// takes the focus with no row picked, or the highlight was clicked off) is
-// no row to remove.
-int CRconBanListPage::SelectionMark() const {
-  const int mark = m_list->GetSelectionMark();
-  return mark >= 0 && m_list->selectionModel()->isRowSelected(mark, {}) ? mark : -1;
-}
+// A focus frame alone is no row to remove.
+int CRconBanListPage::SelectionMark() const { return m_list->GetPickedRow(); }
 
 void CRconBanListPage::SelectRow(int row) {
   if (row >= 0)
     m_list->SelectRow(row, true);
   else
-    m_list->selectionModel()->clear();
+    m_list->DeselectAll();
 }
 BanRow* CRconBanListPage::RowAt(int row) const {
   return row >= 0 && row < RowCount() ? static_cast<BanRow*>(m_list->GetItemData(row)) : nullptr;

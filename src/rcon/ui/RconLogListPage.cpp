@@ -192,10 +192,7 @@ void CRconLogListPage::RefillList(const CLogEventStore& store) {
 // The highlighted row's event, when a row is highlighted and marked.
 void CRconLogListPage::NotePick() {
   if (m_refilling) return;
-  const int mark = m_list->GetSelectionMark();
-  const auto* event = mark >= 0 && m_list->selectionModel()->isRowSelected(mark, {})
-                          ? static_cast<const LogEvent*>(m_list->GetItemData(mark))
-                          : nullptr;
+  const auto* event = static_cast<const LogEvent*>(m_list->GetItemData(m_list->GetPickedRow()));
   if (event)
     m_pickedId = event->id;
   else
@@ -212,7 +209,7 @@ void CRconLogListPage::RestorePick() {
   if (row >= 0)
     m_list->SelectRow(row, true);
   else
-    m_list->selectionModel()->clear();
+    m_list->DeselectAll();
 }
 
 void CRconLogListPage::RemoveEvent(const LogEvent& event) {
@@ -220,7 +217,7 @@ void CRconLogListPage::RemoveEvent(const LogEvent& event) {
   if (row < 0) return;
   // Qt hands the current row of a single-selection list on to a neighbour,
   // highlighted: the user picked this event, not that one.
-  if (row == m_list->GetSelectionMark()) m_list->selectionModel()->clear();
+  if (row == m_list->GetSelectionMark()) m_list->DeselectAll();
   m_list->DeleteItem(row);
 }
 

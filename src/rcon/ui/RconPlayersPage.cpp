@@ -298,11 +298,7 @@ void CRconPlayersPage::RepaintList() { m_list->RedrawAll(); }
 void CRconPlayersPage::ShowPlayerInfo() { m_info->setText(ToQString(m_logic.playerInfo)); }
 
 PlayerRow* CRconPlayersPage::SelectedRow() const {
-  // A focus frame alone (the mark on a row that is not highlighted) names no
-  // player.
-  const int mark = m_list->GetSelectionMark();
-  if (mark < 0 || !m_list->IsRowSelected(mark)) return nullptr;
-  return static_cast<PlayerRow*>(m_list->GetItemData(mark));
+  return static_cast<PlayerRow*>(m_list->GetItemData(m_list->GetPickedRow()));
 }
 
 QPushButton* CRconPlayersPage::Button(RconControl c) const {
