@@ -262,84 +262,83 @@ TEST_F(RconChallengeRenewalTest, RefusalWithoutAChallengeIsOnlyShown) {
 // test a refused password ends it at once, and the password is not sent again.
 TEST_F(RconChallengeRenewalTest, EachFormOfRefusalInThePasswordTestAndInASession) {
   const std::string both = FakeRconServer::kBothRefusals;
+  const std::string ready = "Connected and Ready", badPassword = "Not Connected (Bad Password)",
+                    refused = "Not Connected (Challenge refused)";
   enum Phase { PasswordTest, SessionUp };
   enum Password { Right, Wrong, StillStale };  // StillStale: every challenge refused
-  struct Case {
-    std::string reply;
-    Phase phase;
-    Password password;
+  struct Outcome {
     int sends;           // of the refused command, with any challenge
     int askedAgain;      // new challenges asked for
     std::string status;  // the General page's, at the end
-  } cases[] = {
-      {"Bad challenge.\n", PasswordTest, Right, 2, 1, "Connected and Ready"},
-      {"Bad challenge.\n", PasswordTest, Wrong, 2, 1, "Not Connected (Bad Password)"},
-      {"Bad challenge.\n", PasswordTest, StillStale, 2, 2, "Not Connected (Challenge refused)"},
-      {both, PasswordTest, Right, 1, 0, "Not Connected (Bad Password)"},
-      {both, PasswordTest, Wrong, 1, 0, "Not Connected (Bad Password)"},
-      {both, PasswordTest, StillStale, 1, 0, "Not Connected (Bad Password)"},
-      {"Bad rcon_password.\n", PasswordTest, Right, 1, 0, "Not Connected (Bad Password)"},
-      {"Bad rcon_password.\n", PasswordTest, Wrong, 1, 0, "Not Connected (Bad Password)"},
-      {"Bad challenge.\n", SessionUp, Right, 2, 1, "Connected and Ready"},
-      {"Bad challenge.\n", SessionUp, Wrong, 2, 1, "Not Connected (Bad Password)"},
-      {"Bad challenge.\n", SessionUp, StillStale, 2, 2, "Not Connected (Challenge refused)"},
-      {both, SessionUp, Right, 2, 1, "Connected and Ready"},
-      {both, SessionUp, Wrong, 2, 1, "Not Connected (Bad Password)"},
-      {both, SessionUp, StillStale, 2, 2, "Not Connected (Challenge refused)"},
-      {"Bad rcon_password.\n", SessionUp, Right, 1, 0, "Not Connected (Bad Password)"},
-      {"Bad rcon_password.\n", SessionUp, Wrong, 1, 0, "Not Connected (Bad Password)"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.reply + (c.phase == PasswordTest ? " in the password test" : " in a session") + ", password " +
-                 std::to_string(c.password));
-    server = std::make_unique<FakeRconServer>(loop, clock);
-    General().serverPort = server->Port();
-    server->staleChallengeReply = c.reply;
-    std::string probe;
-    size_t from = 0;
-    if (c.phase == SessionUp) {
-      Connect();
-      server->NewChallenges();  // a restart
-      if (c.password == Wrong) server->password = "changed";
-      server->faults.badChallenge = c.password == StillStale;
-      from = server->received.size();
-      probe = "say hello";
-      ASSERT_EQ(ConsoleSend(*session, probe, ConsolePrefix{}), ConsoleSendResult::Sent);
-    } else {
-      if (c.password == Wrong) server->password = "changed";
-      if (c.password == StillStale) {
-        server->faults.badChallenge = true;
-        General().ToggleConnection();
+  struct Case {
+    std::string reply;
+    Password password;
+    Outcome inPasswordTest, inSession;
+  } cases[] = {
+      {"Bad challenge.\n", Right, {2, 1, ready}, {2, 1, ready}},
+      {"Bad challenge.\n", Wrong, {2, 1, badPassword}, {2, 1, badPassword}},
+      {"Bad challenge.\n", StillStale, {2, 2, refused}, {2, 2, refused}},
+      {both, Right, {1, 0, badPassword}, {2, 1, ready}},
+      {both, Wrong, {1, 0, badPassword}, {2, 1, badPassword}},
+      {both, StillStale, {1, 0, badPassword}, {2, 2, refused}},
+      {"Bad rcon_password.\n", Right, {1, 0, badPassword}, {1, 0, badPassword}},
+      {"Bad rcon_password.\n", Wrong, {1, 0, badPassword}, {1, 0, badPassword}},
+  };
+  for (const Phase phase : {PasswordTest, SessionUp}) {
+    for (const Case& c : cases) {
+      const Outcome& want = phase == PasswordTest ? c.inPasswordTest : c.inSession;
+      SCOPED_TRACE(c.reply + (phase == PasswordTest ? " in the password test" : " in a session") + ", password " +
+                   std::to_string(c.password));
+      server = std::make_unique<FakeRconServer>(loop, clock);
+      General().serverPort = server->Port();
+      server->staleChallengeReply = c.reply;
+      std::string probe;
+      size_t from = 0;
+      if (phase == SessionUp) {
+        Connect();
+        server->NewChallenges();  // a restart
+        if (c.password == Wrong) server->password = "changed";
+        server->faults.badChallenge = c.password == StillStale;
+        from = server->received.size();
+        probe = "say hello";
+        ASSERT_EQ(ConsoleSend(*session, probe, ConsolePrefix{}), ConsoleSendResult::Sent);
       } else {
-        // The server restarts between its challenge and the password test:
-        // the challenge the program got is one it no longer knows.
-        server->faults.dropCommands = {"challenge"};
-        General().ToggleConnection();
-        Settle();
-        server->faults.dropCommands.clear();
-        Reply("challenge rcon 5550001\n");
+        if (c.password == Wrong) server->password = "changed";
+        if (c.password == StillStale) {
+          server->faults.badChallenge = true;
+          General().ToggleConnection();
+        } else {
+          // The server restarts between its challenge and the password test:
+          // the challenge the program got is one it no longer knows.
+          server->faults.dropCommands = {"challenge"};
+          General().ToggleConnection();
+          Settle();
+          server->faults.dropCommands.clear();
+          Reply("challenge rcon 5550001\n");
+        }
+        probe = "mp_timelimit\n\n";
       }
-      probe = "mp_timelimit\n\n";
+      ASSERT_TRUE(Pump([&] { return State() == RconState::Ready || State() == RconState::NotConnected; }));
+      Settle();
+      const std::vector<std::string> sent = ReceivedSince(from);
+      const auto sends = std::count_if(sent.begin(), sent.end(), [&](const std::string& d) {
+        return d.size() > probe.size() && d.compare(d.size() - probe.size(), probe.size(), probe) == 0 &&
+               d.compare(4, 5, "rcon ") == 0;
+      });
+      EXPECT_EQ(sends, want.sends) << console.All();
+      const auto asked = std::count(sent.begin(), sent.end(), kChallengeRequest);
+      // The connect's own request is one; the refusal may add one.
+      EXPECT_EQ(asked, (phase == PasswordTest ? 1 : 0) + want.askedAgain);
+      EXPECT_EQ(General().statusText, want.status);
+      EXPECT_FALSE(Socket().RenewingChallenge());
+      if (want.status == ready && phase == SessionUp) {
+        EXPECT_EQ(server->commands.back(), probe);
+      }
+      prompt.shown.clear();
+      if (State() != RconState::NotConnected) General().ToggleConnection();
+      Settle();
     }
-    ASSERT_TRUE(Pump([&] { return State() == RconState::Ready || State() == RconState::NotConnected; }));
-    Settle();
-    const std::vector<std::string> sent = ReceivedSince(from);
-    const auto sends = std::count_if(sent.begin(), sent.end(), [&](const std::string& d) {
-      return d.size() > probe.size() && d.compare(d.size() - probe.size(), probe.size(), probe) == 0 &&
-             d.compare(4, 5, "rcon ") == 0;
-    });
-    EXPECT_EQ(sends, c.sends) << console.All();
-    const auto asked = std::count(sent.begin(), sent.end(), kChallengeRequest);
-    // The connect's own request is one; the refusal may add one.
-    EXPECT_EQ(asked, (c.phase == PasswordTest ? 1 : 0) + c.askedAgain);
-    EXPECT_EQ(General().statusText, c.status);
-    EXPECT_FALSE(Socket().RenewingChallenge());
-    if (c.status == "Connected and Ready" && c.phase == SessionUp) {
-      EXPECT_EQ(server->commands.back(), probe);
-    }
-    prompt.shown.clear();
-    if (State() != RconState::NotConnected) General().ToggleConnection();
-    Settle();
   }
 }
 
