@@ -79,7 +79,7 @@ SearchResult Searcher::Think(const Position& root, int depth, const std::atomic<
     if (IsMateScore(score) && d >= kMateScore - std::abs(score)) break;
     // Asked for a mate within some moves: one found is proven (every reply of
     // the mated side was searched), however short a shorter one might be.
-    if (limits.mateMoves > 0 && MovesToMate(score) > 0 && MovesToMate(score) <= limits.mateMoves) break;
+    if (limits.MateFound(score)) break;
   }
   result.nodes = nodes_;
   return result;

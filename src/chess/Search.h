@@ -15,14 +15,20 @@ namespace engine {
 
 constexpr int kPvBonus = 10000000;
 
+// Own moves to the mate `score` proves for the side to move; 0 when it proves none.
+constexpr int MovesToMate(int score) { return score > 0 && IsMateScore(score) ? (kMateScore - score + 1) / 2 : 0; }
+
 // Limits besides the depth, for a UCI front end; the computer opponent sets none.
 struct SearchLimits {
   uint64_t nodes = 0;  // the search ends once about this many nodes are searched (0: no limit)
   int mateMoves = 0;   // the search ends at a mate in this many moves or fewer for the side to move (0: none)
-};
 
-// Own moves to the mate `score` proves for the side to move; 0 when it proves none.
-constexpr int MovesToMate(int score) { return score > 0 && IsMateScore(score) ? (kMateScore - score + 1) / 2 : 0; }
+  // `score` proves the mate asked for.
+  constexpr bool MateFound(int score) const {
+    const int moves = MovesToMate(score);
+    return moves > 0 && moves <= mateMoves;
+  }
+};
 
 struct SearchResult {
   Move best = kNoMove;    // kNoMove only when the root has no legal move or the search stopped

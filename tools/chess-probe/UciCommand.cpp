@@ -107,8 +107,7 @@ class UciSession {
           std::to_string(ms) + " pv" + pv);
     };
     engine::SearchResult r = searcher_->Think(root, go.depth, stop_, nullptr, report, go.limits);
-    const int mateMoves = engine::MovesToMate(r.score);
-    const bool mateFound = !r.stopped && go.limits.mateMoves > 0 && mateMoves > 0 && mateMoves <= go.limits.mateMoves;
+    const bool mateFound = !r.stopped && go.limits.MateFound(r.score);
     if (!go.bounded && !(mateFound && !go.infinite)) {
       // The deepening may end at a proven mate or the deepest ply, but an
       // unbounded search is answered only once the GUI says "stop" (or quits).
