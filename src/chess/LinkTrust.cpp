@@ -95,10 +95,11 @@ unsigned PrivateGroupOf(const Account& user, const GroupEntry& primary, const st
 
 namespace {
 
-// The account databases' answers need a buffer; grown while they ask for more.
+// The account databases' answers need a buffer; grown while they ask for more
+// (the same record again, with room for it), and kept for the next answer.
 template <typename Record, typename Lookup>
 bool LookUpAccount(Record& record, std::vector<char>& buffer, Lookup lookup) {
-  buffer.resize(4096);
+  if (buffer.empty()) buffer.resize(4096);
   for (;;) {
     Record* found = nullptr;
     const int error = lookup(&record, buffer.data(), buffer.size(), &found);
@@ -129,20 +130,11 @@ unsigned RealPrivateGroup(uid_t uid) {
   GroupEntry primary{gr.gr_name, unsigned(gr.gr_gid), {}};
   for (char** member = gr.gr_mem; member && *member; ++member) primary.listed.push_back(*member);
   std::vector<Account> accounts;
-  std::vector<char> entryBuffer(4096);
+  std::vector<char> entryBuffer;
   ::setpwent();
-  for (;;) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    const int error = ::getpwent_r(&entry, entryBuffer.data(), entryBuffer.size(), &found);
-    if (error == ERANGE && entryBuffer.size() < (1u << 24)) {
-      entryBuffer.resize(entryBuffer.size() * 2);
-      continue;  // the same entry again, with room for it
-    }
-    if (error != 0 || !found) break;
+  for (struct passwd entry {}; LookUpAccount(entry, entryBuffer, ::getpwent_r);)
     // Only those of the user's primary group matter; the rest need no copy.
     if (entry.pw_gid == gid) accounts.push_back({entry.pw_name, unsigned(entry.pw_uid), unsigned(entry.pw_gid)});
-  }
   ::endpwent();
   return PrivateGroupOf(user, primary, accounts);
 }
