@@ -86,7 +86,7 @@ CServerListWidget::CServerListWidget(CServerListView& logic, QWidget* parent) : 
 
 int CServerListWidget::HighlightedRow() const {
   const QModelIndex current = currentIndex();
-  if (current.isValid() && selectionModel()->isRowSelected(current.row(), QModelIndex())) return current.row();
+  if (current.isValid() && IsRowSelected(current.row())) return current.row();
   const QModelIndexList selected = selectionModel()->selectedRows();
   return selected.isEmpty() ? -1 : selected.first().row();
 }
