@@ -286,8 +286,6 @@ TEST(ServerManager, RemovingTheSelectedServerAnyWayForgetsItsPollState) {
   EXPECT_EQ(fx.view.beeps, 0) << "the first poll of the newly selected server has nothing to compare with";
 }
 
-// A master's list may name addresses that are no game server; none of them
-// may become a row the program would send to.
 // A rebuild of the shown rows keeps the selection on the server that was
 // picked, wherever the new order puts it, and drops it when the filters no
 // longer show that server: it never passes to whatever lands on its row.
@@ -333,6 +331,8 @@ TEST(ServerManager, RebuildsKeepTheSelectionOnThePickedServer) {
   }
 }
 
+// A master's list may name addresses that are no game server; none of them
+// may become a row the program would send to.
 TEST(ServerManager, MasterRecordsThatAreNoServerAreSkipped) {
   Fixture fx;
   fx.manager->SetState(GettingList);  // mid-fetch: nothing is pinged here
