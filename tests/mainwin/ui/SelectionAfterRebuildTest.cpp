@@ -31,6 +31,7 @@
 #include "support/FakeProcessSpawner.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
+#include "support/ui/GameToJoin.h"
 #include "support/ui/MainWindowHome.h"
 #include "support/ui/WaitUntil.h"
 #include "support/ui/WindowKeys.h"
@@ -92,13 +93,8 @@ struct FourServers {
     CMainDlg::Options o = LoopbackOptions(&prompt, resolver);
     o.processes = &procs;
     dlg = std::make_unique<CMainDlg>(o);
-    CSettingsRecord& s = *dlg->Settings();
-    s.m_AutoPing = 0;
-    s.m_TimeoutAll = 400;
-    s.m_view_game_options = 0;
-    s.m_modLaunch[0] = {"", game, "cstrike"};
-    s.m_modLaunchCount = 1;
-    procs.Add(4242, game);  // the game shows up at once
+    SetUpGameToJoin(*dlg, procs, game);
+    dlg->Settings()->m_TimeoutAll = 400;
     for (int i = 0; i < kServers; ++i) {
       servers.push_back(std::make_unique<FakeGameServer>(fakes));
       ServerRecord* r = dlg->Manager()->AddServer("127.0.0.1", servers.back()->Port(), kLoopback, true);

@@ -28,6 +28,7 @@
 #include "support/FakeProcessSpawner.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ScriptedResolver.h"
+#include "support/ui/GameToJoin.h"
 #include "support/ui/MainWindowHome.h"
 #include "support/ui/WaitUntil.h"
 #include "support/ui/WindowKeys.h"
@@ -52,12 +53,7 @@ struct FiveServers {
     CMainDlg::Options o = timer ? LoopbackOptions(&prompt, resolver) : TimerlessOptions(&prompt, resolver);
     o.processes = &procs;
     dlg = std::make_unique<CMainDlg>(o);
-    CSettingsRecord& s = *dlg->Settings();
-    s.m_AutoPing = 0;
-    s.m_view_game_options = 0;
-    s.m_modLaunch[0] = {"", game, "cstrike"};
-    s.m_modLaunchCount = 1;
-    procs.Add(4242, game);  // the game shows up at once
+    SetUpGameToJoin(*dlg, procs, game);
     for (int i = 0; i < kServers; ++i) {
       const uint8_t last = static_cast<uint8_t>(20 + i);
       ServerRecord* r = dlg->Manager()->AddServer("127.0.0." + std::to_string(last), 27015,
