@@ -46,6 +46,7 @@
 #include "rcon/RconSession.h"
 #include "rcon/RconVars.h"
 #include "FuzzCheck.h"
+#include "FuzzLines.h"
 #include "FuzzRecords.h"
 #include "FuzzScratch.h"
 
@@ -145,13 +146,8 @@ bool IsLine(std::string line, const char* what) {
 // The lines of a reply text (up to its first zero) that are not blank.
 std::vector<std::string> Lines(std::string_view t) {
   std::vector<std::string> out;
-  for (size_t start = 0; start < t.size();) {
-    size_t end = t.find('\n', start);
-    if (end == std::string_view::npos) end = t.size();
-    std::string line(t.substr(start, end - start));
-    start = end + 1;
-    if (line.find_first_not_of(" \t\r") != std::string::npos) out.push_back(line);
-  }
+  for (std::string_view line : FuzzLines(t))
+    if (line.find_first_not_of(" \t\r") != std::string_view::npos) out.emplace_back(line);
   return out;
 }
 
