@@ -122,6 +122,16 @@ bool IsUsersPrivateGroup(unsigned gid) {
 
 }  // namespace
 
+std::string LoginName(unsigned uid) {
+  passwd entry{};
+  std::vector<char> buffer;
+  if (!LookUpAccount(entry, buffer, [uid](passwd* r, char* b, size_t n, passwd** f) {
+        return ::getpwuid_r(uid_t(uid), r, b, n, f);
+      }))
+    return "";
+  return entry.pw_name ? entry.pw_name : "";
+}
+
 bool IsPrivateGroup(const std::string& login, const std::string& groupName, const std::vector<std::string>& members) {
   if (login.empty() || groupName != login) return false;
   for (const std::string& member : members)

@@ -36,6 +36,9 @@ struct PathSystem {
 // accounts whose primary group it is) are the user and nobody else.
 bool IsPrivateGroup(const std::string& login, const std::string& groupName, const std::vector<std::string>& members);
 
+// The login name of the account `uid`; "" when the account databases know none.
+std::string LoginName(unsigned uid);
+
 // The user and root may change a name; nobody else may.
 bool OwnedByUserOrRoot(const PathEntry& entry, const PathSystem& system);
 // Others may write into the folder or the file: the world, or a group other

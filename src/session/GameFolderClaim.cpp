@@ -1,13 +1,14 @@
 #include "session/GameFolderClaim.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
+
+#include "platform/PathTrust.h"
 
 namespace {
 constexpr int kClaimTries = 8;
@@ -28,12 +29,10 @@ bool NamesOpenFileIn(int folderFd, int fd) {
          SameFile(open, named);
 }
 
+// The owner's login name, else the number.
 std::string UserName(uid_t uid) {
-  passwd entry{}, *found = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name[0] != '\0')
-    return found->pw_name;
-  return std::to_string(uid);
+  const std::string name = LoginName(uid);
+  return name.empty() ? std::to_string(uid) : name;
 }
 }  // namespace
 

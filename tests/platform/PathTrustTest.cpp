@@ -166,6 +166,18 @@ TEST(PathTrust, OnlyThePrivateGroupsWriteBitCountsAsClosed) {
   }
 }
 
+// An account's login name from the account databases; none for a number of no one's.
+TEST(PathTrust, TheLoginNameOfAnAccount) {
+  struct Row {
+    unsigned uid;
+    const char* login;
+  } rows[] = {
+      {0, "root"},
+      {3999999999u, ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(LoginName(row.uid), row.login) << row.uid;
+}
+
 // What the account databases say decides which group is private: named as the
 // login, and holding the user alone (listed, or as an account's primary group).
 TEST(PathTrust, APrivateGroupIsNamedAsTheLoginAndHoldsTheUserAlone) {
