@@ -7,7 +7,6 @@
 
 #include "core/SettingsRecord.h"
 #include "platform/Clock.h"
-#include "rcon/RconReplyRouter.h"
 #include "rcon/RconSession.h"
 
 namespace {
@@ -15,7 +14,13 @@ bool StartsNoCase(const std::string& text, const char* prefix) {
   return strncasecmp(text.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
 }
 bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
-}  // namespace
+
+// What a reply says about the session's challenge and password.
+struct RconRefusal {
+  bool challenge = false;     // "Bad challenge." (alone, or with "Bad rcon_password." and nothing else)
+  bool password = false;      // begins "Bad rcon_password" and has no "Bad challenge." line
+  bool passwordLine = false;  // some line is "Bad rcon_password."
+};
 
 RconRefusal ClassifyRefusal(const std::string& text) {
   // By its lines: blanks and a carriage return at a line's end do not count,
@@ -38,16 +43,17 @@ RconRefusal ClassifyRefusal(const std::string& text) {
       otherLine = true;
     }
   }
-  RconRefusal r;
-  r.passwordLine = passwordLine;
   // Both refusals and nothing else: a restarted server that judges the
   // password only with a challenge it knows.
-  r.both = challengeLine && passwordLine && !otherLine;
+  const bool both = challengeLine && passwordLine && !otherLine;
+  RconRefusal r;
+  r.passwordLine = passwordLine;
   // Alone, each keeps the form it always had: the reply begins with it.
-  r.challenge = r.both || (StartsNoCase(text, "Bad challenge") && !passwordLine);
+  r.challenge = both || (StartsNoCase(text, "Bad challenge") && !passwordLine);
   r.password = StartsNoCase(text, "Bad rcon_password") && !challengeLine;
   return r;
 }
+}  // namespace
 
 void CRconSession::SendStatusRequest() {
   m_status.Clear();
