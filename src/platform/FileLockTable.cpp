@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -54,15 +55,6 @@ bool ParseFileField(std::string_view s, LockedFile& file) {
          DecimalNumber(s.substr(second + 1), file.inode);
 }
 
-std::optional<std::string> ReadText(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
 }  // namespace
 
 bool MayBeLocked(const std::vector<LockedFile>& table, uint64_t inode) {
@@ -103,7 +95,7 @@ std::optional<std::vector<LockedFile>> ReadFileLockTable() {
   const ssize_t size = ::readlink("/proc/self/ns/pid", name, sizeof name);
   if (size <= 0 || size_t(size) >= sizeof name || !SeesEveryProcessLock(std::string_view(name, size_t(size))))
     return std::nullopt;
-  const std::optional<std::string> table = ReadText("/proc/locks");
-  if (!table) return std::nullopt;
-  return ParseFileLockTable(*table);
+  std::string table;
+  if (!ReadWholeFile("/proc/locks", table)) return std::nullopt;
+  return ParseFileLockTable(table);
 }
