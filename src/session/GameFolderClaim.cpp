@@ -16,16 +16,11 @@ constexpr unsigned kLockFileMode = 0644;
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Whether `path` still names the file open at `fd`.
-bool NamesOpenFile(const std::string& path, int fd) {
+// Whether `name` in the folder open at `folderFd` (or, with AT_FDCWD, the
+// path `name`) still names the file open at `fd`; no link is followed.
+bool NamesOpenFile(int folderFd, const char* name, int fd) {
   struct stat open{}, named{};
-  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(open, named);
-}
-
-// The same for the lock file's name in the folder open at `folderFd`.
-bool NamesOpenFileIn(int folderFd, int fd) {
-  struct stat open{}, named{};
-  return ::fstat(fd, &open) == 0 && ::fstatat(folderFd, kGameFolderLockName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return ::fstat(fd, &open) == 0 && ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          SameFile(open, named);
 }
 
@@ -106,7 +101,7 @@ GameFolderClaim::Result GameFolderClaim::ClaimIn(int folderFd, const std::string
     // The holder before us may have let go and taken the file away between
     // our open and our lock: a lock on a file the name no longer leads to
     // claims nothing, so try the name again.
-    if (NamesOpenFileIn(folderFd, fd)) {
+    if (NamesOpenFile(folderFd, kGameFolderLockName, fd)) {
       // Readable by the folder's other users whatever our umask, so that they
       // can take the file over should this copy be killed. Were that refused,
       // the claim would hold all the same.
@@ -160,7 +155,7 @@ void GameFolderClaim::Release() {
   if (m_fd < 0) return;
   const std::string path = m_folder + kGameFolderLockName;
   // Removed before the lock goes, and only while the name leads to our file.
-  if (NamesOpenFile(path, m_fd)) ::unlink(path.c_str());
+  if (NamesOpenFile(AT_FDCWD, path.c_str(), m_fd)) ::unlink(path.c_str());
   ::close(m_fd);
   m_fd = -1;
   m_folder.clear();
