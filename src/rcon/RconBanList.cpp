@@ -345,7 +345,7 @@ void CRconBanList::OnBan() {
   // number no WonID can be, 999.1.1.1) would go out as a ban of something
   // that is none, or run more.
   const bool wonId = banText.empty() || DigitsUpTo(banText, kMaxWonID);
-  if (!wonId && !(banText.find('.') != std::string::npos && IsAddressFilter(banText))) {
+  if (!wonId && !IsAddressFilter(banText)) {
     session->GetPrompt().Message(
         "The ban text must be a WonID (digits only) or an IP address (digits and dots). Nothing was sent.", "Ban",
         PromptIcon::Error);
