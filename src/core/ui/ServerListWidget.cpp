@@ -85,8 +85,7 @@ CServerListWidget::CServerListWidget(CServerListView& logic, QWidget* parent) : 
 }
 
 int CServerListWidget::HighlightedRow() const {
-  const QModelIndex current = currentIndex();
-  if (current.isValid() && IsRowSelected(current.row())) return current.row();
+  if (const int picked = GetPickedRow(); picked >= 0) return picked;
   const QModelIndexList selected = selectionModel()->selectedRows();
   return selected.isEmpty() ? -1 : selected.first().row();
 }
