@@ -74,7 +74,6 @@ void CRconPlayers::ResetConnection() {
   // The list lets go of the rows (and its selected one) before they are freed.
   if (view) view->RemoveAllRows();
   m_table.Clear();
-  userInfoWonId = "-1";
   userInfoRow = nullptr;
   playerInfo.clear();
   infoRow = nullptr;
@@ -108,7 +107,6 @@ void CRconPlayers::Init() {
   banMinutes = s.m_rcon_p_bannTime;
   intervalText = std::to_string(s.m_rcon_p_autoupdatedelay);
   if (view) view->ShowFields();
-  userInfoWonId.clear();
   userInfoRow = nullptr;
 }
 
@@ -121,7 +119,6 @@ void CRconPlayers::Activate() {
 void CRconPlayers::RequestStatus() {
   CRconSocket& s = m_session.Socket();
   if (s.state != RconState::Ready) return;
-  userInfoWonId.clear();
   userInfoRow = nullptr;
   m_session.Status().Clear();
   s.state = RconState::GettingStatus;
@@ -190,7 +187,6 @@ void CRconPlayers::OnPlayerSelected(PlayerRow* row) {
     const std::string wonId = PlayerCellText(*row, RconPlayerColumn::WonId, m_table);
     const std::string userId = PlayerCellText(*row, RconPlayerColumn::Id, m_table);
     if (UsableId(wonId) && UsableId(userId)) {
-      userInfoWonId = wonId;
       userInfoRow = row;
       m_session.Send("user " + userId + "\n\n", false);
       m_session.Socket().state = RconState::GettingUser;

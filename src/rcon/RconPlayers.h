@@ -84,7 +84,6 @@ class CRconPlayers final : public RconPageReaders {
 
   RconPlayersView* view = nullptr;
   bool refilling = false;
-  std::string userInfoWonId = "-1";
   // The row whose user information was asked for (null: none); its answer
   // goes to this row, whatever other rows share its WonID.
   PlayerRow* userInfoRow = nullptr;

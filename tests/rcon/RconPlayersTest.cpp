@@ -133,9 +133,8 @@ TEST_F(RconPlayersTest, SelectedPlayerGetsUserInformationAndTeam) {
   EXPECT_EQ(prompt.shown.size(), boxes);
 }
 
-// A user reply when no player's information was asked for ("-1" after a
-// reset, empty after a status request) concerns no row: not the bot (WonID 0)
-// nor a player whose unique id read as 4294967295.
+// A user reply when no player's information was asked for concerns no row:
+// not the bot (WonID 0) nor a player whose unique id read as 4294967295.
 TEST_F(RconPlayersTest, UserReplyWithoutARememberedWonIDTouchesNoRow) {
   UseThirtyTwoPlayers(*server);
   server->players[1].uniqueId = "4294967295";
@@ -144,12 +143,9 @@ TEST_F(RconPlayersTest, UserReplyWithoutARememberedWonIDTouchesNoRow) {
   ASSERT_NE(bot, nullptr);
   const PlayerRow* minusOne = Table().FindRowById(PlayerFind::kWonId, 4294967295u);
   ASSERT_NE(minusOne, nullptr);
-  for (const char* remembered : {"", "-1"}) {
-    Players().userInfoWonId = remembered;
-    EXPECT_TRUE(Players().ReadUserReply("User not in server.\n"));
-    EXPECT_TRUE(bot->Present()) << '"' << remembered << '"';
-    EXPECT_TRUE(minusOne->Present()) << '"' << remembered << '"';
-  }
+  EXPECT_TRUE(Players().ReadUserReply("User not in server.\n"));
+  EXPECT_TRUE(bot->Present());
+  EXPECT_TRUE(minusOne->Present());
 }
 
 // A log event repaints the rows it changed; the list is refilled only when a

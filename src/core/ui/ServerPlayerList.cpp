@@ -57,8 +57,8 @@ void CServerPlayerList::ShowIdentityColumns(bool on) {
 int CServerPlayerList::ItemCount() const { return m_list.GetItemCount(); }
 
 std::string CServerPlayerList::SelectedName() const {
-  const int row = m_list.GetSelectionMark();
-  if (row < 0 || !m_list.selectionModel()->isRowSelected(row, {})) return {};
+  const int row = m_list.GetPickedRow();
+  if (row < 0) return {};
   return m_table.ListText(ItemWord(m_list.GetItemData(row)), 0);
 }
 
