@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
+
 namespace made_up {
 
 constexpr unsigned kMe = 1000, kOther = 1001, kPrivate = 1000, kShared = 100;
@@ -140,6 +142,27 @@ Exposure ChainExposure(const std::map<std::string, Entry>& names, const std::str
     folder = child;
   }
   return out;
+}
+
+// Checks a path the rule let through against the entries: absolute, plain
+// names only, no link on the way and a folder before each name, up to the
+// first missing name, which ends the walk. The last entry walked comes back
+// (kMissing where the walk ended at a missing name).
+template <class Entry>
+Entry CheckPlainPath(const std::map<std::string, Entry>& names, const std::string& path) {
+  Check(!path.empty() && path[0] == '/');
+  const std::vector<std::string> parts = Parts(path);
+  for (const std::string& part : parts) Check(!part.empty() && part != "." && part != "..");
+  std::string at;
+  Entry e = At(names, "/");
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) Check(e.kind == Entry::kFolder);
+    at += "/" + parts[i];
+    e = At(names, at);
+    Check(e.kind != Entry::kLink);
+    if (e.kind == Entry::kMissing) break;
+  }
+  return e;
 }
 
 }  // namespace made_up

@@ -155,19 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(chess == OrvSave(made, privateGroup));
   if (!chess) return 0;
 
-  Check(!t.path.empty() && t.path[0] == '/');
-  const std::vector<std::string> parts = Parts(t.path);
-  for (const std::string& part : parts) Check(!part.empty() && part != "." && part != "..");
-  std::string at;
-  bool missing = false;
-  for (size_t i = 0; i < parts.size() && !missing; ++i) {
-    at += "/" + parts[i];
-    const NameEntry e = At(made, at);
-    Check(e.kind != NameEntry::kLink);
-    missing = e.kind == NameEntry::kMissing;
-    if (i + 1 < parts.size()) Check(missing || e.kind == NameEntry::kFolder);
-    else Check(missing || e.kind == NameEntry::kFile);
-  }
+  const NameEntry last = CheckPlainPath(made.names, t.path);
+  const bool missing = last.kind == NameEntry::kMissing;
+  Check(missing || last.kind == NameEntry::kFile);
   Check(t.entry.kind == (missing ? NameEntry::kMissing : NameEntry::kFile));
   for (const auto& [name, link] : looked) {
     Check(UsersOrRoots(link));

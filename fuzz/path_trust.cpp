@@ -174,20 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (safe) Check(r.refusal.empty() && r.path == *safe);
   if (!r.refusal.empty()) return 0;
 
-  Check(!r.path.empty() && r.path[0] == '/');
-  const std::vector<std::string> parts = Parts(r.path);
-  for (const std::string& part : parts) Check(!part.empty() && part != "." && part != "..");
-
   // Every name on the way is what the rule says it reached: folders, no link.
-  std::string at;
-  bool missing = false;
-  for (size_t i = 0; i < parts.size() && !missing; ++i) {
-    at += "/" + parts[i];
-    const PathEntry e = At(made, at);
-    Check(e.kind != PathEntry::kLink);
-    missing = e.kind == PathEntry::kMissing;
-    if (i + 1 < parts.size()) Check(missing || e.kind == PathEntry::kFolder);
-  }
+  const bool missing = CheckPlainPath(made.names, r.path).kind == PathEntry::kMissing;
   if (!missing) Check(r.entry.kind == At(made, r.path).kind);
   else Check(r.entry.kind == PathEntry::kMissing);
 
