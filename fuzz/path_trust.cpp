@@ -6,6 +6,7 @@
 //     o another user; group p the user's private group, s a shared one; mode
 //     four octal digits (sticky bit included)
 //   w <folder>              the working folder (default "/")
+//   r                       no folder can be made (a read-only file system)
 //   ?<use><question> <path> the path to resolve: use F a file, O a folder of
 //                           the user's own (missing folders are made); question
 //                           + the seam answers "private group?", - it does not
@@ -17,7 +18,8 @@
 // could replace it; `exposed` (and where) is what this file works out itself
 // from the made-up entries of the physical chain; a folder it made is never
 // exposed, and a missing folder of the user's own is left missing only where
-// it would be. The other way round, a path the file can tell is safe on its
+// it would be; where a folder the rule makes cannot be made, the refusal
+// names that folder and says so. The other way round, a path the file can tell is safe on its
 // own (each link the user's or root's where no other user could have put it,
 // at most as many links as the kernel follows, no "." or ".." after a missing
 // name) is taken, and leads where the file's own walk of it leads.
@@ -46,6 +48,7 @@ struct Made {
   PathUse use = PathUse::kFile;
   bool asksGroup = true;
   bool asked = false;
+  bool readOnly = false;
 };
 
 void ReadLine(std::string_view line, Made& made) {
@@ -54,6 +57,10 @@ void ReadLine(std::string_view line, Made& made) {
     made.asksGroup = line[2] != '-';
     made.path = std::string(line.substr(4));
     made.asked = true;
+    return;
+  }
+  if (line == "r") {
+    made.readOnly = true;
     return;
   }
   if (line.size() >= 2 && line[0] == 'w' && line[1] == ' ') {
@@ -115,6 +122,7 @@ std::optional<std::string> PlainlySafe(Made made) {
       if (ChainExposure(made, child).exposed) {
         made.names.erase(child);
       } else {
+        if (made.readOnly) return std::nullopt;
         if (++madeFolders >= static_cast<int>(kMaxNames)) return std::nullopt;
         e = folder;
       }
@@ -153,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::map<std::string, PathEntry> looked;  // every link the rule looked at, by name
   std::vector<std::string> madeFolders;
+  std::string notMade;  // the first folder the rule asked for that could not be made
   PathSystem system;
   system.uid = kMe;
   system.look = [&](const std::string& path) {
@@ -162,7 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   system.workingFolder = [&] { return made.workingFolder; };
   system.makeFolder = [&](const std::string& path) {
-    if (made.names.count(path) || madeFolders.size() >= kMaxNames) return false;
+    if (made.names.count(path) || madeFolders.size() >= kMaxNames || made.readOnly) {
+      if (notMade.empty()) notMade = path;
+      return false;
+    }
     made.names[path] = OwnNewFolder<PathEntry>();
     madeFolders.push_back(path);
     return true;
@@ -172,6 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<std::string> safe = PlainlySafe(made);
   const ResolvedPath r = ResolveTrustedPath(made.path, system, made.use);
   if (safe) Check(r.refusal.empty() && r.path == *safe);
+  // A folder it could not make ends the walk there, with that reason.
+  if (!notMade.empty()) Check(r.refusal == notMade + " cannot be made");
   if (!r.refusal.empty()) return 0;
 
   // Every name on the way is what the rule says it reached: folders, no link.

@@ -7,7 +7,8 @@
 // the one it looks for). As locks, 20 bytes each (see TableLine): the target
 // writes each as the kernel prints it and checks that every held lock is read
 // back, in order, with its device, inode and holder; waiters and locks on no
-// inode give nothing.
+// inode give nothing; a file may be locked exactly when the table holds a
+// lock on its inode, whoever holds it (no process, or another machine).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -84,5 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto read = ParseFileLockTable(printed);
   Check(read.has_value());
   Check(*read == held);
+  for (const LockedFile& file : held) Check(MayBeLocked(*read, file.inode));
+  uint64_t free = 0;
+  while (std::any_of(held.begin(), held.end(), [&](const LockedFile& f) { return f.inode == free; })) ++free;
+  Check(!MayBeLocked(*read, free));
   return 0;
 }

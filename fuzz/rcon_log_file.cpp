@@ -6,6 +6,8 @@
 // own before the writer looks at the file again), its bytes are the line.
 // Checks: each write asks for the line and its line end, nothing else, but
 // for a leading line feed where a cut line of ours stays at the file's end;
+// a write interrupted by a signal is made again until it is not, so the
+// interruptions alone never lose a line;
 // Append reports success exactly when that whole request reached the file;
 // the file, a regular one, holds exactly the lines written whole, in order,
 // and a cut line only where another writer's line followed it.
@@ -117,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A cut line that stays is ended before the next line, so the two are never glued.
     const std::string request = (cutStays ? "\n" : "") + line;
     Check(write.request == request);
+    // An interruption is no failure: the writer tries again until the write goes through.
+    if (write.mode == 3) Check(write.interruptsLeft == 0 && write.result >= 0);
     Check(ok == (write.result == static_cast<ssize_t>(request.size())));
     Check(ok || !file.LastError().empty());
     if (ok) {

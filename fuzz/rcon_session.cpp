@@ -6,7 +6,9 @@
 // sender: the server, a stranger, the address service or the server's
 // address from another port; bits 2-5: what the program does first: a
 // time-out step, a page starting its request, the address detection, connect
-// or disconnect) and a two-byte length.
+// or disconnect, or a console command that just fits the datagram with the
+// current challenge, a few bytes short by the datagram's length) and a
+// two-byte length.
 // Checks: a datagram from anyone but the one sender the state accepts changes
 // nothing and reaches no page; the challenge is all digits and is taken only
 // while connecting, or while a renewal of a session that is up is under way;
@@ -19,7 +21,9 @@
 // new challenge, then the commands held meanwhile, before anything else (the
 // commands the server received, read from its socket: a refusal answers one
 // of the latest), and a command refused a second time ends the session with
-// that reason instead; the detected address only in the detection state; each
+// that reason instead; no datagram longer than an rcon command may be
+// reaches the server, also when a longer new challenge no longer lets a
+// re-sent command fit; the detected address only in the detection state; each
 // page's reader is called only in the state of its own request (variables
 // also in state 2 with no list arriving, the late answers of a refresh).
 #include <strings.h>
@@ -279,6 +283,9 @@ class RenewalCheck {
     Endpoint from;
     for (long n; (n = m_server.RecvFrom(buffer, sizeof buffer, from)) >= 0;) {
       const std::string_view d(buffer, static_cast<size_t>(n));
+      // Refused, never cut or sent whole: the text and its zero fit the 1024-byte datagram.
+      const size_t text = d.size() - 4 - (d.ends_with('\0') ? 1 : 0);
+      Check(d.size() < 4 || text <= kRconMaxCommand);
       if (from.port != m_socket.LocalPort() || !d.starts_with("\xFF\xFF\xFF\xFFrcon ")) continue;
       const std::string_view rest = d.substr(9);
       const size_t blank = rest.find(' ');
@@ -425,6 +432,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       general.OnDetectInternetIp();
     } else if (action == 9) {
       general.ToggleConnection();
+    } else if (action == 10 && socket.state == RconState::Ready) {
+      // A console command at the datagram's limit: a longer new challenge no longer lets it fit.
+      const size_t room = kRconMaxCommand - std::min(kRconMaxCommand, socket.RconText("echo ").size());
+      session.Send("echo " + std::string(room - std::min(room, d.size() % 16), 'x'));
     }
     renewal.Observe();
 

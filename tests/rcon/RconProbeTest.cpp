@@ -28,6 +28,7 @@ TEST(RconProbeTest, ConnectsSendsAndEndsReady) {
   ASSERT_FALSE(run.Lines().empty());
   EXPECT_NE(run.Lines().back().find("\"state\":2"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("pw\""), std::string::npos) << "the password is never printed";
+  ASSERT_FALSE(server.commands.empty()) << run.err;
   EXPECT_EQ(server.commands.back(), "status");
 }
 
@@ -38,6 +39,7 @@ TEST(RconProbeTest, PasswordFromStandardInputAndRefusals) {
   ToolRun run = RunTool(BuildProgram("orv-probe"), {"rcon", target, "-", "--wait", "100", "say hi"}, &loop,
                         "from stdin\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  ASSERT_FALSE(server.commands.empty()) << run.err;
   EXPECT_EQ(server.commands.back(), "say hi");
   EXPECT_EQ(run.out.find("from stdin"), std::string::npos);
 
