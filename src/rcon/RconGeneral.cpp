@@ -81,8 +81,9 @@ void CRconGeneral::ToggleConnection() {
     }
     m_session.connectLogState = -1;
     m_session.connectLogMessages = "-1";
-    currentLogAddress.clear();
-    currentLogPort = 0;
+    // A refused password or a ban leaves the pages as they were; nothing of
+    // that server may reach this one (an Apply without a Refresh).
+    ForgetSessionReadings();
     socket.StartSession(serverAddress, static_cast<uint16_t>(serverPort), password);
     connectButtonText = "Disconnect";
   } else if (socket.state != RconState::NoSocket) {
@@ -159,6 +160,10 @@ void CRconGeneral::ResetConnectionPages() {
   pelluxFlag = 0;
   pelluxWord = 0;
   adminModText.clear();
+  ForgetSessionReadings();
+}
+
+void CRconGeneral::ForgetSessionReadings() {
   challengeText.clear();
   versionText.clear();
   hostName.clear();

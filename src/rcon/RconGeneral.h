@@ -37,6 +37,9 @@ class CRconGeneral {
   void RefreshConnectionState();
   void UpdateControls(bool connected);
   void ResetConnectionPages();
+  // What a session read (its texts, the pages' values and rows) goes before
+  // the next one starts, however the last one ended.
+  void ForgetSessionReadings();
   void OnDetectInternetIp();
   void OnDetectLanIp();
   void OnPasswordChanged();

@@ -104,11 +104,16 @@ void CRconLog::StartLog(const std::string& logTo, uint32_t port) {
   m_relay.LogStarted();
 }
 
-void CRconLog::StopLog() {
+void CRconLog::StopLog() { EndStream(true); }
+
+void CRconLog::DropStream() { EndStream(false); }
+
+void CRconLog::EndStream(bool restoreLogAddress) {
   CRconGeneral& g = m_session.General();
   if (m_socket) {
     m_relay.LogStopped();
-    if (!g.currentLogAddress.empty() && m_session.Settings().m_restoreLogState && pelluxPort == 0) {
+    if (restoreLogAddress && !g.currentLogAddress.empty() && m_session.Settings().m_restoreLogState &&
+        pelluxPort == 0) {
       std::string text =
           m_socket->RconText("logaddress " + g.currentLogAddress + " " + std::to_string(g.currentLogPort));
       text += '\0';

@@ -40,6 +40,9 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
   void OnStartStopLog();
   void StartLog(const std::string& logTo, uint32_t port);
   void StopLog();
+  // Ends the stream without a word to the server (its password was refused):
+  // the server's log address is not given back, the lists stay.
+  void DropStream();
   bool Running() const { return m_socket != nullptr; }
   CRconSocket* LogSocket() const { return m_socket.get(); }
 
@@ -88,6 +91,7 @@ class CRconLog final : public RconPageReaders, private LogParserHooks {
   void SaveLogLine(const std::string& line) override;
   void ShowSaveStatus(const std::string& text);
   void ClearSaveStatus();
+  void EndStream(bool restoreLogAddress);
   void ShowLastRoundText(const std::string& text) override;
   void EventAdded(LogEvent& event) override;
   void SendToPellux(const std::string& text);

@@ -121,20 +121,12 @@ void CRconSession::OnRconReply(std::string& text) {
 
   if (s.state != RconState::GettingStatus && s.state != RconState::GettingUser) AppendToConsole(text);
 
-  // Either refusal ends the session: a renewal under way ends with it, so a
-  // late challenge sends nothing again with the password.
   if (passwordRefused) {
-    s.ForgetRenewal();
-    s.state = RconState::NotConnected;
-    s.reason = RconReason::BadPassword;
-    g.RefreshConnectionState();
+    EndSessionRefused(RconReason::BadPassword);
     return;
   }
   if (text.compare(0, 37, "You have been banned from this server") == 0) {
-    s.ForgetRenewal();
-    s.state = RconState::NotConnected;
-    s.reason = RconReason::Banned;
-    g.RefreshConnectionState();
+    EndSessionRefused(RconReason::Banned);
     return;
   }
 
@@ -261,6 +253,21 @@ void CRconSession::EndSessionWith(RconEndReason reason) {
   s.state = RconState::NotConnected;
   s.reason = reason;
   s.pendingKind = RconPending::None;
+  m_general.RefreshConnectionState();
+}
+
+// Either refusal ends the session without a word more to the server: each
+// rcon it refuses counts toward its ban. So no restore commands (the
+// disconnect's), no late challenge taken (a renewal under way ends), and the
+// log stream closes without giving the log address back. The pages keep what
+// they show, for the admin to read what led to it; the next Connect empties them.
+void CRconSession::EndSessionRefused(RconEndReason reason) {
+  CRconSocket& s = *m_socket;
+  s.ForgetRenewal();
+  s.state = RconState::NotConnected;
+  s.reason = reason;
+  s.pendingKind = RconPending::None;
+  m_log.DropStream();
   m_general.RefreshConnectionState();
 }
 

@@ -87,6 +87,8 @@ class CRconSession {
   void TakeRenewedChallenge(const std::string& digits);
   // The disconnect path, then state 1 with `reason`.
   void EndSessionWith(RconEndReason reason);
+  // A refused password or a ban: state 1 with `reason`, nothing sent.
+  void EndSessionRefused(RconEndReason reason);
   void SendStatusRequest();
 
   RconSessionServices m_services;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "core/SettingsRecord.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "rcon/RconControls.h"
 #include "rcon/RconSession.h"
@@ -69,8 +71,12 @@ bool CRconVars::ReadVarReply(const std::string& text, bool logMessagesOnly) {
   // The connect sequence asks only for "mp_logmessages", as every page's reader does.
   if (logMessagesOnly) return RconPageReaders::ReadVarReply(text, true);
   // In state 2 (the refresh ended at the count of another game) only the
-  // answers the last refresh still waits for.
-  if (session && session->State() == RconState::Ready && m_unanswered == 0) return false;
+  // answers the last refresh still waits for, and only while they may come.
+  if (session && session->State() == RconState::Ready) {
+    const int64_t since = session->GetClock().MonotonicMs() - m_lastAskedMs;
+    if (since > session->Settings().m_TimeoutRcon) m_unanswered = 0;
+    if (m_unanswered == 0) return false;
+  }
   if (!Recognise(text)) return false;
   ShowFields();
   if (receivedCount == Expected() && session) {
@@ -92,6 +98,7 @@ void CRconVars::Refresh() {
   m_unanswered = kCount + kCount - 1;
   for (const char* name : kCheckNames) session->Send(std::string(name) + "\n\n");
   for (int i = 0; i < kCount - 1; ++i) session->Send(std::string(kTextNames[i]) + "\n\n");
+  m_lastAskedMs = session->GetClock().MonotonicMs();
 }
 
 void CRconVars::Apply() {

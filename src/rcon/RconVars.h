@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -63,6 +64,10 @@ class CRconVars final : public RconPageReaders {
   std::array<int, kCount> m_shownChecks{};
   std::array<std::string, kCount - 1> m_shownTexts;
   // Requests of the last Refresh not yet answered: a refresh that ended at
-  // the count of another game still takes the answers that follow.
+  // the count of another game still takes the answers that follow, for
+  // "TimeoutRcon" after its last request. A server that lacks some names
+  // never answers them, and a later query of the same name (typed on the
+  // Console) must not fill the page over the user's edits.
   int m_unanswered = 0;
+  int64_t m_lastAskedMs = 0;
 };

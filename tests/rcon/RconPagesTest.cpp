@@ -8,6 +8,8 @@
 #include "players/WonIDDatabase.h"
 #include "rcon/RconAdminMod.h"
 #include "rcon/RconBanList.h"
+#include "rcon/RconConsole.h"
+#include "rcon/RconLog.h"
 #include "rcon/RconMaps.h"
 #include "rcon/RconTestSupport.h"
 #include "rcon/RconText.h"
@@ -774,6 +776,144 @@ TEST_F(RconPagesTest, ConnectionResetEmptiesThePages) {
   EXPECT_EQ(bans.Head(), nullptr);
   EXPECT_EQ(vars.valuesRead, 0);
   EXPECT_EQ(admin.funMode, 0);
+}
+
+// However a session ends, nothing its server told the pages reaches the next
+// server: the next Connect empties them, so an Apply without a Refresh has
+// nothing to write. A refused password or a ban sends nothing more with that
+// password (each refused rcon counts toward the engine's ban): no restore
+// commands, no log address given back, no command of the log stream; the log
+// page's lists stay for the admin to read what led to it.
+TEST_F(RconPagesTest, NothingOfOneServerReachesTheNextWhateverEndedTheSession) {
+  enum End { BadPassword, Ban, Disconnect };
+  const char* const names[] = {"Bad Password", "ban", "Disconnect"};
+  General().gameDir = "cstrike";
+  General().logToAddress = "127.0.0.1";
+  General().logPort = 0;
+  CRconLog& log = session->Log();
+  for (End end : {BadPassword, Ban, Disconnect}) {
+    SCOPED_TRACE(names[end]);
+    // Server A: every variable (gravity 100), a map, a ban, a player of its own.
+    server = std::make_unique<FakeRconServer>(loop, clock);
+    for (const char* name : kAllVars) server->cvars[name] = "7";
+    server->cvars["sv_gravity"] = "100";
+    server->players.push_back({"Only On A", 9, "4242", 0, "00:10", 10, 0, "127.0.0.9:27005"});
+    General().serverPort = server->Port();
+    Connect();
+    vars.Refresh();
+    ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; })) << console.All();
+    ASSERT_EQ(vars.valuesRead, 1);
+    maps.LoadMaps();
+    ASSERT_TRUE(Pump([&] { return !maps.rows.empty(); }));
+    Expire();
+    session->TimeoutStep();
+    bans.OnLoadBanList();
+    ASSERT_TRUE(Pump([&] { return bans.Head() != nullptr; }));
+    Expire();
+    session->TimeoutStep();
+    log.OnStartStopLog();
+    ASSERT_TRUE(log.Running());
+    Settle();
+    ASSERT_TRUE(server->SendLogLine("\"Only On A<9><4242><CT>\" say \"who changed the password?\""));
+    ASSERT_TRUE(Pump([&] { return log.Store().Size() > 0; }));
+    Settle();
+    const size_t events = log.Store().Size();
+
+    if (end == Disconnect) {
+      General().ToggleConnection();
+    } else {
+      // A co-admin changed the password; the engine bans at the first failure here.
+      server->password = "changed";
+      if (end == Ban) server->maxFailures = 1;
+      ASSERT_EQ(ConsoleSend(*session, "say hello", ConsolePrefix{}), ConsoleSendResult::Sent);
+    }
+    ASSERT_TRUE(Pump([&] { return State() == RconState::NotConnected; }));
+    Settle();
+    const size_t sentToA = server->received.size();
+    if (end != Disconnect) {
+      EXPECT_EQ(Socket().reason, end == Ban ? RconReason::Banned : RconReason::BadPassword);
+      EXPECT_FALSE(log.Running()) << "the stream would go on sending with the refused password";
+      EXPECT_EQ(log.Store().Size(), events) << "the log page's lists stay at the refusal";
+      server->SendLogLine("\"Only On A<9><4242><CT>\" say \"still here\"");
+      Settle();
+      EXPECT_EQ(log.Store().Size(), events) << "a stream of the ended session";
+    }
+
+    // Server B, another game server: Connect, then Apply without a Refresh.
+    FakeRconServer b(loop, clock);
+    General().serverPort = b.Port();
+    Connect();
+    EXPECT_EQ(vars.valuesRead, 0);
+    EXPECT_TRUE(maps.rows.empty());
+    EXPECT_EQ(bans.Head(), nullptr);
+    for (int i = 0; i < session->PlayerTable().RowCount(); ++i)
+      EXPECT_NE(session->PlayerTable().Row(i)->name, "Only On A");
+    const size_t sentToB = b.received.size();
+    vars.Apply();
+    Settle();
+    EXPECT_EQ(server->received.size(), sentToA) << "sent to A after the session ended";
+    EXPECT_EQ(b.received.size(), sentToB) << (b.commands.empty() ? "" : b.commands.back());
+    EXPECT_EQ(State(), RconState::Ready);
+    General().ToggleConnection();
+    Settle();
+  }
+}
+
+// A server of another game that knows 12 of the 19 names: the refresh ends
+// at the 9th answer and the 3 that follow still fill their fields. Once
+// "TimeoutRcon" has passed since the refresh's last request, or the session
+// ended, the page owes nothing: the same name asked on the Console later
+// leaves the user's edit, and Apply writes the edit.
+TEST_F(RconPagesTest, LateVarsAnswersAreTakenOnlyRightAfterTheRefresh) {
+  General().gameDir = "valve";
+  enum Close { TimePasses, SessionEnds };
+  for (Close close : {TimePasses, SessionEnds}) {
+    SCOPED_TRACE(close == TimePasses ? "5 s later" : "after a refused password and a new Connect");
+    server->cvars.clear();
+    for (const char* name : kAllVars) server->cvars[name] = "1";
+    for (const char* unknown : {"mp_autokick", "mp_timeleft", "mp_c4timer", "mp_roundtime", "mp_buytime",
+                                "mp_freezetime", "mp_hostagepenalty"})
+      server->cvars.erase(unknown);
+    server->cvars["sv_gravity"] = "800";
+    server->cvars["mp_timelimit"] = "30";
+    server->cvars["mp_logmessages"] = "1";
+    ASSERT_EQ(server->cvars.size(), 13u);  // mp_logmessages beside the 12
+    Connect();
+    vars.Refresh();
+    Settle();
+    EXPECT_EQ(State(), RconState::Ready);
+    EXPECT_EQ(vars.receivedCount, 12);
+    EXPECT_EQ(vars.textValues[0], "800");  // the late three: sv_gravity, developer, mp_timelimit
+    EXPECT_EQ(vars.textValues[1], "1");
+    EXPECT_EQ(vars.textValues[2], "30");
+
+    if (close == TimePasses) {
+      clock.Advance(5000);
+    } else {
+      server->password = "changed";
+      ASSERT_EQ(ConsoleSend(*session, "say hello", ConsolePrefix{}), ConsoleSendResult::Sent);
+      ASSERT_TRUE(Pump([&] { return State() == RconState::NotConnected; }));
+      server->password = "secret";
+      Connect();
+    }
+    vars.textValues[0] = "50";  // the admin's edit, not applied yet
+    console.lines.clear();
+    ASSERT_EQ(ConsoleSend(*session, "sv_gravity", ConsolePrefix{}), ConsoleSendResult::Sent);
+    ASSERT_TRUE(Pump([&] { return console.All().find("\"sv_gravity\" is \"800\"") != std::string::npos; }));
+    Settle();
+    EXPECT_EQ(vars.textValues[0], "50");
+    const size_t from = server->received.size();
+    vars.Apply();
+    Settle();
+    const std::vector<std::string> sent = SentSince(from);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Wire("sv_gravity \"50\"\n\n")), 1);
+    // After the new Connect nothing was read: the edit alone goes out.
+    if (close == SessionEnds) {
+      EXPECT_EQ(sent.size(), 1u);
+    }
+    General().ToggleConnection();
+    Settle();
+  }
 }
 
 }  // namespace
