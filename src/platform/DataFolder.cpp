@@ -106,20 +106,20 @@ struct LookThrough {
   const DataFolderSystem& system;
   std::set<std::string> seen;
   size_t linkedNamesLeft = kDataFolderLinkedNames;
-  bool tooLarge = false;  // the refusal is for a linked folder past the bound
+  bool tooLarge = false;  // the refusal is for the names through links past the bound
+  bool together = false;  // ... which no one linked folder passes on its own
+  // The refusal came through this link (the last on the way), and what is
+  // refused there is nothing the user may change: only the link is theirs.
+  std::string link = {};
+  bool onlyTheLink = false;
+  std::vector<std::string> linksLookedThrough = {};  // "<link> leads to <folder>", in the walk's order
 };
 
-// A link the look-through came through, and the folder it leads to.
+// A link the look-through came through, and what it leads to.
 struct Linked {
   std::string link;
   std::string target;
 };
-
-std::string TooLarge(LookThrough& walk, const Linked& via) {
-  walk.tooLarge = true;
-  return via.link + " leads to " + via.target + ", a folder too large to look through at every start (more than " +
-         std::to_string(kDataFolderLinkedNames) + " names through links)";
-}
 
 // The names in `folder` and in the real folders below it, links not
 // followed, counted up to `limit` + 1.
@@ -138,6 +138,40 @@ size_t CountNames(const DataFolderSystem& system, const std::string& folder, siz
     }
   }
   return count;
+}
+
+// Past the bound: the folder behind `via` on its own, or only together with
+// what the other links lead to. `names`: what that folder holds, counted up
+// to the bound + 1 (0: not counted yet).
+std::string TooLarge(LookThrough& walk, const Linked& via, size_t names = 0) {
+  constexpr size_t bound = kDataFolderLinkedNames;
+  walk.tooLarge = true;
+  if (names == 0) names = CountNames(walk.system, via.target, bound);
+  const std::string more = "more than " + std::to_string(bound) + " names through links";
+  if (names > bound)
+    return via.link + " leads to " + via.target + ", a folder too large to look through at every start (" + more +
+           ")";
+  walk.together = true;
+  std::string links;
+  constexpr size_t kNamed = 5;
+  for (size_t i = 0; i < walk.linksLookedThrough.size() && i < kNamed; ++i)
+    links += (i ? ", " : "") + walk.linksLookedThrough[i];
+  if (walk.linksLookedThrough.size() > kNamed)
+    links += " and " + std::to_string(walk.linksLookedThrough.size() - kNamed) + " more";
+  return "the links in it together lead to " + more + ", too many to look through at every start (" + links + ")";
+}
+
+// "<at> <why>", and where the walk came through a link, that link and what it
+// leads to first: the link is what the user sees in the data folder. Where
+// `at` is nothing the user may change (another user's, root's, a device), the
+// link is all the user can mend.
+std::string Refused(LookThrough& walk, const Linked* through, const std::string& at, const std::string& why,
+                    bool onlyTheLink) {
+  if (!through) return at + " " + why;
+  walk.link = through->link;
+  walk.onlyTheLink = onlyTheLink;
+  if (at == through->target) return through->link + " leads to " + at + ", which " + why;
+  return through->link + " leads to " + through->target + ", where " + at + " " + why;
 }
 
 // Looks through the data folder: the first thing in it that another user put
@@ -159,25 +193,43 @@ std::string ForeignContent(LookThrough& walk, const std::string& folder, int dep
     PathEntry e = system.paths.look(path);
     if (e.kind == PathEntry::kMissing) continue;  // gone since the listing
     std::optional<Linked> linked;
+    const Linked* through = via;
     if (e.kind == PathEntry::kLink) {
       const ResolvedPath r = ResolveTrustedPath(path, system.paths);
-      if (!r.refusal.empty()) return r.refusal;
-      if (r.exposed) return path + " leads to " + r.path + ", which another user could replace";
+      if (!r.refusal.empty()) {
+        // Refused farther on than the link itself: the link is the user's.
+        if (r.refusal.rfind(path + " ", 0) == 0) return r.refusal;
+        walk.link = path;
+        walk.onlyTheLink = true;
+        return path + " cannot be followed: " + r.refusal;
+      }
+      linked = Linked{path, r.path};
+      through = &*linked;
+      if (r.exposed)
+        return Refused(walk, through, r.path, "another user could replace",
+                       system.paths.look(r.exposedIn).uid != system.paths.uid);
       if (r.entry.kind == PathEntry::kMissing) continue;  // leads to nothing yet: nothing to read
-      if (r.entry.kind == PathEntry::kFolder) linked = Linked{path, r.path};
       path = r.path;
       e = r.entry;
     }
-    if (!OwnedByUserOrRoot(e, system.paths)) return path + " belongs to another user";
-    if (OthersMayWrite(e, system.paths)) return path + " may be written by other users";
+    // What the user can put right where it is: their own files and folders.
+    const bool usersToMend = e.uid == system.paths.uid && e.kind != PathEntry::kOther;
+    if (!OwnedByUserOrRoot(e, system.paths)) return Refused(walk, through, path, "belongs to another user", true);
+    if (OthersMayWrite(e, system.paths))
+      return Refused(walk, through, path,
+                     e.kind == PathEntry::kOther ? "is not a regular file" : "may be written by other users",
+                     !usersToMend);
     if (e.kind == PathEntry::kFolder && walk.seen.insert(path).second) {
-      if (depth >= kLookThroughDepth) return path + " lies too deep to be looked through";
+      if (depth >= kLookThroughDepth) return Refused(walk, through, path, "lies too deep to be looked through", false);
       const size_t left = walk.linkedNamesLeft;
+      if (linked) walk.linksLookedThrough.push_back(linked->link + " leads to " + linked->target);
       std::string why = ForeignContent(walk, path, depth + 1, linked ? &*linked : via);
       // A linked tree past the bound stays refused whatever is taken out of
       // it: that is what the user has to change first.
-      if (!why.empty() && linked && !walk.tooLarge && CountNames(system, path, left) > left)
-        return TooLarge(walk, *linked);
+      if (!why.empty() && linked && !walk.tooLarge) {
+        const size_t count = CountNames(system, path, kDataFolderLinkedNames);
+        if (count > left) return TooLarge(walk, *linked, count);
+      }
       if (!why.empty()) return why;
     }
   }
@@ -243,9 +295,16 @@ DataFolderCheck CheckDataFolder(const DataFolderSystem& system) {
     const std::string closedNote = closed ? "The folder was set to mode 0700, so nobody else can add to it. " : "";
     if (walk.tooLarge)
       return refuse(why,
-                    closedNote + "Link the files orv reads, not a big folder, or set ORV_HOME to a folder of your own.",
+                    closedNote + "Link the files orv reads, not " + (walk.together ? "folders" : "a big folder") +
+                        ", or set ORV_HOME to a folder of your own.",
                     "cannot be checked");
     if (OthersMayWrite(folder, system.paths)) why += ", in a folder other users could write to";
+    // Advice to change what the link leads to would be advice to change what
+    // is not the user's, or what nobody should (a device).
+    if (walk.onlyTheLink)
+      return refuse(why, closedNote + "Remove the link " + walk.link +
+                             ", or change it to lead to a file or folder of your own, or set ORV_HOME to a folder "
+                             "of your own.");
     return refuse(why, closedNote + "Take out of it what is not your own, take the others' write off what they may "
                                     "write (chmod go-w), or set ORV_HOME to a folder of your own.");
   }

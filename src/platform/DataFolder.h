@@ -42,7 +42,10 @@ struct DataFolderCheck {
 // neither the user's nor root's, a link another user could have made or
 // changed, or anything others may write refuses it. What the user's own links
 // lead to is looked through too, up to kDataFolderLinkedNames names through
-// links in all: a link to a larger tree refuses the folder at once.
+// links in all: a link to a larger tree refuses the folder at once. A
+// refusal reached through a link names the link and where it leads, and
+// where what it leads to is not the user's to change (another user's or
+// root's, a device), the advice is to change the link.
 DataFolderCheck CheckDataFolder(const DataFolderSystem& system = DataFolderSystem::Real());
 
 // A path from a setting, resolved against the data folder. "\" counts as a

@@ -29,9 +29,15 @@ struct Node {
   unsigned mode;
   std::string link;  // a symbolic link to this path
   bool file;
+  bool device = false;
 };
 
 Node File(unsigned owner, unsigned bits, unsigned group = kShared) { return Node(owner, bits, {}, true, group); }
+Node Device(unsigned owner, unsigned bits) {
+  Node n(owner, bits, {}, true, 0);
+  n.device = true;
+  return n;
+}
 Node Folder(unsigned owner, unsigned bits, unsigned group) { return Node(owner, bits, {}, false, group); }
 Node Link(unsigned owner, std::string to) { return Node(owner, 0777, std::move(to)); }
 
@@ -55,7 +61,10 @@ struct MadeUpSystem {
       e.uid = it->second.uid;
       e.gid = it->second.gid;
       e.mode = it->second.mode;
-      e.kind = !it->second.link.empty() ? PathEntry::kLink : it->second.file ? PathEntry::kFile : PathEntry::kFolder;
+      e.kind = !it->second.link.empty() ? PathEntry::kLink
+               : it->second.device      ? PathEntry::kOther
+               : it->second.file        ? PathEntry::kFile
+                                        : PathEntry::kFolder;
       e.linkTarget = it->second.link;
       return e;
     };
@@ -146,6 +155,9 @@ TEST(DataFolder, TheFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
     Node data;
     std::vector<std::pair<std::string, Node>> inside;  // names in the data folder, or absolute ones
     const char* refusedFor;  // after "<folder>/", or an absolute path; nullptr: closed and used
+    // The link whose target the user cannot mend: the advice is to change
+    // the link, never to chmod what is not the user's (or a device).
+    const char* onlyTheLink = nullptr;
   } rows[] = {
       {"own, 0777, holds a file of another uid", {kMe, 0777}, {{"orv.ini", File(kOther, 0600)}}, "orv.ini belongs"},
       {"own, 0700, holds a file of another uid", {kMe, 0700}, {{"orv.ini", File(kOther, 0600)}}, "orv.ini belongs"},
@@ -176,17 +188,30 @@ TEST(DataFolder, TheFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
       {"a link of the user's own to another user's file", {kMe, 0700},
        {{"orv.ini", Link(kMe, "/home/me/dots/orv.ini")}, {"/home/me/dots", {kMe, 0700}},
         {"/home/me/dots/orv.ini", File(kOther, 0600)}},
-       "/home/me/dots/orv.ini belongs"},
+       "orv.ini leads to /home/me/dots/orv.ini, which belongs to another user", "orv.ini"},
+      {"a link of the user's own to /dev/null, to throw a log away", {kMe, 0700},
+       {{"rcon_log.txt", Link(kMe, "/dev/null")}, {"/dev", {0, 0755}}, {"/dev/null", Device(0, 0666)}},
+       "rcon_log.txt leads to /dev/null, which is not a regular file", "rcon_log.txt"},
+      {"a link of the user's own to root's file open to all", {kMe, 0700},
+       {{"orv.ini", Link(kMe, "/srv/orv.ini")}, {"/srv", {0, 0755}}, {"/srv/orv.ini", File(0, 0666)}},
+       "orv.ini leads to /srv/orv.ini, which may be written by other users", "orv.ini"},
+      {"a link of the user's own to the user's own file open to all: the user can close it", {kMe, 0700},
+       {{"orv.ini", Link(kMe, "/home/me/dots/orv.ini")}, {"/home/me/dots", {kMe, 0700}},
+        {"/home/me/dots/orv.ini", File(kMe, 0666)}},
+       "orv.ini leads to /home/me/dots/orv.ini, which may be written by other users"},
+      {"a link of the user's own through another user's link", {kMe, 0700},
+       {{"orv.ini", Link(kMe, "/tmp/x")}, {"/tmp/x", Link(kOther, "/home/me/orv.ini")}},
+       "orv.ini cannot be followed: /tmp/x is a symbolic link that another user could", "orv.ini"},
       {"a link of the user's own into a folder others may write", {kMe, 0700},
        {{"orv.ini", Link(kMe, "/home/me/pub/orv.ini")}, {"/home/me/pub", {kMe, 0777}},
         {"/home/me/pub/orv.ini", File(kMe, 0600)}},
        "orv.ini leads to /home/me/pub/orv.ini, which another user could replace"},
       {"a link of the user's own to the user's own folder, which holds another user's file", {kMe, 0700},
        {{"logs", Link(kMe, "/home/me/dots")}, {"/home/me/dots", {kMe, 0700}}, {"/home/me/dots/a", File(kOther, 0600)}},
-       "/home/me/dots/a belongs"},
+       "logs leads to /home/me/dots, where /home/me/dots/a belongs to another user", "logs"},
       {"a link of the user's own back to the data folder", {kMe, 0700}, {{"self", Link(kMe, ".")}}, nullptr},
       {"a link of the user's own to the root, where /tmp is open to all", {kMe, 0700}, {{"root", Link(kMe, "/")}},
-       "/tmp may be written"},
+       "root leads to /, where /tmp may be written", "root"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -213,6 +238,14 @@ TEST(DataFolder, TheFolderIsUsedOnlyWhenNothingInItCameFromOthers) {
       EXPECT_NE(check.refusal.find("set ORV_HOME to a folder of your own."), std::string::npos) << check.refusal;
       // Where this start closed the folder, the refusal says so: the user sees what changed.
       EXPECT_EQ(check.refusal.find("set to mode 0700") != std::string::npos, open && start == 1) << check.refusal;
+      if (row.onlyTheLink) {
+        EXPECT_NE(check.refusal.find("\n\nRemove the link " + folder + "/" + row.onlyTheLink + ", or change it"),
+                  std::string::npos)
+            << check.refusal;
+        EXPECT_EQ(check.refusal.find("chmod"), std::string::npos) << check.refusal;
+      } else {
+        EXPECT_EQ(check.refusal.find("Remove the link"), std::string::npos) << check.refusal;
+      }
     }
   }
 }
@@ -469,10 +502,16 @@ TEST(DataFolder, ALinkToABigTreeIsRefusedAtOnceWithItsReason) {
        nullptr},
       {"a link to a folder of one name more", {{"saved", Link(kMe, "/over")}}, {{"/over", 0, bound + 1}},
        "/home/me/orv/saved leads to /over, a folder too large"},
+      // No one folder is too large here: the links are, together.
       {"two links, each within the bound, together past it",
        {{"a", Link(kMe, "/half1")}, {"b", Link(kMe, "/half2")}},
        {{"/half1", 0, bound / 2 + 1}, {"/half2", 0, bound / 2 + 1}},
-       "/home/me/orv/b leads to /half2, a folder too large"},
+       "the links in it together lead to more than 10000 names through links, too many to look through at every "
+       "start (/home/me/orv/a leads to /half1, /home/me/orv/b leads to /half2)"},
+      {"a link within the bound, then one past it on its own",
+       {{"a", Link(kMe, "/half1")}, {"b", Link(kMe, "/over")}},
+       {{"/half1", 0, bound / 2}, {"/over", 0, bound + 1}},
+       "/home/me/orv/b leads to /over, a folder too large"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -499,8 +538,10 @@ TEST(DataFolder, ALinkToABigTreeIsRefusedAtOnceWithItsReason) {
       EXPECT_NE(check.refusal.find("The data folder " + folder + ", taken from ORV_HOME, cannot be checked"),
                 std::string::npos)
           << check.refusal;
-      EXPECT_NE(check.refusal.find("Link the files orv reads, not a big folder, or set ORV_HOME to a folder of "
-                                   "your own."),
+      const bool together = std::string(row.tooLarge).rfind("the links", 0) == 0;
+      EXPECT_NE(check.refusal.find(std::string("Link the files orv reads, not ") +
+                                   (together ? "folders" : "a big folder") +
+                                   ", or set ORV_HOME to a folder of your own."),
                 std::string::npos)
           << check.refusal;
     }
@@ -510,28 +551,37 @@ TEST(DataFolder, ALinkToABigTreeIsRefusedAtOnceWithItsReason) {
 // The same on the real file system, as a start meets it: a link of the
 // user's own to a small folder of the user's own is looked through like a
 // subfolder, and one to a folder past the bound is refused without a walk
-// of it. Both on the first start and the next.
+// of it. A link to /dev/null, a common way to throw a log away, is named
+// with where it leads, and the advice is to change the link, never to chmod
+// the device (which root could, and must not). Both on the first start and
+// the next.
 TEST(DataFolder, OnTheRealFileSystemALinkedFolderIsLookedThroughWithinTheBound) {
   namespace fs = std::filesystem;
   constexpr uid_t kNoOne = 54321;  // another user: a number of no one's
   struct Row {
     const char* name;
     bool needsRoot;
-    void (*plant)(const std::string& outside);
-    const char* refusedFor;  // after the scratch folder
-    const char* linkedBy;    // the link in the data folder, when the folder is too large
+    void (*plant)(const std::string& folder, const std::string& outside);
+    const char* refusedFor;  // "/linked..." in the scratch folder, else a path of the system's
+    const char* linkedBy;    // the link in the data folder that the refusal names first, after the scratch folder
+    const char* advice;
   } rows[] = {
       {"a small folder of the user's own that holds another user's file", true,
-       [](const std::string& outside) {
+       [](const std::string&, const std::string& outside) {
          std::ofstream(outside + "/players.wdb") << "";
          ASSERT_EQ(::chown((outside + "/players.wdb").c_str(), kNoOne, kNoOne), 0);
        },
-       "/linked/players.wdb belongs to another user", nullptr},
+       "/linked/players.wdb belongs to another user", "/orv/logs leads to ", "Remove the link "},
       {"a folder of more names than the bound", false,
-       [](const std::string& outside) {
+       [](const std::string&, const std::string& outside) {
          for (size_t i = 0; i <= kDataFolderLinkedNames; ++i) std::ofstream(outside + "/" + std::to_string(i)) << "";
        },
-       "/linked, a folder too large to look through", "/orv/logs leads to "},
+       "/linked, a folder too large to look through", "/orv/logs leads to ", "Link the files orv reads"},
+      {"a link to /dev/null", false,
+       [](const std::string& folder, const std::string&) {
+         fs::create_symlink("/dev/null", folder + "/rcon_log.txt");
+       },
+       "/dev/null, which is not a regular file", "/orv/rcon_log.txt leads to ", "Remove the link "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -545,7 +595,7 @@ TEST(DataFolder, OnTheRealFileSystemALinkedFolderIsLookedThroughWithinTheBound) 
     ASSERT_TRUE(fs::create_directory(outside));
     fs::permissions(folder, fs::perms::owner_all);
     fs::permissions(outside, fs::perms::owner_all);
-    row.plant(outside);
+    row.plant(folder, outside);
     fs::create_directory_symlink(outside, folder + "/logs");
     for (int start : {1, 2}) {
       SCOPED_TRACE(start == 1 ? "first start" : "next start");
@@ -554,9 +604,12 @@ TEST(DataFolder, OnTheRealFileSystemALinkedFolderIsLookedThroughWithinTheBound) 
       system.environment = [&](const char* name) { return std::string(name) == "ORV_HOME" ? folder : ""; };
       AddTrees(system, {}, cost);
       const DataFolderCheck check = CheckDataFolder(system);
-      const std::string expected =
-          (row.linkedBy ? dir.Path() + row.linkedBy : std::string(" ")) + dir.Path() + row.refusedFor;
-      EXPECT_NE(check.refusal.find(expected), std::string::npos) << check.refusal;
+      const std::string refused =
+          std::string(row.refusedFor).rfind("/linked", 0) == 0 ? dir.Path() + row.refusedFor : row.refusedFor;
+      EXPECT_NE(check.refusal.find(dir.Path() + row.linkedBy), std::string::npos) << check.refusal;
+      EXPECT_NE(check.refusal.find(refused), std::string::npos) << check.refusal;
+      EXPECT_NE(check.refusal.find("\n\n" + std::string(row.advice)), std::string::npos) << check.refusal;
+      EXPECT_EQ(check.refusal.find("chmod"), std::string::npos) << check.refusal;
       EXPECT_LE(cost.looked, kDataFolderLinkedNames + 60);
     }
   }
