@@ -1,10 +1,9 @@
 #include "platform/FileLockTable.h"
 
-#include <unistd.h>
-
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/ProcessList.h"
 
 namespace {
 
@@ -85,16 +84,8 @@ std::optional<std::vector<LockedFile>> ParseFileLockTable(std::string_view text)
   return files;
 }
 
-bool SeesEveryProcessLock(std::string_view pidNamespace) {
-  // The kernel's number for the initial pid namespace (PROC_PID_INIT_INO).
-  return pidNamespace == "pid:[4026531836]";
-}
-
 std::optional<std::vector<LockedFile>> ReadFileLockTable() {
-  char name[64];
-  const ssize_t size = ::readlink("/proc/self/ns/pid", name, sizeof name);
-  if (size <= 0 || size_t(size) >= sizeof name || !SeesEveryProcessLock(std::string_view(name, size_t(size))))
-    return std::nullopt;
+  if (!SeesEveryProcess()) return std::nullopt;
   std::string table;
   if (!ReadWholeFile("/proc/locks", table)) return std::nullopt;
   return ParseFileLockTable(table);

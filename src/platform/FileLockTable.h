@@ -20,14 +20,6 @@ struct LockedFile {
 // for could be the one that was not read.
 std::optional<std::vector<LockedFile>> ParseFileLockTable(std::string_view text);
 
-// Whether a process whose pid namespace is `pidNamespace` (the text of the
-// link /proc/self/ns/pid, "pid:[N]") reads a table that shows every lock.
-// The table leaves out the locks of processes its reader's namespace cannot
-// see, and a namespace that has its own /proc (a container, a sandbox) says
-// nothing of those outside it: only the initial namespace, whose number the
-// kernel fixes, is shown to see every process.
-bool SeesEveryProcessLock(std::string_view pidNamespace);
-
 // Whether a lock in `table` may be on the file with inode `inode`. The inode
 // alone decides: some file systems (btrfs subvolumes, overlay layers) give
 // stat(2) another device than the table shows. A lock on the same number on
@@ -35,6 +27,7 @@ bool SeesEveryProcessLock(std::string_view pidNamespace);
 bool MayBeLocked(const std::vector<LockedFile>& table, uint64_t inode);
 
 // The live table, or nullopt when it cannot be read or cannot be shown to
-// hold every lock (see SeesEveryProcessLock): then nobody can tell from it
-// that a file is free.
+// hold every lock: the table leaves out the locks of processes its reader
+// cannot see (SeesEveryProcess, platform/ProcessList.h). Then nobody can
+// tell from it that a file is free.
 std::optional<std::vector<LockedFile>> ReadFileLockTable();

@@ -112,3 +112,14 @@ std::vector<ProcessInfo> ListProcesses(const std::string& procRoot) {
   ::closedir(dir);
   return result;
 }
+
+bool PidNamespaceSeesEveryProcess(std::string_view pidNamespace) {
+  // The kernel's number for the initial pid namespace (PROC_PID_INIT_INO).
+  return pidNamespace == "pid:[4026531836]";
+}
+
+bool SeesEveryProcess() {
+  char name[64];
+  const ssize_t size = ::readlink("/proc/self/ns/pid", name, sizeof name);
+  return size > 0 && size_t(size) < sizeof name && PidNamespaceSeesEveryProcess(std::string_view(name, size_t(size)));
+}

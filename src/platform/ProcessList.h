@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One running process as /proc shows it.
@@ -23,3 +24,14 @@ bool ParseProcStat(const std::string& stat, ProcessInfo& info, char& state, unsi
 
 // One process; false when it does not exist, is a zombie or a kernel thread.
 bool ReadProcess(int pid, ProcessInfo& info, const std::string& procRoot = "/proc");
+
+// Whether a process whose pid namespace is `pidNamespace` (the text of the
+// link /proc/self/ns/pid, "pid:[N]") can be shown to see every process, and
+// with them every lock in the kernel's lock table. A namespace with its own
+// /proc (a container, a sandbox) says nothing of the processes outside it:
+// only the initial namespace, whose number the kernel fixes, sees them all.
+// Where this is false, "not among the processes" is no proof that a process
+// has gone: the answer is "cannot tell".
+bool PidNamespaceSeesEveryProcess(std::string_view pidNamespace);
+// The same for this process; false where its namespace cannot be read.
+bool SeesEveryProcess();

@@ -134,14 +134,18 @@ GameFolderClaim::Unopenable GameFolderClaim::TakeOverUnopenable(int folderFd, co
   // is ours); made anew on the next round.
   if (tableSeesUs && ::unlinkat(folderFd, kGameFolderLockName, 0) == 0) return Unopenable::Removed;
   if (tableSeesUs && errno == ENOENT) return Unopenable::Gone;
-  m_blocker = {folder + kGameFolderLockName, UserName(file.st_uid)};
+  m_blocker = {folder + kGameFolderLockName, UserName(file.st_uid), tableSeesUs};
   return Unopenable::Blocked;
 }
 
 std::string GameFolderBlockedText(const GameFolderClaim::Blocker& blocker) {
-  return "The game folder's lock file " + blocker.path + " belongs to the user " + blocker.owner +
-         " and can be neither used nor replaced. Unless a copy of Orvane of that user is starting or running this "
-         "game, please remove the file (or ask that user or the administrator to).";
+  const std::string file = "The game folder's lock file " + blocker.path + " belongs to the user " + blocker.owner;
+  const std::string remove = "please remove the file (or ask that user or the administrator to).";
+  if (blocker.knownFree)
+    return file + ". No copy of Orvane holds it any more, but it can be neither used nor replaced: " + remove;
+  return file + " and cannot be used. Orvane cannot tell whether a copy of that user's still runs this game: it "
+                "cannot see every process's locks here (as in a container or a sandbox). Unless a copy of Orvane of that "
+                "user is starting or running this game, " + remove;
 }
 
 std::string GameFolderForeignFileText(const std::string& path) {

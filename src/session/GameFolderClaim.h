@@ -26,6 +26,9 @@ class GameFolderClaim {
   struct Blocker {
     std::string path;
     std::string owner;  // the owner's login name, else the number
+    // Whether the kernel's lock table showed that no process holds it: false
+    // where this copy cannot see every process's locks (a container).
+    bool knownFree = false;
   };
   using LockTableReader = std::function<std::optional<std::vector<LockedFile>>()>;
 
@@ -58,7 +61,8 @@ class GameFolderClaim {
 };
 
 // What the user is told of a lock file that stands in the way: whose it is,
-// and that it has to go unless that user's copy still uses it.
+// whether orv can tell that no copy holds it, and that it has to go unless
+// that user's copy still uses it.
 std::string GameFolderBlockedText(const GameFolderClaim::Blocker& blocker);
 // The same for a file a launch writes into the game folder, left there by
 // another user's copy, which a folder with the sticky bit keeps from being

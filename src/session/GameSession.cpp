@@ -19,6 +19,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ProcessHelper.h"
+#include "platform/ProcessList.h"
 #include "platform/Prompt.h"
 #include "platform/WindowSystem.h"
 #include "session/IngameControl.h"
@@ -197,6 +198,7 @@ bool CGameSession::Launch(ServerRecord& record, int freeSlot) {
     }
     claimFailed = taken == GameFolderClaim::Result::Failed || taken == GameFolderClaim::Result::NeedsRemoval;
     if (taken == GameFolderClaim::Result::NeedsRemoval) unclaimedWhy = GameFolderBlockedText(claim.Blocking());
+    if (taken == GameFolderClaim::Result::Claimed && !EarlierGameMayGo(config.folder)) return false;
   }
 
   // 11-12: anticheats, and the start through Paladin.
@@ -602,10 +604,30 @@ void CGameSession::LeftGameTick() {
   RemoveWrittenFiles();
 }
 
+// The record of an earlier run names files in `folder` that this copy
+// kept at its start, unable to tell whether their game still runs: the
+// user decides before a launch writes over them, and later takes them out.
+bool CGameSession::EarlierGameMayGo(const std::string& folder) {
+  const WrittenGameFiles earlier = ReadWrittenGameFiles();
+  if (earlier.Empty() || earlier.folder != folder || earlier.writerPid == static_cast<int>(::getpid()) ||
+      WrittenByAnotherRunningProcess(earlier) || SeesEveryProcess())
+    return true;
+  const PromptAnswer a = m_s.prompt.AskWithDefault(kEarlierGameQuestion, kAppTitle, PromptButtons::YesNo,
+                                                   PromptIcon::Question, PromptAnswer::No);
+  if (a != PromptAnswer::Yes || Interrupted()) return false;
+  RemoveWrittenGameFiles(earlier);
+  ForgetWrittenGameFiles();
+  return true;
+}
+
 void CGameSession::CleanUpAfterEarlierRun() {
   const WrittenGameFiles earlier = ReadWrittenGameFiles();
   // Another copy's launch or game in progress: its files, its record.
   if (earlier.Empty() || WrittenByAnotherRunningProcess(earlier)) return;
+  // A copy that cannot see every process (in a container, a sandbox) cannot
+  // tell that the game has gone, nor that the copy that wrote the record
+  // has: files and record stay, and a launch into that folder asks.
+  if (!SeesEveryProcess()) return;
   // A copy with another data folder may have launched into that game folder
   // since: while its launch or game holds it, or another user's lock file
   // there may still be a live copy's, the files there are not ours to take.

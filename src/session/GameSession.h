@@ -43,6 +43,10 @@ inline constexpr const char* kCheatingDeathWindowClass = "CDeathWndClass";
 inline constexpr const char* kConsoleScriptName = "orvam.cfg";
 // A launch into a game folder that another copy's launch or game holds.
 inline constexpr const char* kGameFolderTakenMessage = "Another copy of Orvane is starting or running this game.";
+// A launch into the folder of a game an earlier run started, which this copy
+// cannot tell has ended: it cannot see every process (a container).
+inline constexpr const char* kEarlierGameQuestion =
+    "The game started earlier may still run outside this container: remove its files and go on?";
 // A launch that ended because its server left the list meanwhile.
 inline constexpr const char* kLaunchServerLeftNotice =
     "The server left the list meanwhile: nothing was saved for it, and the game was not started.";
@@ -91,7 +95,9 @@ class CGameSession {
   void LeftGameTick();
   // At program start: a game remembered from an earlier run that no longer
   // runs gets its files taken out; one still running is watched. A record
-  // of another copy that still runs is left to that copy.
+  // of another copy that still runs is left to that copy, and so is every
+  // record where this copy cannot see every process: the next launch into
+  // that folder asks (kEarlierGameQuestion).
   void CleanUpAfterEarlierRun();
 
   // State of the current join.
@@ -118,6 +124,9 @@ class CGameSession {
   // Takes out what the last launch wrote (as written, whatever the settings
   // say now) and forgets it.
   void RemoveWrittenFiles();
+  // False: the user kept the files of an earlier run's game in `folder`,
+  // and the launch ends.
+  bool EarlierGameMayGo(const std::string& folder);
   bool GamePathQuestion(const ServerRecord& record);
   bool StartFreeSlotWait();
   bool GameRunning();

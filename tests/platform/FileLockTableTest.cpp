@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/ProcessList.h"
 #include "support/TempDir.h"
 
 // Lines written from proc(5)'s description of /proc/locks.
@@ -73,15 +74,13 @@ TEST(FileLockTable, OnlyTheInitialPidNamespaceIsKnownToSeeEveryLock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pidNamespace);
-    EXPECT_EQ(SeesEveryProcessLock(c.pidNamespace), c.seesAll);
+    EXPECT_EQ(PidNamespaceSeesEveryProcess(c.pidNamespace), c.seesAll);
   }
 }
 
 // The live table shows a lock this process holds, by inode and process.
 TEST(FileLockTable, TheLiveTableShowsOurLock) {
-  char ns[64] = {};
-  if (::readlink("/proc/self/ns/pid", ns, sizeof ns - 1) <= 0 || !SeesEveryProcessLock(ns))
-    GTEST_SKIP() << "runs in a pid namespace of its own (" << ns << "): the table is not read there";
+  if (!SeesEveryProcess()) GTEST_SKIP() << "runs in a pid namespace of its own: the table is not read there";
   TempDir dir;
   const std::string path = dir.Path() + "/locked";
   const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);

@@ -131,6 +131,18 @@ std::string OwnerText(uid_t uid, mode_t mode) {
   return text;
 }
 
+// What the box of a lock file that stands in the way says of its holder:
+// that no copy holds it only where the lock table showed it, else that orv
+// cannot tell (never that the lock is dead).
+constexpr const char* kCannotTell = ", cannot tell";
+constexpr const char* kNoCopyHoldsIt = ", no copy holds it";
+std::string Told(const GameFolderClaim& claim) {
+  const std::string text = GameFolderBlockedText(claim.Blocking());
+  const bool cannotTell = text.find("cannot tell whether a copy of that user's still runs") != std::string::npos;
+  const bool free = text.find("No copy of Orvane holds it any more") != std::string::npos;
+  return cannotTell == free ? ", says both or neither" : cannotTell ? kCannotTell : kNoCopyHoldsIt;
+}
+
 const char* ResultName(GameFolderClaim::Result r) {
   switch (r) {
     case GameFolderClaim::Result::Claimed: return "claimed";
@@ -238,7 +250,8 @@ TEST(GameFolderClaim, AnotherUsersLockFile) {
       {"left behind 0644 in a sticky folder", 0644, false, 01777, R::Claimed, OwnerText(other, 0644), false,
        OwnerText(other, 0644)},
       // A pid namespace with its own /proc hides the holder's lock from the
-      // table: it cannot tell, so the file stays, named for removal.
+      // table: it cannot tell, so the file stays, named for removal, and the
+      // box says it cannot tell.
       {"held, 0600, claimed from a pid namespace of its own", 0600, true, 0777, R::NeedsRemoval,
        OwnerText(other, 0600), true},
   };
@@ -261,7 +274,7 @@ TEST(GameFolderClaim, AnotherUsersLockFile) {
           GameFolderClaim claim;
           const R r = claim.Claim(folder);
           std::string out = std::string(ResultName(r)) + "; " + Owner(folder + kGameFolderLockName);
-          if (r == R::NeedsRemoval) out += "; " + claim.Blocking().path + " of " + claim.Blocking().owner;
+          if (r == R::NeedsRemoval) out += "; " + claim.Blocking().path + " of " + claim.Blocking().owner + Told(claim);
           claim.Release();
           return out + "; after: " + Owner(folder + kGameFolderLockName);
         },
@@ -272,7 +285,9 @@ TEST(GameFolderClaim, AnotherUsersLockFile) {
       continue;
     }
     std::string expected = std::string(ResultName(c.result)) + "; " + c.fileWhileClaimed;
-    if (c.result == R::NeedsRemoval) expected += "; " + folder + kGameFolderLockName + " of " + LeftByName();
+    if (c.result == R::NeedsRemoval)
+      expected += "; " + folder + kGameFolderLockName + " of " + LeftByName() +
+                  (c.ownPidNamespace ? kCannotTell : kNoCopyHoldsIt);
     expected += "; after: " + (!c.fileAfter.empty()           ? c.fileAfter
                                : c.result == R::Claimed ? std::string("gone")
                                                         : c.fileWhileClaimed);
@@ -301,10 +316,11 @@ TEST(GameFolderClaim, ALockTableThatCannotTellRemovesNothing) {
     const std::string seen = AsUser(kLauncherUid, [&] {
       GameFolderClaim claim(c.table);
       const R r = claim.Claim(folder);
-      return std::string(ResultName(r)) + "; " + claim.Blocking().path + " of " + claim.Blocking().owner;
+      return std::string(ResultName(r)) + "; " + claim.Blocking().path + " of " + claim.Blocking().owner +
+             Told(claim);
     });
     EXPECT_EQ(seen, std::string(ResultName(R::NeedsRemoval)) + "; " + folder + kGameFolderLockName + " of " +
-                        LeftByName());
+                        LeftByName() + kCannotTell);
     EXPECT_EQ(Owner(folder + kGameFolderLockName), OwnerText(LeftByUid(), 0600));
   }
 }
@@ -549,4 +565,60 @@ TEST(GameFolderClaim, TheCleanUpAfterAnEarlierRunLeavesAFolderAnotherUserMayHold
     return scene.Files();
   });
   EXPECT_EQ(seen, files);
+}
+
+// A copy started in a pid namespace of its own (a container, a sandbox)
+// cannot see a game that runs outside it: at its start, the files and the
+// record of an earlier run's game stay, though that game is nowhere among
+// the processes it sees. Its next launch into that folder asks, No the
+// default: No leaves all as it was and starts nothing; Yes takes the earlier
+// files out and launches, with its own files in their place.
+TEST(GameFolderClaim, ACopyInAContainerKeepsTheFilesOfAGameItCannotSee) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs root for a pid namespace with its own /proc";
+  for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+    SCOPED_TRACE(answer == PromptAnswer::Yes ? "Yes" : "No");
+    ClaimScene scene;
+    SessionFixture& fx = scene.fx;
+    fx.session->StartGame(fx.server, 0);
+    ASSERT_EQ(fx.manager->GetState(), RunningGame);
+    fx.session.reset();  // the copy outside ends while its game runs
+    fx.manager->SetState(Ready);
+    fx.procs.processes.clear();  // and the game is not among the processes the container sees
+    fx.procs.spawns.clear();
+    const std::string files = scene.Files();
+    ASSERT_EQ(ReadWrittenGameFiles().folder, scene.folder);
+    // What the container's launch writes in their place: the same, with its password.
+    std::string relaunched = files;
+    for (size_t at; (at = relaunched.find("secret")) != std::string::npos;) relaunched.replace(at, 6, "second");
+
+    const std::string seen = AsUser(
+        0,
+        [&] {
+          auto state = [&] {
+            const WrittenGameFiles record = ReadWrittenGameFiles();
+            const std::string now = scene.Files();
+            return std::string(now == files ? "as before" : now == relaunched ? "relaunched" : "changed:\n" + now) +
+                   (record.folder != scene.folder ? ", no record"
+                    : record.writerPid == int(::getpid()) ? ", the record this copy's"
+                                                          : ", the record kept");
+          };
+          ForgetSettingsFiles();
+          fx.NewSession();
+          fx.session->CleanUpAfterEarlierRun();
+          std::string out = "start: " + state() + "\n";
+          fx.server->joinPassword = "second";
+          fx.prompt.answers = {answer};
+          fx.session->StartGame(fx.server, 0);
+          for (const auto& shown : fx.prompt.shown)
+            out += "asked: " + shown.text + (shown.defaultButton == PromptAnswer::No ? " (No the default)" : "") + "\n";
+          out += fx.procs.spawns.empty() ? "not started" : "started";
+          return out + "; " + state();
+        },
+        true);
+    if (seen.rfind("no namespace", 0) == 0) GTEST_SKIP() << seen;
+    EXPECT_EQ(seen, std::string("start: as before, the record kept\n") + "asked: " + kEarlierGameQuestion +
+                        " (No the default)\n" +
+                        (answer == PromptAnswer::No ? "not started; as before, the record kept"
+                                                    : "started; relaunched, the record this copy's"));
+  }
 }
