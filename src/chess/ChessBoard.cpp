@@ -351,7 +351,7 @@ bool TChessBoard::Move(Square from, Square to, char promotion) {
     Status(kRecordFullText);
     return false;
   }
-  FComputerPaused = false;
+  FComputerHold = ComputerHold::kNone;
   const bool enPassantCapture = IsEnPassantCapture(from, to);
   const char moving = FBoard[SquareIndex(from)];
 
@@ -452,7 +452,7 @@ bool TChessBoard::Move(Square from, Square to, char promotion) {
   if (CheckForThreefoldPosition() && OnThreefoldPosition) OnThreefoldPosition(this);
 
   // A handler above may have paused the computer (a game end to show first).
-  if (!Thinking() && !FComputerPaused && ComputerToMove()) MoveNow();
+  if (!Thinking() && !ComputerPaused() && ComputerToMove()) MoveNow();
   return true;
 }
 
@@ -475,7 +475,7 @@ void TChessBoard::NewGame() {
   FFirstWhiteToMove = FLastWhiteToMove = true;
   FEnPassant = Square::None;
   FCastlingAllowed = CastleSet::All();
-  FComputerPaused = false;
+  FComputerHold = ComputerHold::kNone;
   StoreRecordPosition();
   RefreshPosition();
   Repaint();
@@ -495,6 +495,13 @@ bool TChessBoard::GotoMove(int n, bool white) {
   RefreshPosition();
   for (int i = 1; i <= 64; ++i)
     if (previous[i] != FBoard[i]) Redraw(Square(i));
+  // Stepping through the record only looks: the computer waits until the user
+  // plays from here, or steps on to where the game stood, where it goes on.
+  if (n == FLastMove && white == FLastWhiteToMove) {
+    if (FComputerHold == ComputerHold::kLooking) FComputerHold = ComputerHold::kNone;
+  } else if (FComputerHold == ComputerHold::kNone) {
+    FComputerHold = ComputerHold::kLooking;
+  }
   return true;
 }
 
@@ -553,7 +560,7 @@ bool TChessBoard::SetUpPosition(const MoveInfo& info, int n, bool white) {
   FCurrentMove = n;
   FFirstMove = FLastMove = n;
   FFirstWhiteToMove = FLastWhiteToMove = white;
-  FComputerPaused = false;
+  FComputerHold = ComputerHold::kNone;
   StoreRecordPosition();
   RefreshPosition();
   Repaint();
@@ -573,7 +580,7 @@ void TChessBoard::set_PosStr(const std::string& text) {
     for (size_t i = 0; i < text.size() && i < 64; ++i)
       if (IsPlaceable(text[i])) FBoard[i + 1] = text[i];
   }
-  FComputerPaused = false;
+  FComputerHold = ComputerHold::kNone;
   RefreshPosition();
   Repaint();
 }
@@ -581,7 +588,7 @@ void TChessBoard::set_PosStr(const std::string& text) {
 void TChessBoard::set_WhiteToMove(bool white) {
   CancelThinking();
   FWhiteToMove = white;
-  FComputerPaused = false;
+  FComputerHold = ComputerHold::kNone;
 }
 
 void TChessBoard::set_EnPassant(Square sq) {
@@ -597,13 +604,13 @@ void TChessBoard::set_SearchDepth(int depth) {
 void TChessBoard::set_ComputerPlaysWhite(bool on) {
   CancelThinking();
   FComputerPlaysWhite = on;
-  FComputerPaused = false;
+  FComputerHold = ComputerHold::kNone;
 }
 
 void TChessBoard::set_ComputerPlaysBlack(bool on) {
   CancelThinking();
   FComputerPlaysBlack = on;
-  FComputerPaused = false;
+  FComputerHold = ComputerHold::kNone;
 }
 
 void TChessBoard::set_ThinkingPriority(ThreadPriority p) {
@@ -627,21 +634,21 @@ void TChessBoard::MoveNow() {
   CancelThinking();
   if (RecordFull()) {
     Status(kRecordFullText);
-    FComputerPaused = true;
+    FComputerHold = ComputerHold::kHeld;
     return;
   }
   if (CheckForThreefoldPosition() || !AnyLegalMove()) {
-    FComputerPaused = true;
+    FComputerHold = ComputerHold::kHeld;
     return;
   }
   engine::Position pos;
   const std::string why = pos.SetUp(FBoard + 1, FWhiteToMove, FCastlingAllowed.bits, SquareIndex(FEnPassant) - 1);
   if (!why.empty()) {
     Status(kEngineDeclinedText + why);
-    FComputerPaused = true;
+    FComputerHold = ComputerHold::kHeld;
     return;
   }
-  FComputerPaused = false;
+  FComputerHold = ComputerHold::kNone;
   ++FGeneration;
   FThinking = true;
   FThread->Start(FGeneration, pos);
@@ -649,11 +656,11 @@ void TChessBoard::MoveNow() {
 
 void TChessBoard::PauseComputer() {
   CancelThinking();
-  FComputerPaused = true;
+  FComputerHold = ComputerHold::kHeld;
 }
 
 void TChessBoard::CheckComputerTurn() {
-  if (!Thinking() && !FComputerPaused && ComputerToMove()) MoveNow();
+  if (!Thinking() && !ComputerPaused() && ComputerToMove()) MoveNow();
 }
 
 void TChessBoard::SetEngineWakeup(std::function<void()> wakeup) { FThread->SetWakeup(std::move(wakeup)); }
@@ -672,7 +679,7 @@ bool TChessBoard::PollEngine() {
                       Move(Square(engine::MoveFrom(m) + 1), Square(engine::MoveTo(m) + 1), promotion);
   if (!played) {
     // Reported once; the computer waits until the position or the players change.
-    FComputerPaused = true;
+    FComputerHold = ComputerHold::kHeld;
     if (OnEngineError) OnEngineError(kIllegalEngineMoveText, kIllegalEngineMoveCaption);
   }
   return true;

@@ -98,11 +98,14 @@ class TChessBoard {
   void SetEngineWakeup(std::function<void()> wakeup);
   // The one hold on the computer: it does not start while paused. The board
   // pauses it after a refused move or a position it cannot play; the owner
-  // pauses it for a stop command or while a game end is being shown. A move,
-  // a new game or position, or a change of the players lifts the pause;
-  // stepping through the record does not.
+  // pauses it for a stop command, while a game end is being shown, and after
+  // an end when both players are the computer (the next game waits for the
+  // user). A move, a new game or position, or a change of the players lifts
+  // the pause. Stepping through the record (GotoMove, MoveBackward,
+  // MoveForward) to a position before the record's last pauses the computer
+  // too; stepping to the last lifts that pause, and only that one.
   void PauseComputer();
-  bool ComputerPaused() const { return FComputerPaused; }
+  bool ComputerPaused() const { return FComputerHold != ComputerHold::kNone; }
 
   // --- properties ---
   bool Thinking() const { return FThinking.load(); }
@@ -193,7 +196,9 @@ class TChessBoard {
   ThreadPriority FThinkingPriority = ThreadPriority::tpLower;
 
   std::atomic<bool> FThinking{false};
-  bool FComputerPaused = false;
+  // What holds the computer: stepping through the record, or anything else.
+  enum class ComputerHold : uint8_t { kNone, kLooking, kHeld };
+  ComputerHold FComputerHold = ComputerHold::kNone;
   uint64_t FGeneration = 0;  // position generation of the current engine request
   std::unique_ptr<ChessThread> FThread;
 };

@@ -477,6 +477,68 @@ TEST(ChessComputer, PauseHoldsUntilTheGameChanges) {
   EXPECT_TRUE(b.ComputerPaused());
 }
 
+// Stepping back in the record only looks: the computer waits there until the
+// user plays from it, and goes on once the record's last position is back.
+// Another hold (Stop) stays.
+TEST(ChessComputer, SteppingHoldsTheComputerUntilTheRecordsEnd) {
+  struct Case {
+    const char* name;
+    bool stopped;  // held by Stop before stepping
+    std::function<void(TChessBoard&)> back, toTheEnd;
+  };
+  const auto backTwice = [](TChessBoard& b) {
+    ASSERT_TRUE(b.MoveBackward());
+    b.CheckComputerTurn();  // white to move here
+    ASSERT_TRUE(b.MoveBackward());
+  };
+  const auto forwardTwice = [](TChessBoard& b) {
+    ASSERT_TRUE(b.MoveForward());
+    b.CheckComputerTurn();
+    EXPECT_FALSE(b.Thinking());
+    ASSERT_TRUE(b.MoveForward());
+  };
+  const Case cases[] = {
+      {"back and forward", false, backTwice, forwardTwice},
+      {"to a move and to the last", false, [](TChessBoard& b) { ASSERT_TRUE(b.GotoMove(1, false)); },
+       [](TChessBoard& b) { ASSERT_TRUE(b.GotoMove(b.LastMove(), b.LastWhiteToMove())); }},
+      {"stopped first", true, backTwice, forwardTwice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TChessBoard b;
+    b.set_SearchDepth(10);
+    for (auto [from, to] : {std::pair{S::E2, S::E4}, {S::E7, S::E5}, {S::G1, S::F3}}) ASSERT_TRUE(b.Move(from, to));
+    b.set_ComputerPlaysBlack(true);  // black to move: the computer thinks
+    b.CheckComputerTurn();
+    ASSERT_TRUE(b.Thinking());
+    if (c.stopped) b.PauseComputer();
+    c.back(b);  // after 1. e4, black to move
+    ASSERT_EQ(b.PieceAt(S::E7), 'p');
+    ASSERT_FALSE(b.WhiteToMove());
+    b.CheckComputerTurn();
+    EXPECT_FALSE(b.Thinking());
+    EXPECT_TRUE(b.ComputerPaused());
+    c.toTheEnd(b);
+    ASSERT_EQ(b.PieceAt(S::F3), 'N');
+    b.CheckComputerTurn();
+    EXPECT_EQ(b.Thinking(), !c.stopped);
+    EXPECT_EQ(b.ComputerPaused(), c.stopped);
+    b.CancelThinking();
+  }
+  // The user's own move from a position stepped back to lifts the hold.
+  TChessBoard b;
+  b.set_SearchDepth(10);
+  ASSERT_TRUE(b.Move(S::E2, S::E4));
+  ASSERT_TRUE(b.Move(S::E7, S::E5));
+  b.set_ComputerPlaysBlack(true);
+  ASSERT_TRUE(b.MoveBackward());
+  ASSERT_TRUE(b.MoveBackward());
+  ASSERT_TRUE(b.Move(S::D2, S::D4));
+  EXPECT_FALSE(b.ComputerPaused());
+  EXPECT_TRUE(b.Thinking());
+  b.CancelThinking();
+}
+
 TEST(ChessComputer, SearchDepthIsClamped) {
   TChessBoard b;
   b.set_SearchDepth(0);

@@ -425,6 +425,10 @@ void TForm1::FinishGameEnd() {
   m_board.NewGame();
   StartClocksForNewGame();
   m_gameEndPending = false;
+  // With nobody at the board the next game would end in a box again at once,
+  // for ever: it waits until the user asks for it (New Game, a move, a change
+  // of the players). With a person playing it starts as usual.
+  if (m_board.ComputerPlaysWhite() && m_board.ComputerPlaysBlack()) m_board.PauseComputer();
   StartComputerIfDue();
 }
 
@@ -553,14 +557,18 @@ void TForm1::PrintSetup1Click() { m_dialogs->PageSetupDialog(this, m_printer); }
 
 void TForm1::Exit1Click() { close(); }
 
+// Stepping back holds the computer (the board's rule); stepping on to where
+// the game stood lets it play again at once.
 void TForm1::Back1Click() {
   m_board.MoveBackward();
   UpdateMoveList();
+  StartComputerIfDue();
 }
 
 void TForm1::Forward1Click() {
   m_board.MoveForward();
   UpdateMoveList();
+  StartComputerIfDue();
 }
 
 void TForm1::Stop1Click() {
@@ -637,6 +645,7 @@ void TForm1::ListBox1Click(int row) {
   if (row < 0 || static_cast<size_t>(row) >= m_listTargets.size()) return;
   m_board.GotoMove(m_listTargets[static_cast<size_t>(row)].moveNumber,
                    m_listTargets[static_cast<size_t>(row)].whiteToMove);
+  StartComputerIfDue();
 }
 
 void TForm1::Timer1Timer() {

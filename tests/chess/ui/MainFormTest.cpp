@@ -735,6 +735,109 @@ TEST(ChessGameEnd, ComputerWaitsWhileAnEndIsPending) {
   EXPECT_EQ(f.board().Position(), kStartPosition);
 }
 
+// Two computers play a game to its end in milliseconds: after the box the
+// next game waits for the user, who can change the players, ask for the
+// next game with New Game, or quit.
+TEST(ChessGameEnd, TwoComputersWaitForTheUserAfterAnEnd) {
+  FormFixture f;
+  f.form.Options()->DepthBox()->setValue(1);
+  f.form.SetPlayer(1, true);
+  f.form.SetPlayer(2, true);
+  auto ends = [&] { return f.dialogs.messages.size(); };
+  ASSERT_TRUE(WaitFor([&] { return ends() == 1; }, 60000)) << f.form.StatusText().toStdString();
+  EXPECT_FALSE(WaitFor([&] { return ends() > 1 || f.board().Thinking(); }, 1000)) << "the next game played itself";
+  EXPECT_EQ(ends(), 1);
+  EXPECT_EQ(f.board().Position(), kStartPosition);
+  EXPECT_TRUE(f.board().ComputerPaused());
+
+  // New Game: the computers play it, and wait again after its end.
+  f.form.New1Click();
+  ASSERT_TRUE(WaitFor([&] { return ends() == 2; }, 60000));
+  EXPECT_FALSE(WaitFor([&] { return ends() > 2 || f.board().Thinking(); }, 1000));
+
+  // A person takes black: the computer opens as white and waits for black.
+  f.form.SetPlayer(1, false);
+  EXPECT_FALSE(f.board().ComputerPlaysBlack());
+  EXPECT_TRUE(f.board().ComputerPlaysWhite());
+  ASSERT_TRUE(WaitFor([&] { return !f.board().WhiteToMove(); }, 10000));
+  EXPECT_FALSE(WaitFor([&] { return f.board().WhiteToMove() || f.board().Thinking(); }, 300));
+  EXPECT_EQ(ends(), 2);
+}
+
+// Back takes a move back while the computer plays the other side: the
+// computer waits at the earlier position until the user moves there.
+TEST(ChessComputer, BackTakesAMoveBackWhileTheComputerPlays) {
+  struct Case {
+    const char* name;
+    bool computerWhite;
+    const char* back;  // the action pressed
+    Square from, to;   // the user's move, then another from the earlier position
+    Square otherFrom, otherTo;
+  };
+  const Case cases[] = {
+      {"computer black, menu", false, "Back1", Square::E2, Square::E4, Square::D2, Square::D4},
+      {"computer black, toolbar", false, "toolBack1", Square::E2, Square::E4, Square::D2, Square::D4},
+      {"computer white, menu", true, "Back1", Square::G8, Square::F6, Square::B8, Square::C6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormFixture f;
+    f.form.Options()->DepthBox()->setValue(1);
+    const bool userWhite = !c.computerWhite;
+    f.form.SetPlayer(c.computerWhite ? 2 : 1, true);
+    auto userToMove = [&] { return f.board().WhiteToMove() == userWhite && !f.board().Thinking(); };
+    // The computer's first move when it is white, the user's move and its answer.
+    ASSERT_TRUE(WaitFor(userToMove, 10000));
+    const std::string earlier = f.board().Position();
+    const int earlierMove = f.board().CurrentMove();
+    f.Drag(c.from, c.to);
+    ASSERT_EQ(f.board().PieceAt(c.from), ' ');
+    ASSERT_TRUE(WaitFor(userToMove, 10000)) << "the computer answers";
+    const int recordLines = f.form.MoveList()->count();
+
+    QAction* back = f.form.findChild<QAction*>(c.back);
+    ASSERT_NE(back, nullptr);
+    back->trigger();  // the computer's move is taken back: its turn, held
+    EXPECT_FALSE(WaitFor([&] { return f.board().Thinking() || f.board().WhiteToMove() == userWhite; }, 500));
+    back->trigger();  // the user's move is taken back
+    EXPECT_EQ(f.board().Position(), earlier);
+    EXPECT_EQ(f.board().CurrentMove(), earlierMove);
+    EXPECT_EQ(f.board().WhiteToMove(), userWhite);
+    EXPECT_FALSE(WaitFor([&] { return f.board().Thinking() || f.board().Position() != earlier; }, 500));
+    EXPECT_EQ(f.form.MoveList()->count(), recordLines);
+
+    // Another move there: the computer answers it.
+    f.Drag(c.otherFrom, c.otherTo);
+    ASSERT_EQ(f.board().PieceAt(c.otherFrom), ' ');
+    EXPECT_TRUE(WaitFor(userToMove, 10000)) << "the computer answers";
+    EXPECT_NE(f.board().PieceAt(c.from), ' ');
+    EXPECT_EQ(f.form.MoveList()->count(), recordLines);
+  }
+}
+
+// Stepping forward to where the game stood lets it go on, by Forward and by
+// the move list's last line.
+TEST(ChessComputer, SteppingToTheEndLetsTheGameGoOn) {
+  const std::function<void(TForm1&)> toTheEnd[] = {
+      [](TForm1& form) { form.Action("Forward1")->trigger(); },
+      [](TForm1& form) { form.ListBox1Click(form.MoveList()->count() - 1); },
+  };
+  for (const auto& step : toTheEnd) {
+    FormFixture f;
+    f.form.Options()->DepthBox()->setValue(10);
+    f.form.SetPlayer(1, true);
+    f.Drag(Square::E2, Square::E4);
+    ASSERT_TRUE(f.board().Thinking());
+    f.form.Action("Back1")->trigger();  // back while it thinks
+    EXPECT_EQ(f.board().Position(), kStartPosition);
+    EXPECT_FALSE(WaitFor([&] { return f.board().Thinking(); }, 300));
+    step(f.form);
+    EXPECT_EQ(f.board().PieceAt(Square::E4), 'P');
+    EXPECT_TRUE(WaitFor([&] { return f.board().Thinking(); }, 3000));
+    f.form.Stop1Click();
+  }
+}
+
 TEST(ChessComputer, RefusedEngineMoveIsShownOutsideTheBoardCall) {
   FormFixture f;
   ASSERT_TRUE(f.board().OnEngineError);
