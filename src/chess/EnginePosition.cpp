@@ -1,5 +1,6 @@
 #include "chess/EnginePosition.h"
 
+#include <cctype>
 #include <cstring>
 #include <sstream>
 
@@ -308,7 +309,10 @@ void Position::TakeBack() {
   if (flags & kEnPassant) Drop(side == White ? to + 8 : to - 8, xside, Pawn);
 }
 
-Move Position::FindMove(const std::string& text) const {
+Move Position::FindMove(const std::string& written) const {
+  // Some GUIs write the promotion piece as a capital ("e7e8Q").
+  std::string text = written;
+  if (text.size() == 5) text[4] = char(std::tolower(static_cast<unsigned char>(text[4])));
   ScoredMove moves[kMaxMovesPerPosition];
   const int n = GenerateMoves(*this, moves, nullptr);
   Position scratch = *this;

@@ -167,8 +167,9 @@ class Position {
     ply = 0;
     return true;
   }
-  // The legal move with this "e2e4" / "e7e8q" text, or kNoMove.
-  Move FindMove(const std::string& text) const;
+  // The legal move with this "e2e4" / "e7e8q" text (the promotion letter in
+  // either case), or kNoMove.
+  Move FindMove(const std::string& written) const;
 
   uint8_t color[64];
   uint8_t piece[64];

@@ -31,11 +31,14 @@ struct SearchLimits {
 };
 
 struct SearchResult {
-  Move best = kNoMove;    // kNoMove only when the root has no legal move or the search stopped
+  // The last completed iteration's move; kNoMove when none was completed (the
+  // stop request or the node limit ended the first) or the root has no legal move.
+  Move best = kNoMove;
   int score = 0;
-  int depth = 0;          // last completed iteration
+  int depth = 0;          // last completed iteration (0: none)
   uint64_t nodes = 0;
-  bool stopped = false;   // the stop request ended the search; best is not to be played
+  bool stopped = false;   // the stop request ended an iteration; best is the last whole one's
+                          // (the chess window plays none)
   bool outOfNodes = false; // the node limit ended an iteration; best is the last whole one's
   std::vector<Move> pv;
 };

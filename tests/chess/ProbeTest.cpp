@@ -61,10 +61,15 @@ TEST(ChessProbe, UciPlaysFromAPosition) {
 // the end of input ends it; a search with a limit (depth, move time, nodes)
 // answers by itself, also when the input ends while it runs. "go mate N"
 // answers by itself once it finds a mate within N moves; until then it
-// searches on like "go infinite".
+// searches on like "go infinite". Whatever ends a search before it has scored
+// a move, the answer is a move a search scored.
 TEST(ChessProbe, UciAnswersAnUnboundedSearchOnlyWhenAsked) {
   const std::string mateInOne = "fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
   const std::string mateInTwo = "fen k7/8/2K5/8/8/8/8/7R w - - 0 1";
+  // Only the knight mates; the first move generated takes on b8.
+  const std::string knightMate = "fen bn6/kpP5/p7/8/8/8/8/7K w - - 0 1";
+  // After the promotion black has one move.
+  const std::string capitalPromotion = "fen 7k/4P1pp/8/8/8/K7/8/5r2 w - - 0 1 moves e7e8Q";
   enum class End { kStop, kQuit, kEndOfInput };
   struct Case {
     const char* name;
@@ -97,6 +102,13 @@ TEST(ChessProbe, UciAnswersAnUnboundedSearchOnlyWhenAsked) {
       // White to move: black's clock says nothing of this search.
       {"the other side's clock, start, end of input", "startpos", "go btime 1000", false, End::kEndOfInput, nullptr},
       {"a move time below zero, start", "startpos", "go movetime -5", true, End::kStop, nullptr},
+      // Limits that end the search before its first iteration.
+      {"nodes 1, mate in one", mateInOne, "go nodes 1", true, End::kStop, "a1a8", 1},
+      {"nodes 10, mate in one", mateInOne, "go nodes 10", true, End::kStop, "a1a8", 10},
+      {"move time 0, mate in one", mateInOne, "go movetime 0", true, End::kStop, "a1a8"},
+      // Piped: the input ends at once and stops the search for the mate.
+      {"mate 1, knight mate, end of input at once", knightMate, "go mate 1", true, End::kEndOfInput, "c7c8n"},
+      {"a capital promotion letter", capitalPromotion, "go depth 1", true, End::kStop, "f1f8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -116,15 +116,12 @@ class UciSession {
     }
     engine::Move best = r.best;
     if (best == engine::kNoMove) {
-      // Stopped before the first iteration ended: any legal move.
-      engine::ScoredMove moves[engine::kMaxMovesPerPosition];
-      engine::Position pos = root;
-      const int n = engine::GenerateMoves(pos, moves, nullptr);
-      for (int i = 0; i < n && best == engine::kNoMove; ++i)
-        if (pos.MakeMove(moves[i].move)) {
-          pos.TakeBack();
-          best = moves[i].move;
-        }
+      // Ended before it scored a move (a node limit, the time, stop, the end
+      // of input): one ply without limits, a few milliseconds even on a
+      // crowded board, so the answer is still a move a search scored and a
+      // mate in one is never missed. No move there: the side to move has none.
+      const std::atomic<bool> unstopped{false};
+      best = searcher_->Think(root, 1, unstopped).best;
     }
     Say(best == engine::kNoMove ? "bestmove 0000" : "bestmove " + engine::MoveText(best));
     {
