@@ -8,7 +8,9 @@
 // moves given. For "go": a search that answers by itself has a limit it keeps
 // (a depth, a node count or a time, each given in the words; "mate" is none,
 // nor the other side's clock), an "infinite" one never answers by itself, the
-// depth stays within the engine's and a time within what a clock holds; and,
+// depth stays within the engine's and a time within what a clock holds; the
+// time taken from a clock is at most half the mover's clock (never below the
+// floor), and the other side's clock and increment words change nothing; and,
 // where the node limit is small enough to search here, the search keeps to it
 // and plays a legal move.
 #include <algorithm>
@@ -88,6 +90,27 @@ bool IsLegal(const engine::Position& root, engine::Move m) {
   return false;
 }
 
+// The share of a clock, read again with clock words put after the text (the
+// last of a word counts): the other side's, with any values, change nothing;
+// the mover's, without a move time, bound the share.
+void CheckClockShare(const std::string& text, int side, const engine::GoRequest& go) {
+  const bool white = side == engine::White;
+  const std::string mine = white ? "wtime" : "btime";
+  const std::string theirs = white ? "btime" : "wtime", theirIncrement = white ? "binc" : "winc";
+  const long clocks[] = {0, 1000, 1000000000000L};
+  for (long value : clocks) {
+    const std::string v = " " + std::to_string(value);
+    const engine::GoRequest other = engine::ReadGo(text + " " + theirs + v + " " + theirIncrement + v, side);
+    Check(other.moveTimeMs == go.moveTimeMs && other.bounded == go.bounded);
+  }
+  if (Has(Words(text), "movetime")) return;  // a move time is no share of a clock
+  for (long clock : clocks) {
+    const engine::GoRequest own = engine::ReadGo(text + " " + mine + " " + std::to_string(clock), side);
+    Check(own.moveTimeMs >= engine::kMinClockShareMs);
+    Check(own.moveTimeMs <= std::max(engine::kMinClockShareMs, clock / 2));
+  }
+}
+
 void CheckGo(const std::string& text, const engine::Position& pos, engine::Searcher& searcher) {
   const engine::GoRequest go = engine::ReadGo(text, pos.side);
   const std::vector<std::string> words = Words(text);
@@ -102,6 +125,7 @@ void CheckGo(const std::string& text, const engine::Position& pos, engine::Searc
   // Answering by itself needs a limit the search keeps; a depth given in the
   // words is one, the deepest the engine goes when none is given is not.
   if (go.bounded) Check(go.moveTimeMs >= 0 || go.limits.nodes > 0 || Has(words, "depth"));
+  CheckClockShare(text, pos.side, go);
 
   if (go.limits.nodes == 0 || go.limits.nodes > kMaxNodesSearched) return;
   std::atomic<bool> stop{false};

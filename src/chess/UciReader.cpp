@@ -65,7 +65,7 @@ GoRequest ReadGo(const std::string& text, int side) {
   } else if (given.count(clock)) {
     const long myTime = Ms(number(clock, 0)), myInc = Ms(number(increment, 0));
     const long movesToGo = long(std::clamp(number("movestogo", 30), 1LL, 1000LL));
-    go.moveTimeMs = std::max(10L, std::min(myTime / 2, myTime / movesToGo + myInc / 2));
+    go.moveTimeMs = std::max(kMinClockShareMs, std::min(myTime / 2, myTime / movesToGo + myInc / 2));
   }
   // "mate" is no such limit: without its mate the search would never end.
   const bool limited = given.count("depth") || given.count("movetime") || given.count(clock) || given.count("nodes");

@@ -10,6 +10,9 @@ namespace engine {
 
 constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr int kMaxUciDepth = kMaxPly - 4;
+// The least a search takes from a clock: half the clock at most, but never
+// less than this.
+constexpr long kMinClockShareMs = 10;
 
 struct GoRequest {
   int depth = kMaxUciDepth;  // 1 to kMaxUciDepth
