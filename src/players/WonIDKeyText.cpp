@@ -3,15 +3,21 @@
 #include "base/StringTests.h"
 #include "core/Address.h"
 
-bool ParseWonIDNumber(std::string_view text, uint32_t* key) {
+bool ParseWonIDDigits(std::string_view text, uint32_t* value) {
   if (text.empty() || !IsAllDigits(text)) return false;
-  uint64_t value = 0;
+  uint64_t v = 0;
   for (char c : text) {
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value > 0xFFFFFFFFull) return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > 0xFFFFFFFFull) return false;
   }
-  if (value == 0) return false;
-  *key = static_cast<uint32_t>(value);
+  *value = static_cast<uint32_t>(v);
+  return true;
+}
+
+bool ParseWonIDNumber(std::string_view text, uint32_t* key) {
+  uint32_t value = 0;
+  if (!ParseWonIDDigits(text, &value) || value == 0) return false;
+  *key = value;
   return true;
 }
 

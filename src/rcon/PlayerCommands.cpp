@@ -9,6 +9,7 @@
 #include "platform/Clipboard.h"
 #include "players/WonIDDatabase.h"
 #include "rcon/PlayerCommandTable.h"
+#include "rcon/PlayerTable.h"
 #include "rcon/RconSession.h"
 #include "rcon/RconText.h"
 
@@ -136,7 +137,7 @@ void CPlayerCommands::Ban(int family, int index, const PlayerMenuContext& c) {
   std::string target;
   if (family == kBanIp) {
     target = CheckedAddress(c.address);
-  } else if (c.wonId != 0) {
+  } else if (IsUniqueWonId(c.wonId)) {
     target = std::to_string(c.wonId);
   }
   if (target.empty()) return;
@@ -184,7 +185,7 @@ void CPlayerCommands::RunPlayerCommand(int id, const PlayerMenuContext& c) {
       if (item->clanMod) cmd = item->command;
       break;
     case PlayerTarget::WonId:
-      if (c.wonId == 0) return;
+      if (!IsUniqueWonId(c.wonId)) return;
       cmd += " " + std::to_string(c.wonId);
       break;
     case PlayerTarget::Team:

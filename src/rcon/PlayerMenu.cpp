@@ -135,9 +135,12 @@ std::vector<PlayerMenuItem> BuildPlayerMenu(const PlayerMenuContext& c, const CW
   m.push_back(Item(kKick, "Kick", kick));
   m.push_back(Item(kKickConnect, "Kick && Connect", kick));
   m.push_back(Item(kSetPwKickConnect, "Set PW && Kick && Connect", kick));
-  m.push_back(BanPopup("Ban WonID", kBanWonIdFirst, "banWonID ...", "banWonID && write ...", c.wonId != 0 && c.connected));
+  // Commands keyed by the WonID need the player's own: 0 (bots) and
+  // 4294967295 (every LAN or unauthenticated player) would reach others.
+  const bool ownWonId = IsUniqueWonId(c.wonId);
+  m.push_back(BanPopup("Ban WonID", kBanWonIdFirst, "banWonID ...", "banWonID && write ...", ownWonId && c.connected));
   m.push_back(BanPopup("Ban WonID Kick", kBanWonIdKickFirst, "ban WonID ...", "ban WonID && write ...",
-                       c.wonId != 0 && c.connected));
+                       ownWonId && c.connected));
   m.push_back(BanPopup("Ban IP", kBanIpFirst, "ban IP...", "ban IP && write ...", !c.address.empty() && c.connected));
 
   const bool nameSafe = !c.name.empty() && IsCommandSafeText(c.name);
@@ -146,9 +149,9 @@ std::vector<PlayerMenuItem> BuildPlayerMenu(const PlayerMenuContext& c, const CW
   for (const PlayerCommandItem& it : PlayerCommandItems()) {
     bool on = false;
     switch (it.group) {
-      case PlayerItemGroup::Player: on = c.wonId != 0 && rcon; break;
+      case PlayerItemGroup::Player: on = ownWonId && rcon; break;
       case PlayerItemGroup::Team: on = teamSafe && rcon; break;
-      case PlayerItemGroup::Vote: on = c.wonId != 0 && (c.adminMod || c.clanMod) && rcon; break;
+      case PlayerItemGroup::Vote: on = ownWonId && (c.adminMod || c.clanMod) && rcon; break;
       case PlayerItemGroup::General: on = rcon; break;
       case PlayerItemGroup::Greyed: on = false; break;
       case PlayerItemGroup::ClanAlways: on = true; break;

@@ -309,7 +309,7 @@ void CPlayerTable::RelinkDatabaseEntries() {
   for (auto& row : m_rows) {
     PlayerRow& r = *row;
     r.wonIdEntry = nullptr;
-    if (m_database && r.wonId != 0 && r.wonId != kNoWonId) {
+    if (m_database && IsUniqueWonId(r.wonId)) {
       r.wonIdEntry = m_database->FindEntry(r.wonId, 0);
       if (!r.wonIdEntry && AutoAdd()) r.wonIdEntry = m_database->CreateSightedEntry(r.wonId, WonIDFlag::kAutoAddWonID, r.name);
     }

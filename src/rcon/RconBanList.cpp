@@ -10,6 +10,8 @@
 #include "core/Address.h"
 #include "core/SettingsRecord.h"
 #include "players/WonIDDatabase.h"
+#include "players/WonIDKeyText.h"
+#include "rcon/PlayerTable.h"
 #include "rcon/RconControls.h"
 #include "rcon/RconSession.h"
 #include "rcon/RconText.h"
@@ -44,9 +46,6 @@ uint32_t DecimalKey(const std::string& digits) {
   for (char c : digits) v = v * 10 + static_cast<uint32_t>(c - '0');
   return v;
 }
-
-// The largest WonID: the server keeps them in 32 bits.
-constexpr uint64_t kMaxWonID = 4294967295u;
 
 // Digits whose number is at most `most` (any count of leading zeros).
 bool DigitsUpTo(std::string_view digits, uint64_t most) {
@@ -344,7 +343,8 @@ void CRconBanList::OnBan() {
   // later engine's id, a separator that would end the command early, a
   // number no WonID can be, 999.1.1.1) would go out as a ban of something
   // that is none, or run more.
-  const bool wonId = banText.empty() || DigitsUpTo(banText, kMaxWonID);
+  uint32_t id = 0;
+  const bool wonId = banText.empty() || ParseWonIDDigits(banText, &id);
   if (!wonId && !IsAddressFilter(banText)) {
     session->GetPrompt().Message(
         "The ban text must be a WonID (digits only) or an IP address (digits and dots). Nothing was sent.", "Ban",
@@ -358,8 +358,18 @@ void CRconBanList::OnBan() {
                                  PromptIcon::Error);
     return;
   }
-  const char* command = wonId ? "banid " : "addip ";
-  session->Send(command + std::to_string(mins) + " " + banText + "\n\n");
+  const std::string command = (wonId ? "banid " : "addip ") + std::to_string(mins) + " " + banText + "\n\n";
+  if (wonId && !banText.empty() && !IsUniqueWonId(id)) {
+    // An id many players share: the ban reaches all of them.
+    const std::string what = id == 0 ? "0 is the id of every bot and of every player the server knows no id of"
+                                     : "4294967295 is the id every LAN or unauthenticated player shares";
+    if (session->GetPrompt().AskWithDefault(what + ": this bans all of them.\n\nSend the ban anyway?", "Ban",
+                                            PromptButtons::YesNo, PromptIcon::Warning,
+                                            PromptAnswer::No) != PromptAnswer::Yes)
+      return;
+    if (!Ready()) return;  // the session ended while the question was open
+  }
+  session->Send(command);
   OnLoadBanList();
 }
 

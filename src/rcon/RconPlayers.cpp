@@ -279,27 +279,34 @@ void CRconPlayers::OnBanIp() {
     RequestStatus();
 }
 
-bool CRconPlayers::WonIdRefused(const std::string& wonId, const char* caption) {
-  if (wonId != "0") return false;
-  // The server would take 0 for an id: the command would reach nobody, or
-  // the wrong player.
-  m_session.GetPrompt().Message("This player has no WonID (the wonid column shows 0). Nothing was sent.", caption,
-                                PromptIcon::Error);
-  return true;
+std::string CRconPlayers::SelectedOwnWonId(const char* caption) {
+  const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
+  const PlayerRow* row = view ? view->SelectedRow() : nullptr;
+  if (wonId.empty() || !row) return {};
+  if (IsUniqueWonId(row->wonId)) return wonId;
+  // The server takes the command for whoever it finds first with that id:
+  // every LAN or unauthenticated player shares 4294967295, every bot 0.
+  const char* why = row->wonId == 0 ? "the wonid column shows 0, as for a bot or a player the server knows no id of"
+                                     : "4294967295 is the id every LAN or unauthenticated player shares, so the "
+                                       "command would reach all of them";
+  m_session.GetPrompt().Message(std::string("This player has no WonID of his own: ") + why +
+                                    ". Kick or Bann IP reach him. Nothing was sent.",
+                                caption, PromptIcon::Error);
+  return {};
 }
 
 void CRconPlayers::OnBanId() {
-  const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
+  const std::string wonId = SelectedOwnWonId("Bann ID");
   uint32_t minutes = 0;
-  if (wonId.empty() || WonIdRefused(wonId, "Bann ID") || !BanMinutes(&minutes)) return;
+  if (wonId.empty() || !BanMinutes(&minutes)) return;
   SendCommand("banid " + std::to_string(minutes) + " " + wonId + (banAndKick ? " kick" : "") + "\n\n");
   RequestStatus();
 }
 
 void CRconPlayers::OnChangeTeam() {
-  const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
-  if (wonId.empty() || WonIdRefused(wonId, "Change team")) return;
-  // The team is the selected player's own: the WonID may be shared.
+  const std::string wonId = SelectedOwnWonId("Change team");
+  if (wonId.empty()) return;
+  // The team is the selected player's own.
   const PlayerRow* row = view ? view->SelectedRow() : nullptr;
   if (row && row->team == 1) SendCommand("admin_command admin_ct " + wonId + "\n\n");
   if (row && row->team == 2) SendCommand("admin_command admin_t " + wonId + "\n\n");
@@ -328,7 +335,7 @@ void CRconPlayers::OnVoteKick() {
     const std::string id = SelectedColumnText(RconPlayerColumn::Id);
     if (!id.empty()) SendCommand("admin_command admin_vote_kick " + id + "\n\n");
   } else {
-    const std::string wonId = SelectedColumnText(RconPlayerColumn::WonId);
-    if (!wonId.empty() && !WonIdRefused(wonId, "vote_kick")) SendCommand("cm_votekick " + wonId + "\n\n");
+    const std::string wonId = SelectedOwnWonId("vote_kick");
+    if (!wonId.empty()) SendCommand("cm_votekick " + wonId + "\n\n");
   }
 }

@@ -104,8 +104,9 @@ class CRconPlayers final : public RconPageReaders {
   void SendCommand(const std::string& command);
   // "Ban for" as a number; false (with a message) when it is none.
   bool BanMinutes(uint32_t* minutes);
-  // True (after saying so) when the selected player's WonID is 0.
-  bool WonIdRefused(const std::string& wonId, const char* caption);
+  // The selected player's WonID for a command keyed by it; empty when none is
+  // selected, and (after saying why) when the id is no player's own.
+  std::string SelectedOwnWonId(const char* caption);
 
   // What the list shows of one present row.
   struct ShownRow {

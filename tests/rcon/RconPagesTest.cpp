@@ -555,8 +555,8 @@ TEST_F(RconBanListTest, ManualBanPicksTheCommandByTheText) {
       {"1.2.3.", "15", false, nullptr, "digits and dots"},
       {".1.2.3", "15", false, nullptr, "digits and dots"},
       // Digits are a WonID only while the number fits one (32 bits).
-      {"4294967295", "15", false, "banid 15 4294967295\n\n", nullptr},
-      {"0004294967295", "15", false, "banid 15 0004294967295\n\n", nullptr},
+      {"4294967294", "15", false, "banid 15 4294967294\n\n", nullptr},
+      {"0004294967294", "15", false, "banid 15 0004294967294\n\n", nullptr},
       {"4294967296", "15", false, nullptr, "digits and dots"},
       {"12345678901234567890", "15", false, nullptr, "digits and dots"},
       {"123456789012345678901234567890", "15", false, nullptr, "digits and dots"},
@@ -602,6 +602,78 @@ TEST_F(RconBanListTest, ManualBanPicksTheCommandByTheText) {
   bans.minutes = "45";
   bans.OnMinutesChanged();
   EXPECT_EQ(settings->m_rcon_b_bannTime, "45");
+}
+
+// A typed id that many players share (4294967295: every LAN or
+// unauthenticated player; 0: every bot) bans all of them: the page asks
+// first, No by default, and sends nothing unless Yes. A session that ends
+// while the question is open gets nothing. Such bans, once listed, are
+// removed like any other.
+TEST_F(RconBanListTest, ManualBanOfASharedIdAsksFirst) {
+  db.SetAutoAddFlags(0);
+  server->bannedIps.clear();
+  server->bannedIds.clear();
+  Connect();
+  struct Case {
+    const char* text;
+    PromptAnswer answer;
+    bool endSessionWhileAsked;
+    const char* sent;  // null: nothing
+    const char* says;  // a word of the question
+  } cases[] = {
+      {"4294967295", PromptAnswer::No, false, nullptr, "every LAN or unauthenticated player"},
+      {"0004294967295", PromptAnswer::Cancel, false, nullptr, "every LAN or unauthenticated player"},
+      {"0", PromptAnswer::No, false, nullptr, "every bot"},
+      {"00", PromptAnswer::Yes, true, nullptr, "every bot"},
+      {"4294967295", PromptAnswer::Yes, false, "banid 15 4294967295\n\n", "this bans all of them"},
+      {"0", PromptAnswer::Yes, false, "banid 15 0\n\n", "this bans all of them"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.answer == PromptAnswer::Yes ? " yes" : " no"));
+    if (State() != RconState::Ready) Connect();
+    bans.banText = c.text;
+    bans.minutes = "15";
+    prompt.answers = {c.answer};
+    if (c.endSessionWhileAsked) prompt.whileOpen = [&](const ScriptedPrompt::Shown&) { General().Disconnect(); };
+    const size_t from = server->received.size();
+    const size_t shown = prompt.shown.size();
+    bans.OnBan();
+    prompt.whileOpen = nullptr;
+    Settle();
+    ASSERT_EQ(prompt.shown.size(), shown + 1);
+    const ScriptedPrompt::Shown& q = prompt.shown.back();
+    EXPECT_EQ(q.buttons, PromptButtons::YesNo);
+    EXPECT_EQ(q.defaultButton, PromptAnswer::No);
+    EXPECT_NE(q.text.find(c.says), std::string::npos) << q.text;
+    if (!c.sent) {
+      for (size_t i = from; i < server->received.size(); ++i)
+        EXPECT_EQ(server->received[i].find("banid"), std::string::npos) << server->received[i];
+      continue;
+    }
+    ASSERT_GE(server->received.size(), from + 3);
+    EXPECT_EQ(server->received[from], Wire(c.sent));
+    EXPECT_EQ(server->received[from + 1], Wire("listip\n\n"));
+    Expire();
+    session->TimeoutStep();
+  }
+  // Both bans are listed; removing them asks nothing.
+  Load();
+  ASSERT_EQ(Rows(), (std::vector<std::string>{"2 0 15.000min", "2 4294967295 15.000min"}));
+  for (const char* id : {"0", "4294967295"}) {
+    const int row = bans.View().RowAt(0)->value == id ? 0 : 1;
+    bans.View().selection = row;
+    const size_t from = server->commands.size();
+    const size_t shown = prompt.shown.size();
+    bans.OnRemoveFromBanList();
+    ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+    Settle();
+    Expire();
+    session->TimeoutStep();
+    ASSERT_GT(server->commands.size(), from);
+    EXPECT_EQ(server->commands[from], std::string("removeid ") + id);
+    EXPECT_EQ(prompt.shown.size(), shown);
+  }
+  EXPECT_TRUE(server->bannedIds.empty());
 }
 
 TEST_F(RconBanListTest, SortingAndDatabaseColumnsFollowTheDatabase) {

@@ -5,7 +5,10 @@
 
 #include "platform/Clipboard.h"
 #include "players/WonIDDatabase.h"
+#include "rcon/PlayerCommandTable.h"
+#include "rcon/PlayerCommands.h"
 #include "rcon/PlayerListCells.h"
+#include "rcon/PlayerMenu.h"
 #include "rcon/RconLog.h"
 #include "rcon/RconTestSupport.h"
 #include "support/FakeRconPlayers.h"
@@ -135,7 +138,7 @@ TEST_F(RconPlayersTest, SelectedPlayerGetsUserInformationAndTeam) {
 
 // A user reply when no player's information was asked for concerns no row:
 // not the bot (WonID 0) nor a player whose unique id read as 4294967295.
-TEST_F(RconPlayersTest, UserReplyWithoutARememberedWonIDTouchesNoRow) {
+TEST_F(RconPlayersTest, UserReplyWithoutAnAskedForRowTouchesNoRow) {
   UseThirtyTwoPlayers(*server);
   server->players[1].uniqueId = "4294967295";
   Connect();
@@ -221,53 +224,124 @@ TEST_F(RconPlayersTest, AutoAddCreatesGroupSixEntries) {
   Table().SetDatabase(nullptr);
 }
 
-// A player without a WonID (a STEAM uniqueid reads as 0): the buttons that
-// name the player by WonID refuse, say so and send nothing; with a WonID
-// they send as before.
-TEST_F(RconPlayersTest, ButtonsThatNameTheWonIDRefuseWonIDZero) {
-  server->players[0].uniqueId = "STEAM_0:1:1234";  // Alice: wonid 0
-  server->players[1].uniqueId = "1002";            // Bob
-  ConnectAndSelect(2);
-  ASSERT_EQ(view.selected->wonId, 0u);
-  view.selected->team = 1;  // "Change team" needs a team
+// Every command keyed by the picked player's WonID, for each kind of player:
+// with a WonID of his own it goes out; for a LAN or unauthenticated player
+// (4294967295, which all of them share) and for a bot or a later engine's id
+// (read as 0) the page's button says why and sends nothing, and the menu's
+// item is greyed (and sends nothing if run all the same). Commands keyed by
+// the userid reach every kind as before.
+TEST_F(RconPlayersTest, CommandsKeyedByTheWonIDNeedThePlayersOwn) {
+  server->players = {{"Alice", 2, "1001", 3, "12:34", 40, 0, "127.0.0.1:27005"},
+                     {"Bo", 19, "4294967295", 2, "03:00", 20, 0, "127.0.0.19:27005"},
+                     {"2 users", 23, "4294967295", 0, "02:00", 25, 0, "127.0.0.23:27005"},
+                     {"[BOT] Ed", 31, "BOT", 1, "09:00", 0, 0, ""},
+                     {"Steamer", 37, "STEAM_0:1:1234", 1, "09:00", 0, 0, "127.0.0.37:27005"}};
+  Connect();
   Players().banMinutes = "0";
   Players().banAndKick = 1;
-  struct Row {
-    const char* button;
-    bool adminMod;
-    std::function<void()> press;
-    std::vector<std::string> withWonId;  // Bob, WonID 1002, team 1
-  } rows[] = {
-      {"Bann ID", false, [&] { Players().OnBanId(); }, {"banid 0 1002 kick", "status"}},
-      {"vote_kick", false, [&] { Players().OnVoteKick(); }, {"cm_votekick 1002"}},
-      {"Change team", true, [&] { Players().OnChangeTeam(); }, {"admin_command admin_ct 1002", "status"}},
-  };
-  PlayerRow* alice = view.selected;
-  PlayerRow* bob = Table().FindRowById(PlayerFind::kWonId, 1002);
-  ASSERT_NE(bob, nullptr);
-  bob->team = 1;
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.button);
-    General().adminModText = r.adminMod ? "2.50.60" : "";
-    view.selected = alice;
-    const size_t boxes = prompt.shown.size();
-    EXPECT_TRUE(Commands(r.press).empty());
-    EXPECT_TRUE(lastReceived.empty()) << "not even a status request";
-    EXPECT_EQ(State(), RconState::Ready);
-    ASSERT_EQ(prompt.shown.size(), boxes + 1);
-    EXPECT_EQ(prompt.shown.back().caption, r.button);
-    EXPECT_NE(prompt.shown.back().text.find("no WonID"), std::string::npos);
-    EXPECT_NE(prompt.shown.back().text.find("Nothing was sent"), std::string::npos);
+  MemoryClipboard clipboard;
+  CPlayerCommands menuCommands(*session, clipboard, nullptr);
 
-    view.selected = bob;
-    EXPECT_EQ(Commands(r.press), r.withWonId);
-    ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
-    Settle();
+  const struct Kind {
+    const char* what;
+    const char* name;
+    const char* why;  // a word of the refusal; null: the player has a WonID of his own
+  } kinds[] = {
+      {"own WonID", "Alice", nullptr},
+      {"LAN / unauthenticated", "Bo", "4294967295"},
+      {"bot", "[BOT] Ed", "shows 0"},
+      {"later engine's id", "Steamer", "shows 0"},
+  };
+  // "{u}" stands for the player's userid, "{w}" for his WonID.
+  struct Command {
+    std::string what;
+    std::function<void()> run;  // the page's button, or the menu item run on the picked player
+    std::vector<std::string> sent;
+    bool byWonId;
+    const char* caption;        // the page's refusal box; null: a menu item, greyed instead
+    std::function<bool(const std::vector<PlayerMenuItem>&)> enabled;
+  };
+  PlayerMenuContext ctx;
+  auto page = [&](const char* caption, bool adminMod, std::function<void()> press, std::vector<std::string> sent,
+                  bool byWonId) {
+    return Command{caption, [&, adminMod, press] {
+                     General().adminModText = adminMod ? "2.50.60" : "";
+                     press();
+                   },
+                   std::move(sent), byWonId, caption, nullptr};
+  };
+  auto menuItem = [&](std::string what, int id, const char* popup, std::vector<std::string> sent, bool byWonId) {
+    return Command{what, [&, id] { menuCommands.Run(id, ctx); }, std::move(sent), byWonId, nullptr,
+                   [id, popup](const std::vector<PlayerMenuItem>& m) {
+                     return (!popup || FindMenuPopup(m, popup)->enabled) && FindMenuItem(m, id)->enabled;
+                   }};
+  };
+  std::vector<Command> commands = {
+      page("Bann ID", false, [&] { Players().OnBanId(); }, {"banid 0 {w} kick", "status"}, true),
+      page("Change team", true, [&] { Players().OnChangeTeam(); }, {"admin_command admin_ct {w}", "status"}, true),
+      page("vote_kick", false, [&] { Players().OnVoteKick(); }, {"cm_votekick {w}"}, true),
+      page("vote_kick", true, [&] { Players().OnVoteKick(); }, {"admin_command admin_vote_kick {u}"}, false),
+      page("slap", true, [&] { Players().OnSlap(); }, {"admin_command admin_slap {u}", "status"}, false),
+      page("Kick", false, [&] { Players().OnKick(); }, {"kick # {u}", "status"}, false),
+      menuItem("Ban WonID 45 Min", PlayerMenuId::kBanWonIdFirst + 4, "Ban WonID", {"banid 45 {w}"}, true),
+      menuItem("Ban WonID Kick permanent", PlayerMenuId::kBanWonIdKickFirst + 11, "Ban WonID Kick",
+               {"banid 0 {w} kick"}, true),
+      menuItem("Kick", PlayerMenuId::kKick, nullptr, {"kick # {u}"}, false),
+  };
+  // Every Admin Mod item that names the player by his WonID.
+  for (const PlayerCommandItem& item : PlayerCommandItems()) {
+    if (item.target != PlayerTarget::WonId || item.group == PlayerItemGroup::Greyed) continue;
+    std::string sent = std::string("admin_command ") + item.command + " {w}";
+    if (item.prompt) sent += " \"say hi\"";
+    commands.push_back(menuItem(item.text, item.id, "AdminMod", {sent}, true));
   }
-  // With Admin Mod, vote_kick names the userid: WonID 0 does not matter.
-  General().adminModText = "2.50.60";
-  view.selected = alice;
-  EXPECT_EQ(Commands([&] { Players().OnVoteKick(); }), std::vector<std::string>{"admin_command admin_vote_kick 2"});
+  ASSERT_EQ(commands.size(), 9u + 13u);
+
+  for (const Kind& k : kinds) {
+    PlayerRow* row = Table().FindRowByText(PlayerFind::kName, k.name);
+    ASSERT_NE(row, nullptr) << k.name;
+    row->team = 1;  // "Change team" needs one
+    ctx = PlayerMenuContext{};
+    FillMenuContext(ctx, *row, Table());
+    ctx.listKind = 1;
+    ctx.rconAllowed = ctx.connected = ctx.adminMod = ctx.clanMod = true;
+    const std::vector<PlayerMenuItem> menu = BuildPlayerMenu(ctx, nullptr);
+    // Copies and the database send nothing: they stay as they were.
+    EXPECT_EQ(FindMenuItem(menu, PlayerMenuId::kCopyWonId)->enabled, row->wonId != 0) << k.what;
+    EXPECT_EQ(FindMenuPopup(menu, "WonID Database ")->enabled, row->wonId != 0) << k.what;
+    for (const Command& c : commands) {
+      SCOPED_TRACE(std::string(k.what) + " x " + c.what);
+      const bool goes = !c.byWonId || !k.why;
+      std::vector<std::string> expected;
+      if (goes) {
+        for (std::string e : c.sent) {
+          if (size_t at = e.find("{u}"); at != std::string::npos) e.replace(at, 3, std::to_string(row->userId));
+          if (size_t at = e.find("{w}"); at != std::string::npos) e.replace(at, 3, std::to_string(row->wonId));
+          expected.push_back(e);
+        }
+      }
+      if (c.enabled) {
+        EXPECT_EQ(c.enabled(menu), goes) << "greyed unless it goes out";
+      }
+      view.selected = row;
+      prompt.values = {std::string("say hi")};  // admin_execclient's command
+      const size_t boxes = prompt.shown.size();
+      EXPECT_EQ(Commands(c.run), expected);
+      if (!goes) {
+        EXPECT_TRUE(lastReceived.empty()) << "not even a status request";
+        if (c.caption) {
+          ASSERT_EQ(prompt.shown.size(), boxes + 1);
+          EXPECT_EQ(prompt.shown.back().caption, c.caption);
+          for (const char* word : {"no WonID of his own", k.why, "Kick or Bann IP", "Nothing was sent"})
+            EXPECT_NE(prompt.shown.back().text.find(word), std::string::npos) << prompt.shown.back().text;
+        } else {
+          EXPECT_EQ(prompt.shown.size(), boxes) << "not even the item's question";
+        }
+      }
+      ASSERT_TRUE(Pump([&] { return State() == RconState::Ready; }));
+      Settle();
+    }
+  }
 }
 
 // Players that share a WonID (every LAN or unauthenticated player reads

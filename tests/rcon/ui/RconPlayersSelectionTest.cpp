@@ -241,9 +241,12 @@ TEST_P(PlayersSelection, CommandsNameTheClickedPlayer) {
       address.empty() ? std::vector<std::string>() : std::vector<std::string>{"addip 0 " + address, "status"};
   EXPECT_EQ(Press(RconControl::PlayersBanIp), ban);
   if (action == Action::UserReplyWithTeam && asksUser && !setup.mapStart) {
-    // Change team names the player by WonID, with the clicked player's team.
-    EXPECT_EQ(Press(RconControl::PlayersChangeTeam),
-              (std::vector<std::string>{"admin_command admin_ct " + clicked->uniqueId, "status"}));
+    // Change team names the player by WonID, with the clicked player's team;
+    // a LAN player has no WonID of his own: nothing is sent.
+    const std::vector<std::string> changeTeam =
+        clicked->uniqueId == kLan ? std::vector<std::string>()
+                                  : std::vector<std::string>{"admin_command admin_ct " + clicked->uniqueId, "status"};
+    EXPECT_EQ(Press(RconControl::PlayersChangeTeam), changeTeam);
   }
 }
 
