@@ -144,7 +144,11 @@ int CLogParser::ParsePlayerToken(sv text, PlayerRow** row) {
   size_t chainFor = npos, wonEnd = npos, teamEnd = npos;
   bool chainOk = false;
   size_t e = npos;
-  for (size_t s = t.find('<', 1); s != npos; s = t.find('<', s + 1)) {
+  // A name holds no double quote (the engine allows none), so a '<' behind
+  // the next quote would make the name span into the rest of the line: a
+  // killer whose ids are no numbers would lend his name to the victim's ids.
+  const size_t nameEnd = t.find('"', 1);
+  for (size_t s = t.find('<', 1); s != npos && s < nameEnd; s = t.find('<', s + 1)) {
     if (e == npos || e < s) e = t.find('>', s);
     if (e == npos) return -1;
     const sv name = t.substr(1, s - 1);

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "players/WonIDDatabase.h"
+#include "players/WonIDEntry.h"
 #include "rcon/LogEventStore.h"
 #include "rcon/LogParser.h"
 #include "rcon/PlayerTable.h"
+#include "support/ScriptedPrompt.h"
 
 namespace {
 std::string Tok(const std::string& name, int uid, unsigned won, const std::string& team) {
@@ -240,6 +244,73 @@ TEST_F(LogParserTest, TokenForms) {
   EXPECT_EQ(row->role, "sniper");
   EXPECT_EQ(players.TeamName(row->team), "d_rebel");
   EXPECT_EQ(parser.ParsePlayerToken("no quote<1>", &row), -1);
+}
+
+// A name holds no double quote (the engine allows none): a token whose ids
+// are no numbers (a bot's, a later engine's) never reads on into the next
+// token, so its name never reaches the next player's row or database entry.
+// Such a line stays unparsed and changes nothing; names with "<" and ">" in
+// them still read as before.
+TEST_F(LogParserTest, TokenNameNeverSpansAQuote) {
+  ScriptedPrompt prompt;
+  MemoryClipboard clipboard;
+  CWonIDDatabase db{CWonIDDatabase::Services{prompt, clock, clipboard}};
+  db.SetAutoAddFlags(WonIDAutoAdd::kRconOnly);
+  players.SetDatabase(&db);
+  struct Unlink {
+    CPlayerTable& table;
+    ~Unlink() { table.SetDatabase(nullptr); }
+  } unlink{players};
+  // The players as the status reply gave them, teams from earlier lines.
+  players.UpdateFromStatusLine("Quill Harrow", 51, 6620411, 0, "1:00", "127.0.0.51", 0, 5, true)->team = 2;
+  players.UpdateFromStatusLine("Bot Moss", 52, 0, 0, "1:00", "", 0, 0, true)->team = 2;
+  players.UpdateFromStatusLine("Steam Sid", 54, 0, 0, "1:00", "127.0.0.54", 0, 5, true)->team = 1;
+  auto snapshot = [&] {
+    std::string s;
+    for (int i = 0; i < players.RowCount(); ++i) {
+      const PlayerRow& r = *players.Row(i);
+      s += r.name + "|" + std::to_string(r.userId) + "|" + std::to_string(r.wonId) + "|" + std::to_string(r.team) +
+           "|" + std::to_string(r.flags) + "|" + std::to_string(r.frags) + "|" + std::to_string(r.deaths) + "\n";
+    }
+    db.ForEachEntry([&](WonIDEntry& e) { s += std::to_string(e.key) + " " + e.names + "\n"; });
+    return s;
+  };
+  const std::string quill = Tok("Quill Harrow", 51, 6620411, "CT");
+  const std::string sid = "\"Steam Sid<54><STEAM_0:1:1234><TERRORIST>\"";
+  const struct {
+    const char* what;
+    std::string line;
+    LogEventKind kind;
+    const char* killer;  // the name the kill is counted for; null: an unparsed line, nothing changes
+  } rows[] = {
+      {"bot killer", L("\"Bot Moss<52><BOT><CT>\" killed " + quill + " with \"m4a1\""), LogKind::kOther, nullptr},
+      {"STEAM_ killer", L(sid + " killed " + quill + " with \"deagle\""), LogKind::kOther, nullptr},
+      {"STEAM_ victim", L(quill + " killed " + sid + " with \"m4a1\""), LogKind::kOther, nullptr},
+      {"bot attacker, then chat", L("\"Bot Moss<52><BOT><CT>\" attacked " + quill + " say \"x\""), LogKind::kOther,
+       nullptr},
+      {"name with <1><2><CT> inside", L("\"Evil<1><2><CT>Twin<53><6620412><TERRORIST>\" killed " + quill + " with \"m4a1\""),
+       LogKind::kKill, "Evil<1><2><CT>Twin"},
+      {"name ending in <1><2><CT>", L("\"Evil<1><2><CT><55><6620413><TERRORIST>\" killed " + quill + " with \"m4a1\""),
+       LogKind::kKill, "Evil<1><2><CT>"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string before = snapshot();
+    const int deaths = players.FindRowById(PlayerFind::kWonId, 6620411)->deaths;
+    EXPECT_EQ(Parse(r.line).kind, r.kind);
+    const PlayerRow* victim = players.FindRowById(PlayerFind::kWonId, 6620411);
+    EXPECT_EQ(victim->name, "Quill Harrow");
+    EXPECT_EQ(GetNamesDisplayText(db.FindEntry(6620411, 0)->names), "Quill Harrow");
+    if (!r.killer) {
+      EXPECT_EQ(snapshot(), before);
+      continue;
+    }
+    const PlayerRow* killer = Row(r.killer);
+    ASSERT_NE(killer, nullptr);
+    EXPECT_EQ(killer->frags, 1);
+    EXPECT_EQ(victim->deaths, deaths + 1);
+    EXPECT_EQ(GetNamesDisplayText(db.FindEntry(killer->wonId, 0)->names), r.killer);
+  }
 }
 
 // An id that does not fit 32 bits makes the token unreadable: no row gets a
