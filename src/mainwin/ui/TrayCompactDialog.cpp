@@ -130,11 +130,11 @@ void CTrayCompactDialog::changeEvent(QEvent* event) {
   if (event->type() != QEvent::WindowStateChange || !isMinimized() || !m_minimiseToTray) return;
   // Without a tray the window stays an ordinary minimised window.
   if (!AddToTray()) return;
-  // Hidden once the state change is through; it comes back un-minimised.
+  // Hidden once the state change is through. It stays minimised while
+  // hidden: taking that state away maps the window again (an empty frame
+  // on the screen); the tray's click takes it away as it shows the window.
   QTimer::singleShot(0, this, [this] {
-    if (!m_inTray) return;
-    hide();
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (m_inTray) hide();
   });
 }
 

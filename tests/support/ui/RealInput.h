@@ -20,8 +20,9 @@ class RealInput {
   RealInput& operator=(const RealInput&) = delete;
   bool Ok() const { return m_display != nullptr; }
 
-  void MoveTo(QWidget* w, QPoint local) {
-    QPoint g = w->mapToGlobal(local);
+  void MoveTo(QWidget* w, QPoint local) { MoveToScreen(w->mapToGlobal(local)); }
+  // A place on the screen, such as another program's window (a tray).
+  void MoveToScreen(QPoint g) {
     XTestFakeMotionEvent(m_display, -1, g.x(), g.y(), CurrentTime);
     Flush();
   }
