@@ -1,8 +1,5 @@
 #include "session/HttpDownloader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -11,7 +8,9 @@
 #include <memory>
 
 #include "base/AsciiCase.h"
+#include "platform/AtomicFile.h"
 #include "platform/HttpClient.h"
+#include "session/GameFolderClaim.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ CHttpDownloader::~CHttpDownloader() {
   m_abort = true;
   m_state = kRunning;
   if (m_worker.joinable()) m_worker.join();
-  CloseFile();
+  m_file.reset();
 }
 
 std::string CHttpDownloader::ErrorText() const {
@@ -76,39 +75,36 @@ std::string CHttpDownloader::ErrorText() const {
   return m_error;
 }
 
-bool CHttpDownloader::CloseFile() {
-  if (m_fd < 0) return true;
-  const bool ok = ::close(m_fd) == 0;
-  m_fd = -1;
-  return ok;
+// The local file lies in the game's folder, which other users may share: a
+// name there that another user's file or link holds is not ours to write
+// through or replace. Otherwise the save's own rule decides (a link is
+// followed only where no other user could have made it). A refusal's text
+// names the file and what to do; the user reads it in a notice, whose start
+// shows first.
+bool CHttpDownloader::OpenFile() {
+  std::string refusal = GameFolderForeignFileText(localFile);
+  if (refusal.empty()) refusal = FindSaveTarget(localFile).refusal;
+  int err = 0;
+  if (refusal.empty()) {
+    m_file = std::make_unique<AtomicFile>(localFile);
+    if (m_file->Open()) return true;
+    err = errno;
+    m_file.reset();
+  }
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_error = refusal.empty() ? DownloaderMessage(111, ErrnoText(err)) : refusal;
+  return false;
 }
 
 int CHttpDownloader::Start() {
-  if (!NormaliseUrl(url)) {
-    m_state = kFailed;
-    return 1;
-  }
-  m_fd = ::open(localFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (m_fd < 0) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_error = DownloaderMessage(111, ErrnoText(errno));
-    m_state = kFailed;
-    return 1;
-  }
-  if (::lseek(m_fd, 0, SEEK_END) < 0) {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_error = DownloaderMessage(112, ErrnoText(errno));
-    }
-    CloseFile();
+  if (!NormaliseUrl(url) || !OpenFile()) {
     m_state = kFailed;
     return 1;
   }
   try {
     m_worker = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
-    CloseFile();
-    ::unlink(localFile.c_str());
+    m_file.reset();
     m_state = kFailed;
   }
   return 1;
@@ -119,8 +115,7 @@ void CHttpDownloader::FailWithCode(int message, const std::string& code) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_error = DownloaderMessage(message, code);
   }
-  CloseFile();
-  ::unlink(localFile.c_str());
+  m_file->Abort();
   Finish(true);
 }
 
@@ -134,8 +129,7 @@ void CHttpDownloader::Fail(int message) {
 
 // Stopped from outside: nobody reads what came so far.
 void CHttpDownloader::Abandon() {
-  CloseFile();
-  ::unlink(localFile.c_str());
+  m_file->Abort();
   Finish(true);
 }
 
@@ -177,20 +171,15 @@ void CHttpDownloader::Run() {
         const size_t n = request->Read(piece, sizeof piece);
         if (n > maxBytes - received) return FailWithCode(109, "reply too large");
         received += n;
-        size_t written = 0;
-        while (written < n) {
-          const ssize_t w = ::write(m_fd, piece + written, n - written);
-          if (w < 0 && errno == EINTR) continue;
-          if (w <= 0) return FailWithCode(109, ErrnoText(errno));
-          written += static_cast<size_t>(w);
-        }
+        if (!m_file->Write(piece, n)) return FailWithCode(109, ErrnoText(errno));
         gotBytes = true;
       }
       if (gotBytes) deadline = std::min(NowMs() + readTimeoutMs, end);
       if (m_abort) continue;
       if (status == HttpRequest::Status::Failed) return FailWithCode(109, request->Error());
       if (status == HttpRequest::Status::Done && request->Available() == 0) {
-        if (!CloseFile()) return FailWithCode(109, ErrnoText(errno));
+        // Renamed over the local file before the state says done.
+        if (const SaveResult saved = m_file->Commit(); !saved) return FailWithCode(109, saved.error);
         return Finish(false);
       }
     } else if (status == HttpRequest::Status::Failed) {

@@ -4,11 +4,13 @@
 // lookup of the in-game control.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+class AtomicFile;
 class HttpClient;
 
 class CHttpDownloader {
@@ -18,7 +20,7 @@ class CHttpDownloader {
   explicit CHttpDownloader(HttpClient& http);
   // Stops a running transfer at its next step and waits for the worker: the
   // worker checks the stop flag at least every 100 ms, so this never hangs.
-  // A transfer stopped so removes its partial file.
+  // A transfer stopped so leaves the local file as it was.
   ~CHttpDownloader();
   CHttpDownloader(const CHttpDownloader&) = delete;
   CHttpDownloader& operator=(const CHttpDownloader&) = delete;
@@ -38,9 +40,15 @@ class CHttpDownloader {
   size_t maxBytes = 16u << 20;
 
   // Prepares the file and starts the worker; always 1. The outcome is State().
+  // The body is saved as every file orv writes (platform/AtomicFile.h): into
+  // a temporary file beside the one the local file's name leads to, renamed
+  // over it once the transfer is done; a failed transfer leaves the name as
+  // it was. A name that another user's file holds, or a link another user
+  // could have made, is refused at once.
   int Start();
   // kRunning until the transfer ends, then kDone or kFailed. Written last by
-  // the worker, so once it is not kRunning the file and ErrorText are final.
+  // the worker, after the rename: once it is not kRunning the file and
+  // ErrorText are final.
   int State() const { return m_state.load(); }
   // The message of the failure, for the user-interface thread to show (no
   // box is ever opened from the worker); "" when there was none to show.
@@ -52,13 +60,13 @@ class CHttpDownloader {
   void Fail(int message);
   void Finish(bool error);
   void Abandon();
-  bool CloseFile();
+  bool OpenFile();
 
   HttpClient& m_http;
   std::atomic<int> m_state{kRunning};
   std::atomic<bool> m_abort{false};
   std::atomic<bool> m_finished{false};
-  int m_fd = -1;
+  std::unique_ptr<AtomicFile> m_file;
   std::thread m_worker;
   mutable std::mutex m_mutex;
   std::string m_error;

@@ -2,9 +2,10 @@
 #include "session/HttpDownloader.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -15,9 +16,12 @@
 
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string Contents(const std::string& path) {
@@ -61,12 +65,14 @@ class HttpDownloaderTest : public ::testing::Test {
   std::string file = dir.Path() + "/reply.tmp";
 };
 
+// A failed transfer leaves the local file as it was (here an earlier reply),
+// and nothing else in its folder.
 TEST_F(HttpDownloaderTest, RepliesEndInTheirStateWithTheRightFile) {
   struct Case {
     const char* name;
     HttpTestServer::Reply reply;
     int state;
-    bool fileKept;
+    bool replaced;
     std::string body;
     std::string error;
   };
@@ -92,10 +98,8 @@ TEST_F(HttpDownloaderTest, RepliesEndInTheirStateWithTheRightFile) {
     std::ofstream(file) << "old contents";
     auto d = Start(server.Url(path));
     EXPECT_EQ(WaitForEnd(*d), c.state);
-    EXPECT_EQ(Exists(file), c.fileKept);
-    if (c.fileKept) {
-      EXPECT_EQ(Contents(file), c.body);
-    }
+    EXPECT_EQ(Contents(file), c.replaced ? c.body : "old contents");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"reply.tmp"});
     EXPECT_EQ(d->ErrorText(), c.error);
   }
 }
@@ -111,7 +115,7 @@ TEST_F(HttpDownloaderTest, NobodyListeningFailsWithTheConnectMessage) {
   auto d = Start("http://127.0.0.1:1/nothing");
   EXPECT_EQ(WaitForEnd(*d), CHttpDownloader::kFailed);
   EXPECT_EQ(d->ErrorText().rfind("An error occurred connecting to the server, Error:", 0), 0u) << d->ErrorText();
-  EXPECT_FALSE(Exists(file));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{}) << "nothing left behind";
 }
 
 // Without the HTTP library a download fails with the loader's reason and
@@ -127,7 +131,7 @@ TEST_F(HttpDownloaderTest, WithoutTheHttpLibraryTheDownloadFailsWithTheReason) {
   EXPECT_EQ(d->ErrorText(),
             "An error occurred while attempting to download the file, Error:The HTTP library could not be loaded: "
             "liborv-missing.so.0: cannot open shared object file: No such file or directory");
-  EXPECT_FALSE(Exists(file));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{}) << "nothing left behind";
 }
 
 TEST_F(HttpDownloaderTest, FileThatCannotBeOpenedFailsAtOnce) {
@@ -148,7 +152,7 @@ TEST_F(HttpDownloaderTest, SilentServerTimesOut) {
   d->Start();
   EXPECT_EQ(WaitForEnd(*d), CHttpDownloader::kFailed);
   EXPECT_EQ(d->ErrorText(), "An error occurred connecting to the server, Error:timed out");
-  EXPECT_FALSE(Exists(file));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{}) << "nothing left behind";
 }
 
 TEST_F(HttpDownloaderTest, BodyThatStopsTimesOut) {
@@ -162,7 +166,7 @@ TEST_F(HttpDownloaderTest, BodyThatStopsTimesOut) {
   d->Start();
   EXPECT_EQ(WaitForEnd(*d), CHttpDownloader::kFailed);
   EXPECT_EQ(d->ErrorText(), "An error occurred while downloading the file, Error:timed out");
-  EXPECT_FALSE(Exists(file));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{}) << "nothing left behind";
 }
 
 // A server that never stops sending, slowly (no read time-out ever fires)
@@ -193,26 +197,37 @@ TEST_F(HttpDownloaderTest, EndlessRepliesAreGivenUp) {
     d->Start();
     EXPECT_EQ(WaitForEnd(*d), CHttpDownloader::kFailed);
     EXPECT_EQ(d->ErrorText(), c.error);
-    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{}) << "nothing left behind";
   }
 }
 
-// Deleting the downloader while the server holds the rest of the body back
-// returns without waiting for the server (the default time-outs are long),
-// and takes the partial file away.
+// While the body comes in, it goes to a temporary file beside the local
+// file, whose name still leads to what it held: a reader sees the whole
+// reply or none. Deleting the downloader while the server holds the rest of
+// the body back returns without waiting for the server (the default
+// time-outs are long), and takes the partial file away.
 TEST_F(HttpDownloaderTest, DeletingMidTransferDoesNotHang) {
   HttpTestServer::Reply r = R(std::string(3000, 'z'));
   r.holdAfter = 1000;
   server.Set("/held", r);
+  std::ofstream(file) << "old contents";
   auto d = Start(server.Url("/held"));
-  for (int i = 0; i < 500 && (!Exists(file) || Contents(file).size() < 1000); ++i)
+  // The one name beside the local file.
+  auto partial = [&] {
+    for (const std::string& name : Names(dir.Path()))
+      if (name != "reply.tmp") return dir.Path() + "/" + name;
+    return std::string();
+  };
+  for (int i = 0; i < 500 && (partial().empty() || Contents(partial()).size() < 1000); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(Contents(file).size(), 1000u);
+  EXPECT_EQ(Contents(partial()).size(), 1000u);
+  EXPECT_EQ(Contents(file), "old contents");
   EXPECT_EQ(d->State(), CHttpDownloader::kRunning);
   const auto before = std::chrono::steady_clock::now();
   d.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
-  EXPECT_FALSE(Exists(file));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"reply.tmp"});
+  EXPECT_EQ(Contents(file), "old contents");
 }
 
 TEST(BlacklistQueryUrl, IdsEachEndWithACommaAndCredentialsAreEncoded) {

@@ -3,10 +3,14 @@
 #include "session/IngameControl.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -16,12 +20,20 @@
 #include "platform/HttpClient.h"
 #include "players/WonIDDatabase.h"
 #include "session/HttpDownloader.h"
+#include "support/AsUser.h"
 #include "support/FakeDesktopMessaging.h"
 #include "support/FakeWindowSystem.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempDir.h"
 
 namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // A transport whose one reply the test scripts; it stays pending until
 // released, so a lookup can be caught while it runs.
@@ -360,6 +372,97 @@ TEST_F(IngameControlTest, GameEndStopsARunningLookup) {
   EXPECT_FALSE(std::ifstream(Path("orv_blacklist_querry.tmp")).good());
   control.PollIngameControl();
   EXPECT_EQ(Answer(), "");
+}
+
+// The lookup's reply is saved in the game's folder as orv's other files there
+// are. In a folder the user shares with others, a name that another user's
+// link or file holds, or a link that another user could have swapped, is
+// refused at once with a box that says why, and what it leads to stays as it
+// was; the user's own link, where nobody else could have made it, is
+// followed. Nothing else is left in the folder.
+TEST_F(IngameControlTest, LookupReplyInASharedGameFolder) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs root to act as a second user";
+  const passwd* nobody = ::getpwnam("nobody");
+  const uid_t other = nobody ? nobody->pw_uid : 54321;
+  const std::string otherName = nobody ? "nobody" : "54321";
+  constexpr uid_t kUser = 54322;
+  enum class Planted { TheirLink, TheirFile, OwnLink };
+  // What the box says of the name: another user's, or a link others could swap.
+  auto theirs = [&](const std::string& name) {
+    return "The file " + name + " in the game folder belongs to the user " + otherName + " and cannot be replaced";
+  };
+  auto swappable = [](const std::string& name) {
+    return "Cannot save \"" + name + "\": " + name + " is a symbolic link that another user could have made or changed";
+  };
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner;
+    Planted planted;
+    std::function<std::string(const std::string&)> refusal;  // null: the reply is saved
+  } cases[] = {
+      {"another user's link to the user's file", 0777, 0, Planted::TheirLink, theirs},
+      {"another user's file", 0777, 0, Planted::TheirFile, theirs},
+      {"another user's file in a sticky folder", 01777, 0, Planted::TheirFile, theirs},
+      {"the user's link where others could swap it", 0777, 0, Planted::OwnLink, swappable},
+      {"the user's link in the user's folder", 0755, kUser, Planted::OwnLink, nullptr},
+  };
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const std::string notes = "my own notes\n", theirReply = "their reply\n";
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string home = dir.Path() + "/home" + std::to_string(n) + "/";
+    const std::string folder = dir.Path() + "/cstrike" + std::to_string(n++) + "/";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+    std::ofstream(home + "notes.txt") << notes;
+    ASSERT_EQ(::chown((home + "notes.txt").c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    const std::string reply = folder + "orv_blacklist_querry.tmp";
+    if (c.planted == Planted::TheirFile) {
+      std::ofstream(reply) << theirReply;
+      ASSERT_EQ(::chmod(reply.c_str(), 0666), 0);
+    } else {
+      ASSERT_EQ(::symlink((home + "notes.txt").c_str(), reply.c_str()), 0);
+    }
+    ASSERT_EQ(::lchown(reply.c_str(), c.planted == Planted::OwnLink ? kUser : other, other), 0);
+    settings.m_ingameFolder = folder;
+
+    const std::string seen = AsUser(kUser, [&] {
+      StartLookup("DB_ONLINE");
+      http.body = "Cheat0r//777//wallhack//2003-01-02//\n";
+      http.released = true;
+      std::string out = AnswerOfLookup();
+      out += "requests: " + std::to_string(http.urls.size()) + "\n";
+      for (const std::string& box : notices) out += "box: " + box + "\n";
+      return out;
+    });
+    struct stat st{};
+    ASSERT_EQ(::lstat(reply.c_str(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), c.planted != Planted::TheirFile);
+    EXPECT_EQ(st.st_uid, c.planted == Planted::OwnLink ? kUser : other);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"orv_blacklist_querry.tmp"});
+    if (!c.refusal) {
+      EXPECT_NE(seen.find("echo \"[ORV] ====== Bravo (777) ======\"\n"), std::string::npos) << seen;
+      EXPECT_NE(seen.find("requests: 1\n"), std::string::npos) << seen;
+      EXPECT_EQ(seen.find("box: "), std::string::npos) << seen;
+      EXPECT_EQ(Read(home + "notes.txt"), "Cheat0r//777//wallhack//2003-01-02//\n");
+      continue;
+    }
+    EXPECT_NE(seen.find("echo [ORV] Online cheater lookup failed!"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("requests: 0\n"), std::string::npos) << seen;
+    // The box begins with the reason (it shows in the window's status line).
+    EXPECT_NE(seen.find("box: " + c.refusal(reply)), std::string::npos) << seen;
+    EXPECT_EQ(Read(home + "notes.txt"), notes);
+    if (c.planted == Planted::TheirFile) {
+      EXPECT_EQ(Read(reply), theirReply);
+    }
+  }
 }
 
 TEST_F(IngameControlTest, AnswerWithoutFocusedGameIsDropped) {
