@@ -23,8 +23,12 @@
 # refresh each, the first of the two programs changing from round to round;
 # the summary is the median of the per-round ratio orv/XQF with its 95 %
 # interval (order statistics) and a sign test, for the time, the processor
-# time and the processor time per datagram. Runs inside a loopback-only
-# network namespace, like the tests.
+# time and the processor time per datagram. In the same rounds, in turns with
+# the two, orv's pass without its window: orv-probe ping-pass --players over
+# the same servers with the same sockets (the same requests, so the same
+# datagrams), timed as a whole process from spawn to exit; set beside orv's
+# refresh it tells what the window adds. Runs inside a loopback-only network
+# namespace, like the tests.
 #
 #   bench/refresh.sh [BUILD_DIR] [SERVERS] [ROUNDS]
 #   defaults: build 1000 15
@@ -41,12 +45,14 @@ watch="$build/bench/orv-bench-startwatch"
 listhome="$build/bench/orv-bench-listhome"
 responder="$build/bench/orv-bench-responder"
 orv="$build/orv"
+probe="$build/orv-probe"
 xqf="${XQF:-/usr/games/xqf}"
-for f in "$watch" "$listhome" "$responder" "$orv" "$xqf"; do
+for f in "$watch" "$listhome" "$responder" "$orv" "$probe" "$xqf"; do
   [ -x "$f" ] || { echo "refresh: missing $f (XQF: scripts/install-deps installs it)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "refresh: Xvfb is not installed" >&2; exit 1; }
 command -v dbus-daemon >/dev/null || { echo "refresh: dbus-daemon is not installed" >&2; exit 1; }
+command -v jq >/dev/null || { echo "refresh: jq is not installed" >&2; exit 1; }
 
 delay_ms=20
 quiet_ms=1500
@@ -113,6 +119,22 @@ run_orv() {
   ORV_HOME="$work/run-home" "$watch" --area "$area_orv" --rows "$rows" --key "$orv_key" --quiet-ms "$quiet_ms" \
     --timeout-ms 60000 -- "$orv" >> "$work/orv.txt" 2>> "$work/orv.log" || echo '{}' >> "$work/orv.txt"
 }
+# orv's pass without the window: the same servers (BenchRows.h), the players
+# request on, the window's 20 sockets; the whole process, as the shell's
+# `time` gives it. Datagrams: every request and its answer.
+seq 0 $((servers - 1)) | awk '{printf "127.1.%d.%d:27015\n", int($1 / 256), $1 % 256}' > "$work/list.txt"
+TIMEFORMAT='%R %U %S'
+run_probe() {
+  if { time "$probe" ping-pass --players --sockets 20 --summary-only "$work/list.txt" > "$work/probe.json"; } \
+      2> "$work/probe.time" && jq -e '.pass == "complete"' "$work/probe.json" > /dev/null; then
+    read -r real user sys < "$work/probe.time"
+    jq -c --argjson real "$real" --argjson cpu "$(awk -v u="$user" -v s="$sys" 'BEGIN{print u + s}')" \
+      '{refreshMs: ($real * 1000 | floor), ownCpuMs: ($cpu * 1000 | round), answered, timeouts,
+        datagrams: (.servers * .requestsPerServer * 2)}' "$work/probe.json" >> "$work/probe.txt"
+  else
+    echo '{}' >> "$work/probe.txt"
+  fi
+}
 run_xqf() {
   rm -rf "$work/run-home" && cp -R "$work/xqf-home" "$work/run-home"
   # XQF's complaints (no GeoIP data and the like) go to a log.
@@ -123,10 +145,15 @@ run_xqf() {
 
 : > "$work/orv.txt"
 : > "$work/xqf.txt"
-echo "refresh: $servers loopback servers answering after $delay_ms ms, $rounds rounds (orv and XQF in turns)"
+: > "$work/probe.txt"
+echo "refresh: $servers loopback servers answering after $delay_ms ms, $rounds rounds (orv, XQF and orv-probe in turns)"
 load_average before
 for r in $(seq "$rounds"); do
-  if [ $((r % 2)) = 1 ]; then run_orv; run_xqf; else run_xqf; run_orv; fi
+  case $((r % 3)) in
+    1) run_orv; run_xqf; run_probe ;;
+    2) run_xqf; run_probe; run_orv ;;
+    0) run_probe; run_orv; run_xqf ;;
+  esac
 done
 load_average after
 
@@ -153,12 +180,12 @@ helpers_share() {
 
 printf '%-8s | %-10s %-10s %-10s %-10s %-10s %-9s %-9s %-9s | %s\n' \
   program refresh_ms answers_ms cpu_ms helpers_ms datagrams us/dgram MiB start_ms "failed runs"
-for p in orv xqf; do
+for p in orv xqf probe; do
   failed=$(field "$p" refreshMs | awk '$1 < 0' | wc -l)
   printf '%-8s | %-10s %-10s %-10s %-10s %-10s %-9s %-9s %-9s | %s of %s\n' "$p" \
     "$(field "$p" refreshMs | median)" "$(field "$p" answersMs | median)" "$(field "$p" ownCpuMs | median)" \
     "$(field "$p" helpersCpuMs | median)" "$(field "$p" datagrams | median)" "$(per_datagram "$p" own_cpu | median)" \
-    "$(field "$p" rssKiB | median | awk '{printf "%.1f", $1 / 1024}')" \
+    "$(field "$p" rssKiB | median | awk '{ if ($1 == "-") print "-"; else printf "%.1f", $1 / 1024 }')" \
     "$(field "$p" rowsMs | median)" "$failed" "$rounds"
   idle=$(field "$p" idleDraws | awk '$1 > 0' | wc -l)
   [ "$idle" -gt 0 ] && echo "  ($p drew in its list's rows in the idle second before the key in $idle of $rounds runs," \
@@ -172,6 +199,12 @@ echo "orv/XQF, own processor per dgram:     $(paste -d ' ' <(per_datagram orv ow
   ratio_stats orv)"
 echo "orv/XQF, with helpers, per dgram:     $(paste -d ' ' <(per_datagram orv cpu_with_helpers) \
   <(per_datagram xqf cpu_with_helpers) | ratio_stats orv)"
+echo "orv-probe/XQF, processor per dgram:   $(paste -d ' ' <(per_datagram probe own_cpu) <(per_datagram xqf own_cpu) |
+  ratio_stats orv-probe)"
+echo "orv/orv-probe, processor per dgram:   $(paste -d ' ' <(per_datagram orv own_cpu) <(per_datagram probe own_cpu) |
+  ratio_stats orv)"
+echo "orv minus orv-probe, processor ms:    $(paste -d ' ' <(field orv ownCpuMs) <(field probe ownCpuMs) |
+  difference_stats orv)"
 # The time from the key to the last answer, per server.
 per_server() {
   field "$1" answersMs | awk -v n="$servers" '$1 >= 0 {printf "%.2f\n", $1 / n}' |
@@ -186,3 +219,5 @@ echo "datagrams: received by the program and the servers in between; us/dgram: c
 echo "memory after the refresh; start_ms: spawn to the drawn rows; medians over the rounds. Idle: after the drawing of"
 echo "its start has stopped for half a second, the program drew in its list's rows in the next second (orv's main"
 echo "tick repaints its server list once a second, CMainTick::Repaint)."
+echo "probe: orv-probe ping-pass --players, orv's pass without its window: refresh_ms is its whole process, spawn"
+echo "to exit, and cpu_ms that process's processor time (user + system, to the ms), start and end included."
