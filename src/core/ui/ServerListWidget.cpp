@@ -75,7 +75,7 @@ CServerListWidget::CServerListWidget(CServerListView& logic, QWidget* parent) : 
   // the first row current (a focus frame, nothing highlighted) when the list
   // gets the focus back with nothing selected, as after a rebuild.
   auto follow = [this] {
-    if (m_removingRow) return;  // read again once the row has gone
+    if (m_ownRowChange) return;  // read again once the rows are in place
     const int row = HighlightedRow();
     OnHighlightChanged(row);
     emit highlightedRowChanged(row);
@@ -153,10 +153,15 @@ void CServerListWidget::OnHighlightChanged(int row) {
 
 // --- row notifications -----------------------------------------------------------
 
+// Where the refill drops the row the pick was on, Qt highlights the new last
+// row on its way: a row nobody picked. Such moves are no pick; the highlight
+// goes where the manager's mark says (the picked server wherever it moved, or
+// none) and is announced once, when the rows are in place.
 void CServerListWidget::RowsReset() {
   if (!m_manager) return;
   const auto& rows = m_manager->Rows();
   m_syncing = true;
+  m_ownRowChange = true;
   SetRedraw(false);
   // Overwrite from the top and drop the rest: the scroll position stays.
   const int count = GetItemCount();
@@ -181,7 +186,9 @@ void CServerListWidget::RowsReset() {
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   }
   SetRedraw(true);
+  m_ownRowChange = false;
   m_syncing = false;
+  emit highlightedRowChanged(HighlightedRow());
 }
 
 void CServerListWidget::RowInserted(int row) {
@@ -201,13 +208,13 @@ void CServerListWidget::RowInserted(int row) {
 void CServerListWidget::RowRemoved(int row) {
   const int picked = HighlightedRow();
   m_syncing = true;
-  m_removingRow = true;
+  m_ownRowChange = true;
   DeleteItem(row);
   if (picked < 0)
     selectionModel()->clearSelection();
   else if (picked != row)
     SelectRow(picked > row ? picked - 1 : picked);
-  m_removingRow = false;
+  m_ownRowChange = false;
   m_syncing = false;
   const int highlighted = HighlightedRow();
   if (m_manager) m_manager->SetSelectionMark(highlighted);

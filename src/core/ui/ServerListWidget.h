@@ -49,7 +49,8 @@ class CServerListWidget : public CSortListCtrl, public ServerManagerView {
 
  signals:
   // The highlighted row (-1: none) changed: by the user, a refill, or a
-  // removal (then read once the row has gone).
+  // removal (after a refill or a removal: read once the rows are in place,
+  // sent once, and sent even where it stayed on the same server).
   void highlightedRowChanged(int row);
 
  private:
@@ -60,5 +61,7 @@ class CServerListWidget : public CSortListCtrl, public ServerManagerView {
   CServerListView& m_logic;
   CServerManager* m_manager = nullptr;
   bool m_syncing = false;
-  bool m_removingRow = false;
+  // The list is refilling or removing a row: the selection moves Qt makes
+  // meanwhile are its own, not the user's.
+  bool m_ownRowChange = false;
 };

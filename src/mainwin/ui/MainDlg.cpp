@@ -502,6 +502,10 @@ void CMainDlg::ReadFilterControls() {
 
 // --- commands -----------------------------------------------------------------------
 
+// The highlight moved to another server or to none. The list announces a
+// refill's outcome once, after its rows are in place, so this runs once per
+// change. With nothing highlighted the players and rules panes are empty too,
+// and socket 0 stops asking for a server nobody looks at.
 void CMainDlg::SelectionChanged() {
   if (!m_manager) return;
   const int row = m_serverList->HighlightedRow();
@@ -510,16 +514,15 @@ void CMainDlg::SelectionChanged() {
   m_lastSelected = r;
   m_manager->SetSelectionMark(-1);
   UpdateTrayIcon(r);
-  if (!r) return;
   CQuerySocket* s0 = m_manager->Socket(0);
   if (s0 && r != s0->Record()) {
     const int old = s0->Record() ? m_manager->FindRecordRow(s0->Record()) : -1;
     m_manager->ResetSelectedSocket(true);
     if (old >= 0) RowChanged(old);
   }
-  m_manager->SetSelectionMark(row);
+  if (r) m_manager->SetSelectionMark(row);
   UpdateFavoriteTooltip();
-  if (m_rcon) m_rcon->SetServer(*r, false);
+  if (r && m_rcon) m_rcon->SetServer(*r, false);
   ClearServerDetails();
   m_detailsRecord = r;
   m_manager->SetState(m_manager->GetState());

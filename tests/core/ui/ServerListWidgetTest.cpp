@@ -281,6 +281,44 @@ TEST(ServerListWidget, StopClosesTheDialogAndThePassDrains) {
 // clicks. Whichever goes first, what stays keeps nothing that points at it:
 // a manager freed first leaves the list empty and unbound, a list freed
 // first (bound or unbound before) takes its hooks out of the manager.
+// The pick sits on the bottom row (added last) when a refill hides another
+// server and drops that row: Qt moves the highlight to the new last row on
+// its way. That move stays inside the list; the list says once, when the rows
+// are in place, that the pick is highlighted where it sorted in.
+TEST(ServerListWidget, ARefillThatDropsThePicksRowAnnouncesThePickOnce) {
+  Browser b;
+  b.list->SetSingleSelection(true);  // as in the main window
+  auto add = [&](const char* alias, uint16_t port, bool answered) {
+    ServerRecord* r = b.manager->AddServer("127.0.0.1", port, kLoopback, true);
+    r->alias = alias;
+    r->status = answered ? ServerStatus::kAnswered : ServerStatus::kTimedOut;
+    r->ping = answered ? 20 : kNoPing;
+    return r;
+  };
+  add("Server 1", 27016, true);
+  add("Server 3", 27017, true);
+  add("Server 4", 27018, false);
+  ServerRecord* pick = add("Server 2", 27019, true);
+  ASSERT_EQ(b.manager->FindRecordRow(pick), 3);
+  b.list->SelectRow(3);
+  ASSERT_EQ(b.manager->SelectedRecord(), pick);
+
+  std::vector<int> announced;
+  const QMetaObject::Connection listening = QObject::connect(
+      b.list.get(), &CServerListWidget::highlightedRowChanged, [&](int row) { announced.push_back(row); });
+  b.logic->SetFavoritesAndPingFilters(0, 1);  // "Have to response"
+  b.manager->ApplyFilters(0);
+  QObject::disconnect(listening);
+
+  ASSERT_EQ(b.manager->ShownRows(), 3);
+  const int row = b.manager->FindRecordRow(pick);
+  ASSERT_EQ(row, 1) << "sorted in between the other two";
+  EXPECT_EQ(announced, std::vector<int>{row});
+  EXPECT_EQ(b.list->GetSelectedRows(), std::vector<int>{row});
+  EXPECT_EQ(b.list->HighlightedRow(), row);
+  EXPECT_EQ(b.manager->SelectedRecord(), pick);
+}
+
 TEST(ServerListWidget, NeitherTheListNorTheManagerKeepsHoldOfTheOtherWhenItGoes) {
   struct Case {
     const char* what;
