@@ -50,11 +50,20 @@ bool CEditKeyClaim::IsEditKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool CEditKeyClaim::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::ShortcutOverride) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (!IsEditKey(key->key(), key->modifiers())) return false;
   const bool copyOrSelect =
       key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_A || key->key() == Qt::Key_C);
-  if (IsEditable(watched) || (copyOrSelect && IsReadOnlyText(watched))) event->accept();
-  return false;
+  const bool ownKey = IsEditable(watched) || (copyOrSelect && IsReadOnlyText(watched));
+  const auto* widget = qobject_cast<const QWidget*>(watched);
+  const bool quiet = !ownKey && widget && m_quiet && m_quiet(widget);
+  if (type == QEvent::ShortcutOverride) {
+    if (ownKey || quiet) event->accept();
+    return false;
+  }
+  // Kept from the window's shortcuts, the key gains no meaning of its own
+  // either (a list's Enter, Ctrl+A or Ctrl+C, a default button's Enter).
+  return quiet;
 }

@@ -108,7 +108,16 @@ CMainDlg::CMainDlg(Options options, QWidget* parent) : CTrayCompactDialog(parent
 
   BuildLists();
   BuildMenus();
-  new CEditKeyClaim(this);  // keys typed into an edit stay there
+  auto* keys = new CEditKeyClaim(this);  // keys typed into an edit stay there
+  // Delete or Enter on a ban, a player or a map means that row, never the
+  // highlighted server: the rcon pages (the whole window in the rcon-only
+  // view) keep the server list's edit keys out.
+  keys->SetQuietArea([this](const QWidget* w) {
+    if (w->window() != this) return false;
+    if (InRconOnlyView()) return true;
+    CRconSheet* sheet = m_rcon && m_rcon->SheetMade() ? m_rcon->Sheet() : nullptr;
+    return sheet && (w == sheet || sheet->isAncestorOf(w));
+  });
   BuildToolbar();
   for (int i = 0; i < 3; ++i) {
     m_status[i] = new QLabel(this);

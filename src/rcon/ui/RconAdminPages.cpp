@@ -1,7 +1,9 @@
 #include "rcon/ui/RconAdminPages.h"
 
+#include <QListWidget>
 #include <QPointer>
 
+#include "controls/SortListCtrl.h"
 #include "rcon/ui/RconAdminModPage.h"
 #include "rcon/ui/RconBanListPage.h"
 #include "rcon/ui/RconGeneralPage.h"
@@ -18,6 +20,8 @@ void InstallRconAdminPages(CRconSheet& sheet, CRconSession& session) {
   sheet.SetPage(CRconSheet::Maps, maps);
   sheet.SetPage(CRconSheet::BanList, bans);
   sheet.SetPage(CRconSheet::AdminMod, admin);
+  sheet.SetFocusHome(CRconSheet::Maps, [maps]() -> QWidget* { return maps ? maps->List() : nullptr; });
+  sheet.SetFocusHome(CRconSheet::BanList, [bans]() -> QWidget* { return bans ? bans->List() : nullptr; });
   CRconGeneralPage* general = sheet.GeneralPage();
   auto before = general->onControls;
   general->onControls = [before, vars, maps, bans, admin](const RconControlStates& s) {

@@ -41,8 +41,17 @@ CRconConsolePage::CRconConsolePage(CRconSession& session, QWidget* parent) : QWi
   CSettingsRecord& s = m_session.Settings();
   FillComboFromHistory(*m_command, std::span<const std::string>(s.m_rcon_cmds, 20));
   m_command->callbackData = this;
-  m_command->enterCallback = [](void* page) { static_cast<CRconConsolePage*>(page)->OnSend(); };
-  connect(m_send, &QPushButton::clicked, this, [this] { OnSend(); });
+  // After a send the next command is typed at once: the focus goes back to
+  // the command line, whatever had it.
+  m_command->enterCallback = [](void* page) {
+    auto* console = static_cast<CRconConsolePage*>(page);
+    console->OnSend();
+    console->m_command->setFocus(Qt::OtherFocusReason);
+  };
+  connect(m_send, &QPushButton::clicked, this, [this] {
+    OnSend();
+    m_command->setFocus(Qt::OtherFocusReason);
+  });
   connect(m_clear, &QPushButton::clicked, this, [this] { OnClear(); });
   m_session.SetConsole(m_output);
   ApplyControls(ComputeRconControls({}));

@@ -164,6 +164,11 @@ void CRconLogPage::RemoveAllRows() {
 CRconLogPage* InstallRconLogPage(CRconSheet& sheet, CRconSession& session) {
   auto* page = new CRconLogPage(session);
   sheet.SetPage(CRconSheet::Log, page);
+  // The list shown; the IRC bot's tab has none.
+  sheet.SetFocusHome(CRconSheet::Log, [log = QPointer<CRconLogPage>(page)]() -> QWidget* {
+    const int list = log ? log->LogSheet()->currentIndex() : -1;
+    return list >= 0 && list < kLogListCount ? log->ListPage(static_cast<LogListKind>(list))->List() : nullptr;
+  });
   CRconGeneralPage* general = sheet.GeneralPage();
   auto before = general->onControls;
   QPointer<CRconLogPage> guard(page);

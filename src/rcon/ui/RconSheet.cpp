@@ -1,7 +1,10 @@
 #include "rcon/ui/RconSheet.h"
 
+#include <QAbstractButton>
 #include <QSignalBlocker>
 
+#include "controls/HistoryComboBox.h"
+#include "controls/SortListCtrl.h"
 #include "core/SettingsRecord.h"
 #include "rcon/RconSession.h"
 #include "rcon/ui/RconAdminPages.h"
@@ -21,6 +24,8 @@ CRconSheet::CRconSheet(CRconSession& session, QWidget* parent) : QTabWidget(pare
   // The Players page (its logic lives in the session for the whole run).
   auto* players = new CRconPlayersPage(session, m_console->PrefixCombo(), this);
   SetPage(Players, players);
+  SetFocusHome(Console, [console = m_console]() -> QWidget* { return console->CommandCombo(); });
+  SetFocusHome(Players, [players]() -> QWidget* { return players->List(); });
   m_general->onControls = [previous = m_general->onControls, players](const RconControlStates& s) {
     if (previous) previous(s);
     players->ApplyControls(s);
@@ -44,7 +49,36 @@ void CRconSheet::SetPage(Page page, QWidget* widget) {
   removeTab(page);
   insertTab(page, widget, title);
   if (current) setCurrentIndex(page);
+  m_focusHomes[page] = nullptr;
   delete old;
+}
+
+void CRconSheet::SetFocusHome(Page page, std::function<QWidget*()> home) {
+  if (page >= 0 && page < PageCount) m_focusHomes[page] = std::move(home);
+}
+
+// A control that greys out while it has the focus asks its parents for the
+// next field (QWidget::setEnabled): the sheet answers with the page's home.
+bool CRconSheet::focusNextPrevChild(bool next) {
+  QWidget* focus = window()->focusWidget();
+  if (!focus || focus->isEnabled() || !isAncestorOf(focus)) return QTabWidget::focusNextPrevChild(next);
+  for (int i = 0; i < count() && i < PageCount; ++i) {
+    QWidget* page = widget(i);
+    if (!page || !page->isAncestorOf(focus)) continue;
+    QWidget* home = m_focusHomes[i] ? m_focusHomes[i]() : nullptr;
+    if (!home || !home->isEnabled() || !home->isVisibleTo(page)) home = page;
+    home->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  return QTabWidget::focusNextPrevChild(next);
+}
+
+void CRconSheet::showEvent(QShowEvent* event) {
+  // Every button and check box of the pages, those placed after the sheet
+  // was made (the IRC bot page) included.
+  for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    if (button->focusPolicy() != Qt::NoFocus) button->setFocusPolicy(Qt::TabFocus);
+  QTabWidget::showEvent(event);
 }
 
 void CRconSheet::ShowPage(int page) { setCurrentIndex(page > 0 && page < PageCount ? page : General); }
