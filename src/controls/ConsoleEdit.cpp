@@ -36,6 +36,10 @@ CConsoleEdit::CConsoleEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(qApp, &QApplication::focusChanged, this, &CConsoleEdit::OnFocusChanged);
 }
 
+// A pane that goes while it has the focus gives the focus up in QWidget's
+// destructor, which announces the change: by then this part of it is gone.
+CConsoleEdit::~CConsoleEdit() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 void CConsoleEdit::SetFocusAllowed(bool allowed) {
   m_focusAllowed = allowed;
   setFocusPolicy(allowed ? Qt::StrongFocus : Qt::NoFocus);

@@ -14,6 +14,7 @@ class CConsoleEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
   explicit CConsoleEdit(QWidget* parent = nullptr);
+  ~CConsoleEdit() override;
 
   // Adds the text (bytes; "\n" becomes "\r\n") on a new line and scrolls to
   // the last line.

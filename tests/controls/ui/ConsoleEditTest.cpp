@@ -83,4 +83,26 @@ TEST(ConsoleEdit, FocusGoesBackUnlessAllowed) {
   EXPECT_TRUE(console->hasFocus());
 }
 
+// The pane goes with its page (the rcon section at the window's close)
+// while it has the focus: the focus change Qt announces as it goes no longer
+// reaches it (the sanitizer build sees a call into a half-destroyed pane).
+TEST(ConsoleEdit, GoesWithItsPageWhileItHasTheFocus) {
+  QWidget window;
+  auto* line = new QLineEdit(&window);
+  auto* page = new QWidget(&window);
+  auto* console = new CConsoleEdit(page);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(line);
+  layout->addWidget(page);
+  console->SetFocusAllowed(true);
+  window.show();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  console->setFocus();
+  input::Pump(20);
+  ASSERT_TRUE(console->hasFocus());
+  delete page;
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
 }  // namespace
